@@ -1,0 +1,71 @@
+#include "app/Owner.h"
+
+#include "app/Form1.h"
+#include "app/frmStationID.h"
+#include "keying/BlindFrm.h"
+#include "keying/CWFrm.h"
+#include "keying/PhoneFrm.h"
+#include "keying/frmWinKey.h"
+#include "logging/LoggingWindow.h"
+#include "ui/Form5.h"
+#include "ui/Form6.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdlib>
+
+namespace zr {
+
+Owner::Owner(Platform p, QObject* parent) : QObject(parent), platform(p)
+{
+    exitProgram = [](int code) { std::_Exit(code); };
+}
+
+Owner::~Owner()
+{
+    // Windows have no parent: the owner unloads whatever is still loaded.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             stationId_, form1_, helpPage_, colourDialog_, infrm_, outfrm_, cwFrm_, phoneFrm_,
+             winKey_, blindFrm_})
+        delete w;
+}
+
+QString Owner::workFile(const QString& name) const
+{
+    return WorkDir.isEmpty() ? name : QDir(WorkDir).filePath(name);
+}
+
+void Owner::makeWorkDirCurrent()
+{
+    if (!WorkDir.isEmpty() && platform.env)
+        platform.env->setCurrentDir(WorkDir);
+}
+
+void Owner::unload(QWidget* window)
+{
+    if (window) {
+        window->hide();
+        delete window;
+    }
+}
+
+template <class W>
+static W* load(QPointer<W>& slot, Owner& owner)
+{
+    if (slot.isNull())
+        slot = new W(owner);
+    return slot.data();
+}
+
+frmStationID* Owner::stationId() { return load(stationId_, *this); }
+Form1* Owner::form1() { return load(form1_, *this); }
+Form5* Owner::helpPage() { return load(helpPage_, *this); }
+Form6* Owner::colourDialog() { return load(colourDialog_, *this); }
+Infrm* Owner::infrm() { return load(infrm_, *this); }
+Outfrm* Owner::outfrm() { return load(outfrm_, *this); }
+CWFrm* Owner::cwFrm() { return load(cwFrm_, *this); }
+PhoneFrm* Owner::phoneFrm() { return load(phoneFrm_, *this); }
+frmWinKey* Owner::winKey() { return load(winKey_, *this); }
+BlindFrm* Owner::blindFrm() { return load(blindFrm_, *this); }
+
+} // namespace zr

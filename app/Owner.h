@@ -1,0 +1,102 @@
+#pragma once
+// The owner of one run: the shared state of the program and the single
+// instance of each window, created on first use like a form that loads when
+// it is first touched. Tests build a fresh owner in a temporary folder.
+
+#include "keying/KeyingState.h"
+#include "logstore/LogStore.h"
+#include "logstore/Preferences.h"
+#include "logstore/RefTables.h"
+#include "platform/Platform.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class frmCorvaneLogo;
+class frmSplash;
+class frmStationID;
+class Form1;
+class Form5;
+class Form6;
+class Infrm;
+class Outfrm;
+class CWFrm;
+class PhoneFrm;
+class frmWinKey;
+class BlindFrm;
+
+namespace zr {
+
+class Owner : public QObject {
+    Q_OBJECT
+public:
+    explicit Owner(Platform platform, QObject* parent = nullptr);
+    ~Owner() override;
+
+    Platform platform;
+
+    // Folders and start-up values.
+    QString WorkDir;        // the current folder at start-up; bare file names live here
+    QString WorkDrive;      // empty on this system
+    QString DataDir;        // <documents>/Corvane Software/Kerrowan
+    QString SharedDir;      // <documents>/Corvane Software/Shared
+    QString AppVersion = QStringLiteral("1.6");
+
+    // Shared state.
+    LogStore log;
+    Preferences prefs;
+    CountyTable counties;
+    PrefixTable prefixes;
+    StateRefTable states;
+    KeyingState keying;
+    QString RigFrequencyText;
+
+    // A bare file name in the working folder.
+    QString workFile(const QString& name) const;
+    // Makes the working folder current again (before file operations).
+    void makeWorkDirCurrent();
+
+    // Ends the program at once, running no window's unload step. The real
+    // program exits; tests replace it to record the call.
+    std::function<void(int)> exitProgram;
+
+    // The windows, each created (loaded) on first use.
+    frmStationID* stationId();
+    Form1* form1();
+    Form5* helpPage();
+    Form6* colourDialog();
+    Infrm* infrm();
+    Outfrm* outfrm();
+    CWFrm* cwFrm();
+    PhoneFrm* phoneFrm();
+    frmWinKey* winKey();
+    BlindFrm* blindFrm();
+
+    // Whether a window is loaded now, without loading it.
+    bool isStationIdLoaded() const { return !stationId_.isNull(); }
+    bool isInfrmLoaded() const { return !infrm_.isNull(); }
+    bool isOutfrmLoaded() const { return !outfrm_.isNull(); }
+    bool isCwFrmLoaded() const { return !cwFrm_.isNull(); }
+    bool isPhoneFrmLoaded() const { return !phoneFrm_.isNull(); }
+    bool isWinKeyLoaded() const { return !winKey_.isNull(); }
+    bool isBlindFrmLoaded() const { return !blindFrm_.isNull(); }
+
+    // Unloads a window: it is destroyed and the next use loads it afresh.
+    void unload(QWidget* window);
+
+private:
+    QPointer<frmStationID> stationId_;
+    QPointer<Form1> form1_;
+    QPointer<Form5> helpPage_;
+    QPointer<Form6> colourDialog_;
+    QPointer<Infrm> infrm_;
+    QPointer<Outfrm> outfrm_;
+    QPointer<CWFrm> cwFrm_;
+    QPointer<PhoneFrm> phoneFrm_;
+    QPointer<frmWinKey> winKey_;
+    QPointer<BlindFrm> blindFrm_;
+};
+
+} // namespace zr

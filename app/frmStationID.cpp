@@ -1,0 +1,8 @@
+#include "app/frmStationID.h"
+
+#include "app/Owner.h"
+
+frmStationID::frmStationID(zr::Owner& owner, QWidget* parent) : QDialog(parent), owner_(owner)
+{
+    setObjectName(QStringLiteral("frmStationID"));
+}

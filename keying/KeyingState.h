@@ -1,0 +1,24 @@
+#pragma once
+// What the logging windows and the keyers share about sending.
+
+#include <QString>
+#include <cstdint>
+
+namespace zr {
+
+struct KeyingState {
+    QString CwSendBuffer;
+    int CwSending = 0;
+    int CwInterface = 0;   // 0 none, 1 RTS line, 2 DTR line, 3 printer port, 5 WinKey
+    int KeyboardCwMode = 0;
+    int CwRepeatOn = 0;
+    int PhoneRepeatOn = 0;
+    QString KeyingCall;
+    QString KeyingRstSent;
+    QString KeyingCounty;
+    QString KeyingNumber;
+    int WinKeyOpen = 0;
+    std::int32_t WinKeyStatus = 0;
+};
+
+} // namespace zr

@@ -1,0 +1,73 @@
+#include "logstore/SafeFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zr {
+
+FileResult rewriteFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {false, f.errorString()};
+    if (f.write(data) != data.size()) {
+        const QString err = f.errorString();
+        f.cancelWriting();
+        return {false, err};
+    }
+    if (!f.commit())
+        return {false, f.errorString()};
+    return {};
+}
+
+FileResult appendFileDurable(const QString& path, const QByteArray& data)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return {false, QString::fromLocal8Bit(std::strerror(errno))};
+    // On a failed write the file is cut back to where it was, so a half line
+    // never stays behind.
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    auto fail = [&](int e) {
+        if (before >= 0 && ::ftruncate(fd, before) == 0)
+            ::fsync(fd);
+        ::close(fd);
+        return FileResult{false, QString::fromLocal8Bit(std::strerror(e))};
+    };
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        p += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0)
+        return {false, QString::fromLocal8Bit(std::strerror(errno))};
+    return {};
+}
+
+FileResult readWholeFile(const QString& path, QByteArray& out)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {false, f.errorString()};
+    out = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return {false, f.errorString()};
+    return {};
+}
+
+} // namespace zr

@@ -1,0 +1,28 @@
+#pragma once
+// Writing files so that a crash or a full disk never leaves a half-written
+// file behind, and reading them whole.
+
+#include <QByteArray>
+#include <QString>
+
+namespace zr {
+
+struct FileResult {
+    bool ok = true;
+    QString error;   // the system's description of the fault
+    explicit operator bool() const { return ok; }
+};
+
+// Replaces the file at path with data: written to a temporary file beside it,
+// flushed to disk, then renamed over the old one. On failure the old file is
+// untouched.
+FileResult rewriteFile(const QString& path, const QByteArray& data);
+
+// Appends data to the file at path (created when missing) and flushes it to
+// the disk before returning.
+FileResult appendFileDurable(const QString& path, const QByteArray& data);
+
+// Reads the whole file.
+FileResult readWholeFile(const QString& path, QByteArray& out);
+
+} // namespace zr

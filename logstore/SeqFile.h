@@ -1,0 +1,71 @@
+#pragma once
+// The comma-separated sequential text files that the log and every settings
+// file use: strings in double quotes without escaping, bare numbers with a
+// decimal point, #TRUE# / #FALSE#, items ended by a comma or a line end, and
+// CR LF lines. Bytes are Latin-1.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace zr {
+
+struct SeqItem {
+    QString text;        // the item's characters (quotes removed)
+    bool quoted = false; // the item was a quoted string
+};
+
+// Reads items in sequence, regardless of line boundaries. Never reads past
+// the end of its buffer.
+class SeqReader {
+public:
+    explicit SeqReader(QByteArray data);
+
+    // True when nothing but blanks and line ends is left.
+    bool atEnd() const;
+    // The next item, or nothing when the data is used up.
+    std::optional<SeqItem> next();
+
+    // Convenience readers; each returns nothing when the data is used up.
+    std::optional<QString> text() { auto i = next(); return i ? std::optional<QString>(i->text) : std::nullopt; }
+    std::optional<double> number();   // an unreadable number reads as 0, like the runtime did
+    std::optional<bool> boolean();    // #TRUE# or a non-zero number is true
+
+private:
+    void skipBlanks();
+    void skipDelimiter();
+    QByteArray data_;
+    qsizetype pos_ = 0;
+};
+
+// Builds lines of items. Quote characters cannot appear inside a quoted
+// field (the format has no escape), so they are dropped; line breaks inside a
+// field become blanks.
+class SeqWriter {
+public:
+    SeqWriter& text(const QString& s);
+    SeqWriter& number(double v);
+    SeqWriter& single(float v);      // single precision: shortest float form
+    SeqWriter& integer(qint64 v);
+    SeqWriter& boolean(bool b);
+    // Ends the current line with CR LF.
+    SeqWriter& endLine();
+    // Writes one item and ends the line (the settings files' one value a line).
+    SeqWriter& textLine(const QString& s) { return text(s).endLine(); }
+    SeqWriter& numberLine(double v) { return number(v).endLine(); }
+
+    const QByteArray& bytes() const { return out_; }
+
+    // Number text in the shortest form that reads back to the same value.
+    static QByteArray formatNumber(double v);
+    static QByteArray formatSingle(float v);
+    // A field as it will be written: no quotes, no line breaks.
+    static QString cleanField(const QString& s);
+
+private:
+    void separator();
+    QByteArray out_;
+    bool lineHasItem_ = false;
+};
+
+} // namespace zr

@@ -1,0 +1,135 @@
+#include "platform/RealPlatform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace zr {
+
+RealClock::RealClock() { timer_.start(); }
+QDateTime RealClock::utcNow() const { return QDateTime::currentDateTimeUtc(); }
+QDateTime RealClock::localNow() const { return QDateTime::currentDateTime(); }
+std::int64_t RealClock::monotonicMs() const { return timer_.elapsed(); }
+
+void RealClock::sleepMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents,
+                                        static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        QThread::msleep(1);
+    }
+}
+
+MsgResult RealDialogs::message(QWidget* parent, const QString& text, const QString& title,
+                               MsgButtons buttons, MsgIcon icon)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    default: return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+    }
+}
+
+QString RealDialogs::input(QWidget* parent, const QString& prompt, const QString& title,
+                           const QString& defaultText)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal,
+                                                 defaultText, &ok);
+    return ok ? answer : QString();
+}
+
+QString RealDialogs::openFile(QWidget* parent, const QString& title, const QString& dir,
+                              const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+}
+
+QString RealDialogs::saveFile(QWidget* parent, const QString& title, const QString& dir,
+                              const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+}
+
+std::optional<std::uint32_t> RealDialogs::chooseColor(QWidget* parent, std::uint32_t initial)
+{
+    const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
+    const QColor c = QColorDialog::getColor(start, parent);
+    if (!c.isValid())
+        return std::nullopt;
+    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
+}
+
+void RealBeeper::beep() { QApplication::beep(); }
+
+static QString settingsPath(const QString& app)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" + app + ".ini";
+}
+
+QString RealSettingsStore::get(const QString& app, const QString& section, const QString& key,
+                               const QString& defaultValue) const
+{
+    QSettings s(settingsPath(app), QSettings::IniFormat);
+    return s.value(section + "/" + key, defaultValue).toString();
+}
+
+void RealSettingsStore::save(const QString& app, const QString& section, const QString& key,
+                             const QString& value)
+{
+    QSettings s(settingsPath(app), QSettings::IniFormat);
+    s.setValue(section + "/" + key, value);
+    s.sync();
+}
+
+QString RealEnvironment::variable(const QString& name) const
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+QString RealEnvironment::homeDir() const { return QDir::homePath(); }
+QString RealEnvironment::documentsDir() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+QString RealEnvironment::appDataDir() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+QString RealEnvironment::currentDir() const { return QDir::currentPath(); }
+bool RealEnvironment::setCurrentDir(const QString& dir) { return QDir::setCurrent(dir); }
+
+} // namespace zr

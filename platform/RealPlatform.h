@@ -1,0 +1,66 @@
+#pragma once
+#include "platform/Platform.h"
+#include <QElapsedTimer>
+
+namespace zr {
+
+class RealClock : public Clock {
+public:
+    RealClock();
+    QDateTime utcNow() const override;
+    QDateTime localNow() const override;
+    std::int64_t monotonicMs() const override;
+    void sleepMs(int ms) override;
+private:
+    QElapsedTimer timer_;
+};
+
+class RealDialogs : public Dialogs {
+public:
+    MsgResult message(QWidget* parent, const QString& text, const QString& title,
+                      MsgButtons buttons, MsgIcon icon) override;
+    QString input(QWidget* parent, const QString& prompt, const QString& title,
+                  const QString& defaultText) override;
+    QString openFile(QWidget* parent, const QString& title, const QString& dir,
+                     const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& dir,
+                     const QString& filter) override;
+    std::optional<std::uint32_t> chooseColor(QWidget* parent, std::uint32_t initial) override;
+};
+
+class RealBeeper : public Beeper {
+public:
+    void beep() override;
+};
+
+// QSettings in INI form under the user's configuration folder; the application
+// name picks the file, the section the group.
+class RealSettingsStore : public SettingsStore {
+public:
+    QString get(const QString& app, const QString& section, const QString& key,
+                const QString& defaultValue) const override;
+    void save(const QString& app, const QString& section, const QString& key,
+              const QString& value) override;
+};
+
+class RealEnvironment : public Environment {
+public:
+    QString variable(const QString& name) const override;
+    QString homeDir() const override;
+    QString documentsDir() const override;
+    QString appDataDir() const override;
+    QString currentDir() const override;
+    bool setCurrentDir(const QString& dir) override;
+};
+
+// The whole real set, for main().
+struct RealPlatform {
+    RealClock clock;
+    RealDialogs dialogs;
+    RealBeeper beeper;
+    RealSettingsStore settings;
+    RealEnvironment env;
+    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env}; }
+};
+
+} // namespace zr

@@ -1,0 +1,107 @@
+#include "platform/fake/FakePlatform.h"
+
+#include <QDir>
+
+namespace zr {
+
+void FakeClock::sleepMs(int ms)
+{
+    sleeps.append(ms);
+    if (ms > 0)
+        mono += ms;
+}
+
+void FakeClock::advanceMs(std::int64_t ms)
+{
+    mono += ms;
+    utc = utc.addMSecs(ms);
+}
+
+MsgResult FakeDialogs::message(QWidget*, const QString& text, const QString& title,
+                               MsgButtons buttons, MsgIcon)
+{
+    shown.append({"message", text, title});
+    if (!messageAnswers.isEmpty())
+        return messageAnswers.dequeue();
+    return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgResult::Yes
+                                                                                : MsgResult::Ok;
+}
+
+QString FakeDialogs::input(QWidget*, const QString& prompt, const QString& title, const QString&)
+{
+    shown.append({"input", prompt, title});
+    return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+}
+
+QString FakeDialogs::openFile(QWidget*, const QString& title, const QString& dir, const QString&)
+{
+    shown.append({"open", dir, title});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString FakeDialogs::saveFile(QWidget*, const QString& title, const QString& dir, const QString&)
+{
+    shown.append({"save", dir, title});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+std::optional<std::uint32_t> FakeDialogs::chooseColor(QWidget*, std::uint32_t initial)
+{
+    shown.append({"color", QString::number(initial), QString()});
+    if (colorAnswers.isEmpty())
+        return std::nullopt;
+    return colorAnswers.dequeue();
+}
+
+QStringList FakeDialogs::messages() const
+{
+    QStringList out;
+    for (const auto& d : shown)
+        if (d.kind == "message")
+            out << d.text;
+    return out;
+}
+
+QStringList FakeDialogs::titles() const
+{
+    QStringList out;
+    for (const auto& d : shown)
+        if (d.kind == "message")
+            out << d.title;
+    return out;
+}
+
+QString FakeSettingsStore::get(const QString& app, const QString& section, const QString& key,
+                               const QString& defaultValue) const
+{
+    return values.value(app + "/" + section + "/" + key, defaultValue);
+}
+
+void FakeSettingsStore::save(const QString& app, const QString& section, const QString& key,
+                             const QString& value)
+{
+    values.insert(app + "/" + section + "/" + key, value);
+}
+
+bool FakeEnvironment::setCurrentDir(const QString& dir)
+{
+    if (!QDir(dir).exists())
+        return false;
+    current = dir;
+    return QDir::setCurrent(dir);
+}
+
+FakePlatform::FakePlatform(const QString& root)
+{
+    if (root.isEmpty())
+        return;
+    env.home = root + "/home";
+    env.documents = env.home + "/Documents";
+    env.appData = env.home + "/.local/share";
+    env.current = root + "/station";
+    env.vars.insert("HOME", env.home);
+    QDir().mkpath(env.home);
+    QDir().mkpath(env.current);
+}
+
+} // namespace zr

@@ -1,0 +1,96 @@
+#pragma once
+// Scriptable stand-ins for the machine, one set per test.
+
+#include "platform/Platform.h"
+
+#include <QMap>
+#include <QQueue>
+#include <QVector>
+
+namespace zr {
+
+class FakeClock : public Clock {
+public:
+    QDateTime utc = QDateTime(QDate(2026, 9, 12), QTime(14, 0, 0), Qt::UTC);
+    int localOffsetSecs = -5 * 3600;
+    std::int64_t mono = 0;
+    QVector<int> sleeps;
+
+    QDateTime utcNow() const override { return utc; }
+    QDateTime localNow() const override
+    {
+        return QDateTime(utc.addSecs(localOffsetSecs).date(), utc.addSecs(localOffsetSecs).time());
+    }
+    std::int64_t monotonicMs() const override { return mono; }
+    void sleepMs(int ms) override;
+    void advanceMs(std::int64_t ms);
+};
+
+// One message box or input box as the program showed it.
+struct ShownDialog {
+    QString kind;   // "message", "input", "open", "save", "color"
+    QString text;
+    QString title;
+};
+
+class FakeDialogs : public Dialogs {
+public:
+    QVector<ShownDialog> shown;
+    QQueue<MsgResult> messageAnswers;       // default: Ok / Yes
+    QQueue<QString> inputAnswers;           // default: empty (Cancel)
+    QQueue<QString> fileAnswers;            // default: empty (cancelled)
+    QQueue<std::optional<std::uint32_t>> colorAnswers;
+
+    MsgResult message(QWidget*, const QString& text, const QString& title, MsgButtons buttons,
+                      MsgIcon) override;
+    QString input(QWidget*, const QString& prompt, const QString& title,
+                  const QString& defaultText) override;
+    QString openFile(QWidget*, const QString& title, const QString& dir, const QString&) override;
+    QString saveFile(QWidget*, const QString& title, const QString& dir, const QString&) override;
+    std::optional<std::uint32_t> chooseColor(QWidget*, std::uint32_t initial) override;
+
+    // Texts of the message boxes shown so far.
+    QStringList messages() const;
+    QStringList titles() const;
+};
+
+class FakeBeeper : public Beeper {
+public:
+    int count = 0;
+    void beep() override { ++count; }
+};
+
+class FakeSettingsStore : public SettingsStore {
+public:
+    QMap<QString, QString> values;   // "app/section/key" -> value
+    QString get(const QString& app, const QString& section, const QString& key,
+                const QString& defaultValue) const override;
+    void save(const QString& app, const QString& section, const QString& key,
+              const QString& value) override;
+};
+
+class FakeEnvironment : public Environment {
+public:
+    QMap<QString, QString> vars;
+    QString home, documents, appData, current;
+    QString variable(const QString& name) const override { return vars.value(name); }
+    QString homeDir() const override { return home; }
+    QString documentsDir() const override { return documents; }
+    QString appDataDir() const override { return appData; }
+    QString currentDir() const override { return current; }
+    bool setCurrentDir(const QString& dir) override;
+};
+
+// A whole fake set rooted in one folder: home, documents and app data live
+// under root, and the current folder is root/station.
+struct FakePlatform {
+    explicit FakePlatform(const QString& root = QString());
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeBeeper beeper;
+    FakeSettingsStore settings;
+    FakeEnvironment env;
+    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env}; }
+};
+
+} // namespace zr
