@@ -22,6 +22,9 @@ QString writeCountyData(const QString& outDir);
 // "states.txt".
 QString writeStateTable(const QString& outDir);
 
+// "BandPlan.txt", the frequency privileges of the licence classes.
+QString writeBandPlan(const QString& outDir);
+
 // The settings files of a first start: "QSOpref.txt", an empty "log.txt",
 // "cw.txt" and "wave2.txt".
 QString writeFirstStartFiles(const QString& outDir);

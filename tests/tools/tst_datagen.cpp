@@ -150,6 +150,7 @@ private Q_SLOTS:
     void mapCheckCatchesBadMaps_data();
     void mapCheckCatchesBadMaps();
     void statesAreTheSectionStates();
+    void bandPlanGroupsEachBand();
     void firstStartFilesAreUsable();
     void helpTextIsPlainCrLfText();
 };
@@ -165,6 +166,7 @@ void TestDataGen::generatorsWriteTheShippedFiles_data()
     QTest::newRow("counties and map") << "gen_county_data" << QStringList{}
                                       << QStringList{"county2.txt", "CountyMapZR.png", "CountyMapZR.txt"};
     QTest::newRow("states") << "gen_state_table" << QStringList{} << QStringList{"states.txt"};
+    QTest::newRow("band plan") << "gen_band_plan" << QStringList{} << QStringList{"BandPlan.txt"};
     QTest::newRow("first start") << "gen_first_start" << QStringList{}
                                  << QStringList{"QSOpref.txt", "log.txt", "cw.txt", "wave2.txt"};
 }
@@ -426,6 +428,61 @@ void TestDataGen::statesAreTheSectionStates()
         QVERIFY2(lat > 18 && lat < 72 && lon > 66 && lon < 180, qPrintable(codes.last()));
     }
     QCOMPARE(codes, sectionStates);
+}
+
+void TestDataGen::bandPlanGroupsEachBand()
+{
+    const QByteArray bytes = readData("BandPlan.txt");
+    QList<QByteArray> lines;
+    QVERIFY2(splitCrLf(bytes, lines), "every line ends with CR LF");
+    QVERIFY(lines.size() > 1 && lines.size() - 1 <= 200);
+    SeqReader date(lines[0]);
+    QVERIFY(date.next()->quoted);
+    QVERIFY(!date.next());
+
+    struct Row { QString band, cls, mode; double lower, upper; };
+    QList<Row> rows;
+    for (int i = 1; i < lines.size(); ++i) {
+        SeqReader r(lines[i]);
+        QString kinds;
+        QStringList items;
+        while (auto item = r.next()) {
+            kinds += item->quoted ? u'Q' : u'N';
+            items << item->text;
+        }
+        QCOMPARE(kinds, QStringLiteral("QQQNN"));
+        rows.append({items[0], items[1], items[2], items[3].toDouble(), items[4].toDouble()});
+    }
+    // Each band opens with its whole extent; its classes' segments follow
+    // directly and lie inside it.
+    QStringList bands;
+    Row whole;
+    for (const Row& row : rows) {
+        if (row.cls == "O") {
+            QVERIFY2(!bands.contains(row.band), qPrintable(row.band));
+            QVERIFY(row.lower < row.upper);
+            bands << row.band;
+            whole = row;
+            continue;
+        }
+        QCOMPARE(row.band, whole.band);
+        QVERIFY2(QStringLiteral("NTPGAE").contains(row.cls) && row.cls.size() == 1, qPrintable(row.cls));
+        QVERIFY2(row.mode == "CW" || row.mode == "PH", qPrintable(row.mode));
+        QVERIFY(row.lower >= whole.lower && row.upper <= whole.upper && row.lower < row.upper);
+    }
+    QVERIFY(bands.size() <= 20);
+    // The Extra rows give the mode to tune to.
+    auto extraMode = [&](double mhz) {
+        for (const Row& row : rows)
+            if (row.cls == "E" && row.lower < mhz && mhz < row.upper)
+                return row.mode;
+        return QString();
+    };
+    QCOMPARE(extraMode(14.025), QStringLiteral("CW"));
+    QCOMPARE(extraMode(14.250), QStringLiteral("PH"));
+    QCOMPARE(extraMode(3.550), QStringLiteral("CW"));
+    QCOMPARE(extraMode(7.200), QStringLiteral("PH"));
+    QCOMPARE(extraMode(13.0), QString());
 }
 
 void TestDataGen::firstStartFilesAreUsable()
