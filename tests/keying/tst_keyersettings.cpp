@@ -61,6 +61,8 @@ private Q_SLOTS:
     void optionButtonsSetInterface_data();
     void optionButtonsSetInterface();
     void cwDoneReportsWriteFailure();
+    void configureWinkeyShowsWinKeyModally();
+    void timingMethodFromSettingsStore();
     void cwRepeatPauseAndWordSpaceBoxes();
     void phoneWindowFilledAndSavedExactly();
     void missingWaveFileReported();
@@ -296,6 +298,42 @@ void TestKeyerSettings::cwDoneReportsWriteFailure()
     QVERIFY(t.fake.dialogs.messages().first().contains("cw.txt"));
     QVERIFY(!cw->isVisible());
     QVERIFY(!t.fake.settings.values.contains("Corvane_Software/Settings/UserCWSelection"));
+}
+
+void TestKeyerSettings::configureWinkeyShowsWinKeyModally()
+{
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("cw.txt", CwWinKey);
+    QVERIFY(LoadCwSettings(t.owner));
+    CWFrm* cw = t.owner.cwFrm();
+    cw->show();
+    bool wasModal = false;
+    QTimer::singleShot(0, this, [&] {
+        frmWinKey* w = t.owner.winKey();
+        wasModal = w->isVisible() && w->isModal();
+        w->findChild<QPushButton*>("cmdDone")->click();
+    });
+    child<QPushButton>(cw, "cmdConfWinkey")->click();
+    QVERIFY(wasModal);
+    QVERIFY(!t.owner.winKey()->isVisible());
+    QVERIFY(QFile::exists(QDir(t.owner.DataDir).filePath("WK.txt")));
+}
+
+void TestKeyerSettings::timingMethodFromSettingsStore()
+{
+    TestOwner t;
+    t.fake.settings.save("Corvane_Software", "Settings", "UserCWSelection", "Sleep");
+    t.fake.settings.save("Corvane_Software", "Settings", "UserCWLoopOffset", "1234");
+    CWFrm* cw = t.owner.cwFrm();
+    QVERIFY(child<QRadioButton>(cw, "OptSleep")->isChecked());
+    QCOMPARE(child<QLineEdit>(cw, "txtLoop")->text(), QString("1234"));
+    QCOMPARE(t.owner.keying.CwLoopCount, 1234.0);
+    child<QPushButton>(cw, "Command1")->click();
+    QCOMPARE(t.fake.settings.get("Corvane_Software", "Settings", "UserCWSelection", ""),
+             QString("Sleep"));
+    QCOMPARE(t.fake.settings.get("Corvane_Software", "Settings", "UserCWLoopOffset", ""),
+             QString("1234"));
 }
 
 void TestKeyerSettings::cwRepeatPauseAndWordSpaceBoxes()
