@@ -5,4 +5,5 @@
 frmStationID::frmStationID(zr::Owner& owner, QWidget* parent) : QDialog(parent), owner_(owner)
 {
     setObjectName(QStringLiteral("frmStationID"));
+    setWindowTitle(QStringLiteral(" Setup Information"));
 }
