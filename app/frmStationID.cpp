@@ -137,8 +137,9 @@ bool frmStationID::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
 
+    // Tab moves the focus before any box sees it.
     const int original = keyAsciiOf(static_cast<QKeyEvent*>(event));
-    if (original == 0)
+    if (original == 0 || original == 9)
         return false;
 
     if (box == ui->Text2)
@@ -183,8 +184,6 @@ bool frmStationID::Text2_KeyPress(int KeyAscii)
     QLineEdit* box = ui->Text2;
     if (KeyAscii == 13)
         return true;   // Enter belongs to the type-ahead and does not press "Done"
-    if (KeyAscii == 9)
-        return false;
 
     const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     const int original = KeyAscii;
