@@ -19,6 +19,7 @@ namespace zr {
 Owner::Owner(Platform p, QObject* parent) : QObject(parent), platform(p)
 {
     exitProgram = [](int code) { std::_Exit(code); };
+    sharedPrefs.dialogs = platform.dialogs;
 }
 
 Owner::~Owner()

@@ -7,6 +7,7 @@
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
 #include "logstore/RefTables.h"
+#include "logstore/SharedPrefsXml.h"
 #include "platform/Platform.h"
 
 #include <QObject>
@@ -52,6 +53,7 @@ public:
     StateRefTable states;
     KeyingState keying;
     QString RigFrequencyText;
+    SharedPrefsXml sharedPrefs;   // "SharedUserPreferences.xml", loaded at start-up
 
     // A bare file name in the working folder.
     QString workFile(const QString& name) const;

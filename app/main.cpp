@@ -1,5 +1,5 @@
 #include "app/Owner.h"
-#include "app/frmStationID.h"
+#include "app/frmSplash.h"
 #include "platform/RealPlatform.h"
 
 #include <QApplication>
@@ -12,7 +12,10 @@ int main(int argc, char* argv[])
 
     zr::RealPlatform real;
     zr::Owner owner(real.platform());
-    owner.WorkDir = real.env.currentDir();
-    owner.stationId()->show();
+
+    // The first window's load step is the start-up; it ends by showing the
+    // station setup window and unloading itself.
+    auto* splash = new frmSplash(owner);
+    splash->Form_Load();
     return app.exec();
 }

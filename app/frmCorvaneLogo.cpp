@@ -1,0 +1,121 @@
+#include "app/frmCorvaneLogo.h"
+#include "ui_frmCorvaneLogo.h"
+
+#include "app/Owner.h"
+#include "logstore/DataFolders.h"
+#include "ui/ResizeForm.h"
+
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+// The program's own pictures, drawn rather than shipped.
+QPixmap logoPicture(QSize size)
+{
+    QPixmap pm(size);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(0x10, 0x2a, 0x5c));
+    g.setColorAt(1, QColor(0x05, 0x0c, 0x1c));
+    p.fillRect(pm.rect(), g);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(size.height() / 8);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, size.height() / 4, size.width(), size.height() / 5), Qt::AlignCenter,
+               QStringLiteral("Corvane Software"));
+    f.setPixelSize(size.height() / 14);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(0, size.height() / 2, size.width(), size.height() / 8), Qt::AlignCenter,
+               QStringLiteral("ZR State QSO Party"));
+    return pm;
+}
+
+QPixmap versionPicture(QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(QColor(0xc0, 0xc0, 0x00));
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(size.height() / 3);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Version 1.6"));
+    return pm;
+}
+
+} // namespace
+
+frmCorvaneLogo::frmCorvaneLogo(zr::Owner& owner, QWidget* parent)
+    : QDialog(parent), owner_(owner), ui(new Ui::frmCorvaneLogo),
+      Timer1(new QTimer(this)), Timer2(new QTimer(this))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(size());
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1900);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1100);
+    ui->Image1->setPixmap(logoPicture(ui->Image1->size()));
+    ui->Image2->setPixmap(versionPicture(ui->Image2->size()));
+
+    connect(Timer1, &QTimer::timeout, this, &frmCorvaneLogo::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, &frmCorvaneLogo::Timer2_Timer);
+    ui->Image1->installEventFilter(this);
+
+    Timer1->start();
+    Timer2->start();
+    Form_Load();
+}
+
+frmCorvaneLogo::~frmCorvaneLogo() { delete ui; }
+
+QString frmCorvaneLogo::customPicturePath(zr::Owner& owner)
+{
+    QString base;
+    zr::ResolveUserDataDir(base, zr::ProductFolderName, zr::SharedFolderName, owner.platform);
+    return base + QStringLiteral("/Shared/splash.jpg");
+}
+
+void frmCorvaneLogo::Form_Load()
+{
+    // Centred, 170 twips above the middle; not scaled.
+    const QSize screen = zr::screenSizePixels(this);
+    const float lift = 170.0f / zr::TwipsPerPixel;
+    move((screen.width() - width()) / 2,
+         qRound(float(screen.height() - height()) / 2.0f - lift));
+
+    // A picture that cannot be read counts as absent.
+    QImageReader reader(customPicturePath(owner_));
+    const QImage custom = reader.read();
+    if (!custom.isNull()) {
+        ui->Image1->setPixmap(QPixmap::fromImage(custom));
+        Timer1->stop();
+        Timer1->setInterval(2700);
+        Timer1->start();
+        Timer2->stop();
+    }
+}
+
+void frmCorvaneLogo::Timer1_Timer() { close(); }
+
+void frmCorvaneLogo::Timer2_Timer() { ui->Image2->setVisible(true); }
+
+void frmCorvaneLogo::Image1_Click() { close(); }
+
+bool frmCorvaneLogo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Image1_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

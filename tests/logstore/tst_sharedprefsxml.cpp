@@ -1,0 +1,161 @@
+// The shared XML preferences: loaded, set and saved byte for byte, elements
+// of other programs kept, failures reported.
+
+#include "logstore/SharedPrefsXml.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zr;
+
+namespace {
+
+const QByteArray Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestSharedPrefsXml : public QObject {
+    Q_OBJECT
+private slots:
+    void newFileGetsTheNineStationKeys()
+    {
+        QTemporaryDir tmp;
+        FakeDialogs dialogs;
+        SharedPrefsXml xml;
+        xml.dialogs = &dialogs;
+        const QString path = tmp.filePath("SharedUserPreferences.xml");
+        QVERIFY(xml.LoadSharedPreferences(path));
+        QCOMPARE(xml.text(), QString::fromLatin1(Decl));
+
+        // Keys set with the save flag 0 stay in memory.
+        QVERIFY(xml.SetSharedPreference("own_call", "K1ABC", 0));
+        QVERIFY(!QFile::exists(path));
+
+        QVERIFY(xml.SetStationPreferences({"W9XYZ", "ZR", "5", "ZRBALDWIN", "USA", "-88.5",
+                                           "41.25", "NA", "ZR"}));
+        QCOMPARE(readAll(path), Decl + "\r\n"
+                                       "<OWN_CALL>W9XYZ</OWN_CALL>\r\n"
+                                       "<OWN_SPC>ZR</OWN_SPC>\r\n"
+                                       "<OWN_UTC>5</OWN_UTC>\r\n"
+                                       "<OWN_COUNTY>ZRBALDWIN</OWN_COUNTY>\r\n"
+                                       "<OWN_COUNTRY>USA</OWN_COUNTRY>\r\n"
+                                       "<OWN_LONGITUDE>-88.5</OWN_LONGITUDE>\r\n"
+                                       "<OWN_LATITUDE>41.25</OWN_LATITUDE>\r\n"
+                                       "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n"
+                                       "<OWN_ARRL_SECTION>ZR</OWN_ARRL_SECTION>\r\n");
+        QVERIFY(dialogs.shown.isEmpty());
+
+        // Loaded again, the same text comes back and saves to the same bytes.
+        SharedPrefsXml again;
+        QVERIFY(again.LoadSharedPreferences(path));
+        QCOMPARE(again.text(), xml.text());
+    }
+
+    void setElement_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        const QString d = QString::fromLatin1(Decl);
+        QTest::newRow("only the value changes")
+            << d + "\r\n<A>1</A>\r\n<OWN_CALL>OLD</OWN_CALL>\r\n<B>2</B>" << "OWN_CALL" << "NEW"
+            << d + "\r\n<A>1</A>\r\n<OWN_CALL>NEW</OWN_CALL>\r\n<B>2</B>";
+        QTest::newRow("first element only")
+            << "<K>1</K>\r\n<K>2</K>" << "K" << "9" << "<K>9</K>\r\n<K>2</K>";
+        QTest::newRow("lower-case key of another program is not it")
+            << d + "\r\n<own_call>x</own_call>" << "own_call" << "K1ABC"
+            << d + "\r\n<own_call>x</own_call>\r\n<OWN_CALL>K1ABC</OWN_CALL>";
+        QTest::newRow("value written raw") << d << "OWN_EMAIL" << "a<b>&c"
+                                           << d + "\r\n<OWN_EMAIL>a<b>&c</OWN_EMAIL>";
+        QTest::newRow("unclosed element keeps the next line")
+            << d + "\r\n<OWN_SPC>ZR\r\n<X>keep</X>\r\n<OWN_SPC>y</OWN_SPC>" << "OWN_SPC" << "ON"
+            << d + "\r\n<OWN_SPC>ON</OWN_SPC>\r\n<X>keep</X>\r\n<OWN_SPC>y</OWN_SPC>";
+        QTest::newRow("unclosed element at the end") << "<A>1</A>\r\n<K>zz" << "K" << "v"
+                                                     << "<A>1</A>\r\n<K>v</K>";
+    }
+    void setElement()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        QCOMPARE(SharedPrefsXml::withElement(before, key, value), after);
+    }
+
+    void loadKeepsEveryElement_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");   // after OWN_CALL is set and saved
+        const QByteArray d = Decl;
+        QTest::newRow("ends with CR LF")
+            << d + "\r\n<OTHER>x</OTHER>\r\n" << d + "\r\n<OTHER>x</OTHER>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("no final line end")
+            << d + "\r\n<OTHER>x</OTHER>" << d + "\r\n<OTHER>x</OTHER>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("LF lines of another program")
+            << d + "\n<OTHER>x</OTHER>\n" << d + "\n<OTHER>x</OTHER>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("empty file") << QByteArray() << d + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("one byte") << QByteArray("\n") << d + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+    }
+    void loadKeepsEveryElement()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("SharedUserPreferences.xml");
+        write(path, file);
+        SharedPrefsXml xml;
+        QVERIFY(xml.LoadSharedPreferences(path));
+        QVERIFY(xml.SetSharedPreference("OWN_CALL", "K1", 1));
+        QCOMPARE(readAll(path), saved);
+    }
+
+    void failedWriteIsReported()
+    {
+        QTemporaryDir tmp;
+        FakeDialogs dialogs;
+        SharedPrefsXml xml;
+        xml.dialogs = &dialogs;
+        const QString path = tmp.filePath("missing/SharedUserPreferences.xml");
+        QVERIFY(xml.LoadSharedPreferences(path));
+        QVERIFY(!xml.SetSharedPreference("OWN_CALL", "K1", 1));
+        QCOMPARE(dialogs.titles(), QStringList{"Shared Preferences Error"});
+        QVERIFY(dialogs.messages().first().startsWith("Unable to save " + path));
+        QCOMPARE(xml.text(), QString::fromLatin1(Decl) + "\r\n<OWN_CALL>K1</OWN_CALL>");
+    }
+
+    void unreadableFileIsReportedAndNeverReplaced()
+    {
+        QTemporaryDir tmp;
+        FakeDialogs dialogs;
+        SharedPrefsXml xml;
+        xml.dialogs = &dialogs;
+        // Something that cannot be read as a file stands at the path.
+        const QString path = tmp.filePath("SharedUserPreferences.xml");
+        QVERIFY(QDir(tmp.path()).mkpath("SharedUserPreferences.xml/inside"));
+        QVERIFY(!xml.LoadSharedPreferences(path));
+        QCOMPARE(xml.text(), QString::fromLatin1(Decl));
+        QVERIFY(!xml.SetStationPreferences({"K1", "ZR", "5", "", "", "", "", "", ""}));
+        QCOMPARE(dialogs.titles(), QStringList(2, "Shared Preferences Error"));
+        QVERIFY(QFileInfo(path + "/inside").isDir());
+    }
+};
+
+QTEST_MAIN(TestSharedPrefsXml)
+#include "tst_sharedprefsxml.moc"
