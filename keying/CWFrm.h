@@ -1,15 +1,55 @@
 #pragma once
-// CW keyer window.
+// CW keyer window, "CW String Selections": the function-key messages, the
+// keying interface and its ports, speed, word space, repeat pause, timing
+// method and the echo on the logging window. It is loaded hidden at start-up
+// and "Done" only hides it, so its controls are the live keyer settings.
+
+#include "keying/KeyerSettings.h"
 
 #include <QDialog>
+#include <memory>
 
+class QTimer;
+namespace Ui { class CWFrm; }
 namespace zr { class Owner; }
 
 class CWFrm : public QDialog {
     Q_OBJECT
 public:
     explicit CWFrm(zr::Owner& owner, QWidget* parent = nullptr);
+    ~CWFrm() override;
+
+    // The settings as the controls hold them, in "cw.txt" order.
+    zr::CwKeyerSettings settings() const;
+    // Fills the controls from the first valuesRead values of s; the keying
+    // interface and its option are set only from a complete set.
+    void applySettings(const zr::CwKeyerSettings& s, int valuesRead);
+
+    // Speed plus / minus one WPM ("Faster", "Slower", the logging window's arrows).
+    void UpDown1_UpClick();
+    void UpDown1_DownClick();
+
+    // The F1 repeat timer; its interval is the repeat pause.
+    QTimer* tmrRepeat = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Command1_Click();          // Done
+    void optionChosen(int cwInterface);
+    void chooseInterfaceOption(int cwInterface);
+    void cmdConfWinkey_Click();
+    void boxLeft(QObject* box);
+    void txtSpace_Change();
+
     zr::Owner& owner_;
+    std::unique_ptr<Ui::CWFrm> ui;
 };
+
+namespace zr {
+// Reads "cw.txt" from the working folder into the CW keyer window (loading
+// it hidden). A missing or damaged file is reported; values read before the
+// fault stay, the rest keep their defaults. Returns whether all were read.
+bool LoadCwSettings(Owner& owner);
+}

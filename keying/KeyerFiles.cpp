@@ -1,0 +1,31 @@
+#include "keying/KeyerFiles.h"
+
+#include "app/Owner.h"
+
+namespace zr {
+
+void reportSettingsReadFault(Owner& owner, QWidget* parent, const QString& name,
+                             const QString& reason)
+{
+    if (!owner.platform.dialogs)
+        return;
+    owner.platform.dialogs->message(
+        parent,
+        QStringLiteral("Error reading %1: %2\nThe settings not read keep their defaults.")
+            .arg(name, reason),
+        QStringLiteral("Error opening file"), MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void reportSettingsWriteFault(Owner& owner, QWidget* parent, const QString& name,
+                              const QString& reason)
+{
+    if (!owner.platform.dialogs)
+        return;
+    owner.platform.dialogs->message(
+        parent,
+        QStringLiteral("Unable to save %1: %2\nThe settings stay in use until the program ends.")
+            .arg(name, reason),
+        QStringLiteral("File Error"), MsgButtons::Ok, MsgIcon::Critical);
+}
+
+} // namespace zr
