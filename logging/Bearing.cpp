@@ -174,12 +174,12 @@ PrefixLookupView stateReadouts(const QString& cntryText, const StateRefTable& st
     PrefixLookupView v;
     if (cntryText.size() != 2)
         return v;
-    const int rows = std::min(StateRefRows, int(states.State.size()) - 1);
+    const int rows = std::min(StateRefRows, int(states.StateRefCodes.size()) - 1);
     for (int row = 1; row <= rows; ++row) {
-        if (states.State[row].compare(cntryText, Qt::CaseInsensitive) == 0) {
+        if (states.StateRefCodes[row].compare(cntryText, Qt::CaseInsensitive) == 0) {
             v.Label19 = QStringLiteral("NA");
-            setBearing(v, ShowBearingDistance(ownLatitude, ownLongitude, states.Latitude[row],
-                                              states.Longitude[row]));
+            setBearing(v, ShowBearingDistance(ownLatitude, ownLongitude, states.StateRefLatitude[row],
+                                              states.StateRefLongitude[row]));
             break;
         }
     }

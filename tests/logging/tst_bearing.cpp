@@ -189,12 +189,12 @@ void TestBearing::stateReadouts_data()
 void TestBearing::stateReadouts()
 {
     StateRefTable states;
-    states.State[1] = QStringLiteral("OH");
-    states.Latitude[1] = 40.0f;
-    states.Longitude[1] = 83.0f;
-    states.State[2] = QStringLiteral("CO");
-    states.Latitude[2] = 40.0f;
-    states.Longitude[2] = 105.0f;
+    states.StateRefCodes[1] = QStringLiteral("OH");
+    states.StateRefLatitude[1] = 40.0f;
+    states.StateRefLongitude[1] = 83.0f;
+    states.StateRefCodes[2] = QStringLiteral("CO");
+    states.StateRefLatitude[2] = 40.0f;
+    states.StateRefLongitude[2] = 105.0f;
     QFETCH(QString, text);
     const PrefixLookupView v = zr::stateReadouts(text, states, OwnLat, OwnLon);
     QTEST(opt(v.Label19), "continent");
