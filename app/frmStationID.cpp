@@ -5,17 +5,17 @@
 #include "app/StationIdRules.h"
 #include "logging/LoggingWindow.h"
 #include "logstore/Preferences.h"
+
+#include "keying/CWFrm.h"
 #include "keying/PhoneFrm.h"
 #include "logstore/RefTables.h"
-#include "logstore/SafeFile.h"
-#include "logstore/SeqFile.h"
+#include "ui/KeyFilters.h"
 #include "ui/ResizeForm.h"
+#include "ui/TypeAhead.h"
 
 #include <QKeyEvent>
-#include <QRadioButton>
 #include <QTimer>
 #include <QValidator>
-#include <climits>
 
 namespace {
 
@@ -58,21 +58,6 @@ int keyAsciiOf(const QKeyEvent* e)
     const QString t = e->text();
     return t.size() == 1 && t.at(0).unicode() >= 32 ? t.at(0).unicode() : 0;
 }
-
-// Stand-ins until the shared key filters, type-ahead, shared XML and keyer
-// windows are in place.
-namespace standin {
-void UpperCaseKey(int& KeyAscii) { frmStationID::Cap3(KeyAscii); }
-int CountryTypeAhead(const zr::PrefixTable& t, const QString& typed)
-{
-    for (int row = t.PrefixCount; row >= 1; --row)
-        if (t.PrefixCountry[row].startsWith(typed, Qt::CaseInsensitive))
-            return row;
-    return 0;
-}
-void SetSharedPreference(zr::Owner&, const QString&, const QString&, int) {}
-void LoadCwSettings(zr::Owner&) {}
-} // namespace standin
 
 } // namespace
 
@@ -154,7 +139,7 @@ bool frmStationID::eventFilter(QObject* watched, QEvent* event)
     if (box == ui->Text1 || box == ui->Text5 || box == ui->Text7 || box == ui->Text9)
         Cap3(key);
     else if (box == ui->Text8)
-        standin::UpperCaseKey(key);
+        zr::UpperCaseKey(key);
     else if (box == ui->Text6 || box == ui->Text3 || box == ui->Text4)
         NumBerr(key);
 
@@ -185,36 +170,29 @@ bool frmStationID::Text2_KeyPress(int KeyAscii)
     if (KeyAscii == 13)
         return true;   // Enter belongs to the type-ahead and does not press "Done"
 
-    const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
-    const int original = KeyAscii;
-    if (caret == 0)
-        Cap3(KeyAscii);
-    if (KeyAscii <= 0)
-        return true;
-
-    const QString typed = box->text().left(caret) + QChar(KeyAscii);
-    const int row = standin::CountryTypeAhead(owner_.prefixes, typed);
-    if (row > 0) {
-        const QString country = owner_.prefixes.PrefixCountry[row];
-        const QString rest = country.mid(typed.size());
-        box->setText(typed + rest);
-        box->setCursorPosition(box->text().size());
-        box->cursorBackward(true, int(rest.size()));
-        ui->Text3->setText(zr::shortNumberText(owner_.prefixes.PrefixLongitude[row]));
-        ui->Text4->setText(zr::shortNumberText(owner_.prefixes.PrefixLatitude[row]));
-        ui->Text7->setText(owner_.prefixes.PrefixContinent[row]);
-        return true;
+    const zr::BoxText before{box->text(),
+                             box->hasSelectedText() ? box->selectionStart() : box->cursorPosition(),
+                             int(box->selectedText().size())};
+    const zr::TypeAheadResult r = zr::setupCountryKey(owner_.prefixes, KeyAscii, before);
+    if (r.row > 0) {
+        box->setText(r.box.text);
+        box->setCursorPosition(r.box.selStart + r.box.selLength);
+        box->cursorBackward(true, r.box.selLength);
+        ui->Text3->setText(zr::shortNumberText(owner_.prefixes.PrefixLongitude[r.row]));
+        ui->Text4->setText(zr::shortNumberText(owner_.prefixes.PrefixLatitude[r.row]));
+        ui->Text7->setText(owner_.prefixes.PrefixContinent[r.row]);
     }
-    if (KeyAscii == original)
-        return false;
-    box->insert(QString(QChar(KeyAscii)));
+    if (r.key == KeyAscii)
+        return false;   // the box types the key itself
+    if (r.key > 0)
+        box->insert(QString(QChar(r.key)));
     return true;
 }
 
 // Leaving the UTC box needs a number in it.
 void frmStationID::Text6_LostFocus()
 {
-    if (done_ || zr::isNumericText(ui->Text6->text()))
+    if (done_ || zr::isSetupBoxNumber(ui->Text6->text()))
         return;
     owner_.platform.beeper->beep();
     QTimer::singleShot(0, this, [this] {
@@ -282,64 +260,12 @@ void frmStationID::Form_Load()
     else
         ui->Option3->setChecked(true);
 
-    if (!loadVoiceKeyerSettings())
-        reportLoadFault();
+    // The keyers report their own faults.
+    zr::LoadPhoneSettings(owner_);
     owner_.makeWorkDirCurrent();
-    standin::LoadCwSettings(owner_);
+    zr::LoadCwSettings(owner_);
 
     fillBoxes();
-}
-
-// "wave2.txt": the voice keyer's 13 settings, one a line: the wave files of
-// F1 to F9, the push-to-talk port, the keying line (0 RTS, 1 DTR, 2 printer
-// port), the repeat seconds and the printer-port address. False on a missing
-// file, a short file or a value that does not fit; the values read before the
-// fault stay in the keyer.
-bool frmStationID::loadVoiceKeyerSettings()
-{
-    owner_.makeWorkDirCurrent();
-    QByteArray data;
-    if (!zr::readWholeFile(owner_.workFile(QStringLiteral("wave2.txt")), data))
-        return false;
-    zr::SeqReader in(data);
-    PhoneFrm* phone = owner_.phoneFrm();
-    auto box = [phone](const QString& name) {
-        auto* b = phone->findChild<QLineEdit*>(name);
-        return b;
-    };
-    for (int i = 1; i <= 10; ++i) {
-        const auto v = in.text();
-        if (!v)
-            return false;
-        if (QLineEdit* b = box(QStringLiteral("Text%1").arg(i)))
-            b->setText(*v);
-    }
-    const auto line = in.text();
-    if (!line)
-        return false;
-    const auto lineValue = zr::setupBoxNumber(*line);
-    if (!lineValue)
-        return false;
-    const int keyingLine = int(*lineValue);
-    if (keyingLine >= 0 && keyingLine <= 2 && float(keyingLine) == *lineValue)
-        if (auto* o = phone->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(keyingLine + 1)))
-            o->setChecked(true);
-    const auto loop = in.text();
-    if (!loop)
-        return false;
-    const auto loopSeconds = zr::setupBoxNumber(*loop);
-    if (!loopSeconds || *loopSeconds < 0 || *loopSeconds > float(INT_MAX / 1000))
-        return false;
-    if (QLineEdit* b = box(QStringLiteral("txtPHLoop")))
-        b->setText(*loop);
-    if (auto* t = phone->findChild<QTimer*>(QStringLiteral("tmrRepeat")))
-        t->setInterval(int(*loopSeconds * 1000));
-    const auto address = in.text();
-    if (!address)
-        return false;
-    if (QLineEdit* b = box(QStringLiteral("Text11")))
-        b->setText(*address);
-    return true;
 }
 
 void frmStationID::fillBoxes()
@@ -368,7 +294,7 @@ void frmStationID::Command1_Click()
         return;
 
     for (QLineEdit* box : {ui->Text6, ui->Text3, ui->Text4})
-        if (!zr::isNumericText(box->text()))
+        if (!zr::isSetupBoxNumber(box->text()))
             box->setText(QStringLiteral("0"));
 
     zr::Preferences& p = owner_.prefs;
@@ -396,8 +322,8 @@ void frmStationID::Command1_Click()
         {"OWN_LATITUDE", ui->Text4},  {"OWN_CONTINENT", ui->Text7},
     };
     for (const auto& [key, box] : keys)
-        standin::SetSharedPreference(owner_, QString::fromLatin1(key), box->text(), 0);
-    standin::SetSharedPreference(owner_, QStringLiteral("OWN_ARRL_SECTION"), ui->Text9->text(), 1);
+        owner_.sharedPrefs.SetSharedPreference(QString::fromLatin1(key), box->text(), 0);
+    owner_.sharedPrefs.SetSharedPreference(QStringLiteral("OWN_ARRL_SECTION"), ui->Text9->text(), 1);
 
     // The logging window's load step runs inside its show; it may close this
     // window, so this window only hides now and is destroyed once control

@@ -33,7 +33,6 @@ protected:
 
 private:
     void Form_Load();
-    bool loadVoiceKeyerSettings();
     void fillBoxes();
     void Option1_Click();
     void Option2_Click();

@@ -3,6 +3,8 @@
 #include "app/Owner.h"
 #include "app/StationIdRules.h"
 #include "app/frmStationID.h"
+#include "keying/CWFrm.h"
+#include "keying/PhoneFrm.h"
 #include "logging/LoggingWindow.h"
 #include "tests/support/TestOwner.h"
 
@@ -44,12 +46,19 @@ struct Station {
     explicit Station(const QByteArray& prefs = prefsFile(), bool withWave = true)
     {
         t.makeUserFolders();
+        t.owner.sharedPrefs.LoadSharedPreferences(xmlPath());
         if (!prefs.isNull())
             t.writeStationFile("QSOpref.txt", prefs);
         t.writeStationFile("arrlpre2.txt", kPrefixes);
         t.copyData({"states.txt", "cw.txt"});
         if (withWave)
             t.writeStationFile("wave2.txt", kWave);
+    }
+    QString xmlPath() const { return t.owner.SharedDir + "/SharedUserPreferences.xml"; }
+    QByteArray xml() const
+    {
+        QFile f(xmlPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     frmStationID* open()
     {
@@ -101,7 +110,7 @@ private slots:
     void noClearsAndDisablesRover();
     void loadFaultIsReportedAndLoadGoesOn_data();
     void loadFaultIsReportedAndLoadGoesOn();
-    void voiceKeyerFilledFromItsFile();
+    void keyersFilledFromTheirFiles();
 };
 
 void TestStationId::keyFilters_data()
@@ -161,7 +170,7 @@ void TestStationId::numbers()
     QFETCH(QString, text);
     QFETCH(bool, numeric);
     QFETCH(float, value);
-    QCOMPARE(isNumericText(text), numeric);
+    QCOMPARE(isSetupBoxNumber(text), numeric);
     if (numeric)
         QCOMPARE(*setupBoxNumber(text), value);
 }
@@ -200,6 +209,16 @@ void TestStationId::enterStoresStationAndOpensLoggingWindow()
     expected.replace("\"N0CALL\"", "\"K1ABC/M\"").replace("\"Lanyon\"", "\"BELLWOOD\"");
     expected.replace("\"ZR\"\r\n\"Pat\"", "\"ZR<&>\"\r\n\"Pat\"");
     QCOMPARE(s.t.readStationFile("QSOpref.txt"), expected);
+    QCOMPARE(s.xml(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+                                 "<OWN_CALL>K1ABC/M</OWN_CALL>\r\n"
+                                 "<OWN_SPC>ZR</OWN_SPC>\r\n"
+                                 "<OWN_UTC>5</OWN_UTC>\r\n"
+                                 "<OWN_COUNTY>BELLWOOD</OWN_COUNTY>\r\n"
+                                 "<OWN_COUNTRY>USA</OWN_COUNTRY>\r\n"
+                                 "<OWN_LONGITUDE>79.39</OWN_LONGITUDE>\r\n"
+                                 "<OWN_LATITUDE>35.56</OWN_LATITUDE>\r\n"
+                                 "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n"
+                                 "<OWN_ARRL_SECTION>ZR<&></OWN_ARRL_SECTION>\r\n"));
 
     QVERIFY(s.t.owner.isInfrmLoaded());
     QVERIFY(s.t.owner.infrm()->isVisible());
@@ -313,7 +332,7 @@ void TestStationId::doneCoercesNumbers()
     QTest::keyClick(s.get("Text1"), Qt::Key_Return);
     QCOMPARE(line(s.t.readStationFile("QSOpref.txt"), fileLine), stored);
     QCOMPARE(s.get(name.constData())->text(), shown);
-    QVERIFY(s.t.fake.dialogs.shown.isEmpty());
+    QCOMPARE(s.t.fake.dialogs.messages(), QStringList());
 }
 
 void TestStationId::quotesNeverReachABox()
@@ -417,7 +436,39 @@ void TestStationId::loadFaultIsReportedAndLoadGoesOn()
         QCOMPARE(s.t.readStationFile("QSOpref.txt"), prefsFile());
 }
 
-void TestStationId::voiceKeyerFilledFromItsFile() {}
+void TestStationId::keyersFilledFromTheirFiles()
+{
+    Station s;
+    // A CW keyer file with an empty F9 message and the WinKey interface.
+    s.t.writeStationFile("cw.txt", "\"CQ ZR\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+                                   "\"\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n\"22\"\r\n\"\"\r\n\"\"\r\n"
+                                   "\"0\"\r\n5\r\n\"&H378\"\r\n1\r\n\"0\"\r\n");
+    s.open();
+    QVERIFY(s.t.owner.isPhoneFrmLoaded());
+    QVERIFY(!s.t.owner.phoneFrm()->isVisible());
+    auto phone = [&](const char* n) {
+        return s.t.owner.phoneFrm()->findChild<QLineEdit*>(QString::fromLatin1(n))->text();
+    };
+    QCOMPARE(phone("Text1"), QString("f1.wav"));
+    QCOMPARE(phone("Text9"), QString("f9.wav"));
+    QCOMPARE(phone("Text10"), QString("2"));
+    QCOMPARE(phone("txtPHLoop"), QString("3"));
+    QCOMPARE(phone("Text11"), QString("&H378"));
+    QVERIFY(s.t.owner.phoneFrm()->findChild<QRadioButton*>("Option2")->isChecked());
+    QCOMPARE(s.t.owner.phoneFrm()->tmrRepeat->interval(), 3000);
+
+    QVERIFY(s.t.owner.isCwFrmLoaded());
+    QVERIFY(!s.t.owner.cwFrm()->isVisible());
+    auto cw = [&](const char* n) {
+        return s.t.owner.cwFrm()->findChild<QLineEdit*>(QString::fromLatin1(n))->text();
+    };
+    QCOMPARE(cw("Text1"), QString("CQ ZR"));
+    QCOMPARE(cw("Text9"), QString("VVV DE "));
+    QCOMPARE(cw("Text11"), QString("22"));
+    QCOMPARE(s.t.owner.keying.CwInterface, 5);
+    QVERIFY(s.t.owner.cwFrm()->findChild<QRadioButton*>("Option5")->isChecked());
+    QVERIFY(s.t.owner.isWinKeyLoaded());
+}
 
 QTEST_MAIN(TestStationId)
 #include "tst_stationid.moc"
