@@ -3,17 +3,17 @@
 
 #include "app/Owner.h"
 #include "app/StationIdRules.h"
-#include "logging/LoggingWindow.h"
-#include "logstore/Preferences.h"
-
 #include "keying/CWFrm.h"
 #include "keying/PhoneFrm.h"
+#include "logging/LoggingWindow.h"
+#include "logstore/Preferences.h"
 #include "logstore/RefTables.h"
 #include "ui/KeyFilters.h"
 #include "ui/ResizeForm.h"
 #include "ui/TypeAhead.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QValidator>
 
@@ -26,13 +26,8 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override
     {
-        for (int i = input.size() - 1; i >= 0; --i) {
-            if (input.at(i) == u'"' || input.at(i) == u'\'') {
-                input.remove(i, 1);
-                if (i < pos)
-                    --pos;
-            }
-        }
+        pos = int(zr::stripQuotes(input.left(pos)).size());
+        input = zr::stripQuotes(input);
         return Acceptable;
     }
 };
@@ -325,14 +320,18 @@ void frmStationID::Command1_Click()
         owner_.sharedPrefs.SetSharedPreference(QString::fromLatin1(key), box->text(), 0);
     owner_.sharedPrefs.SetSharedPreference(QStringLiteral("OWN_ARRL_SECTION"), ui->Text9->text(), 1);
 
-    // The logging window's load step runs inside its show; it may close this
-    // window, so this window only hides now and is destroyed once control
-    // has returned to the event loop.
+    // The logging window's load step runs inside its show and closes this
+    // window; whatever it did, this window is destroyed only once control has
+    // returned to the event loop, as the key or click that ran "Done" still
+    // refers to it.
     done_ = true;
+    const QPointer<frmStationID> self(this);
     if (p.IsOutOfState == 1)
         owner_.outfrm()->show();
     else
         owner_.infrm()->show();
-    hide();
-    deleteLater();
+    if (self) {
+        hide();
+        deleteLater();
+    }
 }

@@ -98,6 +98,7 @@ private slots:
     void numbers_data();
     void numbers();
     void loadFillsBoxes();
+    void tabOrder();
     void enterStoresStationAndOpensLoggingWindow();
     void enterInCountryBoxIsNotDone();
     void outOfStateOpensOutfrm();
@@ -194,6 +195,23 @@ void TestStationId::loadFillsBoxes()
     QVERIFY(s.get<QGroupBox>("Frame3")->isEnabled());
     QCOMPARE(s.t.owner.prefixes.PrefixCount, 4);
     QVERIFY(s.t.fake.dialogs.shown.isEmpty());
+}
+
+void TestStationId::tabOrder()
+{
+    Station s;
+    s.open();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    s.get("Text1")->setFocus();
+    QTRY_VERIFY(s.get("Text1")->hasFocus());
+    QStringList order{"Text1"};
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, QStringList({"Text1", "Text5", "Text8", "Text6", "Text2", "Text3", "Text4",
+                                 "Text7", "Text9", "Option1"}));
+    QCOMPARE(s.get("Text6")->maxLength(), 7);
 }
 
 void TestStationId::enterStoresStationAndOpensLoggingWindow()
