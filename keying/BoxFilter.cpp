@@ -40,6 +40,8 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (watched != box_ || event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;   // shortcuts (paste among them) go to the box
     const QString text = key->text();
     if (text.size() != 1 || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7f)
         return false;

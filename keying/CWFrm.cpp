@@ -4,10 +4,13 @@
 #include "app/Owner.h"
 #include "keying/BoxFilter.h"
 #include "keying/KeyerFiles.h"
+#include "keying/KeyerScaling.h"
 #include "keying/frmWinKey.h"
 #include "logstore/SafeFile.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 using namespace zr;
@@ -21,6 +24,8 @@ CWFrm::CWFrm(Owner& owner, QWidget* parent)
     ui->setupUi(this);
     tmrRepeat = new QTimer(this);
     tmrRepeat->setObjectName(QStringLiteral("tmrRepeat"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        scaleKeyerWindow(*this, screen->availableGeometry(), true);
 
     for (QLineEdit* box : {ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5, ui->Text6,
                            ui->Text7, ui->Text8, ui->Text9, ui->Text12, ui->Text13})

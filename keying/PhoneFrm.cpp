@@ -4,9 +4,12 @@
 #include "app/Owner.h"
 #include "keying/BoxFilter.h"
 #include "keying/KeyerFiles.h"
+#include "keying/KeyerScaling.h"
 #include "logstore/SafeFile.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 using namespace zr;
@@ -20,6 +23,8 @@ PhoneFrm::PhoneFrm(Owner& owner, QWidget* parent)
     Timer1->setInterval(40);
     tmrRepeat = new QTimer(this);
     tmrRepeat->setObjectName(QStringLiteral("tmrRepeat"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        scaleKeyerWindow(*this, screen->geometry(), false);
 
     QLineEdit* waves[] = {ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5,
                           ui->Text6, ui->Text7, ui->Text8, ui->Text9};

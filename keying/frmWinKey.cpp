@@ -6,6 +6,7 @@
 #include "keying/CWFrm.h"
 #include "keying/KeyerFiles.h"
 #include "logstore/SafeFile.h"
+#include "ui/ResizeForm.h"
 
 #include <QDir>
 #include <QEvent>
@@ -32,6 +33,11 @@ frmWinKey::frmWinKey(Owner& owner, QWidget* parent)
     : QDialog(parent), owner_(owner), ui(std::make_unique<Ui::frmWinKey>())
 {
     ui->setupUi(this);
+    // Stretched to the screen; a fault while scaling is passed over.
+    const QSize screen = screenSizePixels(this);
+    ResizeFormTo(*this, float(screen.width() * TwipsPerPixel), float(screen.height() * TwipsPerPixel),
+                 DesignScreenWidthTwips, DesignScreenHeightTwips, 0, 1.0f, QStringLiteral("Arial"),
+                 nullptr);
     for (QLineEdit* box : {ui->txtWKComPort, ui->txtWKWPM, ui->txtWeight, ui->txtLeadIn,
                            ui->txtTail, ui->txtRatio}) {
         filterBox(box, isDigit);

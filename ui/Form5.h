@@ -1,15 +1,23 @@
 #pragma once
-// Help page.
+// Help page, "Help Page": shows "ReadSQSO.txt" from the working folder. The
+// logging windows show it modally and unload it when it closes, so the file
+// is read afresh each time.
 
 #include <QDialog>
+#include <memory>
 
+namespace Ui { class Form5; }
 namespace zr { class Owner; }
 
 class Form5 : public QDialog {
     Q_OBJECT
 public:
     explicit Form5(zr::Owner& owner, QWidget* parent = nullptr);
+    ~Form5() override;
 
 private:
+    void scaleToScreen();
+
     zr::Owner& owner_;
+    std::unique_ptr<Ui::Form5> ui;
 };

@@ -126,6 +126,7 @@ void TestBearing::lookup_data()
     QTest::newRow("Canada leaves the box") << "VE3ABC" << "" << keep << "NA" << "" << true;
     QTest::newRow("Hawaii as HI") << "KH6XX" << "" << "HI" << "OC" << set << true;
     QTest::newRow("Alaska as AK") << "KL7XX" << "" << "AK" << "NA" << set << true;
+    QTest::newRow("first character after Z") << "_1AB" << "" << "Not Found" << "" << "" << true;
     QTest::newRow("no prefix") << "QQ1X" << "" << "Not Found" << "" << "" << true;
     QTest::newRow("KG4 of five keeps its row") << "KG4AB" << "" << "Guantanamo Bay" << "NA" << "180 " << true;
     QTest::newRow("KG4 of six is a US station") << "KG4ABC" << "" << "" << "NA" << "280 " << true;

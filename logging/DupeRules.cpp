@@ -1,0 +1,263 @@
+#include "logging/DupeRules.h"
+
+#include "logging/RecentContacts.h"
+
+#include <QDate>
+#include <algorithm>
+
+namespace zr {
+
+namespace {
+
+inline constexpr int PartialListLimit = 100;
+
+bool same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+int lastRecord(const LogStore& log)
+{
+    return std::min(log.LogCount, int(log.rec.size()) - 1);
+}
+
+// The stored date in another form ("MM/dd", "MM/yy"); as stored when it does
+// not read as a date.
+QString storedDateAs(const QString& date, const QString& format)
+{
+    for (const char* f : {"yyyy/M/d", "yyyy-M-d"}) {
+        const QDate d = QDate::fromString(date.trimmed(), QLatin1String(f));
+        if (d.isValid())
+            return d.toString(format);
+    }
+    return date;
+}
+
+// " 12": a record number as printed with its sign place.
+QString recordNumber(int i)
+{
+    return QLatin1Char(' ') + QString::number(i);
+}
+
+// Fills an empty box from a record, its whole text then selected.
+void fillEmpty(QString& box, bool& selected, const QString& value)
+{
+    if (box.isEmpty()) {
+        box = value;
+        selected = true;
+    }
+}
+
+void reportDuplicate(DupeOutcome& out, int i, const QString& text)
+{
+    out.DupeFlag = 1;
+    out.record = i;
+    out.lblDialog = text;
+    out.partialLabelPlain = true;
+    out.partialLabelEmptied = true;
+    out.beeps += 1;
+    out.dupePrompt = true;
+}
+
+void clearEntry(DupeOutcome& out, EntryBoxes& boxes)
+{
+    boxes.txtCntry.clear();
+    boxes.txtCall.clear();
+    boxes.txtSec.clear();
+    boxes.cntrySelected = false;
+    boxes.secSelected = false;
+    out.entryCleared = true;
+}
+
+// Folds a nested check into the one that ran it.
+void merge(DupeOutcome& into, const DupeOutcome& from)
+{
+    into.DupeFlag = from.DupeFlag;
+    if (from.lblDialog) {
+        into.lblDialog = from.lblDialog;
+        into.record = from.record;
+    }
+    into.beeps += from.beeps;
+    into.dupePrompt = into.dupePrompt || from.dupePrompt;
+    into.partialLabelPlain = into.partialLabelPlain || from.partialLabelPlain;
+    into.partialLabelEmptied = into.partialLabelEmptied || from.partialLabelEmptied;
+    into.entryCleared = into.entryCleared || from.entryCleared;
+}
+
+} // namespace
+
+PartialDupes PartialDupCheck(const LogStore& log, const DupeContext& ctx, int key,
+                             const QString& callText, bool partialDupesOn, bool timeOnRunning,
+                             bool inState)
+{
+    PartialDupes out;
+    const QString typed = key > 0 ? callText + QChar(key) : callText;
+    const bool callCharacter = key > 45 && key < 91;
+    if (partialDupesOn && callCharacter) {
+        const int last = lastRecord(log);
+        for (int i = 1; i <= last; ++i) {
+            const LogRecord& r = log.rec[i];
+            if (!same(r.LogMode, ctx.CurrentMode) || !same(r.LogBand, ctx.CurrentBand))
+                continue;
+            if (inState && !same(r.LogCountySent, ctx.OwnCounty))
+                continue;
+            if (r.LogCall.startsWith(typed, Qt::CaseInsensitive))
+                out.lblDupe.prepend(r.LogCall + QLatin1Char(' '));
+            if (out.lblDupe.size() > PartialListLimit)
+                break;
+        }
+        out.listShown = !out.lblDupe.isEmpty();
+    }
+    if (!out.lblDupe.isEmpty() && callText.size() > 2)
+        out.lblDialog = PossibleDuplicateText;
+    else if (timeOnRunning)
+        out.lblDialog = QStringLiteral(" ");
+    if (typed.size() == 3 && callCharacter) {
+        const auto digitOrSlash = [](QChar c) { return c.unicode() >= '/' && c.unicode() <= '9'; };
+        if (digitOrSlash(typed.at(1)) || digitOrSlash(typed.at(2))) {
+            out.lblDialog = QStringLiteral(" ");
+        } else {
+            out.lblDialog = NotNumericText;
+            out.beep = true;
+        }
+    }
+    return out;
+}
+
+namespace instate {
+
+QString duplicateText(const LogStore& log, int i)
+{
+    const LogRecord& r = log.rec[i];
+    return QStringLiteral("Duplicate ") + r.LogCall + QLatin1Char(' ')
+           + storedDateAs(r.LogDate, QStringLiteral("MM/dd")) + QLatin1Char(' ') + r.LogTime
+           + QStringLiteral("  Rec# ") + recordNumber(i);
+}
+
+QString advisoryText(const LogStore& log, int i)
+{
+    const LogRecord& r = log.rec[i];
+    return QStringLiteral("Dupe if not rover!  ") + r.LogCall + QStringLiteral("  ")
+           + storedDateAs(r.LogDate, QStringLiteral("MM/yy")) + QStringLiteral("  ") + r.LogTime
+           + QStringLiteral("   Rec# ") + recordNumber(i);
+}
+
+DupeOutcome DupCheck(const LogStore& log, const DupeContext& ctx, EntryBoxes& boxes)
+{
+    DupeOutcome out;
+    const int last = lastRecord(log);
+    for (int i = 1; i <= last; ++i) {
+        const LogRecord& r = log.rec[i];
+        if (!same(r.LogCall, boxes.txtCall))
+            continue;
+        fillEmpty(boxes.txtSec, boxes.secSelected, r.LogCounty);
+        fillEmpty(boxes.txtCntry, boxes.cntrySelected, r.LogSpc);
+        if (same(r.LogBand, ctx.CurrentBand) && same(r.LogMode, ctx.CurrentMode)
+            && same(r.LogCounty, boxes.txtSec) && same(r.LogCountySent, ctx.OwnCounty)) {
+            reportDuplicate(out, i, duplicateText(log, i));
+            break;
+        }
+    }
+    if (out.DupeFlag == 1)
+        clearEntry(out, boxes);
+    return out;
+}
+
+DupeOutcome CheckPreviousContacts(const LogStore& log, const DupeContext& ctx, EntryBoxes& boxes)
+{
+    DupeOutcome out;
+    out.listCleared = ctx.listPrevious;
+    const int last = lastRecord(log);
+    for (int i = 1; i <= last; ++i) {
+        const LogRecord& r = log.rec[i];
+        const bool sameCall = same(r.LogCall, boxes.txtCall);
+        const bool sameSlot = same(r.LogBand, ctx.CurrentBand) && same(r.LogMode, ctx.CurrentMode)
+                              && same(r.LogCountySent, ctx.OwnCounty);
+        if (sameCall) {
+            if (ctx.listPrevious)
+                out.listRows.append(recentContactRow(log, i, true));
+            fillEmpty(boxes.txtSec, boxes.secSelected, r.LogCounty);
+            fillEmpty(boxes.txtCntry, boxes.cntrySelected, r.LogSpc);
+            if (!same(r.LogSpc, ctx.PartyState) && sameSlot)
+                merge(out, DupCheck(log, ctx, boxes));
+        }
+        if (out.DupeFlag != 0)
+            break;
+        if (sameCall && sameSlot) {
+            out.lblDialog = advisoryText(log, i);
+            out.record = i;
+            out.partialLabelPlain = true;
+            out.partialLabelEmptied = true;
+            out.beeps += 1;
+            if (!ctx.listPrevious)
+                break;
+        }
+    }
+    return out;
+}
+
+} // namespace instate
+
+namespace outofstate {
+
+QString duplicateText(const LogStore& log, int i)
+{
+    const LogRecord& r = log.rec[i];
+    return QStringLiteral("Duplicate ") + r.LogCall + QStringLiteral("  ") + r.LogDate
+           + QStringLiteral("  ") + r.LogTime + QStringLiteral("   Rec# ") + recordNumber(i);
+}
+
+QString advisoryText(const LogStore& log, int i)
+{
+    const LogRecord& r = log.rec[i];
+    return QStringLiteral("Duplicate Unless Rover!  ") + r.LogCall + QStringLiteral("  ") + r.LogDate
+           + QStringLiteral("  ") + r.LogTime + QStringLiteral("   Rec# ") + recordNumber(i);
+}
+
+DupeOutcome DupCheck(const LogStore& log, const DupeContext& ctx, EntryBoxes& boxes)
+{
+    DupeOutcome out;
+    const int last = lastRecord(log);
+    for (int i = 1; i <= last; ++i) {
+        const LogRecord& r = log.rec[i];
+        if (!same(r.LogCall, boxes.txtCall))
+            continue;
+        fillEmpty(boxes.txtSec, boxes.secSelected, r.LogCounty);
+        if (same(r.LogBand, ctx.CurrentBand) && same(r.LogMode, ctx.CurrentMode)
+            && same(r.LogCounty, boxes.txtSec)) {
+            reportDuplicate(out, i, duplicateText(log, i));
+            break;
+        }
+    }
+    if (out.DupeFlag == 1)
+        clearEntry(out, boxes);
+    return out;
+}
+
+DupeOutcome DupCheck2(const LogStore& log, const DupeContext& ctx, EntryBoxes& boxes)
+{
+    DupeOutcome out;
+    out.listCleared = ctx.listPrevious;
+    const int last = lastRecord(log);
+    for (int i = 1; i <= last; ++i) {
+        const LogRecord& r = log.rec[i];
+        if (!same(r.LogCall, boxes.txtCall))
+            continue;
+        if (ctx.listPrevious)
+            out.listRows.append(recentContactRow(log, i, false));
+        fillEmpty(boxes.txtSec, boxes.secSelected, r.LogCounty);
+        if (same(r.LogBand, ctx.CurrentBand) && same(r.LogMode, ctx.CurrentMode)) {
+            out.lblDialog = advisoryText(log, i);
+            out.record = i;
+            out.partialLabelPlain = true;   // its text stays
+            out.beeps += 1;
+            if (!ctx.listPrevious)
+                break;
+        }
+    }
+    return out;
+}
+
+} // namespace outofstate
+
+} // namespace zr

@@ -1,0 +1,328 @@
+#include "logging/DupeRules.h"
+
+#include <QtTest>
+
+using namespace zr;
+
+namespace {
+
+void add(LogStore& log, const char* call, const char* spc, const char* county, const char* sent,
+         const char* time, const char* mode, const char* band)
+{
+    LogRecord& r = log.rec[++log.LogCount];
+    r.LogCall = QString::fromLatin1(call);
+    r.LogSpc = QString::fromLatin1(spc);
+    r.LogCounty = QString::fromLatin1(county);
+    r.LogCountySent = QString::fromLatin1(sent);
+    r.LogDate = QStringLiteral("2024/09/21");
+    r.LogTime = QString::fromLatin1(time);
+    r.LogMode = QString::fromLatin1(mode);
+    r.LogBand = QString::fromLatin1(band);
+}
+
+// 1 a station outside the home state, 2 and 3 one home-state station worked
+// in two counties, 4 another band and mode, 5 the first again from another
+// own county.
+LogStore fixture()
+{
+    LogStore log;
+    add(log, "W1AW", "OH", "", "Cobham", "14:15:00", "CW", "20");
+    add(log, "N8XX", "ZR", "Lanyon", "Cobham", "14:20:00", "CW", "20");
+    add(log, "N8XX", "ZR", "Oakhurst", "Cobham", "14:31:00", "CW", "20");
+    add(log, "K9ZZ", "ZR", "Lanyon", "Birkdale", "15:02:00", "PH", "40");
+    add(log, "W1AW", "OH", "", "Birkdale", "15:10:00", "CW", "20");
+    return log;
+}
+
+DupeContext context(const QString& band = "20", const QString& mode = "CW",
+                    const QString& own = "Cobham", bool listPrevious = false)
+{
+    DupeContext c;
+    c.CurrentBand = band;
+    c.CurrentMode = mode;
+    c.OwnCounty = own;
+    c.PartyState = QStringLiteral("ZR");
+    c.listPrevious = listPrevious;
+    return c;
+}
+
+QString opt(const std::optional<QString>& s)
+{
+    return s ? *s : QStringLiteral("<none>");
+}
+
+QStringList firstColumn(const QVector<QStringList>& rows)
+{
+    QStringList out;
+    for (const auto& r : rows)
+        out << r.value(0);
+    return out;
+}
+
+} // namespace
+
+class TestDupeRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fullCheck_data();
+    void fullCheck();
+    void duplicateTexts();
+    void emptyCountyFilledFromOldestContact();
+    void leavingCallBoxInState_data();
+    void leavingCallBoxInState();
+    void leavingCallBoxOutOfState_data();
+    void leavingCallBoxOutOfState();
+    void partialList_data();
+    void partialList();
+    void partialListKeepsOldestMatches();
+    void emptyLogShowsNoDuplicates();
+};
+
+void TestDupeRules::fullCheck_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("cntry");
+    QTest::addColumn<QString>("county");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<int>("record");
+    QTest::newRow("in: all the same") << true << "N8XX" << "ZR" << "Lanyon" << "20" << "CW" << "Cobham" << 2;
+    QTest::newRow("in: letter case ignored") << true << "n8xx" << "zr" << "LANYON" << "20" << "cw" << "COBHAM" << 2;
+    QTest::newRow("in: second county worked") << true << "N8XX" << "ZR" << "Oakhurst" << "20" << "CW" << "Cobham" << 3;
+    QTest::newRow("in: county received differs") << true << "N8XX" << "ZR" << "Birchmere" << "20" << "CW" << "Cobham" << 0;
+    QTest::newRow("in: county sent differs") << true << "N8XX" << "ZR" << "Lanyon" << "20" << "CW" << "Abernell" << 0;
+    QTest::newRow("in: band differs") << true << "N8XX" << "ZR" << "Lanyon" << "40" << "CW" << "Cobham" << 0;
+    QTest::newRow("in: mode differs") << true << "N8XX" << "ZR" << "Lanyon" << "20" << "PH" << "Cobham" << 0;
+    QTest::newRow("in: call differs") << true << "N8XY" << "ZR" << "Lanyon" << "20" << "CW" << "Cobham" << 0;
+    QTest::newRow("in: outside the home state") << true << "W1AW" << "OH" << "" << "20" << "CW" << "Cobham" << 1;
+    QTest::newRow("in: same station from another own county") << true << "W1AW" << "OH" << "" << "20" << "CW"
+                                                               << "birkdale" << 5;
+    QTest::newRow("in: home station, empty county filled") << true << "N8XX" << "ZR" << "" << "20" << "CW"
+                                                           << "Cobham" << 2;
+    QTest::newRow("out: all the same") << false << "N8XX" << "" << "Lanyon" << "20" << "CW" << "" << 2;
+    QTest::newRow("out: letter case ignored") << false << "n8xx" << "" << "lanyon" << "20" << "cw" << "" << 2;
+    QTest::newRow("out: county sent plays no part") << false << "N8XX" << "" << "Lanyon" << "20" << "CW"
+                                                    << "Abernell" << 2;
+    QTest::newRow("out: county received differs") << false << "N8XX" << "" << "Birchmere" << "20" << "CW" << "" << 0;
+    QTest::newRow("out: band differs") << false << "K9ZZ" << "" << "Lanyon" << "20" << "PH" << "" << 0;
+    QTest::newRow("out: mode differs") << false << "K9ZZ" << "" << "Lanyon" << "40" << "CW" << "" << 0;
+    QTest::newRow("out: same band and mode") << false << "K9ZZ" << "" << "Lanyon" << "40" << "PH" << "" << 4;
+}
+
+void TestDupeRules::fullCheck()
+{
+    QFETCH(bool, inState);
+    QFETCH(QString, call);
+    QFETCH(QString, cntry);
+    QFETCH(QString, county);
+    QFETCH(QString, band);
+    QFETCH(QString, mode);
+    QFETCH(QString, own);
+    QFETCH(int, record);
+    const LogStore log = fixture();
+    EntryBoxes boxes{call, cntry, county};
+    const DupeOutcome o = inState ? instate::DupCheck(log, context(band, mode, own), boxes)
+                                  : outofstate::DupCheck(log, context(band, mode, own), boxes);
+    QCOMPARE(o.DupeFlag, record > 0 ? 1 : 0);
+    QCOMPARE(o.record, record);
+    if (record > 0) {
+        QCOMPARE(opt(o.lblDialog), inState ? instate::duplicateText(log, record)
+                                           : outofstate::duplicateText(log, record));
+        QCOMPARE(o.beeps, 1);
+        QVERIFY(o.dupePrompt && o.entryCleared && o.partialLabelEmptied);
+        QVERIFY(boxes.txtCall.isEmpty() && boxes.txtCntry.isEmpty() && boxes.txtSec.isEmpty());
+    } else {
+        QVERIFY(!o.lblDialog && o.beeps == 0 && !o.dupePrompt && !o.entryCleared);
+        QCOMPARE(boxes.txtCall, call);
+        QCOMPARE(boxes.txtSec, county);
+    }
+}
+
+void TestDupeRules::duplicateTexts()
+{
+    const LogStore log = fixture();
+    QCOMPARE(instate::duplicateText(log, 2), QStringLiteral("Duplicate N8XX 09/21 14:20:00  Rec#  2"));
+    QCOMPARE(instate::advisoryText(log, 2), QStringLiteral("Dupe if not rover!  N8XX  09/24  14:20:00   Rec#  2"));
+    QCOMPARE(outofstate::duplicateText(log, 2),
+             QStringLiteral("Duplicate N8XX  2024/09/21  14:20:00   Rec#  2"));
+    QCOMPARE(outofstate::advisoryText(log, 2),
+             QStringLiteral("Duplicate Unless Rover!  N8XX  2024/09/21  14:20:00   Rec#  2"));
+}
+
+void TestDupeRules::emptyCountyFilledFromOldestContact()
+{
+    // Worked on another band only: the boxes are filled, nothing is refused.
+    const LogStore log = fixture();
+    EntryBoxes in{QStringLiteral("K9ZZ"), QString(), QString()};
+    QCOMPARE(instate::DupCheck(log, context(), in).DupeFlag, 0);
+    QCOMPARE(in.txtSec, QStringLiteral("Lanyon"));
+    QCOMPARE(in.txtCntry, QStringLiteral("ZR"));
+    QVERIFY(in.secSelected && in.cntrySelected);
+
+    EntryBoxes out{QStringLiteral("n8xx"), QString(), QString()};
+    QCOMPARE(outofstate::DupCheck(log, context("40"), out).DupeFlag, 0);
+    QCOMPARE(out.txtSec, QStringLiteral("Lanyon"));
+    QVERIFY(out.secSelected);
+}
+
+void TestDupeRules::leavingCallBoxInState_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<bool>("listPrevious");
+    QTest::addColumn<int>("dupe");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("cntry");
+    QTest::addColumn<QString>("county");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("home station: advisory, boxes filled") << "N8XX" << "Cobham" << false << 0 << 2 << 1
+                                                          << "ZR" << "Lanyon" << QStringList();
+    QTest::newRow("listing: every contact, last advisory") << "n8xx" << "Cobham" << true << 0 << 3 << 2
+                                                           << "ZR" << "Lanyon" << QStringList{"2", "3"};
+    QTest::newRow("home station from another own county") << "N8XX" << "Abernell" << false << 0 << 0 << 0
+                                                          << "ZR" << "Lanyon" << QStringList();
+    QTest::newRow("outside the home state: refused at once") << "W1AW" << "Cobham" << false << 1 << 1 << 1
+                                                             << "" << "" << QStringList();
+    QTest::newRow("outside, listing stops at the duplicate") << "W1AW" << "Cobham" << true << 1 << 1 << 1
+                                                             << "" << "" << QStringList{"1"};
+    QTest::newRow("outside, other own county") << "W1AW" << "Abernell" << false << 0 << 0 << 0
+                                               << "OH" << "" << QStringList();
+    QTest::newRow("other band only") << "K9ZZ" << "Birkdale" << false << 0 << 0 << 0
+                                     << "ZR" << "Lanyon" << QStringList();
+}
+
+void TestDupeRules::leavingCallBoxInState()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, own);
+    QFETCH(bool, listPrevious);
+    QFETCH(int, record);
+    const LogStore log = fixture();
+    EntryBoxes boxes{call, QString(), QString()};
+    const DupeOutcome o = instate::CheckPreviousContacts(log, context("20", "CW", own, listPrevious), boxes);
+    QTEST(o.DupeFlag, "dupe");
+    QCOMPARE(o.record, record);
+    QTEST(o.beeps, "beeps");
+    QTEST(boxes.txtCntry, "cntry");
+    QTEST(boxes.txtSec, "county");
+    QTEST(firstColumn(o.listRows), "rows");
+    QCOMPARE(o.listCleared, listPrevious);
+    if (record == 0)
+        QVERIFY(!o.lblDialog);
+    else if (o.DupeFlag)
+        QCOMPARE(opt(o.lblDialog), instate::duplicateText(log, record));
+    else
+        QCOMPARE(opt(o.lblDialog), instate::advisoryText(log, record));
+}
+
+void TestDupeRules::leavingCallBoxOutOfState_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<bool>("listPrevious");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("county");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("advisory, county filled") << "N8XX" << "20" << false << 2 << 1 << "Lanyon" << QStringList();
+    QTest::newRow("listing: newest advisory") << "n8xx" << "20" << true << 3 << 2 << "Lanyon" << QStringList{"2", "3"};
+    QTest::newRow("other band: no advisory") << "N8XX" << "40" << false << 0 << 0 << "Lanyon" << QStringList();
+    QTest::newRow("unknown call") << "N8XY" << "20" << true << 0 << 0 << "" << QStringList();
+}
+
+void TestDupeRules::leavingCallBoxOutOfState()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, band);
+    QFETCH(bool, listPrevious);
+    QFETCH(int, record);
+    const LogStore log = fixture();
+    EntryBoxes boxes{call, QString(), QString()};
+    const DupeOutcome o = outofstate::DupCheck2(log, context(band, "CW", "", listPrevious), boxes);
+    QCOMPARE(o.DupeFlag, 0);
+    QCOMPARE(o.record, record);
+    QTEST(o.beeps, "beeps");
+    QTEST(boxes.txtSec, "county");
+    QTEST(firstColumn(o.listRows), "rows");
+    QCOMPARE(opt(o.lblDialog), record ? outofstate::advisoryText(log, record) : QStringLiteral("<none>"));
+    QCOMPARE(o.partialLabelPlain, record > 0);
+    QVERIFY(!o.partialLabelEmptied);
+    for (const QStringList& row : o.listRows)
+        QCOMPARE(row.size(), 6);
+}
+
+void TestDupeRules::partialList_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::addColumn<QString>("callText");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("clock");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("beep");
+    QTest::newRow("third character: list, digit passes") << true << "N8" << int('X') << true << true
+                                                        << "N8XX N8XX " << " " << false;
+    QTest::newRow("fourth character: possible duplicate") << true << "N8X" << int('X') << true << true
+                                                          << "N8XX N8XX " << PossibleDuplicateText << false;
+    QTest::newRow("letter case ignored") << true << "n8x" << int('X') << true << false
+                                         << "N8XX N8XX " << PossibleDuplicateText << false;
+    QTest::newRow("in-state: own county only") << true << "W1A" << int('W') << true << true
+                                               << "W1AW " << PossibleDuplicateText << false;
+    QTest::newRow("out-of-state: every own county") << false << "W1A" << int('W') << true << true
+                                                    << "W1AW W1AW " << PossibleDuplicateText << false;
+    QTest::newRow("other band not listed") << true << "K9Z" << int('Z') << true << true << "" << " " << false;
+    QTest::newRow("switched off") << true << "N8X" << int('X') << false << true << "" << " " << false;
+    QTest::newRow("switched off, clock off") << true << "N8X" << int('X') << false << false << "" << "<none>" << false;
+    QTest::newRow("Backspace lists nothing") << true << "N8X" << 8 << true << true << "" << " " << false;
+    QTest::newRow("letters second and third") << true << "KA" << int('B') << true << true << "" << NotNumericText << true;
+    QTest::newRow("not numeric even when off") << false << "KA" << int('B') << false << false << "" << NotNumericText << true;
+    QTest::newRow("slash passes") << true << "K/" << int('B') << true << false << "" << " " << false;
+    QTest::newRow("digit third passes") << true << "KA" << int('1') << true << false << "" << " " << false;
+}
+
+void TestDupeRules::partialList()
+{
+    QFETCH(bool, inState);
+    QFETCH(QString, callText);
+    QFETCH(int, key);
+    QFETCH(bool, on);
+    QFETCH(bool, clock);
+    QFETCH(QString, list);
+    const PartialDupes p = PartialDupCheck(fixture(), context(), key, callText, on, clock, inState);
+    QCOMPARE(p.lblDupe, list);
+    QCOMPARE(p.listShown, !list.isEmpty());
+    QTEST(opt(p.lblDialog), "status");
+    QTEST(p.beep, "beep");
+}
+
+void TestDupeRules::partialListKeepsOldestMatches()
+{
+    LogStore log;
+    for (int i = 1; i <= 40; ++i) {
+        const QByteArray call = QStringLiteral("W9AA%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        add(log, call.constData(), "OH", "", "Cobham", "14:00:00", "CW", "20");
+    }
+    const PartialDupes p = PartialDupCheck(log, context(), 'A', QStringLiteral("W9A"), true, true, true);
+    QVERIFY(p.lblDupe.startsWith(QStringLiteral("W9AA15 W9AA14 ")));
+    QVERIFY(p.lblDupe.endsWith(QStringLiteral("W9AA01 ")));
+    QCOMPARE(p.lblDupe.size(), 15 * 7);
+}
+
+void TestDupeRules::emptyLogShowsNoDuplicates()
+{
+    const LogStore log;
+    EntryBoxes boxes{QStringLiteral("N8XX"), QStringLiteral("ZR"), QStringLiteral("Lanyon")};
+    QCOMPARE(instate::DupCheck(log, context(), boxes).DupeFlag, 0);
+    QVERIFY(!instate::CheckPreviousContacts(log, context(), boxes).lblDialog);
+    QVERIFY(!outofstate::DupCheck2(log, context(), boxes).lblDialog);
+    QCOMPARE(PartialDupCheck(log, context(), 'X', QStringLiteral("N8X"), true, true, true).lblDupe, QString());
+    QCOMPARE(opt(PartialDupCheck(log, context(), 'B', QStringLiteral("KA"), true, true, true).lblDialog),
+             NotNumericText);
+}
+
+QTEST_APPLESS_MAIN(TestDupeRules)
+#include "tst_duperules.moc"
