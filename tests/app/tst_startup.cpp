@@ -121,11 +121,11 @@ private slots:
     void startUpReachesTheSetupWindow()
     {
         TestOwner t;
-        t.copyData({"QSOpref.txt", "arrlpre2.txt", "states.txt", "wave2.txt", "cw.txt"});
         // Started from another folder: that folder is the working folder.
         const QString elsewhere = t.dir.filePath("elsewhere");
         QDir().mkpath(elsewhere);
         t.fake.env.current = elsewhere;
+        t.copyData({"QSOpref.txt", "arrlpre2.txt", "states.txt", "wave2.txt", "cw.txt"});
         // A shared XML file that another program already wrote.
         QDir().mkpath(sharedDirOf(t));
         QFile xml(sharedDirOf(t) + "/SharedUserPreferences.xml");
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(t.owner.stationId()->isVisible());
         QVERIFY(splash.isNull() || !splash->isVisible());
         QTRY_VERIFY(splash.isNull());
-        QVERIFY(t.fake.dialogs.shown.isEmpty());
+        QVERIFY(t.fake.dialogs.messages().isEmpty());
     }
 
     void folderFaultsDoNotStopTheStartUp()

@@ -1,0 +1,492 @@
+// The station setup window, driven with keys on the offscreen platform.
+
+#include "app/Owner.h"
+#include "app/StationIdRules.h"
+#include "app/frmStationID.h"
+#include "keying/CWFrm.h"
+#include "keying/PhoneFrm.h"
+#include "logging/LoggingWindow.h"
+#include "tests/support/TestOwner.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace zr;
+
+namespace {
+
+// The preferences the tests start from, one value a CR LF line. The computer's
+// clock (the fake) runs 5 hours behind UTC, so no offset correction is offered.
+QByteArray prefsFile(const QByteArray& isOutOfState = "0", const QByteArray& isRover = "0")
+{
+    return "\"N0CALL\"\r\n\"ZR\"\r\n\"USA\"\r\n\"ZR\"\r\n\"Pat\"\r\n\"SO\"\r\n\"Lanyon\"\r\n"
+           "\"Millbrook\"\r\n\"CW\"\r\n\"20\"\r\n5\r\n79.39\r\n35.56\r\n\"NA\"\r\n100\r\n"
+           "8421504\r\n255\r\n0\r\n\"ZR\"\r\n"
+           + isOutOfState + "\r\n" + isRover + "\r\n0\r\n\"None\"\r\n1\r\n1\r\n";
+}
+
+// A small prefix table: "Canada" stands in two rows, the later one wins.
+const QByteArray kPrefixes = "\"CE\",\"Chile\",\"SA\",70.67,-33.45,14,12,4\r\n"
+                             "\"VE\",\"Canada\",\"NA\",75.1,45.2,5,9,5\r\n"
+                             "\"VE1\",\"Canada\",\"NA\",63.5,44.6,5,9,4\r\n"
+                             "\"VK\",\"Australia\",\"OC\",-135,-25,30,55,-10\r\n";
+
+const QByteArray kWave = "\"f1.wav\"\r\n\"f2.wav\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+                         "\"f9.wav\"\r\n\"2\"\r\n1\r\n\"3\"\r\n\"&H378\"\r\n";
+
+struct Station {
+    TestOwner t;
+    frmStationID* w = nullptr;
+
+    explicit Station(const QByteArray& prefs = prefsFile(), bool withWave = true)
+    {
+        t.makeUserFolders();
+        t.owner.sharedPrefs.LoadSharedPreferences(xmlPath());
+        if (!prefs.isNull())
+            t.writeStationFile("QSOpref.txt", prefs);
+        t.writeStationFile("arrlpre2.txt", kPrefixes);
+        t.copyData({"states.txt", "cw.txt"});
+        if (withWave)
+            t.writeStationFile("wave2.txt", kWave);
+    }
+    QString xmlPath() const { return t.owner.SharedDir + "/SharedUserPreferences.xml"; }
+    QByteArray xml() const
+    {
+        QFile f(xmlPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    frmStationID* open()
+    {
+        w = t.owner.stationId();
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("setup window not exposed");
+        return w;
+    }
+    template <class T = QLineEdit> T* get(const char* name) const
+    {
+        return w->findChild<T*>(QString::fromLatin1(name));
+    }
+    // Replaces a box's text by typing.
+    void retype(const char* name, const QString& text) const
+    {
+        QLineEdit* box = get(name);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+};
+
+// Clicks an option button on its round mark.
+void clickOption(QRadioButton* o) { QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2)); }
+
+QByteArray line(const QByteArray& file, int n) { return file.split('\n').value(n - 1).trimmed(); }
+
+} // namespace
+
+class TestStationId : public QObject {
+    Q_OBJECT
+private slots:
+    void keyFilters_data();
+    void keyFilters();
+    void numbers_data();
+    void numbers();
+    void loadFillsBoxes();
+    void tabOrder();
+    void enterStoresStationAndOpensLoggingWindow();
+    void enterInCountryBoxIsNotDone();
+    void outOfStateOpensOutfrm();
+    void countryTypeAhead_data();
+    void countryTypeAhead();
+    void doneCoercesNumbers_data();
+    void doneCoercesNumbers();
+    void quotesNeverReachABox();
+    void utcBoxCannotBeLeftEmpty();
+    void noClearsAndDisablesRover();
+    void loadFaultIsReportedAndLoadGoesOn_data();
+    void loadFaultIsReportedAndLoadGoesOn();
+    void keyersFilledFromTheirFiles();
+};
+
+void TestStationId::keyFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("in");
+    QTest::addColumn<int>("out");
+    struct Case { const char* name; const char* filter; int in, out; };
+    const Case cases[] = {
+        {"Cap3 a", "Cap3", 'a', 'A'},        {"Cap3 z", "Cap3", 'z', 'Z'},
+        {"Cap3 A", "Cap3", 'A', 'A'},        {"Cap3 tab", "Cap3", 9, 9},
+        {"Cap3 digit", "Cap3", '5', '5'},    {"Cap3 brace", "Cap3", '{', '{'},
+        {"NumBerr minus", "NumBerr", '-', '-'}, {"NumBerr slash", "NumBerr", '/', '/'},
+        {"NumBerr 9", "NumBerr", '9', '9'},  {"NumBerr bs", "NumBerr", 8, 8},
+        {"NumBerr comma", "NumBerr", ',', 0}, {"NumBerr colon", "NumBerr", ':', 0},
+        {"NumBerr letter", "NumBerr", 'e', 0}, {"NumBerr enter", "NumBerr", 13, 0},
+    };
+    for (const Case& c : cases)
+        QTest::newRow(c.name) << QString::fromLatin1(c.filter) << c.in << c.out;
+}
+
+void TestStationId::keyFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, in);
+    QFETCH(int, out);
+    int k = in;
+    if (filter == "Cap3")
+        frmStationID::Cap3(k);
+    else
+        frmStationID::NumBerr(k);
+    QCOMPARE(k, out);
+}
+
+void TestStationId::numbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("numeric");
+    QTest::addColumn<float>("value");
+    QTest::newRow("whole") << "5" << true << 5.0f;
+    QTest::newRow("negative fraction") << "-3.5" << true << -3.5f;
+    QTest::newRow("blanks") << " 79.39 " << true << 79.39f;
+    QTest::newRow("leading point") << ".5" << true << 0.5f;
+    QTest::newRow("exponent") << "1e3" << true << 1000.0f;
+    QTest::newRow("slash") << "5/2" << false << 0.0f;
+    QTest::newRow("empty") << "" << false << 0.0f;
+    QTest::newRow("minus alone") << "-" << false << 0.0f;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0f;
+    QTest::newRow("comma") << "1,5" << false << 0.0f;
+    QTest::newRow("40 digits") << QString(40, u'9') << false << 0.0f;
+    QTest::newRow("overflowing exponent") << "1e39" << false << 0.0f;
+    QTest::newRow("inf") << "inf" << false << 0.0f;
+}
+
+void TestStationId::numbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, numeric);
+    QFETCH(float, value);
+    QCOMPARE(isSetupBoxNumber(text), numeric);
+    if (numeric)
+        QCOMPARE(*setupBoxNumber(text), value);
+}
+
+void TestStationId::loadFillsBoxes()
+{
+    Station s;
+    s.open();
+    QCOMPARE(s.w->windowTitle(), QString(" Setup Information"));
+    const std::pair<const char*, const char*> boxes[] = {
+        {"Text1", "N0CALL"}, {"Text5", "ZR"},   {"Text6", "5"},      {"Text2", "USA"},
+        {"Text3", "79.39"},  {"Text4", "35.56"}, {"Text7", "NA"},    {"Text8", "Lanyon"},
+        {"Text9", "ZR"},     {"Text10", "Pat"},  {"Text11", "SO"},   {"Text12", "Millbrook"},
+    };
+    for (const auto& [name, text] : boxes)
+        QCOMPARE(s.get(name)->text(), QString(text));
+    for (const char* hidden : {"Text10", "Text11", "Text12"})
+        QVERIFY(!s.get(hidden)->isVisible());
+    QVERIFY(s.get<QRadioButton>("Option1")->isChecked());
+    QVERIFY(s.get<QRadioButton>("Option3")->isChecked());
+    QVERIFY(s.get<QGroupBox>("Frame3")->isEnabled());
+    QCOMPARE(s.t.owner.prefixes.PrefixCount, 4);
+    QVERIFY(s.t.fake.dialogs.shown.isEmpty());
+}
+
+void TestStationId::tabOrder()
+{
+    Station s;
+    s.open();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    s.get("Text1")->setFocus();
+    QTRY_VERIFY(s.get("Text1")->hasFocus());
+    QStringList order{"Text1"};
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, QStringList({"Text1", "Text5", "Text8", "Text6", "Text2", "Text3", "Text4",
+                                 "Text7", "Text9", "Option1"}));
+    QCOMPARE(s.get("Text6")->maxLength(), 7);
+}
+
+void TestStationId::enterStoresStationAndOpensLoggingWindow()
+{
+    Station s;
+    s.open();
+    s.retype("Text1", "k1abc/m");
+    s.retype("Text8", "bellwood");
+    s.get("Text9")->setText("ZR<&>");
+    QTest::keyClick(s.get("Text1"), Qt::Key_Return);
+
+    QByteArray expected = prefsFile();
+    expected.replace("\"N0CALL\"", "\"K1ABC/M\"").replace("\"Lanyon\"", "\"BELLWOOD\"");
+    expected.replace("\"ZR\"\r\n\"Pat\"", "\"ZR<&>\"\r\n\"Pat\"");
+    QCOMPARE(s.t.readStationFile("QSOpref.txt"), expected);
+    QCOMPARE(s.xml(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+                                 "<OWN_CALL>K1ABC/M</OWN_CALL>\r\n"
+                                 "<OWN_SPC>ZR</OWN_SPC>\r\n"
+                                 "<OWN_UTC>5</OWN_UTC>\r\n"
+                                 "<OWN_COUNTY>BELLWOOD</OWN_COUNTY>\r\n"
+                                 "<OWN_COUNTRY>USA</OWN_COUNTRY>\r\n"
+                                 "<OWN_LONGITUDE>79.39</OWN_LONGITUDE>\r\n"
+                                 "<OWN_LATITUDE>35.56</OWN_LATITUDE>\r\n"
+                                 "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n"
+                                 "<OWN_ARRL_SECTION>ZR<&></OWN_ARRL_SECTION>\r\n"));
+
+    QVERIFY(s.t.owner.isInfrmLoaded());
+    QVERIFY(s.t.owner.infrm()->isVisible());
+    QVERIFY(!s.t.owner.isOutfrmLoaded());
+    QTRY_VERIFY(!s.t.owner.isStationIdLoaded());
+}
+
+void TestStationId::enterInCountryBoxIsNotDone()
+{
+    Station s;
+    s.open();
+    QTest::keyClick(s.get("Text2"), Qt::Key_Return);
+    QTest::keyClick(s.get("Text2"), Qt::Key_Enter);
+    QCoreApplication::processEvents();
+    QVERIFY(!s.t.owner.isInfrmLoaded());
+    QVERIFY(!s.t.owner.isOutfrmLoaded());
+    QVERIFY(s.w->isVisible());
+    QCOMPARE(s.t.readStationFile("QSOpref.txt"), prefsFile());
+}
+
+void TestStationId::outOfStateOpensOutfrm()
+{
+    Station s;
+    s.open();
+    clickOption(s.get<QRadioButton>("Option2"));
+    QTest::keyClick(s.get("Text9"), Qt::Key_Enter);
+    QVERIFY(s.t.owner.isOutfrmLoaded());
+    QVERIFY(s.t.owner.outfrm()->isVisible());
+    QVERIFY(!s.t.owner.isInfrmLoaded());
+    const QByteArray file = s.t.readStationFile("QSOpref.txt");
+    QCOMPARE(line(file, 20), QByteArray("1"));
+    QCOMPARE(line(file, 21), QByteArray("0"));
+}
+
+void TestStationId::countryTypeAhead_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("continent");
+    // Every key starts from an empty box; the last row that matches wins.
+    QTest::newRow("c: last Canada row") << "c" << "Canada" << "anada" << "63.5" << "44.6" << "NA";
+    QTest::newRow("ch: Chile") << "ch" << "Chile" << "ile" << "70.67" << "-33.45" << "SA";
+    QTest::newRow("can typed out") << "cAN" << "CANada" << "ada" << "63.5" << "44.6" << "NA";
+    QTest::newRow("no country: typed as is") << "cz" << "Cz" << "" << "63.5" << "44.6" << "NA";
+    QTest::newRow("lower case after start stays") << "qx" << "Qx" << "" << "0" << "0" << "";
+    QTest::newRow("backspace goes in") << "chi\b" << "Chi" << "" << "70.67" << "-33.45" << "SA";
+}
+
+void TestStationId::countryTypeAhead()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, longitude);
+    QFETCH(QString, latitude);
+    QFETCH(QString, continent);
+    Station s;
+    s.open();
+    for (const char* n : {"Text2", "Text3", "Text4", "Text7"})
+        s.get(n)->clear();
+    s.get("Text3")->setText("0");
+    s.get("Text4")->setText("0");
+    QLineEdit* box = s.get("Text2");
+    for (QChar c : keys) {
+        if (c == u'\b')
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, QString(c));
+    }
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->selectedText(), selected);
+    if (!selected.isEmpty())
+        QCOMPARE(box->selectionStart(), int(text.size() - selected.size()));
+    QCOMPARE(s.get("Text3")->text(), longitude);
+    QCOMPARE(s.get("Text4")->text(), latitude);
+    QCOMPARE(s.get("Text7")->text(), continent);
+}
+
+void TestStationId::doneCoercesNumbers_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("fileLine");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("utc 5/2") << "Text6" << "5/2" << "0" << 11 << QByteArray("0");
+    QTest::newRow("utc -3.5") << "Text6" << "-3.5" << "-3.5" << 11 << QByteArray("-3.5");
+    QTest::newRow("utc letters dropped") << "Text6" << "4x.5" << "4.5" << 11 << QByteArray("4.5");
+    QTest::newRow("longitude empty") << "Text3" << "" << "0" << 12 << QByteArray("0");
+    QTest::newRow("longitude -79.31") << "Text3" << "-79.31" << "-79.31" << 12
+                                      << QByteArray("-79.31");
+    QTest::newRow("latitude 40 digits") << "Text4" << QString(40, u'9') << "0" << 13
+                                        << QByteArray("0");
+    QTest::newRow("latitude minus alone") << "Text4" << "-" << "0" << 13 << QByteArray("0");
+}
+
+void TestStationId::doneCoercesNumbers()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, fileLine);
+    QFETCH(QByteArray, stored);
+    Station s;
+    s.open();
+    const QByteArray name = box.toLatin1();
+    s.retype(name.constData(), typed);
+    QTest::keyClick(s.get("Text1"), Qt::Key_Return);
+    QCOMPARE(line(s.t.readStationFile("QSOpref.txt"), fileLine), stored);
+    QCOMPARE(s.get(name.constData())->text(), shown);
+    QCOMPARE(s.t.fake.dialogs.messages(), QStringList());
+}
+
+void TestStationId::quotesNeverReachABox()
+{
+    Station s;
+    s.open();
+    s.retype("Text1", "K1\"A'B");
+    QCOMPARE(s.get("Text1")->text(), QString("K1AB"));
+
+    QApplication::clipboard()->setText("O\"Hara's");
+    QLineEdit* county = s.get("Text8");
+    county->clear();
+    county->paste();
+    QCOMPARE(county->text(), QString("OHaras"));
+
+    QLineEdit* country = s.get("Text2");
+    country->clear();
+    QTest::keyClicks(country, "\"");
+    QCOMPARE(country->text(), QString());
+}
+
+void TestStationId::utcBoxCannotBeLeftEmpty()
+{
+    Station s;
+    s.open();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    QLineEdit* utc = s.get("Text6");
+    utc->setFocus();
+    QTRY_VERIFY(utc->hasFocus());
+    utc->clear();
+    QTest::keyClick(utc, Qt::Key_Tab);
+    QCOMPARE(s.t.fake.beeper.count, 1);
+    QTRY_VERIFY(utc->hasFocus());
+
+    // A number lets the focus go.
+    QTest::keyClicks(utc, "5.5");
+    QTest::keyClick(utc, Qt::Key_Tab);
+    QTRY_VERIFY(s.get("Text2")->hasFocus());
+    QCOMPARE(s.t.fake.beeper.count, 1);
+
+    // "Done" through Enter in another box stores 0 for an empty offset.
+    utc->clear();
+    QTest::keyClick(s.get("Text5"), Qt::Key_Return);
+    QCOMPARE(line(s.t.readStationFile("QSOpref.txt"), 11), QByteArray("0"));
+}
+
+void TestStationId::noClearsAndDisablesRover()
+{
+    Station s(prefsFile("0", "1"));
+    s.open();
+    auto* yes = s.get<QRadioButton>("Option1");
+    auto* no = s.get<QRadioButton>("Option2");
+    auto* roverYes = s.get<QRadioButton>("Option4");
+    auto* roverNo = s.get<QRadioButton>("Option3");
+    auto* frame = s.get<QGroupBox>("Frame3");
+    QVERIFY(roverYes->isChecked());
+
+    clickOption(no);
+    QVERIFY(no->isChecked());
+    QVERIFY(roverNo->isChecked());
+    QVERIFY(!roverYes->isChecked());
+    QVERIFY(!frame->isEnabled() && !roverNo->isEnabled() && !roverYes->isEnabled());
+
+    clickOption(yes);
+    QVERIFY(frame->isEnabled() && roverNo->isEnabled() && roverYes->isEnabled());
+    QVERIFY(roverNo->isChecked());
+
+    clickOption(roverYes);
+    QTest::keyClick(s.get("Text1"), Qt::Key_Return);
+    QCOMPARE(line(s.t.readStationFile("QSOpref.txt"), 21), QByteArray("1"));
+}
+
+void TestStationId::loadFaultIsReportedAndLoadGoesOn_data()
+{
+    QTest::addColumn<bool>("withPrefs");
+    QTest::addColumn<bool>("withWave");
+    QTest::addColumn<int>("faults");
+    QTest::newRow("no wave2.txt") << true << false << 1;
+    QTest::newRow("no QSOpref.txt") << false << true << 1;
+    QTest::newRow("neither") << false << false << 2;
+}
+
+void TestStationId::loadFaultIsReportedAndLoadGoesOn()
+{
+    QFETCH(bool, withPrefs);
+    QFETCH(bool, withWave);
+    QFETCH(int, faults);
+    Station s(withPrefs ? prefsFile() : QByteArray(), withWave);
+    s.open();
+    QCOMPARE(s.t.fake.dialogs.messages(), QStringList(faults, "Error opening file"));
+    QCOMPARE(s.t.fake.dialogs.titles(), QStringList(faults, "Error opeining file"));
+
+    // The later steps still ran: the prefix table is loaded and the boxes are filled.
+    QCOMPARE(s.t.owner.prefixes.PrefixCount, 4);
+    QCOMPARE(s.get("Text1")->text(), withPrefs ? QString("N0CALL") : QString());
+    QVERIFY(s.get<QRadioButton>("Option1")->isChecked());
+
+    // "Done" writes back what was loaded, not empty boxes.
+    QTest::keyClick(s.get("Text1"), Qt::Key_Return);
+    if (withPrefs)
+        QCOMPARE(s.t.readStationFile("QSOpref.txt"), prefsFile());
+}
+
+void TestStationId::keyersFilledFromTheirFiles()
+{
+    Station s;
+    // A CW keyer file with an empty F9 message and the WinKey interface.
+    s.t.writeStationFile("cw.txt", "\"CQ ZR\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+                                   "\"\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n\"22\"\r\n\"\"\r\n\"\"\r\n"
+                                   "\"0\"\r\n5\r\n\"&H378\"\r\n1\r\n\"0\"\r\n");
+    s.open();
+    QVERIFY(s.t.owner.isPhoneFrmLoaded());
+    QVERIFY(!s.t.owner.phoneFrm()->isVisible());
+    auto phone = [&](const char* n) {
+        return s.t.owner.phoneFrm()->findChild<QLineEdit*>(QString::fromLatin1(n))->text();
+    };
+    QCOMPARE(phone("Text1"), QString("f1.wav"));
+    QCOMPARE(phone("Text9"), QString("f9.wav"));
+    QCOMPARE(phone("Text10"), QString("2"));
+    QCOMPARE(phone("txtPHLoop"), QString("3"));
+    QCOMPARE(phone("Text11"), QString("&H378"));
+    QVERIFY(s.t.owner.phoneFrm()->findChild<QRadioButton*>("Option2")->isChecked());
+    QCOMPARE(s.t.owner.phoneFrm()->tmrRepeat->interval(), 3000);
+
+    QVERIFY(s.t.owner.isCwFrmLoaded());
+    QVERIFY(!s.t.owner.cwFrm()->isVisible());
+    auto cw = [&](const char* n) {
+        return s.t.owner.cwFrm()->findChild<QLineEdit*>(QString::fromLatin1(n))->text();
+    };
+    QCOMPARE(cw("Text1"), QString("CQ ZR"));
+    QCOMPARE(cw("Text9"), QString("VVV DE "));
+    QCOMPARE(cw("Text11"), QString("22"));
+    QCOMPARE(s.t.owner.keying.CwInterface, 5);
+    QVERIFY(s.t.owner.cwFrm()->findChild<QRadioButton*>("Option5")->isChecked());
+    QVERIFY(s.t.owner.isWinKeyLoaded());
+}
+
+QTEST_MAIN(TestStationId)
+#include "tst_stationid.moc"
