@@ -29,6 +29,8 @@ Owner::~Owner()
              stationId_, form1_, helpPage_, colourDialog_, infrm_, outfrm_, cwFrm_, phoneFrm_,
              winKey_, blindFrm_})
         delete w;
+    for (const QPointer<QWidget>& w : unloading_)
+        delete w.data();
 }
 
 QString Owner::workFile(const QString& name) const
@@ -44,10 +46,33 @@ void Owner::makeWorkDirCurrent()
 
 void Owner::unload(QWidget* window)
 {
-    if (window) {
-        window->hide();
-        delete window;
-    }
+    if (!window)
+        return;
+    window->hide();
+    // The window is gone for every caller at once; the object itself goes
+    // when control is back in the event loop, since the unload may be asked
+    // for from inside one of the window's own handlers.
+    clearSlot(window);
+    unloading_.append(QPointer<QWidget>(window));
+    window->deleteLater();
+}
+
+void Owner::clearSlot(QWidget* window)
+{
+    auto clear = [window](auto& slot) {
+        if (slot.data() == window)
+            slot.clear();
+    };
+    clear(stationId_);
+    clear(form1_);
+    clear(helpPage_);
+    clear(colourDialog_);
+    clear(infrm_);
+    clear(outfrm_);
+    clear(cwFrm_);
+    clear(phoneFrm_);
+    clear(winKey_);
+    clear(blindFrm_);
 }
 
 template <class W>

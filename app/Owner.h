@@ -10,6 +10,7 @@
 #include "logstore/SharedPrefsXml.h"
 #include "platform/Platform.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -99,6 +100,8 @@ private:
     QPointer<PhoneFrm> phoneFrm_;
     QPointer<frmWinKey> winKey_;
     QPointer<BlindFrm> blindFrm_;
+    QList<QPointer<QWidget>> unloading_;   // unloaded, waiting for the event loop
+    void clearSlot(QWidget* window);
 };
 
 } // namespace zr

@@ -187,7 +187,7 @@ void CWFrm::boxLeft(QObject* box)
 {
     if (box == ui->Text10 || box == ui->Text11 || box == ui->txtSpace) {
         auto* edit = static_cast<QLineEdit*>(box);
-        if (!isNumericText(edit->text()))
+        if (!isKeyerNumber(edit->text()))
             edit->setText(QStringLiteral("0"));
     } else if (box == ui->txtCWLoop) {
         const RepeatPause p = checkRepeatPause(ui->txtCWLoop->text());

@@ -17,7 +17,7 @@ namespace zr {
 // ends allowed, is a number in the user's or the C locale, or a "&H" (hex)
 // or "&O" (octal) number.
 std::optional<double> numericValue(const QString& text);
-inline bool isNumericText(const QString& text) { return numericValue(text).has_value(); }
+inline bool isKeyerNumber(const QString& text) { return numericValue(text).has_value(); }
 
 // A number as a plain text ("14", "-3", "2.5").
 QString plainNumber(double v);

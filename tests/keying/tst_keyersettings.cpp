@@ -162,7 +162,7 @@ void TestKeyerSettings::boxRules()
     QCOMPARE(stepSpeed("fast", +1), std::nullopt);
     QCOMPARE(numericValue("&H378"), std::optional<double>(888));
     QCOMPARE(numericValue(" 12 "), std::optional<double>(12));
-    QVERIFY(!isNumericText("12a"));
+    QVERIFY(!isKeyerNumber("12a"));
 }
 
 void TestKeyerSettings::winKeyBoxRules()
