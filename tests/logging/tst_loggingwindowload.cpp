@@ -1,5 +1,6 @@
 // The logging window's load step and its fit to the screen, in both variants.
 
+#include "app/frmStationID.h"
 #include "logging/LoggingWindow.h"
 #include "logging/SectionTable.h"
 #include "logging/WinColor.h"
@@ -133,9 +134,11 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, erased);
         Station s(out);
+        s.t.owner.stationId()->show();
         s.t.fake.dialogs.messageAnswers.enqueue(yes ? MsgResult::Yes : MsgResult::No);
         s.t.fake.dialogs.inputAnswers.enqueue(typed);
         LoggingWindow* w = s.open();
+        QVERIFY(!s.t.owner.stationId()->isVisible());
 
         QStringList expected{QStringLiteral("Open existing log?")};
         if (!yes)
@@ -159,7 +162,7 @@ private slots:
                  out ? QStringLiteral("Select a band and mode. Click Log \"Time On\" below!")
                      : QStringLiteral("Select a band, mode and Click Log \"Time On\"!"));
         QCOMPARE(s.t.exitCode, -1);
-        QVERIFY(!s.t.owner.isStationIdLoaded());
+        QTRY_VERIFY(!s.t.owner.isStationIdLoaded());
     }
 
     void missingCountyTableEndsTheProgram_data()
@@ -377,6 +380,27 @@ private slots:
             }
         }
         QCOMPARE(placed, 63);
+    }
+
+    void mouseOverTheWindowClearsTheInformation_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::newRow("in: cleared") << false;
+        QTest::newRow("out: kept") << true;
+    }
+    void mouseOverTheWindowClearsTheInformation()
+    {
+        QFETCH(bool, out);
+        Station s(out);
+        LoggingWindow* w = s.open();
+        QLabel* info = w->label(QStringLiteral("lblDupe"));
+        info->setText(QStringLiteral("W1AW"));
+        QTest::mouseMove(w->label(QStringLiteral("lblDupe")), QPoint(5, 5));   // over a control
+        QCOMPARE(info->text(), QStringLiteral("W1AW"));
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w->centralWidget(), &move);
+        QCOMPARE(info->text(), out ? QStringLiteral("W1AW") : QString());
     }
 
     void rigStart_data()
