@@ -135,6 +135,7 @@ private slots:
         QFETCH(bool, erased);
         Station s(out);
         s.t.owner.stationId()->show();
+        s.t.fake.dialogs.shown.clear();
         s.t.fake.dialogs.messageAnswers.enqueue(yes ? MsgResult::Yes : MsgResult::No);
         s.t.fake.dialogs.inputAnswers.enqueue(typed);
         LoggingWindow* w = s.open();
