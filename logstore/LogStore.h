@@ -1,11 +1,18 @@
 #pragma once
 // The in-memory log: one LogRecord per contact, records 1..LogCount
 // (element 0 never holds a record), mirrored line for line in "log.txt".
+//
+// "log.txt" lives in the working folder: one record per CR LF line, the
+// nineteen fields in the order of LogRecord, separated by commas; text fields
+// between double quotes, LogSpareNumber as a bare number ("0").
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
 namespace zr {
+
+class Owner;
 
 struct LogRecord {
     QString LogCall;
@@ -30,12 +37,59 @@ struct LogRecord {
 };
 
 inline constexpr int LogCapacity = 11000;
+inline constexpr int LogFieldCount = 19;
 
 struct LogStore {
     // rec[n] is record n; rec[0] and every slot above LogCount stay empty.
     std::vector<LogRecord> rec = std::vector<LogRecord>(LogCapacity + 1);
     int LogCount = 0;
-    float LoadedLogCount = 0;
+    float LoadedLogCount = 0;   // records found by the first load that found any
 };
+
+inline const QString LogFileName = QStringLiteral("log.txt");
+
+// One record as its line of "log.txt", CR LF included. Double quotes and line
+// breaks cannot be held by the format and are left out of the written fields.
+QByteArray logRecordLine(const LogRecord& r);
+
+// Reads the records of a "log.txt" image. False when the last record is cut
+// short or there are more than LogCapacity records; records then holds what
+// was read.
+bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records);
+
+// Reads "log.txt" into the store. A missing or unreadable file, a record cut
+// short or more than 11000 records shows "Error opening file." and ends the
+// program (Owner::exitProgram) without writing anything; the store is then
+// left as it was and false is returned. The running totals of the logging
+// window are rebuilt by its caller.
+bool LoadLog(Owner& owner);
+
+// Appends record LogCount to "log.txt" and flushes it to the disk. On failure
+// the fault is reported, the record is taken back out of the store (LogCount
+// one less, the slot emptied) and false is returned: the contact is not logged.
+bool AppendLastRecord(Owner& owner);
+
+// Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
+// failure leaves the old file whole. A failure is reported; false then.
+bool SaveLog(Owner& owner);
+
+// Removes record index (1..LogCount) and rewrites the file; any other index
+// does nothing and returns false.
+bool DeleteLogRecord(Owner& owner, int index);
+
+// Asks the operator to type YES, backs the log up, empties it, zeroes the
+// saved operating time and reloads. True when a new log was started; the
+// caller then zeroes its running operating-time count. A failed backup or a
+// log file that cannot be emptied is reported and leaves the log as it was.
+bool StartNewLog(Owner& owner);
+
+// Copies "log.txt" to <DataDir>/BACKUP/yyyymmddhhnn.log (local time) when the
+// log changed during the run (LogCount > 0 and not LoadedLogCount). True when
+// nothing needed copying or the copy was written; a failure is reported.
+bool BackupLog(Owner& owner);
+
+// Shows the "Unable to write file." message for a file that could not be
+// written (with a beep), naming the file and the system's description.
+void reportWriteFailure(Owner& owner, const QString& path, const QString& error);
 
 } // namespace zr

@@ -1,10 +1,16 @@
 #pragma once
-// The 25 station and operating values kept in "QSOpref.txt", in file order.
+// The 25 station and operating values kept in "QSOpref.txt", in file order:
+// one value a CR LF line, texts between double quotes, numbers bare.
 
+#include <QByteArray>
 #include <QString>
+#include <QDateTime>
 #include <cstdint>
+#include <optional>
 
 namespace zr {
+
+class Owner;
 
 struct Preferences {
     QString OwnCall;
@@ -33,5 +39,33 @@ struct Preferences {
     int UseWorkArea = 0;              // byte
     int ListPreviousContacts = 0;     // byte
 };
+
+inline const QString PreferencesFileName = QStringLiteral("QSOpref.txt");
+
+// The 25 values as the bytes of "QSOpref.txt".
+QByteArray preferencesFileBytes(const Preferences& p);
+
+// Reads values from a "QSOpref.txt" image in file order. Stops at the first
+// value that is missing or does not fit its type (a byte must be a whole
+// number 0..255); the values before it are taken, the later ones keep their
+// contents. False when it stopped early.
+bool readPreferences(const QByteArray& data, Preferences& p);
+
+// Reads "QSOpref.txt" of the working folder into owner.prefs. False on a
+// missing file or a value that stops the read (the caller reports it).
+bool LoadPreferences(Owner& owner);
+
+// Rewrites "QSOpref.txt" from owner.prefs through a temporary file. A failure
+// is reported and leaves the old file whole; false then.
+bool SavePreferences(Owner& owner);
+
+// The UTC offset the computer's clocks suggest: UTC minus local time in whole
+// minutes, in hours to the nearest hundredth. Nothing when a clock reading is
+// not a valid date and time.
+std::optional<float> recommendedUtcOffset(const QDateTime& utcNow, const QDateTime& localNow);
+
+// Compares UtcOffsetHours with the clocks and, when they differ, offers the
+// recommended value; a numeric answer is stored and saved.
+void CheckUtcOffset(Owner& owner);
 
 } // namespace zr

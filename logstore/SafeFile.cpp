@@ -13,10 +13,14 @@ namespace zr {
 FileResult rewriteFile(const QString& path, const QByteArray& data)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (a full disk, a file size limit) shows in
+    // write()'s count: a buffered QSaveFile can commit a cut-short file.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, f.errorString()};
-    if (f.write(data) != data.size()) {
-        const QString err = f.errorString();
+    if (f.write(data) != data.size() || f.size() != data.size()) {
+        const QString err = f.error() != QFileDevice::NoError
+                                ? f.errorString()
+                                : QString::fromLocal8Bit(std::strerror(ENOSPC));
         f.cancelWriting();
         return {false, err};
     }

@@ -1,0 +1,198 @@
+#include "logstore/LogStore.h"
+
+#include "app/Owner.h"
+#include "logstore/SafeFile.h"
+#include "logstore/SeqFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zr {
+
+QByteArray logRecordLine(const LogRecord& r)
+{
+    SeqWriter w;
+    w.text(r.LogCall).text(r.LogRstSent).text(r.LogRstRcvd).text(r.LogSpc).text(r.LogCounty);
+    w.text(r.LogStateOverride).text(r.LogCountySent);
+    w.text(r.LogSpare8).text(r.LogSpare9).text(r.LogSpare10).text(r.LogSpare11);
+    w.text(r.LogDate).text(r.LogTime).text(r.LogMode).text(r.LogBand);
+    w.number(r.LogSpareNumber);
+    w.text(r.LogSpare17).text(r.LogSpare18).text(r.LogFreq);
+    w.endLine();
+    return w.bytes();
+}
+
+// Reads the nineteen items of one record; false when the data ends first.
+static bool readRecord(SeqReader& in, LogRecord& r)
+{
+    QString* const before[] = {&r.LogCall,   &r.LogRstSent,       &r.LogRstRcvd,
+                               &r.LogSpc,    &r.LogCounty,        &r.LogStateOverride,
+                               &r.LogCountySent, &r.LogSpare8,    &r.LogSpare9,
+                               &r.LogSpare10, &r.LogSpare11,      &r.LogDate,
+                               &r.LogTime,   &r.LogMode,          &r.LogBand};
+    for (QString* field : before) {
+        auto item = in.next();
+        if (!item)
+            return false;
+        *field = std::move(item->text);
+    }
+    auto number = in.number();
+    if (!number)
+        return false;
+    r.LogSpareNumber = *number;
+    for (QString* field : {&r.LogSpare17, &r.LogSpare18, &r.LogFreq}) {
+        auto item = in.next();
+        if (!item)
+            return false;
+        *field = std::move(item->text);
+    }
+    return true;
+}
+
+bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
+{
+    records.clear();
+    SeqReader in(data);
+    while (!in.atEnd()) {
+        if (int(records.size()) == LogCapacity)
+            return false;
+        LogRecord r;
+        if (!readRecord(in, r))
+            return false;
+        records.push_back(std::move(r));
+    }
+    return true;
+}
+
+bool LoadLog(Owner& owner)
+{
+    owner.makeWorkDirCurrent();
+    QByteArray data;
+    std::vector<LogRecord> records;
+    if (!readWholeFile(owner.workFile(LogFileName), data) || !readLogRecords(data, records)) {
+        owner.platform.dialogs->message(nullptr, QStringLiteral("Error opening file."),
+                                        QStringLiteral("File Error"));
+        owner.exitProgram(1);
+        return false;
+    }
+
+    LogStore& log = owner.log;
+    const int n = int(records.size());
+    for (int i = 0; i < n; ++i)
+        log.rec[i + 1] = std::move(records[i]);
+    // Slots above the new count hold no record.
+    for (int i = n + 1; i <= LogCapacity; ++i)
+        log.rec[i] = LogRecord{};
+    log.LogCount = n;
+    if (log.LoadedLogCount == 0)
+        log.LoadedLogCount = float(n);
+    return true;
+}
+
+void reportWriteFailure(Owner& owner, const QString& path, const QString& error)
+{
+    if (owner.platform.beeper)
+        owner.platform.beeper->beep();
+    owner.platform.dialogs->message(
+        nullptr, QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(path), error),
+        QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
+}
+
+bool AppendLastRecord(Owner& owner)
+{
+    LogStore& log = owner.log;
+    if (log.LogCount < 1 || log.LogCount > LogCapacity)
+        return false;
+    owner.makeWorkDirCurrent();
+    const QString path = owner.workFile(LogFileName);
+    const FileResult r = appendFileDurable(path, logRecordLine(log.rec[log.LogCount]));
+    if (r)
+        return true;
+    // The file does not hold the contact, so neither does the store.
+    log.rec[log.LogCount] = LogRecord{};
+    --log.LogCount;
+    reportWriteFailure(owner, path, r.error);
+    return false;
+}
+
+bool SaveLog(Owner& owner)
+{
+    const LogStore& log = owner.log;
+    QByteArray data;
+    data.reserve(qsizetype(log.LogCount) * 64);
+    for (int i = 1; i <= log.LogCount; ++i)
+        data.append(logRecordLine(log.rec[i]));
+    owner.makeWorkDirCurrent();
+    const QString path = owner.workFile(LogFileName);
+    const FileResult r = rewriteFile(path, data);
+    if (!r)
+        reportWriteFailure(owner, path, r.error);
+    return bool(r);
+}
+
+bool DeleteLogRecord(Owner& owner, int index)
+{
+    LogStore& log = owner.log;
+    if (index < 1 || index > log.LogCount)
+        return false;
+    for (int i = index; i < log.LogCount; ++i)
+        log.rec[i] = std::move(log.rec[i + 1]);
+    log.rec[log.LogCount] = LogRecord{};
+    --log.LogCount;
+    return SaveLog(owner);
+}
+
+bool StartNewLog(Owner& owner)
+{
+    const QString answer = owner.platform.dialogs->input(
+        nullptr,
+        QStringLiteral("Are you sure that you want to start a new log file?  This function will "
+                       "ERASE the existing log file!\n\nTo verify that you want to start a new "
+                       "log file, please type: YES"),
+        QStringLiteral("WARNING - Your existing log file will be ERASED!"), QString());
+    if (answer.toUpper() != QLatin1String("YES"))
+        return false;
+    // The log is erased only once its backup is safe.
+    if (!BackupLog(owner))
+        return false;
+    owner.makeWorkDirCurrent();
+    const QString path = owner.workFile(LogFileName);
+    const FileResult r = rewriteFile(path, QByteArray());
+    if (!r) {
+        reportWriteFailure(owner, path, r.error);
+        return false;
+    }
+    owner.prefs.OperatingSeconds = 0;
+    owner.log.LogCount = 0;
+    SavePreferences(owner);
+    LoadLog(owner);
+    return true;
+}
+
+bool BackupLog(Owner& owner)
+{
+    const LogStore& log = owner.log;
+    if (log.LogCount <= 0 || float(log.LogCount) == log.LoadedLogCount)
+        return true;
+    const QString backupDir = owner.DataDir + QStringLiteral("/BACKUP");
+    const QString target =
+        QDir(backupDir).filePath(owner.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm")) +
+                                 QStringLiteral(".log"));
+    owner.makeWorkDirCurrent();
+    FileResult r;
+    if (owner.DataDir.isEmpty())
+        r = {false, QStringLiteral("There is no data folder.")};
+    else if (!QFileInfo(backupDir).isDir() && !QDir(owner.DataDir).mkdir(QStringLiteral("BACKUP")))
+        r = {false, QStringLiteral("The folder could not be created.")};
+    QByteArray data;
+    if (r)
+        r = readWholeFile(owner.workFile(LogFileName), data);
+    if (r)
+        r = rewriteFile(target, data);
+    owner.makeWorkDirCurrent();
+    if (!r)
+        reportWriteFailure(owner, target, r.error);
+    return bool(r);
+}
+
+} // namespace zr

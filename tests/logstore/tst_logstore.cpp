@@ -1,0 +1,428 @@
+#include "logstore/LogStore.h"
+#include "logstore/Preferences.h"
+#include "tests/support/TestOwner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace zr;
+
+namespace {
+
+LogRecord contact(int n)
+{
+    LogRecord r;
+    r.LogCall = QStringLiteral("K%1ABC").arg(n);
+    r.LogSpc = QStringLiteral("MA");
+    r.LogCounty = QStringLiteral("Lanyon");
+    r.LogCountySent = QStringLiteral("Abernell");
+    r.LogDate = QStringLiteral("2026/09/12");
+    r.LogTime = QStringLiteral("14:%1:00").arg(n % 60, 2, 10, QLatin1Char('0'));
+    r.LogMode = QStringLiteral("CW");
+    r.LogBand = QStringLiteral("20");
+    r.LogFreq = QStringLiteral("14.025");
+    return r;
+}
+
+QByteArray logOf(int records)
+{
+    QByteArray out;
+    for (int i = 1; i <= records; ++i)
+        out += logRecordLine(contact(i));
+    return out;
+}
+
+bool sameRecord(const LogRecord& a, const LogRecord& b)
+{
+    return logRecordLine(a) == logRecordLine(b) && a.LogSpareNumber == b.LogSpareNumber;
+}
+
+// Logs a contact the way the logging window does: fill LogCount + 1, count it, append.
+bool logContact(Owner& owner, const LogRecord& r)
+{
+    owner.log.rec[owner.log.LogCount + 1] = r;
+    ++owner.log.LogCount;
+    return AppendLastRecord(owner);
+}
+
+// While alive, files of this process cannot grow past limit bytes: a write
+// beyond it fails as on a full disk (root is bound by it too).
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit l = old;
+        l.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+} // namespace
+
+class TestLogStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void writesTheLineFormat();
+    void appendedRecordsReadBack();
+    void loads_data();
+    void loads();
+    void loadedLogCountKeepsFirstLoad();
+    void reloadEmptiesSlotsAboveCount();
+    void deletes_data();
+    void deletes();
+    void deletesFromFullStore();
+    void startNewLogAnswers_data();
+    void startNewLogAnswers();
+    void startNewLogBacksUpChangedLog();
+    void backups();
+    void failedAppendIsNotLogged();
+    void failedSaveKeepsOldFile();
+    void logPathThatIsAFolder();
+    void leftoverTemporaryFileIsHarmless();
+    void failedBackupKeepsTheLog();
+};
+
+void TestLogStore::writesTheLineFormat()
+{
+    LogRecord r = contact(1);
+    r.LogCounty = QStringLiteral("Lanyon, North");
+    r.LogSpare8 = QStringLiteral("say \"hi\"");
+    QCOMPARE(logRecordLine(r),
+             QByteArray("\"K1ABC\",\"\",\"\",\"MA\",\"Lanyon, North\",\"\",\"Abernell\",\"say hi\",\"\","
+                        "\"\",\"\",\"2026/09/12\",\"14:01:00\",\"CW\",\"20\",0,\"\",\"\",\"14.025\"\r\n"));
+    r.LogSpareNumber = -2.5;
+    QVERIFY(logRecordLine(r).contains(",\"20\",-2.5,\"\","));
+}
+
+void TestLogStore::appendedRecordsReadBack()
+{
+    TestOwner t;
+    t.writeStationFile("log.txt", QByteArray());
+    LogRecord withComma = contact(1);
+    withComma.LogCounty = QStringLiteral("Lanyon, North");
+    withComma.LogFreq = QStringLiteral("7,025.5");
+    LogRecord withQuote = contact(2);
+    withQuote.LogCall = QStringLiteral("K2\"ABC");
+    withQuote.LogSpare17 = QStringLiteral("two\r\nlines");
+    QVERIFY(logContact(t.owner, withComma));
+    QVERIFY(logContact(t.owner, withQuote));
+    QVERIFY(logContact(t.owner, contact(3)));
+
+    const QByteArray written = t.readStationFile("log.txt");
+    QCOMPARE(written.count("\r\n"), 3);
+    QVERIFY(written.contains(",\"20\",0,\"\",\"\","));
+
+    TestOwner back;
+    back.writeStationFile("log.txt", written);
+    QVERIFY(LoadLog(back.owner));
+    QCOMPARE(back.owner.log.LogCount, 3);
+    QVERIFY(sameRecord(back.owner.log.rec[1], withComma));
+    QCOMPARE(back.owner.log.rec[2].LogCall, QStringLiteral("K2ABC"));
+    QCOMPARE(back.owner.log.rec[2].LogSpare17, QStringLiteral("two  lines"));
+    QCOMPARE(back.owner.log.rec[2].LogFreq, QStringLiteral("14.025"));
+    QVERIFY(sameRecord(back.owner.log.rec[3], contact(3)));
+    QCOMPARE(back.owner.log.rec[3].LogSpareNumber, 0.0);
+    QVERIFY(back.fake.dialogs.shown.isEmpty());
+}
+
+void TestLogStore::loads_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("count");   // -1: the load fails
+    const QByteArray full = logOf(LogCapacity);
+    QByteArray cut = logOf(3);
+    cut.chop(QByteArray(",\"\",\"\",\"14.025\"\r\n").size());
+    QTest::newRow("empty file") << true << QByteArray() << 0;
+    QTest::newRow("lf lines, no last line end") << true << logOf(2).replace("\r\n", "\n").chopped(1) << 2;
+    QTest::newRow("11000 records") << true << full << LogCapacity;
+    QTest::newRow("missing file") << false << QByteArray() << -1;
+    QTest::newRow("last record cut short") << true << cut << -1;
+    QTest::newRow("11001 records") << true << full + logRecordLine(contact(1)) << -1;
+}
+
+void TestLogStore::loads()
+{
+    QFETCH(bool, present);
+    QFETCH(QByteArray, data);
+    QFETCH(int, count);
+    TestOwner t;
+    if (present)
+        t.writeStationFile("log.txt", data);
+    const bool ok = LoadLog(t.owner);
+    QCOMPARE(ok, count >= 0);
+    if (count >= 0) {
+        QCOMPARE(t.owner.log.LogCount, count);
+        QCOMPARE(t.exitCode, -1);
+        QVERIFY(t.fake.dialogs.shown.isEmpty());
+        return;
+    }
+    // The program ends after the message; nothing is written on the way out.
+    QCOMPARE(t.fake.dialogs.messages(), QStringList{"Error opening file."});
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"File Error"});
+    QVERIFY(t.exitCode >= 0);
+    QCOMPARE(t.owner.log.LogCount, 0);
+    QCOMPARE(t.readStationFile("log.txt"), data);
+    QCOMPARE(QDir(t.fake.env.current).entryList(QDir::Files | QDir::Hidden),
+             present ? QStringList{"log.txt"} : QStringList{});
+}
+
+void TestLogStore::loadedLogCountKeepsFirstLoad()
+{
+    TestOwner t;
+    t.writeStationFile("log.txt", QByteArray());
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LoadedLogCount, 0.0f);
+    t.writeStationFile("log.txt", logOf(4));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LoadedLogCount, 4.0f);
+    t.writeStationFile("log.txt", logOf(6));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 6);
+    QCOMPARE(t.owner.log.LoadedLogCount, 4.0f);
+}
+
+void TestLogStore::reloadEmptiesSlotsAboveCount()
+{
+    TestOwner t;
+    t.writeStationFile("log.txt", logOf(5));
+    QVERIFY(LoadLog(t.owner));
+    t.owner.log.rec[7].LogSpare9 = QStringLiteral("stray");
+    t.owner.log.rec[7].LogSpareNumber = 3;
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    for (int i = 3; i <= 7; ++i)
+        QVERIFY2(sameRecord(t.owner.log.rec[i], LogRecord{}), qPrintable(QString::number(i)));
+}
+
+void TestLogStore::deletes_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("calls");   // what is left; empty list: nothing changes
+    QTest::newRow("first of three") << 1 << QStringList{"K2ABC", "K3ABC"};
+    QTest::newRow("middle") << 2 << QStringList{"K1ABC", "K3ABC"};
+    QTest::newRow("last") << 3 << QStringList{"K1ABC", "K2ABC"};
+    QTest::newRow("zero") << 0 << QStringList{};
+    QTest::newRow("negative") << -1 << QStringList{};
+    QTest::newRow("past the end") << 4 << QStringList{};
+}
+
+void TestLogStore::deletes()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, calls);
+    TestOwner t;
+    const QByteArray before = logOf(3);
+    t.writeStationFile("log.txt", before);
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(DeleteLogRecord(t.owner, index), !calls.isEmpty());
+    if (calls.isEmpty()) {
+        QCOMPARE(t.owner.log.LogCount, 3);
+        QCOMPARE(t.readStationFile("log.txt"), before);
+        return;
+    }
+    QCOMPARE(t.owner.log.LogCount, 2);
+    QStringList got;
+    for (int i = 1; i <= t.owner.log.LogCount; ++i)
+        got << t.owner.log.rec[i].LogCall;
+    QCOMPARE(got, calls);
+    QVERIFY(sameRecord(t.owner.log.rec[3], LogRecord{}));
+    QByteArray expected;
+    for (int i = 1; i <= 2; ++i)
+        expected += logRecordLine(t.owner.log.rec[i]);
+    QCOMPARE(t.readStationFile("log.txt"), expected);
+}
+
+void TestLogStore::deletesFromFullStore()
+{
+    TestOwner t;
+    t.writeStationFile("log.txt", logOf(LogCapacity));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(DeleteLogRecord(t.owner, LogCapacity));
+    QCOMPARE(t.owner.log.LogCount, LogCapacity - 1);
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, LogCapacity - 1);
+}
+
+void TestLogStore::startNewLogAnswers_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("YES") << "YES" << true;
+    QTest::newRow("yes") << "yes" << true;
+    QTest::newRow("Yes") << "Yes" << true;
+    QTest::newRow("leading blank") << " YES" << false;
+    QTest::newRow("trailing blank") << "YES " << false;
+    QTest::newRow("cancel") << "" << false;
+}
+
+void TestLogStore::startNewLogAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, started);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(5));
+    QVERIFY(LoadLog(t.owner));
+    t.owner.prefs.OperatingSeconds = 3600;
+    t.fake.dialogs.inputAnswers.enqueue(answer);
+
+    QCOMPARE(StartNewLog(t.owner), started);
+
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);
+    QCOMPARE(t.fake.dialogs.shown[0].title, QStringLiteral("WARNING - Your existing log file will be ERASED!"));
+    QCOMPARE(t.fake.dialogs.shown[0].text,
+             QStringLiteral("Are you sure that you want to start a new log file?  This function will "
+                            "ERASE the existing log file!\n\nTo verify that you want to start a new "
+                            "log file, please type: YES"));
+    // Loaded at start-up and unchanged since: no backup either way.
+    QVERIFY(QDir(t.owner.DataDir + "/BACKUP").isEmpty());
+    QCOMPARE(t.owner.log.LogCount, started ? 0 : 5);
+    QCOMPARE(t.readStationFile("log.txt"), started ? QByteArray() : logOf(5));
+    QCOMPARE(t.owner.prefs.OperatingSeconds, started ? 0.0f : 3600.0f);
+    QCOMPARE(t.readStationFile("QSOpref.txt").isEmpty(), !started);
+    QCOMPARE(t.owner.log.LoadedLogCount, 5.0f);
+}
+
+void TestLogStore::startNewLogBacksUpChangedLog()
+{
+    TestOwner t;
+    t.makeUserFolders();
+    QDir(t.owner.DataDir).rmdir("BACKUP");   // created on demand
+    t.writeStationFile("log.txt", logOf(5));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(6)));
+    t.fake.dialogs.inputAnswers.enqueue("yes");
+    QVERIFY(StartNewLog(t.owner));
+    const QString backup = t.owner.DataDir + "/BACKUP/" +
+                           t.fake.clock.localNow().toString("yyyyMMddHHmm") + ".log";
+    QFile f(backup);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(backup));
+    QCOMPARE(f.readAll(), logOf(6));
+    QCOMPARE(t.readStationFile("log.txt"), QByteArray());
+}
+
+void TestLogStore::backups()
+{
+    TestOwner t;
+    t.makeUserFolders();
+    const QDir backupDir(t.owner.DataDir + "/BACKUP");
+    t.fake.clock.utc = QDateTime(QDate(2026, 9, 12), QTime(23, 7, 10), Qt::UTC);   // 18:07 local
+
+    QVERIFY(BackupLog(t.owner));   // empty log
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(BackupLog(t.owner));   // unchanged since loading
+    QVERIFY(backupDir.isEmpty());
+
+    QVERIFY(logContact(t.owner, contact(4)));
+    QVERIFY(BackupLog(t.owner));
+    t.fake.clock.advanceMs(30000);   // same minute
+    QVERIFY(logContact(t.owner, contact(5)));
+    QVERIFY(BackupLog(t.owner));
+    QCOMPARE(backupDir.entryList(QDir::Files | QDir::Hidden), QStringList{"202609121807.log"});
+    QFile f(backupDir.filePath("202609121807.log"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), logOf(5));
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+}
+
+void TestLogStore::failedAppendIsNotLogged()
+{
+    TestOwner t;
+    const QByteArray before = logOf(2);
+    t.writeStationFile("log.txt", before);
+    QVERIFY(LoadLog(t.owner));
+    bool appended = true;
+    {
+        FileSizeLimit full(before.size() + 10);   // room for less than one more line
+        appended = logContact(t.owner, contact(3));
+    }
+    QVERIFY(!appended);
+    QCOMPARE(t.owner.log.LogCount, 2);
+    QVERIFY(sameRecord(t.owner.log.rec[3], LogRecord{}));
+    QCOMPARE(t.readStationFile("log.txt"), before);   // no half line left behind
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    QVERIFY(t.fake.dialogs.messages().at(0).contains("log.txt"));
+    QCOMPARE(t.fake.beeper.count, 1);
+    // With room again the same contact is logged.
+    QVERIFY(logContact(t.owner, contact(3)));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(3));
+}
+
+void TestLogStore::failedSaveKeepsOldFile()
+{
+    TestOwner t;
+    const QByteArray before = logOf(3);
+    t.writeStationFile("log.txt", before);
+    QVERIFY(LoadLog(t.owner));
+    t.owner.log.rec[1].LogCounty = QStringLiteral("A much longer county name than before, to grow the file");
+    bool saved = true;
+    {
+        FileSizeLimit full(before.size() + 10);
+        saved = SaveLog(t.owner);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(t.readStationFile("log.txt"), before);
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    QCOMPARE(QDir(t.fake.env.current).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
+}
+
+void TestLogStore::logPathThatIsAFolder()
+{
+    TestOwner t;
+    QVERIFY(QDir(t.fake.env.current).mkdir("log.txt"));
+    t.owner.log.LogCount = 1;
+    t.owner.log.rec[1] = contact(1);
+    QVERIFY(!SaveLog(t.owner));
+    QVERIFY(!AppendLastRecord(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 0);
+    QCOMPARE(t.fake.dialogs.titles(), (QStringList{"Unable to write file.", "Unable to write file."}));
+    QVERIFY(!LoadLog(t.owner));
+    QCOMPARE(t.fake.dialogs.messages().last(), QStringLiteral("Error opening file."));
+}
+
+void TestLogStore::leftoverTemporaryFileIsHarmless()
+{
+    // A crash between writing the new file and renaming it leaves the old log
+    // whole beside a temporary file.
+    TestOwner t;
+    t.writeStationFile("log.txt", logOf(3));
+    t.writeStationFile("log.txt.Xa12bC", logOf(4).left(100));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 3);
+    QVERIFY(DeleteLogRecord(t.owner, 1));
+    QVERIFY(logContact(t.owner, contact(9)));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 3);
+    QCOMPARE(t.owner.log.rec[3].LogCall, QStringLiteral("K9ABC"));
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+}
+
+void TestLogStore::failedBackupKeepsTheLog()
+{
+    TestOwner t;
+    t.makeUserFolders();
+    QDir(t.owner.DataDir).rmdir("BACKUP");
+    QFile blocker(t.owner.DataDir + "/BACKUP");   // a file where the folder belongs
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    t.writeStationFile("log.txt", QByteArray());
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(1)));
+    t.fake.dialogs.inputAnswers.enqueue("YES");
+    QVERIFY(!StartNewLog(t.owner));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(1));
+    QCOMPARE(t.owner.log.LogCount, 1);
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+}
+
+QTEST_GUILESS_MAIN(TestLogStore)
+#include "tst_logstore.moc"
