@@ -4,6 +4,8 @@
 #include "logging/BandMode.h"
 #include "logging/Rates.h"
 #include "logging/RecentContacts.h"
+#include "logstore/LogStore.h"
+#include "logstore/Preferences.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -45,6 +47,10 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
 {
     setObjectName(QStringLiteral("LiveFigures"));
     figures.inState = inState;
+    loadLog = [this] { return LoadLog(owner_); };
+    savePreferences = [this] { return SavePreferences(owner_); };
+    saveLog = [this] { return SaveLog(owner_); };
+    deleteLogRecord = [this](int n) { return DeleteLogRecord(owner_, n); };
     auto list = [this](const char* name) { return window_->findChild<QListWidget*>(QLatin1String(name)); };
     worked_ = list("List2");
     toGo_ = list(inState ? "List3" : "List1");

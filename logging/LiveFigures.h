@@ -35,7 +35,7 @@ class LiveFigures : public QObject {
 public:
     LiveFigures(Owner& owner, QWidget* window, bool inState);
 
-    // --- Hooks, set by the window ---
+    // --- Hooks: the log store's own operations unless the window sets others ---
     // Reads "log.txt" into the log store; false when the program must end.
     std::function<bool()> loadLog;
     // Rewrites "QSOpref.txt".
