@@ -213,8 +213,10 @@ bool LiveFigures::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::FocusOut && watched == recent_)
             ListView1_Click();   // leaving the list shows the buttons too
         if (type == QEvent::MouseButtonRelease && watched == recent_->viewport()) {
-            ListView1_Click();
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && recent_->topLevelItemCount() > 0)
+            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            if (button == Qt::LeftButton)
+                ListView1_Click();
+            else if (button == Qt::RightButton && recent_->topLevelItemCount() > 0)
                 cmdEdit_Click();
         }
         return false;
