@@ -31,10 +31,12 @@ std::unique_ptr<QMainWindow> figuresWindow(bool inState)
     auto w = std::make_unique<QMainWindow>();
     auto* central = new QWidget(w.get());
     w->setCentralWidget(central);
+    int placed = 0;   // labels side by side, none covering another
     auto label = [&](const QString& name) {
         auto* l = new QLabel(central);
         l->setObjectName(name);
-        l->resize(40, 15);
+        l->setGeometry((placed % 8) * 45, (placed / 8) * 18, 40, 15);
+        ++placed;
     };
     for (const char* n : {"lblTotCon", "lblSectogo", "lblTotSec", "lblTotScore", "Label15", "lblAQSO20",
                           "lblAQSO60", "lblutctime", "lblCurTime", "Label16", "lblttrack", "lblDialog",
@@ -43,22 +45,30 @@ std::unique_ptr<QMainWindow> figuresWindow(bool inState)
     if (inState)
         for (int i = 1; i <= SectionCount; ++i)
             label(QStringLiteral("Label10_%1").arg(i));
+    int lists = 0;
     for (const char* n : {"List1", "List2", "List3"}) {
         auto* l = new QListWidget(central);
         l->setObjectName(QLatin1String(n));
+        l->setGeometry(520, 200 * lists++, 150, 180);
     }
     auto* tree = new QTreeWidget(central);
     tree->setObjectName("ListView1");
     tree->setHeaderLabels(recentContactHeaders(inState));
-    tree->resize(500, 300);
+    tree->setGeometry(0, 220, 500, 300);
+    int x = 0;
     for (const char* n : {"cmdEdit", "cmdDelete", "cmdList", "cmdLogOn"}) {
         auto* b = new QPushButton(central);
         b->setObjectName(QLatin1String(n));
+        b->setGeometry(x, 540, 70, 25);
+        x += 75;
     }
     for (const char* n : {"txtCall", "txtCntry", "txtSec", "txtRSTR", "txtRSTS"}) {
         auto* e = new QLineEdit(central);
         e->setObjectName(QLatin1String(n));
+        e->setGeometry(x, 540, 70, 25);
+        x += 75;
     }
+    w->resize(800, 650);
     QMenu* bands = w->menuBar()->addMenu("&Band");
     for (const BandItem& b : bandItems()) {
         const char* name = inState ? b.inStateItem : b.outStateItem;
@@ -189,6 +199,7 @@ private Q_SLOTS:
     void deleteActsOnTheSortedRowsRecord();
     void copiesTheListedRows();
     void listPreviousIsRemembered();
+    void listAndBoardClicksFillTheEntryBoxes();
 };
 
 void TestLiveFigures::reloadShowsTheLog_data()
@@ -476,6 +487,47 @@ void TestLiveFigures::listPreviousIsRemembered()
     a->trigger();
     QVERIFY(!a->isChecked());
     QCOMPARE(prefLines(s.t).value(24), QString("0"));
+}
+
+void TestLiveFigures::listAndBoardClicksFillTheEntryBoxes()
+{
+    Station s(true, {"ZR|ZRBirch|CW|20", "zr|ZRAlder|CW|20", "Japan||CW|20"});
+    QVERIFY(s.live->ReloadAndRefresh());
+    QWidget* w = s.w();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* sec = w->findChild<QLineEdit*>("txtSec");
+    auto* cntry = w->findChild<QLineEdit*>("txtCntry");
+    auto clickEntry = [](QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    clickEntry(w->findChild<QListWidget*>("List3"), 0);   // still to work: ZRCedar first
+    QCOMPARE(sec->text(), QString("ZRCedar"));
+    QCOMPARE(cntry->text(), QString("ZR"));
+    QTRY_VERIFY(sec->hasFocus());
+    clickEntry(w->findChild<QListWidget*>("List1"), 0);   // DX
+    QCOMPARE(cntry->text(), QString("Japan"));
+    QTRY_VERIFY(cntry->hasFocus());
+
+    // The board: a click puts the code in the state box; hovering counts its records.
+    const int home = sectionRowOf("ZR");
+    auto* zr = w->findChild<QLabel*>(QStringLiteral("Label10_%1").arg(home));
+    zr->setText("ZR");
+    QTest::mouseClick(zr, Qt::LeftButton);
+    QCOMPARE(cntry->text(), QString("ZR"));
+    QTest::mouseMove(zr);
+    QTRY_COMPARE(text(w, "lblDupe"), QString("Kerrowan      Total = 2"));
+    QTest::mouseMove(w->findChild<QLabel*>(QStringLiteral("Label10_%1").arg(sectionRowOf("DC"))));
+    QTRY_COMPARE(text(w, "lblDupe"), QString("DC      Total = 0"));
+
+    // Out of state, a county list click sends the focus to the call box.
+    Station o(false, {"|ZRAlder|CW|20"});
+    QVERIFY(o.live->ReloadAndRefresh());
+    o.w()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(o.w()));
+    clickEntry(o.w()->findChild<QListWidget*>("List2"), 0);
+    QCOMPARE(o.w()->findChild<QLineEdit*>("txtSec")->text(), QString("ZRAlder"));
+    QTRY_VERIFY(o.w()->findChild<QLineEdit*>("txtCall")->hasFocus());
 }
 
 QTEST_MAIN(TestLiveFigures)
