@@ -210,6 +210,7 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     };
 
     wireMenus();
+    createFigures();
     captureGeometry();
 }
 
