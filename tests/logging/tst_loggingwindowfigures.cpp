@@ -1,5 +1,6 @@
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
+#include "logging/SectionTable.h"
 #include "logstore/LogStore.h"
 #include "tests/support/TestOwner.h"
 
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <QApplication>
+#include <QClipboard>
 
 using namespace zr;
 
@@ -92,6 +95,14 @@ private Q_SLOTS:
     void bandAndModeRewriteThePreferences();
     void timeOnTimeOffKeepsTheOperatingTime();
     void recentContactsDeleteAndReload();
+    void loggedContactScoresAsTheReload_data();
+    void loggedContactScoresAsTheReload();
+    void clocksAndLongOperatingTimes();
+    void ratesFollowTheClock();
+    void deleteAnsweredNoKeepsTheLog();
+    void copiesTheListedRows();
+    void listPreviousIsRemembered();
+    void listAndBoardClicksFillTheEntryBoxes();
 };
 
 void TestLoggingWindowFigures::figuresAtLoad_data()
@@ -99,29 +110,35 @@ void TestLoggingWindowFigures::figuresAtLoad_data()
     QTest::addColumn<bool>("inState");
     QTest::addColumn<QStringList>("records");
     QTest::addColumn<QStringList>("labels");   // name=text
+    QTest::addColumn<QStringList>("lists");    // worked counties, then DX countries
 
     QTest::newRow("in: empty log") << true << QStringList{}
         << QStringList{"lblTotCon=0", "lblSectogo=0", "lblTotSec=0", "lblTotScore=0", "lblStation_8=Cnty Wkd - 0",
                        "lblStation_7=Cnty Rem - 100", "lblStation_5=DX All - 0",
-                       "Label15=States and Provinces Worked: 0", "lblAQSO60=0", "lblAQSO20=0", "lblttrack=02:00:00"};
+                       "Label15=States and Provinces Worked: 0", "lblAQSO60=0", "lblAQSO20=0", "lblttrack=02:00:00"}
+        << QStringList{};
     QTest::newRow("in: one CW county contact, then a phone state") << true
         << QStringList{"ZR|Alderwick|CW|20", "ME||PH|20"}
         << QStringList{"lblTotCon=1", "lblSectogo=1", "lblTotSec=2", "lblTotScore=10",
                        "lblStation_8=Cnty Wkd - 1", "lblStation_7=Cnty Rem - 99",
-                       "Label15=States and Provinces Worked: 1"};
+                       "Label15=States and Provinces Worked: 1"}
+        << QStringList{"Alderwick"};
     QTest::newRow("in: many DX countries are one multiplier, DG counts 3 points") << true
         << QStringList{"Japan||CW|20|2", "Italy||CW|40|3", "Spain||PH|15|4", "Kenya||CW|2|5", "Fiji||DG|222|6",
                        "USA||CW|20|7", "ZR|Ambrose|DG|40|8"}
         << QStringList{"lblTotCon=1", "lblSectogo=4", "lblTotSec=2", "lblTotScore=40", "lblStation_5=DX All - 6",
                        "lblStation_8=Cnty Wkd - 1", "Label15=States and Provinces Worked: 0", "lblAQSO60=7",
-                       "lblAQSO20=21"};
+                       "lblAQSO20=21"}
+        << QStringList{"Ambrose", "DX:Fiji", "DX:Italy", "DX:Japan", "DX:Kenya", "DX:Spain", "DX:USA"};
     QTest::newRow("out: empty log") << false << QStringList{}
         << QStringList{"lblTotCon=0", "lblSectogo=0", "lblTotSec=0", "lblTotScore=0",
-                       "lblStation_5=Counties Worked - 0", "lblStation_7=Counties To Go - 100", "lblttrack=02:00:00"};
+                       "lblStation_5=Counties Worked - 0", "lblStation_7=Counties To Go - 100", "lblttrack=02:00:00"}
+        << QStringList{};
     QTest::newRow("out: counties only, DG counts 3 points, DX makes none") << false
         << QStringList{"|Alderwick|CW|20", "|alderwick|PH|40", "|Ambrose|DG|20", "Japan|Abernell|CW|20"}
         << QStringList{"lblTotCon=1", "lblSectogo=2", "lblTotSec=3", "lblTotScore=33",
-                       "lblStation_5=Counties Worked - 3", "lblStation_7=Counties To Go - 97"};
+                       "lblStation_5=Counties Worked - 3", "lblStation_7=Counties To Go - 97"}
+        << QStringList{"Abernell", "Alderwick", "Ambrose"};
 }
 
 void TestLoggingWindowFigures::figuresAtLoad()
@@ -136,6 +153,16 @@ void TestLoggingWindowFigures::figuresAtLoad()
         const QString name = l.section('=', 0, 0);
         QCOMPARE(name + "=" + s.text(name), l);
     }
+    QStringList lists;
+    auto* worked = s.w->findChild<QListWidget*>("List2");
+    for (int i = 0; i < worked->count(); ++i)
+        lists << worked->item(i)->text();
+    if (inState) {
+        auto* dx = s.w->findChild<QListWidget*>("List1");
+        for (int i = 0; i < dx->count(); ++i)
+            lists << "DX:" + dx->item(i)->text();
+    }
+    QTEST(lists, "lists");
     QCOMPARE(s.rows(), records.size());
     QCOMPARE(s.recent()->columnCount(), inState ? 8 : 6);
     if (!records.isEmpty())
@@ -186,6 +213,12 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
 
     QTest::mouseClick(s.w->findChild<QLabel*>("Label30"), Qt::LeftButton);   // PH -> CW
     QCOMPARE(s.prefLines().value(8), QString("\"CW\""));
+    s.item("mnuDigital")->trigger();
+    QCOMPARE(s.prefLines().value(8), QString("\"DG\""));
+    QVERIFY(s.item("mnuDigital")->isChecked());
+    QTest::mouseClick(s.w->findChild<QLabel*>("Label30"), Qt::LeftButton);   // DG -> CW
+    QCOMPARE(s.prefLines().value(8), QString("\"CW\""));
+    QVERIFY(!s.item("mnuDigital")->isChecked());
     QVERIFY(s.item("mnu160")->isChecked());
     if (!inState)
         QCOMPARE(s.w->findChild<QLineEdit*>("txtRSTR")->maxLength(), 3);
@@ -262,6 +295,184 @@ void TestLoggingWindowFigures::recentContactsDeleteAndReload()
     QCOMPARE(s.text("Label15"), QString("States and Provinces Worked: 0"));
     QCOMPARE(s.rows(), 23);
     QCOMPARE(s.recent()->topLevelItem(0)->text(0), QString("23"));
+}
+
+void TestLoggingWindowFigures::loggedContactScoresAsTheReload_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("score");
+    // Before: one CW contact with a county (3 points, 1 multiplier).
+    QTest::newRow("in: USA in the state box") << true << "USA||CW|20" << "12";
+    QTest::newRow("in: Canada on 2 m") << true << "Canada||PH|2" << "10";
+    QTest::newRow("in: Hawaii on 40 m") << true << "hawaii||CW|40" << "12";
+    QTest::newRow("in: a new section") << true << "TX||CW|20" << "12";
+    QTest::newRow("in: a new county") << true << "ZR|Ambrose|CW|40" << "12";
+    QTest::newRow("in: a worked county in capitals") << true << "ZR|ALDERWICK|DG|40" << "6";
+    QTest::newRow("out: a new county") << false << "|Ambrose|CW|40" << "12";
+}
+
+// The score after a contact is logged is the score the log gives when it is
+// read again, so reopening the log never changes it.
+void TestLoggingWindowFigures::loggedContactScoresAsTheReload()
+{
+    QFETCH(bool, inState);
+    QFETCH(QString, record);
+    Station s(inState, {"ZR|Alderwick|CW|20"});
+    const QStringList f = record.split('|');
+    LogRecord& r = s.t.owner.log.rec[++s.t.owner.log.LogCount];
+    r.LogCall = "W1XYZ";
+    r.LogSpc = f[0];
+    r.LogCounty = f[1];
+    r.LogMode = f[2];
+    r.LogBand = f[3];
+    r.LogDate = "2026/09/12";
+    r.LogTime = "13:59:00";
+    QVERIFY(AppendLastRecord(s.t.owner));
+    s.w->figures().recordLogged();
+
+    auto shown = [&s] {
+        QStringList out;
+        for (const char* n : {"lblTotCon", "lblSectogo", "lblTotSec", "lblTotScore", "Label15", "lblStation_5",
+                              "lblStation_7", "lblStation_8"})
+            out << s.text(QLatin1String(n));
+        for (const char* n : {"List1", "List2", "List3"})
+            if (auto* l = s.w->findChild<QListWidget*>(QLatin1String(n)))
+                for (int i = 0; i < l->count(); ++i)
+                    out << QLatin1String(n) + QLatin1Char(':') + l->item(i)->text();
+        return out;
+    };
+    const QStringList logged = shown();
+    QTEST(s.text("lblTotScore"), "score");
+    QCOMPARE(s.recent()->topLevelItem(0)->text(1), QString("W1XYZ"));
+    QVERIFY(s.w->figures().ReloadAndRefresh());
+    QCOMPARE(shown(), logged);
+}
+
+void TestLoggingWindowFigures::clocksAndLongOperatingTimes()
+{
+    Station s(true, {});
+    FakeClock& clock = s.t.fake.clock;
+    clock.utc = QDateTime(QDate(2026, 9, 12), QTime(3, 30, 10), Qt::UTC);   // local 22:30:10
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
+    QCOMPARE(s.text("lblutctime"), QString("03:30:10"));
+    QCOMPARE(s.text("lblCurTime"), QString("10:30:10"));
+    QCOMPARE(s.text("Label16"), QString("PM"));
+
+    auto* logOn = s.w->findChild<QPushButton*>("cmdLogOn");
+    QTest::mouseClick(logOn, Qt::LeftButton);
+    QCOMPARE(s.text("lblDialog"), QString(" "));
+    clock.advanceMs(90 * 1000);
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
+    QCOMPARE(s.text("lblttrack"), QString("02:01:30"));
+    QTest::mouseClick(logOn, Qt::LeftButton);
+    // The log-off time is UTC to the whole hour of the offset.
+    QVERIFY(s.text("lblDialog").endsWith(" 03:31:40"));
+    QCOMPARE(s.t.owner.prefs.OperatingSeconds, 7290.0f);
+
+    // Past 99 hours the hours show their last two digits.
+    s.t.owner.prefs.OperatingSeconds = 123 * 3600 + 245;
+    QTest::mouseClick(logOn, Qt::LeftButton);
+    clock.advanceMs(1000);
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
+    QCOMPARE(s.text("lblttrack"), QString("23:04:06"));
+    QVERIFY(s.w->figures().keepRunningTotal());
+    QCOMPARE(s.prefLines().value(17), QString("443046"));
+}
+
+void TestLoggingWindowFigures::ratesFollowTheClock()
+{
+    // Contacts 2, 9, 15, 30 and 50 minutes ago, one 61 minutes ago.
+    Station s(false, {"|Alderwick|CW|20|61", "|Alderwick|CW|20|50", "|Alderwick|CW|20|30", "|Alderwick|CW|20|15",
+                      "|Alderwick|CW|20|9", "|Alderwick|CW|20|2"});
+    QCOMPARE(s.text("lblAQSO60"), QString("5"));
+    QCOMPARE(s.text("lblAQSO20"), QString("9"));
+    s.t.fake.clock.advanceMs(12 * 60 * 1000);
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer1, "timeout"));
+    QCOMPARE(s.text("lblAQSO60"), QString("4"));
+    QCOMPARE(s.text("lblAQSO20"), QString("3"));
+}
+
+void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
+{
+    Station s(false, {"|Alderwick|CW|20", "|Ambrose|CW|20"});
+    auto* del = s.w->findChild<QPushButton*>("cmdDelete");
+    QVERIFY(!del->isVisible());
+    // A right click on the list does not show the buttons; a left click does.
+    QTest::mouseClick(s.recent()->viewport(), Qt::RightButton, {},
+                      s.recent()->visualItemRect(s.recent()->topLevelItem(1)).center());
+    QVERIFY(!del->isVisible());
+    QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {},
+                      s.recent()->visualItemRect(s.recent()->topLevelItem(1)).center());
+    QVERIFY(del->isVisible());
+    s.t.fake.dialogs.messageAnswers.enqueue(MsgResult::No);
+    QTest::mouseClick(del, Qt::LeftButton);
+    QCOMPARE(s.t.fake.dialogs.titles().last(), QString("Are you sure?"));
+    QVERIFY(!del->isVisible());
+    QVERIFY(!s.w->findChild<QPushButton*>("cmdEdit")->isVisible());
+    QCOMPARE(s.t.owner.log.LogCount, 2);
+    QVERIFY(s.t.readStationFile("log.txt").contains("Alderwick"));
+}
+
+void TestLoggingWindowFigures::copiesTheListedRows()
+{
+    {
+        Station s(true, {});
+        s.item("mnuCopyListtoClipboard")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString("Rec#\tCall\tSPC\tCounty\tDate/Time\tMo\tBnd\tCounty Sent\r\n"));
+    }
+    Station o(false, {"|Alderwick|CW|20|0", "|Ambrose|PH|40|0"});
+    o.recent()->header()->sectionClicked(2);   // the copy follows the list's order
+    o.item("mnuCopyListtoClipboard")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QString("Rec#\tCall\tCounty\tDate/Time\tMo\tBnd\r\n"
+                     "1\tK1AB\tAlderwick\t09/12 14:00\tCW\t20\r\n"
+                     "2\tK2AB\tAmbrose\t09/12 14:00\tPH\t40\r\n"));
+}
+
+void TestLoggingWindowFigures::listPreviousIsRemembered()
+{
+    Station s(false, {});
+    QAction* a = s.item("mnuListPrevious");
+    a->trigger();
+    QVERIFY(a->isChecked());
+    QCOMPARE(s.prefLines().value(24), QString("1"));
+    a->trigger();
+    QVERIFY(!a->isChecked());
+    QCOMPARE(s.prefLines().value(24), QString("0"));
+}
+
+void TestLoggingWindowFigures::listAndBoardClicksFillTheEntryBoxes()
+{
+    Station s(true, {"ZR|Ambrose|CW|20", "OH||CW|20", "oh||PH|40", "Japan||CW|20"});
+    auto* sec = s.w->findChild<QLineEdit*>("txtSec");
+    auto* cntry = s.w->findChild<QLineEdit*>("txtCntry");
+    auto clickEntry = [](QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    clickEntry(s.w->findChild<QListWidget*>("List3"), 0);   // still to work: Abernell first
+    QCOMPARE(sec->text(), QString("Abernell"));
+    QCOMPARE(cntry->text(), QString("ZR"));
+    QTRY_VERIFY(sec->hasFocus());
+    clickEntry(s.w->findChild<QListWidget*>("List1"), 0);   // DX
+    QCOMPARE(cntry->text(), QString("Japan"));
+    QTRY_VERIFY(cntry->hasFocus());
+
+    // The board: a click puts the code in the state box; hovering counts its records.
+    QLabel* oh = s.w->Label10(sectionRowOf("OH"));
+    QTest::mouseClick(oh, Qt::LeftButton);
+    QCOMPARE(cntry->text(), QString("OH"));
+    QTest::mouseMove(oh);
+    QTRY_COMPARE(s.text("lblDupe"), QString("Ohio      Total = 2"));
+    QTest::mouseMove(s.w->Label10(sectionRowOf("DC")));
+    QTRY_COMPARE(s.text("lblDupe"), QString("DC      Total = 0"));
+
+    // Out of state, a county list click sends the focus to the call box.
+    Station o(false, {"|Alderwick|CW|20"});
+    clickEntry(o.w->findChild<QListWidget*>("List2"), 0);
+    QCOMPARE(o.w->findChild<QLineEdit*>("txtSec")->text(), QString("Alderwick"));
+    QTRY_VERIFY(o.w->findChild<QLineEdit*>("txtCall")->hasFocus());
 }
 
 QTEST_MAIN(TestLoggingWindowFigures)
