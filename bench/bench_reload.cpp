@@ -1,9 +1,9 @@
-// Times the full reload of the logging window's figures over a log of 11000
-// records: "log.txt" read into the log store, every count, list and score
-// rebuilt and shown, the recent-contacts list refilled.
+// Times the full reload of the logging windows' figures over a log of 11000
+// records: "log.txt" read into the log store, every count, list, mark and
+// score rebuilt and shown, the recent-contacts list refilled.
 #include "app/Owner.h"
 #include "logging/LiveFigures.h"
-#include "logging/RecentContacts.h"
+#include "logging/LoggingWindow.h"
 #include "logstore/LogStore.h"
 #include "platform/RealPlatform.h"
 
@@ -11,32 +11,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
-#include <QMainWindow>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <cstdio>
+#include <memory>
 
 using namespace zr;
 
-namespace {
-
-// The controls the figures show in, under their names.
-void addFigureControls(QMainWindow& w, bool inState)
-{
-    auto* c = new QWidget(&w);
-    w.setCentralWidget(c);
-    for (const char* n : {"lblTotCon", "lblSectogo", "lblTotSec", "lblTotScore", "Label15", "lblAQSO20",
-                          "lblAQSO60", "lblStation_5", "lblStation_7", "lblStation_8"})
-        (new QLabel(c))->setObjectName(QLatin1String(n));
-    for (const char* n : {"List1", "List2", "List3"})
-        (new QListWidget(c))->setObjectName(QLatin1String(n));
-    auto* tree = new QTreeWidget(c);
-    tree->setObjectName(QStringLiteral("ListView1"));
-    tree->setHeaderLabels(recentContactHeaders(inState));
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -79,9 +59,14 @@ int main(int argc, char** argv)
     f.close();
 
     for (bool inState : {true, false}) {
-        QMainWindow window;
-        addFigureControls(window, inState);
-        LiveFigures live(owner, &window, inState);
+        // The window is built but not shown, so its load step (with its
+        // question) does not run; its figures reload as after a band change.
+        std::unique_ptr<LoggingWindow> window;
+        if (inState)
+            window = std::make_unique<Infrm>(owner);
+        else
+            window = std::make_unique<Outfrm>(owner);
+        LiveFigures& live = window->figures();
         for (bool all : {false, true}) {
             live.ListAllContacts = all ? 1 : 0;
             double bestReload = 1e9, bestRefresh = 1e9;
@@ -98,7 +83,7 @@ int main(int argc, char** argv)
             std::printf("%s, list %s: ReloadAndRefresh of %d records %.2f ms "
                         "(recount and displays alone %.2f ms), score %s\n",
                         inState ? "in-state" : "out-of-state", all ? "all" : "last 20", owner.log.LogCount,
-                        bestReload, bestRefresh, qPrintable(window.findChild<QLabel*>("lblTotScore")->text()));
+                        bestReload, bestRefresh, qPrintable(window->label("lblTotScore")->text()));
         }
     }
     return 0;
