@@ -20,14 +20,14 @@ const ControlGeometry* FormGeometry::find(const QString& name) const
 
 void scaleFormToScreen(FormGeometry& form, double screenWidth, double screenHeight)
 {
-    const float rw = float(screenWidth / DesignScreenWidth);
-    const float rh = float(screenHeight / DesignScreenHeight);
+    const double rw = screenWidth / DesignScreenWidth;
+    const double rh = screenHeight / DesignScreenHeight;
     form.width = form.width / DesignScreenWidth * screenWidth;
     form.height = form.height / DesignScreenHeight * screenHeight;
     form.left = (screenWidth - form.width) / 2;
     form.top = (screenHeight - form.height) / 2;
     form.fontSize = form.fontSize * form.width / DesignScreenWidth;
-    const double fontRatio = rw > rh ? rh : rw;   // compared in single precision
+    const double fontRatio = float(rw) > float(rh) ? rh : rw;   // compared in single precision
     for (ControlGeometry& c : form.controls) {
         if (c.kind == ControlKind::Line) {
             c.x1 *= rw;

@@ -5,6 +5,7 @@
 #include "ui_LoggingWindow.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -128,6 +129,12 @@ const Place kOutOfStatePlaces[] = {
     {"cmdDup", 204, 236, 32, 18},       {"lblDupe", 4, 256, 232, 140},
     {"lblStation_5", 240, 193, 192, 16}, {"List2", 240, 210, 192, 186},
     {"lblStation_7", 436, 193, 192, 16}, {"List1", 436, 210, 192, 186},
+    // The bottom strip has room for the longer operating-time heading.
+    {"Label12", 4, 401, 90, 15},        {"lblttrack", 4, 417, 90, 15},
+    {"cmdLogOn", 96, 401, 80, 31},      {"lblBandSwitch", 180, 401, 40, 15},
+    {"Label30", 180, 417, 40, 15},      {"Label21", 222, 401, 40, 15},
+    {"Label24", 222, 417, 40, 15},      {"Label2", 264, 401, 110, 15},
+    {"Label25", 264, 417, 110, 15},
 };
 
 ControlKind kindOf(QWidget* w, bool* known)
@@ -212,6 +219,24 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     wireMenus();
     createFigures();
     captureGeometry();
+
+    // Mouse movements over the window's own surface (not its controls).
+    centralWidget()->setMouseTracking(true);
+    centralWidget()->installEventFilter(this);
+}
+
+bool LoggingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::MouseMove)
+        Form_MouseMove();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void LoggingWindow::Form_MouseMove()
+{
+    // The in-state window clears the partial-duplicate or spot information.
+    if (isInState())
+        ui_->lblDupe->clear();
 }
 
 LoggingWindow::~LoggingWindow() = default;

@@ -58,6 +58,7 @@ public:
     void SizeSideLists();
     void mnuFormSize_Click();
     void mnuTaskbar_Click();
+    void Form_MouseMove();
 
     // State board (in-state): each board label's text in WorkedColor when its
     // row is worked, else in RemainingColor. The home state's label is never
@@ -86,6 +87,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     LoggingWindow(zr::Owner& owner, Variant variant, QWidget* parent = nullptr);
     zr::Owner& owner_;
 

@@ -47,8 +47,12 @@ bool LoggingWindow::Form_Load()
     const Preferences& p = owner_.prefs;
     const bool in = isInState();
 
-    if (owner_.isStationIdLoaded())
-        owner_.unload(owner_.stationId());
+    // The setup window is gone from here on. Its "Done" may be what is
+    // showing this window, so it is destroyed once that handler has returned.
+    if (owner_.isStationIdLoaded()) {
+        owner_.stationId()->hide();
+        owner_.stationId()->deleteLater();
+    }
     ui_->Label3->hide();
     scaleToScreen();
     SizeSideLists();
