@@ -25,10 +25,9 @@ QByteArray logRecordLine(const LogRecord& r)
 // Reads the nineteen items of one record; false when the data ends first.
 static bool readRecord(SeqReader& in, LogRecord& r)
 {
-    QString* const before[] = {&r.LogCall,   &r.LogRstSent,       &r.LogRstRcvd,
-                               &r.LogSpc,    &r.LogCounty,        &r.LogStateOverride,
-                               &r.LogCountySent, &r.LogSpare8,    &r.LogSpare9,
-                               &r.LogSpare10, &r.LogSpare11,      &r.LogDate,
+    QString* const before[] = {&r.LogCall,   &r.LogRstSent,       &r.LogRstRcvd,    &r.LogSpc,
+                               &r.LogCounty, &r.LogStateOverride, &r.LogCountySent, &r.LogSpare8,
+                               &r.LogSpare9, &r.LogSpare10,       &r.LogSpare11,    &r.LogDate,
                                &r.LogTime,   &r.LogMode,          &r.LogBand};
     for (QString* field : before) {
         auto item = in.next();

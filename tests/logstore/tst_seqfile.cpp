@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace zr;
 
 class TestSeqFile : public QObject {
@@ -18,6 +21,7 @@ private Q_SLOTS:
     void numbersReadBack();
     void rewriteReplacesWholeFile();
     void rewriteFailureKeepsOldFile();
+    void rewriteCutShortFails();
     void appendCreatesAndAppends();
 };
 
@@ -107,6 +111,28 @@ void TestSeqFile::rewriteFailureKeepsOldFile()
     QByteArray back;
     QVERIFY(readWholeFile(path, back).ok);
     QCOMPARE(back, QByteArray("keep me\r\n"));
+}
+
+void TestSeqFile::rewriteCutShortFails()
+{
+    // A disk that fills up part-way through the new file (a file size limit
+    // here, which binds every user): the rewrite fails and the old file stays.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    QVERIFY(rewriteFile(path, "keep me\r\n").ok);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const FileResult r = rewriteFile(path, QByteArray(100, 'x'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(!r.ok);
+    QByteArray back;
+    QVERIFY(readWholeFile(path, back).ok);
+    QCOMPARE(back, QByteArray("keep me\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
 }
 
 void TestSeqFile::appendCreatesAndAppends()

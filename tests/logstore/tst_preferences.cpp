@@ -1,0 +1,215 @@
+#include "logstore/Preferences.h"
+#include "tests/support/TestOwner.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace zr;
+
+namespace {
+
+Preferences station()
+{
+    Preferences p;
+    p.OwnCall = QStringLiteral("N0CALL");
+    p.OwnSpc = QStringLiteral("ZR");
+    p.OwnCountry = QStringLiteral("USA");
+    p.OwnArrlSection = QStringLiteral("ZR");
+    p.OwnName = QStringLiteral("Smith, Jo");
+    p.OwnCategory = QString();
+    p.OwnCounty = QStringLiteral("Lanyon");
+    p.OwnCity = QStringLiteral("Port \"Blue\"");
+    p.CurrentMode = QStringLiteral("PH");
+    p.CurrentBand = QStringLiteral("1.3 G");
+    p.UtcOffsetHours = -3.5f;
+    p.OwnLongitude = -79.31f;
+    p.OwnLatitude = 35.79f;
+    p.OwnContinent = QStringLiteral("NA");
+    p.FormSizePercent = 85;
+    p.WorkedColor = 8421504;
+    p.RemainingColor = 255;
+    p.OperatingSeconds = 12345.5f;
+    p.PartyState = QStringLiteral("ZR");
+    p.IsOutOfState = 0;
+    p.IsRover = 1;
+    p.VoiceNavigationLevel = 2;
+    p.RigType = QStringLiteral("Kenwood TS-2000");
+    p.UseWorkArea = 1;
+    p.ListPreviousContacts = 1;
+    return p;
+}
+
+const QByteArray stationFile =
+    "\"N0CALL\"\r\n\"ZR\"\r\n\"USA\"\r\n\"ZR\"\r\n\"Smith, Jo\"\r\n\"\"\r\n\"Lanyon\"\r\n"
+    "\"Port Blue\"\r\n\"PH\"\r\n\"1.3 G\"\r\n-3.5\r\n-79.31\r\n35.79\r\n\"NA\"\r\n85\r\n"
+    "8421504\r\n255\r\n12345.5\r\n\"ZR\"\r\n0\r\n1\r\n2\r\n\"Kenwood TS-2000\"\r\n1\r\n1\r\n";
+
+} // namespace
+
+class TestPreferences : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void writesTheFile();
+    void readsBackEveryValue();
+    void shippedFileReadsAndWritesBack();
+    void stopsAtABadValue_data();
+    void stopsAtABadValue();
+    void missingFile();
+    void failedSaveIsReported();
+    void utcOffset_data();
+    void utcOffset();
+    void utcOffsetPrompt();
+};
+
+void TestPreferences::writesTheFile()
+{
+    TestOwner t;
+    t.owner.prefs = station();
+    QVERIFY(SavePreferences(t.owner));
+    QCOMPARE(t.readStationFile("QSOpref.txt"), stationFile);
+}
+
+void TestPreferences::readsBackEveryValue()
+{
+    TestOwner t;
+    t.owner.prefs = station();
+    QVERIFY(SavePreferences(t.owner));
+    TestOwner back;
+    back.writeStationFile("QSOpref.txt", t.readStationFile("QSOpref.txt"));
+    QVERIFY(LoadPreferences(back.owner));
+    QVERIFY(SavePreferences(back.owner));
+    QCOMPARE(back.readStationFile("QSOpref.txt"), stationFile);
+    const Preferences& p = back.owner.prefs;
+    QCOMPARE(p.OwnLongitude, -79.31f);
+    QCOMPARE(p.UtcOffsetHours, -3.5f);
+    QCOMPARE(p.OwnName, QStringLiteral("Smith, Jo"));
+    QCOMPARE(p.OwnCity, QStringLiteral("Port Blue"));
+    QCOMPARE(p.RigType, QStringLiteral("Kenwood TS-2000"));
+    QCOMPARE(p.ListPreviousContacts, 1);
+}
+
+void TestPreferences::shippedFileReadsAndWritesBack()
+{
+    TestOwner t;
+    t.copyData({"QSOpref.txt"});
+    const QByteArray shipped = t.readStationFile("QSOpref.txt");
+    QVERIFY(LoadPreferences(t.owner));
+    QCOMPARE(t.owner.prefs.PartyState, QStringLiteral("ZR"));
+    QVERIFY(SavePreferences(t.owner));
+    QCOMPARE(t.readStationFile("QSOpref.txt"), shipped);
+}
+
+void TestPreferences::stopsAtABadValue_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("lines");   // values taken before the read stopped
+    const QList<QByteArray> lines = stationFile.split('\n');
+    auto with = [&](int line, const QByteArray& value) {
+        QList<QByteArray> l = lines;
+        l[line - 1] = value + "\r";
+        return l.join('\n');
+    };
+    QTest::newRow("24 lines") << lines.mid(0, 24).join('\n') + "\n" << 24;
+    QTest::newRow("byte 300") << with(15, "300") << 14;
+    QTest::newRow("byte -1") << with(20, "-1") << 19;
+    QTest::newRow("byte 2.5") << with(22, "2.5") << 21;
+    QTest::newRow("single not a number") << with(12, "west") << 11;
+    QTest::newRow("colour too large") << with(16, "4294967296") << 15;
+}
+
+void TestPreferences::stopsAtABadValue()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, lines);
+    TestOwner t;
+    t.writeStationFile("QSOpref.txt", data);
+    QVERIFY(!LoadPreferences(t.owner));
+    // Every value from the failing line on keeps its earlier contents.
+    const QByteArray got = preferencesFileBytes(t.owner.prefs);
+    const QByteArray empty = preferencesFileBytes(Preferences{});
+    const QList<QByteArray> gotLines = got.split('\n');
+    const QList<QByteArray> wantLines = stationFile.split('\n');
+    const QList<QByteArray> emptyLines = empty.split('\n');
+    for (int i = 0; i < 25; ++i)
+        QCOMPARE(gotLines[i], i < lines ? wantLines[i] : emptyLines[i]);
+}
+
+void TestPreferences::missingFile()
+{
+    TestOwner t;
+    QVERIFY(!LoadPreferences(t.owner));
+    QVERIFY(t.owner.prefs.OwnCall.isEmpty());
+}
+
+void TestPreferences::failedSaveIsReported()
+{
+    TestOwner t;
+    QVERIFY(QDir(t.fake.env.current).mkdir("QSOpref.txt"));
+    t.owner.prefs = station();
+    QVERIFY(!SavePreferences(t.owner));
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    QCOMPARE(t.owner.prefs.OwnLongitude, -79.31f);
+}
+
+void TestPreferences::utcOffset_data()
+{
+    QTest::addColumn<int>("localOffsetMinutes");   // local time minus UTC
+    QTest::addColumn<float>("stored");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("prompted");
+    QTest::addColumn<float>("result");
+    QTest::newRow("5 behind, stored 5") << -300 << 5.0f << "" << false << 5.0f;
+    QTest::newRow("5 behind, stored 4, OK") << -300 << 4.0f << "5" << true << 5.0f;
+    QTest::newRow("5 behind, stored 4, Cancel") << -300 << 4.0f << "" << true << 4.0f;
+    QTest::newRow("5 behind, stored 4, abc") << -300 << 4.0f << "abc" << true << 4.0f;
+    QTest::newRow("5:30 ahead, own answer") << 330 << 0.0f << "-5.5" << true << -5.5f;
+    QTest::newRow("5:30 ahead, stored -5.5") << 330 << -5.5f << "" << false << -5.5f;
+}
+
+void TestPreferences::utcOffset()
+{
+    QFETCH(int, localOffsetMinutes);
+    QFETCH(float, stored);
+    QFETCH(QString, answer);
+    QFETCH(bool, prompted);
+    QFETCH(float, result);
+    TestOwner t;
+    t.fake.clock.localOffsetSecs = localOffsetMinutes * 60;
+    t.owner.prefs = station();
+    t.owner.prefs.UtcOffsetHours = stored;
+    t.writeStationFile("QSOpref.txt", "untouched");
+    t.fake.dialogs.inputAnswers.enqueue(answer);
+
+    CheckUtcOffset(t.owner);
+
+    QCOMPARE(t.fake.dialogs.shown.size(), prompted ? 1 : 0);
+    QCOMPARE(t.owner.prefs.UtcOffsetHours, result);
+    if (result == stored) {
+        QCOMPARE(t.readStationFile("QSOpref.txt"), QByteArray("untouched"));
+    } else {
+        Preferences back;
+        QVERIFY(readPreferences(t.readStationFile("QSOpref.txt"), back));
+        QCOMPARE(back.UtcOffsetHours, result);
+    }
+}
+
+void TestPreferences::utcOffsetPrompt()
+{
+    TestOwner t;
+    t.fake.clock.utc = QDateTime(QDate(2026, 9, 12), QTime(3, 4, 59), Qt::UTC);
+    t.fake.clock.localOffsetSecs = 5 * 3600 + 30 * 60;   // 08:34 local
+    t.owner.prefs.UtcOffsetHours = 5;
+    CheckUtcOffset(t.owner);
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);
+    QCOMPARE(t.fake.dialogs.shown[0].title, QStringLiteral("Update the Local Time / UTC Offset?"));
+    QCOMPARE(t.fake.dialogs.shown[0].text,
+             QStringLiteral("Would you like to adjust the UTC offset in this program for your local "
+                            "time setting?\n\nCurrent System Time: 03:04\n\nCurrent Local Time: "
+                            "08:34\n\nRecommended Offset Setting: -5.5\n\nCurrent Offset Setting: "
+                            "5\n\nPlease click OK to accept the recommended change or Cancel to keep "
+                            "the current setting."));
+    QCOMPARE(recommendedUtcOffset(QDateTime(), t.fake.clock.localNow()), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "tst_preferences.moc"
