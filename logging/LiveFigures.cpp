@@ -252,6 +252,8 @@ bool LiveFigures::eventFilter(QObject* watched, QEvent* event)
                 dupe->setFont(f);
                 dupe->setText(sectionHoverText(row, owner_.log));
             }
+            // The move is the label's own: it does not reach the window below.
+            return type == QEvent::MouseMove;
         }
     }
     return false;
