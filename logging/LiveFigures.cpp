@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -210,8 +211,12 @@ bool LiveFigures::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (recent_ && (watched == recent_ || watched == recent_->viewport())) {
-        if (type == QEvent::FocusOut && watched == recent_)
-            ListView1_Click();   // leaving the list shows the buttons too
+        if (type == QEvent::FocusOut && watched == recent_) {
+            // Leaving the list for another control shows the buttons too.
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                ListView1_Click();
+        }
         if (type == QEvent::MouseButtonRelease && watched == recent_->viewport()) {
             const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
             if (button == Qt::LeftButton)
