@@ -21,7 +21,7 @@ class QTimer;
 class QTreeWidget;
 
 namespace Ui { class LoggingWindow; }
-namespace zr { class Owner; }
+namespace zr { class Owner; class LiveFigures; }
 
 class LoggingWindow : public QMainWindow {
     Q_OBJECT
@@ -65,6 +65,12 @@ public:
     // shown.
     void paintStateBoard(const std::array<bool, 65>& worked);
 
+    // The live figures (LoggingWindowFigures.cpp): score panel, county,
+    // section and DX lists, rates, clocks and operating time, the recent
+    // contacts, band and mode.
+    zr::LiveFigures& figures() const { return *live_; }
+    void ShowScore();
+
     // The sizes as the window holds them (twips), for the sizing rules.
     const zr::FormGeometry& formGeometry() const { return geometry_; }
 
@@ -95,6 +101,7 @@ private:
     void applyWindowGeometry();
     void applyColumns();
     void wireMenus();
+    void createFigures();
 
     void scaleToScreen();
     void addColumns();
@@ -118,6 +125,7 @@ private:
     bool inLoad_ = false;
     bool logLoaded_ = false;
     QSize frameExtra_{0, 0};
+    zr::LiveFigures* live_ = nullptr;   // a child of the window
 };
 
 class Infrm : public LoggingWindow {
