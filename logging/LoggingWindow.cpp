@@ -217,6 +217,7 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     };
 
     wireMenus();
+    createFigures();
     captureGeometry();
 
     // Mouse movements over the window's own surface (not its controls).

@@ -21,7 +21,7 @@ class QTimer;
 class QTreeWidget;
 
 namespace Ui { class LoggingWindow; }
-namespace zr { class Owner; }
+namespace zr { class Owner; class LiveFigures; }
 namespace zr { class MenuCommands; class PostContestEntry; class HotKeys; }
 
 class LoggingWindow : public QMainWindow {
@@ -66,6 +66,12 @@ public:
     // shown.
     void paintStateBoard(const std::array<bool, 65>& worked);
 
+    // The live figures (LoggingWindowFigures.cpp): score panel, county,
+    // section and DX lists, rates, clocks and operating time, the recent
+    // contacts, band and mode.
+    zr::LiveFigures& figures() const { return *live_; }
+    void ShowScore();
+
     // The sizes as the window holds them (twips), for the sizing rules.
     const zr::FormGeometry& formGeometry() const { return geometry_; }
 
@@ -107,6 +113,7 @@ private:
     void applyWindowGeometry();
     void applyColumns();
     void wireMenus();
+    void createFigures();
 
     void scaleToScreen();
     void addColumns();
@@ -130,6 +137,7 @@ private:
     bool inLoad_ = false;
     bool logLoaded_ = false;
     QSize frameExtra_{0, 0};
+    zr::LiveFigures* live_ = nullptr;   // a child of the window
 
     void createMenus();
     zr::MenuCommands* menus_ = nullptr;           // children of the window

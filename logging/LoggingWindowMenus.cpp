@@ -2,6 +2,7 @@
 // Ctrl hot keys and the shutdown, kept by roles the window owns.
 
 #include "logging/HotKeys.h"
+#include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
 #include "logging/MenuCommands.h"
 #include "logging/PostContestEntry.h"
@@ -13,6 +14,8 @@ void LoggingWindow::createMenus()
     menus_ = new zr::MenuCommands(owner_, this, isInState());
     menus_->reloadAndRefresh = [this] { return ReloadAndRefresh(); };
     menus_->showOperatingTime = [this] { ShowOperatingTime(); };
+    menus_->updateQsoRate = [this] { live_->UpdateQsoRate(); };
+    menus_->keepRunningTotal = [this] { return live_->keepRunningTotal(); };
     postContest_ = new zr::PostContestEntry(owner_, this);
     hotKeys_ = new zr::HotKeys(owner_, this);
 }
