@@ -100,10 +100,9 @@ void PostContestEntry::boxKey(int& KeyAscii)
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
         return;
     }
-    if (KeyAscii == '\r') {
+    if (KeyAscii == '\r' && mains) {
         KeyAscii = 0;
-        if (mains)
-            mains();
+        mains();
     }
 }
 
@@ -136,6 +135,8 @@ bool PostContestEntry::eventFilter(QObject* watched, QEvent* event)
             KeyAscii = key->text().at(0).unicode();
         else
             return false;   // a key without a character (arrows, Delete) edits as usual
+        if (KeyAscii == '\r' && !mains)
+            return false;   // the box's returnPressed runs the window's logging step
         if (isTime)
             txtPostConTime_KeyPress(KeyAscii);
         else

@@ -26,7 +26,9 @@ class PostContestEntry : public QObject {
 public:
     PostContestEntry(Owner& owner, QWidget* window);
 
-    // The window's logging step, run on Enter in either box.
+    // The window's logging step, run on Enter in either box. Without it,
+    // Enter goes on to the box, whose returnPressed the window may connect
+    // to its logging step instead.
     std::function<void()> mains;
 
     bool isOn() const;

@@ -229,6 +229,13 @@ void TestLoggingWindowMenus::postContestFocusAndKeys()
     QTest::keyClick(time, Qt::Key_Enter);
     QCOMPARE(logged, 2);
     QCOMPARE(date->text(), QString("2026/09/10"));
+
+    // Without a logging step of its own, Enter reaches the box's returnPressed.
+    s.w->postContest().mains = nullptr;
+    QSignalSpy returned(time, &QLineEdit::returnPressed);
+    QTest::keyClick(time, Qt::Key_Return);
+    QCOMPARE(returned.count(), 1);
+    QCOMPARE(logged, 2);
 }
 
 void TestLoggingWindowMenus::postContestStamp_data()
