@@ -5,6 +5,7 @@
 #include "logstore/SeqFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -144,6 +145,17 @@ void reportWriteFailure(Owner& owner, const QString& path, const QString& error)
         QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
 }
 
+// Whether the file's last line has no line end (a file another program
+// wrote); an appended line then needs one before it.
+static bool lastLineIsOpen(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1))
+        return false;
+    char c = 0;
+    return f.getChar(&c) && c != '\n' && c != '\r';
+}
+
 bool AppendLastRecord(Owner& owner)
 {
     LogStore& log = owner.log;
@@ -151,7 +163,10 @@ bool AppendLastRecord(Owner& owner)
         return false;
     owner.makeWorkDirCurrent();
     const QString path = owner.workFile(LogFileName);
-    const FileResult r = appendFileDurable(path, logRecordLine(log.rec[log.LogCount]));
+    QByteArray line = logRecordLine(log.rec[log.LogCount]);
+    if (lastLineIsOpen(path))
+        line.prepend("\r\n");
+    const FileResult r = appendFileDurable(path, line);
     if (r)
         return true;
     // The file does not hold the contact, so neither does the store.

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void startNewLogAnswers();
     void startNewLogBacksUpChangedLog();
     void backups();
+    void appendAfterLastLineWithoutLineEnd_data();
+    void appendAfterLastLineWithoutLineEnd();
     void failedAppendIsNotLogged();
     void failedSaveKeepsOldFile();
     void logPathThatIsAFolder();
@@ -371,6 +373,33 @@ void TestLogStore::backups()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), logOf(5));
     QVERIFY(t.fake.dialogs.shown.isEmpty());
+}
+
+void TestLogStore::appendAfterLastLineWithoutLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");   // the file once contact 3 is appended
+    const QByteArray third = logRecordLine(contact(3));
+    QTest::newRow("no line end") << logOf(2).chopped(2) << logOf(2) + third;
+    QTest::newRow("cr lf") << logOf(2) << logOf(2) + third;
+    QTest::newRow("lf") << logOf(2).replace("\r\n", "\n") << logOf(2).replace("\r\n", "\n") + third;
+    QTest::newRow("empty") << QByteArray() << third;
+}
+
+void TestLogStore::appendAfterLastLineWithoutLineEnd()
+{
+    // A log whose last line has no line end (written by another program)
+    // loads; the next contact must start a line of its own.
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    TestOwner t;
+    t.writeStationFile("log.txt", before);
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(3)));
+    QCOMPARE(t.readStationFile("log.txt"), after);
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, before.isEmpty() ? 1 : 3);
+    QVERIFY(sameRecord(t.owner.log.rec[t.owner.log.LogCount], contact(3)));
 }
 
 void TestLogStore::failedAppendIsNotLogged()
