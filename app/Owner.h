@@ -65,6 +65,11 @@ public:
     // program exits; tests replace it to record the call.
     std::function<void(int)> exitProgram;
 
+    // Starts rig control: the rig window's start command, run by the logging
+    // window's load step when RigType is not "None". Empty until the rig
+    // window is wired in.
+    std::function<void()> startRigControl;
+
     // The windows, each created (loaded) on first use.
     frmStationID* stationId();
     Form1* form1();

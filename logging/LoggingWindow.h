@@ -1,23 +1,123 @@
 #pragma once
-// The logging window: one design in two variants, in-state and out-of-state.
+// The logging window: one design (LoggingWindow.ui) in two variants, the
+// in-state window Infrm and the out-of-state window Outfrm. The design holds
+// the union of both variants' controls; each variant's constructor removes
+// what it lacks and sets what it changes. Control arrays are named with the
+// index after an underscore ("lblStation_2", "Label10_15").
+
+#include "logging/FormGeometry.h"
 
 #include <QMainWindow>
+#include <QRect>
+#include <array>
+#include <functional>
+#include <memory>
 
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTimer;
+class QTreeWidget;
+
+namespace Ui { class LoggingWindow; }
 namespace zr { class Owner; }
 
 class LoggingWindow : public QMainWindow {
     Q_OBJECT
 public:
     enum class Variant { InState, OutOfState };
-    LoggingWindow(zr::Owner& owner, Variant variant, QWidget* parent = nullptr);
+    ~LoggingWindow() override;
 
     Variant variant() const { return variant_; }
+    bool isInState() const { return variant_ == Variant::InState; }
+
+    // A control of the window by its name; an element of a control array by
+    // the array's name and index.
+    template <class T = QWidget> T* control(const QString& name) const
+    {
+        return findChild<T*>(name);
+    }
+    QLabel* label(const QString& name) const;
+    QLabel* lblStation(int index) const;
+    QLabel* Label10(int index) const;
+    QAction* menuItem(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+
+    // The load step; runs once, before the window is first shown (showing the
+    // window runs it). False when it ended early; the program then ends.
+    bool Form_Load();
+    bool isLoadDone() const { return loadState_ != LoadState::NotRun; }
+    // Whether "log.txt" was read into the log store by this window's load:
+    // only then may anything write the store back to the file.
+    bool isLogLoaded() const { return logLoaded_; }
+
+    // Sizing (both variants).
+    void ScaleFormToPercent();
+    void FitFormToScreen();
+    void SizeSideLists();
+    void mnuFormSize_Click();
+    void mnuTaskbar_Click();
+    void Form_MouseMove();
+
+    // State board (in-state): each board label's text in WorkedColor when its
+    // row is worked, else in RemainingColor. The home state's label is never
+    // shown.
+    void paintStateBoard(const std::array<bool, 65>& worked);
+
+    // The sizes as the window holds them (twips), for the sizing rules.
+    const zr::FormGeometry& formGeometry() const { return geometry_; }
+
+    // Screen and work area in pixels; the real screen's by default.
+    std::function<QRect()> screenArea;
+    std::function<QRect()> workArea;
+
+    // Partial-duplicate display on (1) or off (0); on after every load.
+    int PartialDupesOn = 0;
+
+    QTimer* Timer1 = nullptr;   // 60000 ms: QSO rates
+    QTimer* Timer2 = nullptr;   // 1000 ms: clocks and operating time
+
+    void setVisible(bool visible) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    LoggingWindow(zr::Owner& owner, Variant variant, QWidget* parent = nullptr);
     zr::Owner& owner_;
 
 private:
+    enum class LoadState { NotRun, Done, Failed };
+
+    void applyVariantDesign();
+    void applyLooks();
+    void captureGeometry();
+    void applyGeometry();
+    void applyWindowGeometry();
+    void applyColumns();
+    void wireMenus();
+
+    void scaleToScreen();
+    void addColumns();
+    void restoreModeAndBand();
+    void fillStateBoard();
+    bool loadCountyTable();
+    void AskContinueLog();
+    void ShowOperatingTime();
+    bool ReloadAndRefresh();
+    void startRigControl();
+    void endProgram(const QString& text, const QString& title);
+
+    QRect screenTwips() const;
+    QRect workAreaTwips() const;
+    QSize frameExtra();
+
+    std::unique_ptr<Ui::LoggingWindow> ui_;
     Variant variant_;
+    zr::FormGeometry geometry_;
+    LoadState loadState_ = LoadState::NotRun;
+    bool inLoad_ = false;
+    bool logLoaded_ = false;
+    QSize frameExtra_{0, 0};
 };
 
 class Infrm : public LoggingWindow {
