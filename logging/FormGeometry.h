@@ -5,13 +5,15 @@
 // work area, and the side lists stretched down to their guide line. The window
 // copies its widgets into a FormGeometry, runs these, and copies it back.
 
+#include "ui/ResizeForm.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 namespace zr {
 
-inline constexpr double TwipsPerPixel = 15;
+// TwipsPerPixel (15) comes from the shared window scaling.
 inline constexpr double DesignScreenWidth = 9600;
 inline constexpr double DesignScreenHeight = 7200;
 
