@@ -13,7 +13,6 @@
 
 namespace zr {
 
-// TwipsPerPixel (15) comes from the shared window scaling.
 inline constexpr double DesignScreenWidth = 9600;
 inline constexpr double DesignScreenHeight = 7200;
 

@@ -217,6 +217,7 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     };
 
     wireMenus();
+    createFigures();
     captureGeometry();
     installSpots();
 

@@ -21,7 +21,7 @@ class QTimer;
 class QTreeWidget;
 
 namespace Ui { class LoggingWindow; }
-namespace zr { class Owner; }
+namespace zr { class Owner; class LiveFigures; }
 
 class LoggingWindow : public QMainWindow {
     Q_OBJECT
@@ -65,6 +65,12 @@ public:
     // shown.
     void paintStateBoard(const std::array<bool, 65>& worked);
 
+    // The live figures (LoggingWindowFigures.cpp): score panel, county,
+    // section and DX lists, rates, clocks and operating time, the recent
+    // contacts, band and mode.
+    zr::LiveFigures& figures() const { return *live_; }
+    void ShowScore();
+
     // Spots, the spot list and the band map, the spot area's layout, and the
     // band and mode from the rig (LoggingWindowSpots.cpp), the same in both
     // variants. The dispatcher Form1 calls the first five.
@@ -84,10 +90,6 @@ public:
     void bandMapFollowsBand();
     // On the window's activation: a shown band map is redrawn.
     void RefreshBandMapIfShown();
-    // A band or mode the rig reports runs the pick of that band or mode
-    // item, as the operator's menu pick does.
-    std::function<void(const QString&)> pickBandItem;
-    std::function<void(const QString&)> pickModeItem;
 
     // The sizes as the window holds them (twips), for the sizing rules.
     const zr::FormGeometry& formGeometry() const { return geometry_; }
@@ -119,6 +121,7 @@ private:
     void applyWindowGeometry();
     void applyColumns();
     void wireMenus();
+    void createFigures();
     void installSpots();
     void SetBandMapRange();
     void moveControl(const QString& name, double left, double top);
@@ -146,6 +149,7 @@ private:
     bool inLoad_ = false;
     bool logLoaded_ = false;
     QSize frameExtra_{0, 0};
+    zr::LiveFigures* live_ = nullptr;   // a child of the window
 };
 
 class Infrm : public LoggingWindow {

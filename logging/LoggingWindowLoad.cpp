@@ -7,6 +7,7 @@
 #include "app/Owner.h"
 #include "app/frmStationID.h"
 #include "logging/BandMode.h"
+#include "logging/LiveFigures.h"
 #include "logging/OperatingTime.h"
 #include "logging/RecentContacts.h"
 #include "logging/SectionTable.h"
@@ -224,7 +225,7 @@ void LoggingWindow::AskContinueLog()
 
 void LoggingWindow::ShowOperatingTime()
 {
-    ui_->lblttrack->setText(operatingTimeText(owner_.prefs.OperatingSeconds));
+    live_->ShowOperatingTime();
 }
 
 bool LoggingWindow::ReloadAndRefresh()
@@ -237,7 +238,7 @@ bool LoggingWindow::ReloadAndRefresh()
         return false;
     }
     logLoaded_ = true;
-    // The counts, lists, marks and score are rebuilt from the log here.
+    live_->refreshFromLog();
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/Form1.h"
 #include "app/Owner.h"
+#include "logging/LiveFigures.h"
 #include "logging/RigBandRules.h"
 #include "logging/SpotAreaRules.h"
 #include "logging/SpotRules.h"
@@ -114,6 +115,8 @@ void LoggingWindow::installSpots()
     pal.setColor(QPalette::Text, colorFromBgr(ColorWhite));
     pal.setColor(QPalette::Base, colorFromBgr(ColorNavy));
     ui_->txtDX->setPalette(pal);
+
+    live_->bandMapFollowsBand = [this] { bandMapFollowsBand(); };
 
     auto* mouse = new SpotMouse(this, ui_->txtDX->viewport(), ui_->lblDX);
     installEventFilter(mouse);
@@ -391,8 +394,8 @@ void LoggingWindow::PacketResize()
 void LoggingWindow::BandFreqConversion(float& frequencyValue)
 {
     const QString band = rigBandToSelect(frequencyValue, owner_.prefs.CurrentBand, !isInState());
-    if (!band.isEmpty() && pickBandItem)
-        pickBandItem(band);
+    if (!band.isEmpty())
+        live_->selectBand(band);   // as a pick of the band's menu item
     if (const auto text = rigFrequencyText(frequencyValue))
         owner_.RigFrequencyText = *text;
 }
@@ -400,6 +403,6 @@ void LoggingWindow::BandFreqConversion(float& frequencyValue)
 void LoggingWindow::ModeSelection(QString& strMode)
 {
     const QString mode = rigModeToSelect(strMode, owner_.prefs.CurrentMode);
-    if (!mode.isEmpty() && pickModeItem)
-        pickModeItem(mode);
+    if (!mode.isEmpty())
+        live_->selectMode(mode);   // as a pick of the mode's menu item
 }

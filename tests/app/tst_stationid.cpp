@@ -50,9 +50,17 @@ struct Station {
         if (!prefs.isNull())
             t.writeStationFile("QSOpref.txt", prefs);
         t.writeStationFile("arrlpre2.txt", kPrefixes);
-        t.copyData({"states.txt", "cw.txt"});
+        t.copyData({"states.txt", "cw.txt", "county2.txt", "log.txt"});
         if (withWave)
             t.writeStationFile("wave2.txt", kWave);
+    }
+    // The message boxes the setup window showed: the logging window it opens
+    // asks its own log question, which is not the setup window's.
+    QStringList setupMessages() const
+    {
+        QStringList m = t.fake.dialogs.messages();
+        m.removeIf([](const QString& text) { return text.startsWith("Do you want to continue"); });
+        return m;
     }
     QString xmlPath() const { return t.owner.SharedDir + "/SharedUserPreferences.xml"; }
     QByteArray xml() const
@@ -350,7 +358,7 @@ void TestStationId::doneCoercesNumbers()
     QTest::keyClick(s.get("Text1"), Qt::Key_Return);
     QCOMPARE(line(s.t.readStationFile("QSOpref.txt"), fileLine), stored);
     QCOMPARE(s.get(name.constData())->text(), shown);
-    QCOMPARE(s.t.fake.dialogs.messages(), QStringList());
+    QCOMPARE(s.setupMessages(), QStringList());
 }
 
 void TestStationId::quotesNeverReachABox()
@@ -440,7 +448,7 @@ void TestStationId::loadFaultIsReportedAndLoadGoesOn()
     QFETCH(int, faults);
     Station s(withPrefs ? prefsFile() : QByteArray(), withWave);
     s.open();
-    QCOMPARE(s.t.fake.dialogs.messages(), QStringList(faults, "Error opening file"));
+    QCOMPARE(s.setupMessages(), QStringList(faults, "Error opening file"));
     QCOMPARE(s.t.fake.dialogs.titles(), QStringList(faults, "Error opeining file"));
 
     // The later steps still ran: the prefix table is loaded and the boxes are filled.

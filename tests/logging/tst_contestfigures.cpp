@@ -70,6 +70,8 @@ private Q_SLOTS:
     void dxCountryCountsOnceAcrossBands();
     void bandDxListStopsAtCapacity();
     void loggedContactCountsAsTheRecount();
+    void northAmericanNamesCountAsDxOnBothPaths_data();
+    void northAmericanNamesCountAsDxOnBothPaths();
     void newIndicator_data();
     void newIndicator();
     void groupsThousands_data();
@@ -244,6 +246,47 @@ void TestContestFigures::loggedContactCountsAsTheRecount()
     QCOMPARE(scoreTexts(live).lblTotScore, QString("40"));   // (1 DX + 2 counties + OH) x 10
     QCOMPARE(live.DxCountries.entries(), reloaded.DxCountries.entries());
     QCOMPARE(live.CountiesToGo.entries(), reloaded.CountiesToGo.entries());
+}
+
+// The "New" label never shows for these names, yet a record holding one is a
+// DX record: counted as it is logged, the score must already be what a reload
+// of the log gives, so reopening the log never changes it.
+void TestContestFigures::northAmericanNamesCountAsDxOnBothPaths_data()
+{
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<QString>("score");
+    // Before: one CW county contact (3 points, 1 multiplier); then the DX contact.
+    QTest::newRow("USA on 20") << "USA" << "20" << "12";
+    QTest::newRow("Canada on 40") << "Canada" << "40" << "12";
+    QTest::newRow("hawaii on 2 (no band list)") << "hawaii" << "2" << "12";
+    QTest::newRow("ALASKA on 6") << "ALASKA" << "6" << "12";
+}
+
+void TestContestFigures::northAmericanNamesCountAsDxOnBothPaths()
+{
+    QFETCH(QString, country);
+    QFETCH(QString, band);
+    const CountyTable counties = sampleCounties();
+    LogStore log;
+    appendRecords(log, {"ZR|ZRAlder|CW|20"});
+    ContestFigures live;
+    live.recount(log, counties);
+    QVERIFY(!dxNewIndicatorShown(country, band, live.BandDx));
+
+    appendRecords(log, {country + "||CW|" + band});
+    live.add(log.rec[log.LogCount]);
+    ContestFigures reloaded;
+    reloaded.recount(log, counties);
+
+    QTEST(scoreTexts(live).lblTotScore, "score");
+    QCOMPARE(scoreTexts(reloaded).lblTotScore, scoreTexts(live).lblTotScore);
+    QCOMPARE(scoreTexts(live).lblTotSec, QString("2"));
+    QCOMPARE(dxHeading(live), QString("DX All - 1"));
+    QCOMPARE(dxHeading(reloaded), dxHeading(live));
+    const int b = dxBandIndex(band);
+    QCOMPARE(live.BandDx.list(b), reloaded.BandDx.list(b));
+    QCOMPARE(live.BandDx.contains(b, country), b >= 0);
 }
 
 void TestContestFigures::newIndicator_data()

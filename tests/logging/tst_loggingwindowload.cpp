@@ -135,6 +135,7 @@ private slots:
         QFETCH(bool, erased);
         Station s(out);
         s.t.owner.stationId()->show();
+        s.t.fake.dialogs.shown.clear();
         s.t.fake.dialogs.messageAnswers.enqueue(yes ? MsgResult::Yes : MsgResult::No);
         s.t.fake.dialogs.inputAnswers.enqueue(typed);
         LoggingWindow* w = s.open();
@@ -330,8 +331,10 @@ private slots:
             QLabel* l = w->Label10(i);
             QCOMPARE(l->text(), sectionCode(i));
             QCOMPARE(l->toolTip(), sectionName(i));
+            // The log's two contacts with "CT" (row 1) mark it worked.
             if (i != 15)
-                QCOMPARE(l->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+                QCOMPARE(l->palette().color(QPalette::WindowText),
+                         i == 1 ? QColor(128, 128, 128) : QColor(255, 0, 0));
             shown += l->isVisible() ? 1 : 0;
         }
         QCOMPARE(shown, 63);

@@ -1,0 +1,90 @@
+// Times the full reload of the logging windows' figures over a log of 11000
+// records: "log.txt" read into the log store, every count, list, mark and
+// score rebuilt and shown, the recent-contacts list refilled.
+#include "app/Owner.h"
+#include "logging/LiveFigures.h"
+#include "logging/LoggingWindow.h"
+#include "logstore/LogStore.h"
+#include "platform/RealPlatform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+using namespace zr;
+
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    RealClock clock;
+    RealDialogs dialogs;
+    Platform platform;
+    platform.clock = &clock;
+    platform.dialogs = &dialogs;
+    Owner owner(platform);
+    owner.WorkDir = dir.path();
+    owner.exitProgram = [](int) { std::fprintf(stderr, "log not readable\n"); };
+    owner.prefs.UtcOffsetHours = 0;
+    for (int i = 1; i <= 100; ++i) {
+        owner.counties.CountyName[i] = QStringLiteral("ZRCounty%1").arg(i, 3, 10, QLatin1Char('0'));
+        owner.counties.CountyCount = i;
+    }
+
+    const char* spcs[] = {"ZR", "OH", "TX", "ME", "QU", "Japan", "Italy", "ZR", "CA", "ZR"};
+    const char* bands[] = {"80", "40", "20", "15", "10", "6", "2"};
+    QByteArray bytes;
+    for (int i = 1; i <= LogCapacity; ++i) {
+        LogRecord r;
+        r.LogCall = QStringLiteral("K%1AB").arg(i);
+        r.LogSpc = QString::fromLatin1(spcs[i % 10]);
+        r.LogCounty = r.LogSpc == "ZR" ? owner.counties.CountyName[1 + i % 100] : QString();
+        r.LogCountySent = QStringLiteral("ZRCounty001");
+        r.LogMode = i % 3 ? "CW" : "PH";
+        r.LogBand = QString::fromLatin1(bands[i % 7]);
+        r.LogDate = "2026/09/12";
+        r.LogTime = "14:00:00";
+        bytes += logRecordLine(r);
+    }
+    QFile f(owner.workFile(LogFileName));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return 1;
+    f.close();
+
+    for (bool inState : {true, false}) {
+        // The window is built but not shown, so its load step (with its
+        // question) does not run; its figures reload as after a band change.
+        std::unique_ptr<LoggingWindow> window;
+        if (inState)
+            window = std::make_unique<Infrm>(owner);
+        else
+            window = std::make_unique<Outfrm>(owner);
+        LiveFigures& live = window->figures();
+        for (bool all : {false, true}) {
+            live.ListAllContacts = all ? 1 : 0;
+            double bestReload = 1e9, bestRefresh = 1e9;
+            for (int run = 0; run < 10; ++run) {
+                QElapsedTimer t;
+                t.start();
+                if (!live.ReloadAndRefresh())
+                    return 1;
+                bestReload = std::min(bestReload, t.nsecsElapsed() / 1e6);
+                t.restart();
+                live.refreshFromLog();
+                bestRefresh = std::min(bestRefresh, t.nsecsElapsed() / 1e6);
+            }
+            std::printf("%s, list %s: ReloadAndRefresh of %d records %.2f ms "
+                        "(recount and displays alone %.2f ms), score %s\n",
+                        inState ? "in-state" : "out-of-state", all ? "all" : "last 20", owner.log.LogCount,
+                        bestReload, bestRefresh, qPrintable(window->label("lblTotScore")->text()));
+        }
+    }
+    return 0;
+}

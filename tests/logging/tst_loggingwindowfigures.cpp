@@ -1,0 +1,479 @@
+#include "logging/LiveFigures.h"
+#include "logging/LoggingWindow.h"
+#include "logging/SectionTable.h"
+#include "logstore/LogStore.h"
+#include "tests/support/TestOwner.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <QApplication>
+#include <QClipboard>
+
+using namespace zr;
+
+namespace {
+
+// "spc|county|mode|band|minutes before now" -> lines of "log.txt".
+QByteArray logFile(const QStringList& specs, const QDateTime& utcNow)
+{
+    QByteArray bytes;
+    int n = 0;
+    for (const QString& spec : specs) {
+        const QStringList f = spec.split('|');
+        LogRecord r;
+        r.LogCall = QStringLiteral("K%1AB").arg(++n);
+        r.LogSpc = f.value(0);
+        r.LogCounty = f.value(1);
+        r.LogMode = f.value(2);
+        r.LogBand = f.value(3);
+        const QDateTime t = utcNow.addSecs(-60 * f.value(4, "600").toInt());
+        r.LogDate = t.toString("yyyy/MM/dd");
+        r.LogTime = t.toString("hh:mm:ss");
+        bytes += logRecordLine(r);
+    }
+    return bytes;
+}
+
+// A station with the shipped county table (100 counties), its preferences
+// and a log, and its logging window loaded and shown.
+struct Station {
+    TestOwner t;
+    LoggingWindow* w = nullptr;
+
+    Station(bool inState, const QStringList& records)
+    {
+        t.copyData({"county2.txt"});
+        t.makeUserFolders();
+        Preferences& p = t.owner.prefs;
+        p.OwnCall = "K0ZZ";
+        p.OwnCounty = "Alderwick";
+        p.CurrentMode = "CW";
+        p.CurrentBand = "20";
+        p.UtcOffsetHours = 5;   // the fake clock's local time is UTC - 5 h
+        p.FormSizePercent = 100;
+        p.WorkedColor = 0x0000FF;
+        p.RemainingColor = 0;
+        p.OperatingSeconds = 7200;
+        p.PartyState = "ZR";
+        p.IsOutOfState = inState ? 0 : 1;
+        p.RigType = "None";
+        t.writeStationFile("log.txt", logFile(records, t.fake.clock.utcNow()));
+        t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
+        w = inState ? static_cast<LoggingWindow*>(t.owner.infrm()) : t.owner.outfrm();
+        w->show();
+    }
+    QString text(const QString& name) const
+    {
+        if (auto* l = w->findChild<QLabel*>(name))
+            return l->text();
+        if (auto* b = w->findChild<QPushButton*>(name))
+            return b->text();
+        return QStringLiteral("<none>");
+    }
+    QStringList prefLines() const { return QString::fromLatin1(t.readStationFile("QSOpref.txt")).split("\r\n"); }
+    QAction* item(const char* name) const { return w->findChild<QAction*>(QLatin1String(name)); }
+    QTreeWidget* recent() const { return w->findChild<QTreeWidget*>("ListView1"); }
+    int rows() const { return recent()->topLevelItemCount(); }
+};
+
+} // namespace
+
+class TestLoggingWindowFigures : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void figuresAtLoad_data();
+    void figuresAtLoad();
+    void bandAndModeRewriteThePreferences_data();
+    void bandAndModeRewriteThePreferences();
+    void timeOnTimeOffKeepsTheOperatingTime();
+    void recentContactsDeleteAndReload();
+    void loggedContactScoresAsTheReload_data();
+    void loggedContactScoresAsTheReload();
+    void clocksAndLongOperatingTimes();
+    void ratesFollowTheClock();
+    void deleteAnsweredNoKeepsTheLog();
+    void copiesTheListedRows();
+    void listPreviousIsRemembered();
+    void listAndBoardClicksFillTheEntryBoxes();
+};
+
+void TestLoggingWindowFigures::figuresAtLoad_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("labels");   // name=text
+    QTest::addColumn<QStringList>("lists");    // worked counties, then DX countries
+
+    QTest::newRow("in: empty log") << true << QStringList{}
+        << QStringList{"lblTotCon=0", "lblSectogo=0", "lblTotSec=0", "lblTotScore=0", "lblStation_8=Cnty Wkd - 0",
+                       "lblStation_7=Cnty Rem - 100", "lblStation_5=DX All - 0",
+                       "Label15=States and Provinces Worked: 0", "lblAQSO60=0", "lblAQSO20=0", "lblttrack=02:00:00"}
+        << QStringList{};
+    QTest::newRow("in: one CW county contact, then a phone state") << true
+        << QStringList{"ZR|Alderwick|CW|20", "ME||PH|20"}
+        << QStringList{"lblTotCon=1", "lblSectogo=1", "lblTotSec=2", "lblTotScore=10",
+                       "lblStation_8=Cnty Wkd - 1", "lblStation_7=Cnty Rem - 99",
+                       "Label15=States and Provinces Worked: 1"}
+        << QStringList{"Alderwick"};
+    QTest::newRow("in: many DX countries are one multiplier, DG counts 3 points") << true
+        << QStringList{"Japan||CW|20|2", "Italy||CW|40|3", "Spain||PH|15|4", "Kenya||CW|2|5", "Fiji||DG|222|6",
+                       "USA||CW|20|7", "ZR|Ambrose|DG|40|8"}
+        << QStringList{"lblTotCon=1", "lblSectogo=4", "lblTotSec=2", "lblTotScore=40", "lblStation_5=DX All - 6",
+                       "lblStation_8=Cnty Wkd - 1", "Label15=States and Provinces Worked: 0", "lblAQSO60=7",
+                       "lblAQSO20=21"}
+        << QStringList{"Ambrose", "DX:Fiji", "DX:Italy", "DX:Japan", "DX:Kenya", "DX:Spain", "DX:USA"};
+    QTest::newRow("out: empty log") << false << QStringList{}
+        << QStringList{"lblTotCon=0", "lblSectogo=0", "lblTotSec=0", "lblTotScore=0",
+                       "lblStation_5=Counties Worked - 0", "lblStation_7=Counties To Go - 100", "lblttrack=02:00:00"}
+        << QStringList{};
+    QTest::newRow("out: counties only, DG counts 3 points, DX makes none") << false
+        << QStringList{"|Alderwick|CW|20", "|alderwick|PH|40", "|Ambrose|DG|20", "Japan|Abernell|CW|20"}
+        << QStringList{"lblTotCon=1", "lblSectogo=2", "lblTotSec=3", "lblTotScore=33",
+                       "lblStation_5=Counties Worked - 3", "lblStation_7=Counties To Go - 97"}
+        << QStringList{"Abernell", "Alderwick", "Ambrose"};
+}
+
+void TestLoggingWindowFigures::figuresAtLoad()
+{
+    QFETCH(bool, inState);
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, labels);
+    Station s(inState, records);
+    QVERIFY(s.w->isLoadDone());
+    QCOMPARE(s.t.owner.log.LogCount, records.size());
+    for (const QString& l : labels) {
+        const QString name = l.section('=', 0, 0);
+        QCOMPARE(name + "=" + s.text(name), l);
+    }
+    QStringList lists;
+    auto* worked = s.w->findChild<QListWidget*>("List2");
+    for (int i = 0; i < worked->count(); ++i)
+        lists << worked->item(i)->text();
+    if (inState) {
+        auto* dx = s.w->findChild<QListWidget*>("List1");
+        for (int i = 0; i < dx->count(); ++i)
+            lists << "DX:" + dx->item(i)->text();
+    }
+    QTEST(lists, "lists");
+    QCOMPARE(s.rows(), records.size());
+    QCOMPARE(s.recent()->columnCount(), inState ? 8 : 6);
+    if (!records.isEmpty())
+        QCOMPARE(s.recent()->topLevelItem(0)->text(0), QString::number(records.size()));
+}
+
+void TestLoggingWindowFigures::bandAndModeRewriteThePreferences_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::newRow("in-state") << true;
+    QTest::newRow("out-of-state") << false;
+}
+
+void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
+{
+    QFETCH(bool, inState);
+    Station s(inState, {"|Alderwick|CW|20"});
+    QCOMPARE(s.text("lblTotScore"), QString("3"));
+    // A contact reaches the file behind the window's back: every band or
+    // mode change reads the log again.
+    s.t.writeStationFile("log.txt", logFile({"|Alderwick|CW|20", "|Ambrose|CW|40"}, s.t.fake.clock.utcNow()));
+
+    s.item("mnuBand40Ch")->trigger();
+    QCOMPARE(s.prefLines().value(9), QString("\"40\""));
+    QCOMPARE(s.text("Label24"), QString("40"));
+    QVERIFY(s.item("mnuBand40Ch")->isChecked());
+    QVERIFY(!s.item("mnuBand20Ch")->isChecked());
+    QCOMPARE(s.text("lblTotScore"), QString("12"));
+    QCOMPARE(s.rows(), 2);
+
+    // The band label steps through the shown bands: after "2" comes "80".
+    s.item(inState ? "mnuBand2Ch" : "mnuBand2")->trigger();
+    QCOMPARE(s.prefLines().value(9), QString("\"2\""));
+    QTest::mouseClick(s.w->findChild<QLabel*>("Label24"), Qt::LeftButton);
+    QCOMPARE(s.prefLines().value(9), QString("\"80\""));
+    QCOMPARE(s.text("Label24"), QString("80"));
+    QVERIFY(s.item("mnuBand80Ch")->isChecked());
+    QVERIFY(!s.item(inState ? "mnuBand2Ch" : "mnuBand2")->isChecked());
+
+    s.item("mnuSSB")->trigger();
+    QCOMPARE(s.prefLines().value(8), QString("\"PH\""));
+    QCOMPARE(s.prefLines().value(9), QString("\"80\""));
+    QCOMPARE(s.text("Label30"), QString("PH"));
+    QVERIFY(s.item("mnuSSB")->isChecked());
+    QVERIFY(!s.item("mnu160")->isChecked());
+    if (!inState)
+        QCOMPARE(s.w->findChild<QLineEdit*>("txtRSTS")->maxLength(), 2);
+
+    QTest::mouseClick(s.w->findChild<QLabel*>("Label30"), Qt::LeftButton);   // PH -> CW
+    QCOMPARE(s.prefLines().value(8), QString("\"CW\""));
+    s.item("mnuDigital")->trigger();
+    QCOMPARE(s.prefLines().value(8), QString("\"DG\""));
+    QVERIFY(s.item("mnuDigital")->isChecked());
+    QTest::mouseClick(s.w->findChild<QLabel*>("Label30"), Qt::LeftButton);   // DG -> CW
+    QCOMPARE(s.prefLines().value(8), QString("\"CW\""));
+    QVERIFY(!s.item("mnuDigital")->isChecked());
+    QVERIFY(s.item("mnu160")->isChecked());
+    if (!inState)
+        QCOMPARE(s.w->findChild<QLineEdit*>("txtRSTR")->maxLength(), 3);
+
+    // Picking the item that is checked already saves again.
+    QFile::remove(s.t.stationFile("QSOpref.txt"));
+    s.item("mnu160")->trigger();
+    QCOMPARE(s.prefLines().value(8), QString("\"CW\""));
+    QVERIFY(s.item("mnu160")->isChecked());
+}
+
+void TestLoggingWindowFigures::timeOnTimeOffKeepsTheOperatingTime()
+{
+    Station s(false, {});
+    FakeClock& clock = s.t.fake.clock;
+    QCOMPARE(s.text("lblttrack"), QString("02:00:00"));
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
+    QCOMPARE(s.text("lblutctime"), QString("14:00:00"));
+    QCOMPARE(s.text("lblCurTime"), QString("9:00:00"));
+    QCOMPARE(s.text("Label16"), QString("AM"));
+
+    auto* logOn = s.w->findChild<QPushButton*>("cmdLogOn");
+    QTest::mouseClick(logOn, Qt::LeftButton);
+    QCOMPARE(logOn->text(), QString("&Log \"Time Off\""));
+    clock.advanceMs(75 * 1000);
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
+    QCOMPARE(s.text("lblttrack"), QString("02:01:15"));
+    QTest::mouseClick(logOn, Qt::LeftButton);
+    QCOMPARE(logOn->text(), QString("&Log \"Time On\""));
+    QVERIFY(s.text("lblDialog").startsWith("Logged Off at "));
+    QCOMPARE(s.prefLines().value(17), QString("7275"));
+    QTRY_VERIFY(s.w->findChild<QLineEdit*>("txtCall")->hasFocus());
+
+    // Stopped, the clock keeps its total.
+    clock.advanceMs(30 * 1000);
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
+    QCOMPARE(s.text("lblttrack"), QString("02:01:15"));
+
+    // The rates come with the minute timer.
+    s.t.writeStationFile("log.txt", logFile({"|Alderwick|CW|20|1"}, clock.utcNow()));
+    LoadLog(s.t.owner);
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer1, "timeout"));
+    QCOMPARE(s.text("lblAQSO60"), QString("1"));
+    QCOMPARE(s.text("lblAQSO20"), QString("3"));
+}
+
+void TestLoggingWindowFigures::recentContactsDeleteAndReload()
+{
+    QStringList records;
+    for (int i = 0; i < 24; ++i)
+        records << (i == 3 ? "ME|Ambrose|PH|40" : "ZR|Alderwick|CW|20");
+    Station s(true, records);
+    QCOMPARE(s.rows(), 20);
+    QCOMPARE(s.recent()->topLevelItem(19)->text(0), QString("5"));
+    QTest::mouseClick(s.w->findChild<QPushButton*>("cmdList"), Qt::LeftButton);
+    QCOMPARE(s.text("cmdList"), QString("All"));
+    QCOMPARE(s.rows(), 24);
+
+    // Sorted by "SPC", the row of record 4 comes first.
+    s.recent()->header()->sectionClicked(2);
+    QCOMPARE(s.recent()->topLevelItem(0)->text(0), QString("4"));
+    QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {},
+                      s.recent()->visualItemRect(s.recent()->topLevelItem(0)).center());
+    auto* del = s.w->findChild<QPushButton*>("cmdDelete");
+    QVERIFY(del->isVisible());
+    QVERIFY(s.w->findChild<QPushButton*>("cmdEdit")->isVisible());
+    s.t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);
+    QTest::mouseClick(del, Qt::LeftButton);
+    QCOMPARE(s.t.fake.dialogs.messages().last(), QString("Are you sure?"));
+    QCOMPARE(s.t.owner.log.LogCount, 23);
+    QVERIFY(!s.t.readStationFile("log.txt").contains("Ambrose"));
+    QVERIFY(!del->isVisible());
+    QCOMPARE(s.text("lblTotScore"), QString("69"));   // 23 CW contacts, one county
+    QCOMPARE(s.text("Label15"), QString("States and Provinces Worked: 0"));
+    QCOMPARE(s.rows(), 23);
+    QCOMPARE(s.recent()->topLevelItem(0)->text(0), QString("23"));
+}
+
+void TestLoggingWindowFigures::loggedContactScoresAsTheReload_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("score");
+    // Before: one CW contact with a county (3 points, 1 multiplier).
+    QTest::newRow("in: USA in the state box") << true << "USA||CW|20" << "12";
+    QTest::newRow("in: Canada on 2 m") << true << "Canada||PH|2" << "10";
+    QTest::newRow("in: Hawaii on 40 m") << true << "hawaii||CW|40" << "12";
+    QTest::newRow("in: a new section") << true << "TX||CW|20" << "12";
+    QTest::newRow("in: a new county") << true << "ZR|Ambrose|CW|40" << "12";
+    QTest::newRow("in: a worked county in capitals") << true << "ZR|ALDERWICK|DG|40" << "6";
+    QTest::newRow("out: a new county") << false << "|Ambrose|CW|40" << "12";
+}
+
+// The score after a contact is logged is the score the log gives when it is
+// read again, so reopening the log never changes it.
+void TestLoggingWindowFigures::loggedContactScoresAsTheReload()
+{
+    QFETCH(bool, inState);
+    QFETCH(QString, record);
+    Station s(inState, {"ZR|Alderwick|CW|20"});
+    const QStringList f = record.split('|');
+    LogRecord& r = s.t.owner.log.rec[++s.t.owner.log.LogCount];
+    r.LogCall = "W1XYZ";
+    r.LogSpc = f[0];
+    r.LogCounty = f[1];
+    r.LogMode = f[2];
+    r.LogBand = f[3];
+    r.LogDate = "2026/09/12";
+    r.LogTime = "13:59:00";
+    QVERIFY(AppendLastRecord(s.t.owner));
+    s.w->figures().recordLogged();
+
+    auto shown = [&s] {
+        QStringList out;
+        for (const char* n : {"lblTotCon", "lblSectogo", "lblTotSec", "lblTotScore", "Label15", "lblStation_5",
+                              "lblStation_7", "lblStation_8"})
+            out << s.text(QLatin1String(n));
+        for (const char* n : {"List1", "List2", "List3"})
+            if (auto* l = s.w->findChild<QListWidget*>(QLatin1String(n)))
+                for (int i = 0; i < l->count(); ++i)
+                    out << QLatin1String(n) + QLatin1Char(':') + l->item(i)->text();
+        return out;
+    };
+    const QStringList logged = shown();
+    QTEST(s.text("lblTotScore"), "score");
+    QCOMPARE(s.recent()->topLevelItem(0)->text(1), QString("W1XYZ"));
+    QVERIFY(s.w->figures().ReloadAndRefresh());
+    QCOMPARE(shown(), logged);
+}
+
+void TestLoggingWindowFigures::clocksAndLongOperatingTimes()
+{
+    Station s(true, {});
+    FakeClock& clock = s.t.fake.clock;
+    clock.utc = QDateTime(QDate(2026, 9, 12), QTime(3, 30, 10), Qt::UTC);   // local 22:30:10
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
+    QCOMPARE(s.text("lblutctime"), QString("03:30:10"));
+    QCOMPARE(s.text("lblCurTime"), QString("10:30:10"));
+    QCOMPARE(s.text("Label16"), QString("PM"));
+
+    auto* logOn = s.w->findChild<QPushButton*>("cmdLogOn");
+    QTest::mouseClick(logOn, Qt::LeftButton);
+    QCOMPARE(s.text("lblDialog"), QString(" "));
+    clock.advanceMs(90 * 1000);
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
+    QCOMPARE(s.text("lblttrack"), QString("02:01:30"));
+    QTest::mouseClick(logOn, Qt::LeftButton);
+    // The log-off time is UTC to the whole hour of the offset.
+    QVERIFY(s.text("lblDialog").endsWith(" 03:31:40"));
+    QCOMPARE(s.t.owner.prefs.OperatingSeconds, 7290.0f);
+
+    // Past 99 hours the hours show their last two digits.
+    s.t.owner.prefs.OperatingSeconds = 123 * 3600 + 245;
+    QTest::mouseClick(logOn, Qt::LeftButton);
+    clock.advanceMs(1000);
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
+    QCOMPARE(s.text("lblttrack"), QString("23:04:06"));
+    QVERIFY(s.w->figures().keepRunningTotal());
+    QCOMPARE(s.prefLines().value(17), QString("443046"));
+}
+
+void TestLoggingWindowFigures::ratesFollowTheClock()
+{
+    // Contacts 2, 9, 15, 30 and 50 minutes ago, one 61 minutes ago.
+    Station s(false, {"|Alderwick|CW|20|61", "|Alderwick|CW|20|50", "|Alderwick|CW|20|30", "|Alderwick|CW|20|15",
+                      "|Alderwick|CW|20|9", "|Alderwick|CW|20|2"});
+    QCOMPARE(s.text("lblAQSO60"), QString("5"));
+    QCOMPARE(s.text("lblAQSO20"), QString("9"));
+    s.t.fake.clock.advanceMs(12 * 60 * 1000);
+    QVERIFY(QMetaObject::invokeMethod(s.w->Timer1, "timeout"));
+    QCOMPARE(s.text("lblAQSO60"), QString("4"));
+    QCOMPARE(s.text("lblAQSO20"), QString("3"));
+}
+
+void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
+{
+    Station s(false, {"|Alderwick|CW|20", "|Ambrose|CW|20"});
+    auto* del = s.w->findChild<QPushButton*>("cmdDelete");
+    QVERIFY(!del->isVisible());
+    // A right click on the list does not show the buttons; a left click does.
+    QTest::mouseClick(s.recent()->viewport(), Qt::RightButton, {},
+                      s.recent()->visualItemRect(s.recent()->topLevelItem(1)).center());
+    QVERIFY(!del->isVisible());
+    QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {},
+                      s.recent()->visualItemRect(s.recent()->topLevelItem(1)).center());
+    QVERIFY(del->isVisible());
+    s.t.fake.dialogs.messageAnswers.enqueue(MsgResult::No);
+    QTest::mouseClick(del, Qt::LeftButton);
+    QCOMPARE(s.t.fake.dialogs.titles().last(), QString("Are you sure?"));
+    QVERIFY(!del->isVisible());
+    QVERIFY(!s.w->findChild<QPushButton*>("cmdEdit")->isVisible());
+    QCOMPARE(s.t.owner.log.LogCount, 2);
+    QVERIFY(s.t.readStationFile("log.txt").contains("Alderwick"));
+}
+
+void TestLoggingWindowFigures::copiesTheListedRows()
+{
+    {
+        Station s(true, {});
+        s.item("mnuCopyListtoClipboard")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString("Rec#\tCall\tSPC\tCounty\tDate/Time\tMo\tBnd\tCounty Sent\r\n"));
+    }
+    Station o(false, {"|Alderwick|CW|20|0", "|Ambrose|PH|40|0"});
+    o.recent()->header()->sectionClicked(2);   // the copy follows the list's order
+    o.item("mnuCopyListtoClipboard")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QString("Rec#\tCall\tCounty\tDate/Time\tMo\tBnd\r\n"
+                     "1\tK1AB\tAlderwick\t09/12 14:00\tCW\t20\r\n"
+                     "2\tK2AB\tAmbrose\t09/12 14:00\tPH\t40\r\n"));
+}
+
+void TestLoggingWindowFigures::listPreviousIsRemembered()
+{
+    Station s(false, {});
+    QAction* a = s.item("mnuListPrevious");
+    a->trigger();
+    QVERIFY(a->isChecked());
+    QCOMPARE(s.prefLines().value(24), QString("1"));
+    a->trigger();
+    QVERIFY(!a->isChecked());
+    QCOMPARE(s.prefLines().value(24), QString("0"));
+}
+
+void TestLoggingWindowFigures::listAndBoardClicksFillTheEntryBoxes()
+{
+    Station s(true, {"ZR|Ambrose|CW|20", "OH||CW|20", "oh||PH|40", "Japan||CW|20"});
+    auto* sec = s.w->findChild<QLineEdit*>("txtSec");
+    auto* cntry = s.w->findChild<QLineEdit*>("txtCntry");
+    auto clickEntry = [](QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    clickEntry(s.w->findChild<QListWidget*>("List3"), 0);   // still to work: Abernell first
+    QCOMPARE(sec->text(), QString("Abernell"));
+    QCOMPARE(cntry->text(), QString("ZR"));
+    QTRY_VERIFY(sec->hasFocus());
+    clickEntry(s.w->findChild<QListWidget*>("List1"), 0);   // DX
+    QCOMPARE(cntry->text(), QString("Japan"));
+    QTRY_VERIFY(cntry->hasFocus());
+
+    // The board: a click puts the code in the state box; hovering counts its records.
+    QLabel* oh = s.w->Label10(sectionRowOf("OH"));
+    QTest::mouseClick(oh, Qt::LeftButton);
+    QCOMPARE(cntry->text(), QString("OH"));
+    QTest::mouseMove(oh);
+    QTRY_COMPARE(s.text("lblDupe"), QString("Ohio      Total = 2"));
+    QTest::mouseMove(s.w->Label10(sectionRowOf("DC")));
+    QTRY_COMPARE(s.text("lblDupe"), QString("DC      Total = 0"));
+
+    // Out of state, a county list click sends the focus to the call box.
+    Station o(false, {"|Alderwick|CW|20"});
+    clickEntry(o.w->findChild<QListWidget*>("List2"), 0);
+    QCOMPARE(o.w->findChild<QLineEdit*>("txtSec")->text(), QString("Alderwick"));
+    QTRY_VERIFY(o.w->findChild<QLineEdit*>("txtCall")->hasFocus());
+}
+
+QTEST_MAIN(TestLoggingWindowFigures)
+#include "tst_loggingwindowfigures.moc"
