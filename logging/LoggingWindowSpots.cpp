@@ -57,13 +57,19 @@ public:
             if (watched == window_)
                 window_->RefreshBandMapIfShown();
             break;
+        // A spot label's own mouse events end there: the window's surface
+        // behind it does not see them.
         case QEvent::MouseButtonPress:
-            if (const int i = spotIndex(watched); i >= 0)
+            if (const int i = spotIndex(watched); i >= 0) {
                 window_->lblDXSpot_MouseDown(i, static_cast<QMouseEvent*>(event)->button());
+                return true;
+            }
             break;
         case QEvent::MouseMove:
-            if (const int i = spotIndex(watched); i >= 0)
+            if (const int i = spotIndex(watched); i >= 0) {
                 window_->lblDXSpot_MouseMove(i);
+                return true;
+            }
             break;
         case QEvent::MouseButtonRelease:
             if (afterDoubleClick_ == watched) {
