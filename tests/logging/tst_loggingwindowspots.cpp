@@ -171,6 +171,7 @@ private Q_SLOTS:
     void hoverShowsTheTooltip();
     void listClickTunesOnlyWithRig();
     void doubleClicksOpenTheSpectrumMap();
+    void redrawnOnActivationAndOnTheSpectrumMap();
     void rigBandAndMode_data();
     void rigBandAndMode();
 };
@@ -542,6 +543,28 @@ void TestLoggingWindowSpots::doubleClicksOpenTheSpectrumMap()
     QTest::mouseClick(s.bandMap(), Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseDClick(s.bandMap(), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(s.spectrumShown, 2);
+}
+
+void TestLoggingWindowSpots::redrawnOnActivationAndOnTheSpectrumMap()
+{
+    Station s;
+    bool spectrumShown = false;
+    int spectrumRedraws = 0;
+    s.t.owner.spectrumMapVisible = [&] { return spectrumShown; };
+    s.t.owner.spectrumMapLabelDisplay = [&] { ++spectrumRedraws; };
+    s.done("Telnet", false);
+    s.spot("K1AB", "14011");
+    QCOMPARE(spectrumRedraws, 0);
+    spectrumShown = true;
+    s.spot("W2CD", "14029");
+    QCOMPARE(spectrumRedraws, 1);
+    QCOMPARE(s.shownLabels(), QStringList({"49:W2", "48:K1"}));
+
+    // An hour later the window becomes active again: both have aged out.
+    s.advance(3600);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(s.w, &activate);
+    QVERIFY(s.shownLabels().isEmpty());
 }
 
 void TestLoggingWindowSpots::rigBandAndMode_data()
