@@ -338,7 +338,6 @@ void LoggingWindow::PacketResize()
     // below the lowest one.
     if (plan.openArea) {
         const double lowest = scaleControlsVertically(geometry_, SpotAreaSqueeze);
-        applyGeometry();
         SizeSideLists();
         std::array<double, ScaleLabelCount> scaleWidths{};
         for (int j = 0; j < ScaleLabelCount; ++j)
@@ -374,7 +373,6 @@ void LoggingWindow::PacketResize()
     // The removal: the squeeze undone, the area's parts hidden and parked.
     if (plan.removeArea) {
         scaleControlsVertically(geometry_, SpotAreaStretch);
-        applyGeometry();
         SizeSideLists();
         ui_->txtDX->hide();
         showBandMap(false, true);
