@@ -219,6 +219,7 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     wireMenus();
     createFigures();
     captureGeometry();
+    installSpots();
 
     // Mouse movements over the window's own surface (not its controls).
     centralWidget()->setMouseTracking(true);

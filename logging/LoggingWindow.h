@@ -72,6 +72,26 @@ public:
     zr::LiveFigures& figures() const { return *live_; }
     void ShowScore();
 
+    // Spots, the spot list and the band map, the spot area's layout, and the
+    // band and mode from the rig (LoggingWindowSpots.cpp), the same in both
+    // variants. The dispatcher Form1 calls the first five.
+    void BandMapSpots(QString& qDXSpotCall, QString& qDXSpotFreq, QString& qDXSpotRecord);
+    void DisplayBandMapLabels();
+    void PacketResize();
+    void BandFreqConversion(float& frequencyValue);
+    void ModeSelection(QString& strMode);
+    void lblDXSpot_MouseDown(int index, Qt::MouseButton button);
+    void lblDXSpot_MouseMove(int index);
+    void txtDX_Click();
+    void txtDX_DblClick();
+    void lblDX_Click();
+    void lblDX_DblClick();
+    // The band map's part of a band change: the range follows the band while
+    // a spot area is shown, and a shown band map is redrawn.
+    void bandMapFollowsBand();
+    // On the window's activation: a shown band map is redrawn.
+    void RefreshBandMapIfShown();
+
     // The sizes as the window holds them (twips), for the sizing rules.
     const zr::FormGeometry& formGeometry() const { return geometry_; }
 
@@ -114,6 +134,10 @@ private:
     void applyColumns();
     void wireMenus();
     void createFigures();
+    void installSpots();
+    void SetBandMapRange();
+    void moveControl(const QString& name, double left, double top);
+    double innerHeightTwips();
 
     void scaleToScreen();
     void addColumns();
