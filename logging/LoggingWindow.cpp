@@ -101,6 +101,10 @@ void setLook(QWidget* w, const Look& look)
         const QColor c = colorFromBgr(std::uint32_t(look.fore), pal);
         pal.setColor(isList ? QPalette::Text : QPalette::WindowText, c);
         pal.setColor(QPalette::ButtonText, c);
+        // A disabled control shows its text greyed, whatever its own colour.
+        const QPalette system = QGuiApplication::palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(QPalette::Disabled, role, system.color(QPalette::Disabled, role));
     }
     if (look.back >= 0) {
         const QColor c = colorFromBgr(std::uint32_t(look.back), pal);

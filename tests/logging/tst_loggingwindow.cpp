@@ -329,6 +329,17 @@ private slots:
         QVERIFY(c->autoFillBackground());
     }
 
+    void countyHeadingIsGreyedWhileDisabled()
+    {
+        TestOwner t;
+        QLabel* in = t.owner.infrm()->lblStation(4);
+        QVERIFY(!in->isEnabled());
+        const QPalette pal = in->palette();
+        QCOMPARE(pal.color(QPalette::Active, QPalette::WindowText), colorFromBgr(ColorWhite));
+        QVERIFY(pal.color(QPalette::Disabled, QPalette::WindowText) != colorFromBgr(ColorWhite));
+        QVERIFY(t.owner.outfrm()->lblStation(4)->isEnabled());
+    }
+
     void fonts_data()
     {
         QTest::addColumn<bool>("out");
