@@ -67,7 +67,8 @@ const NamedLook kLooks[] = {
     {"Label11", kHeading}, {"Label16", kHeading},
     {"lblTotCon", kValue}, {"lblSectogo", kValue}, {"lblTotSec", kValue},
     {"lblTotScore", kValue}, {"lblAQSO20", kValue}, {"lblAQSO60", kValue},
-    {"lblttrack", kDisplay}, {"Label30", kDisplay}, {"Label24", kDisplay}, {"Label2", kDisplay},
+    {"lblttrack", {"Arial", 8.25, true, ColorWhite, ColorNavy, true}},   // operating time
+    {"Label30", kDisplay}, {"Label24", kDisplay}, {"Label2", kDisplay},
     {"Label25", kDisplay}, {"Label22", kDisplay}, {"Label23", kDisplay}, {"Label19", kDisplay},
     {"lblutctime", kDisplay}, {"lblCurTime", kDisplay},
     {"lblTotConCap", kPlain}, {"lblSectogoCap", kPlain}, {"lblTotSecCap", kPlain},

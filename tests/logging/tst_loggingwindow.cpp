@@ -315,6 +315,8 @@ private slots:
         QTest::newRow("board heading") << false << "lblSecCA" << uint(ColorWhite) << uint(ColorNavy);
         QTest::newRow("dx new") << false << "Label3" << uint(ColorWhite) << uint(ColorDarkRed);
         QTest::newRow("county new") << true << "lblNew" << uint(ColorWhite) << uint(ColorDarkRed);
+        QTest::newRow("in operating time") << false << "lblttrack" << uint(ColorWhite) << uint(ColorNavy);
+        QTest::newRow("out operating time") << true << "lblttrack" << uint(ColorWhite) << uint(ColorNavy);
     }
     void colours()
     {
