@@ -380,6 +380,19 @@ private slots:
                  QColor(0, 0, 128));
     }
 
+    void utcClockStandsBelowTheLocalClock()
+    {
+        TestOwner t;
+        for (LoggingWindow* w : {static_cast<LoggingWindow*>(t.owner.infrm()),
+                                 static_cast<LoggingWindow*>(t.owner.outfrm())}) {
+            const QRect local = w->control(QStringLiteral("lblCurTime"))->geometry();
+            const QRect utc = w->control(QStringLiteral("lblutctime"))->geometry();
+            QVERIFY(utc.top() > local.bottom());
+            QCOMPARE(w->control(QStringLiteral("Label16"))->geometry().top(), local.top());
+            QCOMPARE(w->control(QStringLiteral("Label11"))->geometry().top(), utc.top());
+        }
+    }
+
     void tabOrderStartsWithTheEntryBoxes()
     {
         TestOwner t;
