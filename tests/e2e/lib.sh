@@ -88,7 +88,9 @@ e2e_setup() {
 # windows can be read as a screen reader reads them (e2e_texts). Call before
 # e2e_start.
 e2e_accessibility() {
-    command -v dbus-daemon >/dev/null || e2e_fail "dbus-daemon is not installed (scripts/deps.sh --tests)"
+    for tool in dbus-daemon dbus-send; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/deps.sh --tests)"
+    done
     [ -x /usr/libexec/at-spi-bus-launcher ] || e2e_fail "at-spi2-core is not installed (scripts/deps.sh --tests)"
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null \
         || e2e_fail "python3-pyatspi is not installed (scripts/deps.sh --tests)"
@@ -98,6 +100,13 @@ e2e_accessibility() {
     export DBUS_SESSION_BUS_ADDRESS="$address"
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_ROOT/atspi.log" 2>&1 &
     E2E_ATSPI_PID=$!
+    # The program looks for the accessibility bus once, when it starts.
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "the accessibility bus did not start: $(cat "$E2E_ROOT/atspi.log")"
+        sleep 0.05
+    done
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
