@@ -223,6 +223,8 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     // Mouse movements over the window's own surface (not its controls).
     centralWidget()->setMouseTracking(true);
     centralWidget()->installEventFilter(this);
+
+    createMenus();
 }
 
 bool LoggingWindow::eventFilter(QObject* watched, QEvent* event)
