@@ -12,7 +12,7 @@ cp "$E2E_STATION/log.txt" "$E2E_ROOT/log.before"
 
 e2e_start
 logo="$(e2e_wait_window '^Corvane Software$')"
-e2e_click "$logo" 100 100
+e2e_click "$logo" 100 100 2>/dev/null || true   # it may have closed itself already
 
 setup="$(e2e_wait_window 'Setup Information')"
 e2e_focus "$setup"

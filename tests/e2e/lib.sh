@@ -142,7 +142,7 @@ e2e_click_control() {
 
 # Gives a window the keyboard focus (there is no window manager).
 e2e_focus() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
 }
 
 # Starts the program in the station folder.
