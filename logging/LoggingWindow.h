@@ -21,7 +21,7 @@ class QTimer;
 class QTreeWidget;
 
 namespace Ui { class LoggingWindow; }
-namespace zr { class Owner; class LiveFigures; }
+namespace zr { class Owner; class LiveFigures; class InStateEntry; }
 
 class LoggingWindow : public QMainWindow {
     Q_OBJECT
@@ -69,6 +69,11 @@ public:
     // section and DX lists, rates, clocks and operating time, the recent
     // contacts, band and mode.
     zr::LiveFigures& figures() const { return *live_; }
+
+    // Contact entry (LoggingWindowEntry.cpp): the in-state window's boxes,
+    // Mains, the duplicate rules and the rover re-log; null out of state.
+    zr::InStateEntry* inStateEntry() const { return inStateEntry_; }
+    void Mains();
     void ShowScore();
 
     // The sizes as the window holds them (twips), for the sizing rules.
@@ -102,6 +107,8 @@ private:
     void applyColumns();
     void wireMenus();
     void createFigures();
+    void createEntry();
+    void ownCountyShown();   // Label25 changed
 
     void scaleToScreen();
     void addColumns();
@@ -126,6 +133,7 @@ private:
     bool logLoaded_ = false;
     QSize frameExtra_{0, 0};
     zr::LiveFigures* live_ = nullptr;   // a child of the window
+    zr::InStateEntry* inStateEntry_ = nullptr;   // a child of the window
 };
 
 class Infrm : public LoggingWindow {
