@@ -167,16 +167,21 @@ void InStateEntry::txtCall_KeyPress(int& KeyAscii)
         setStatus(QStringLiteral("Click Log \"Time On\"!"));
         beep();
     }
+    // Enter and Space act elsewhere (logging, the cursor leaving the box);
+    // what they report must not be wiped by this key's partial check.
+    bool keepStatus = false;
     if (KeyAscii == KeyEnter) {
         KeyAscii = 0;
+        keepStatus = true;
         Mains();
     }
     if (KeyAscii == KeySpace) {
         KeyAscii = 0;
+        keepStatus = true;
         txtCntry_->setFocus();
     }
     UpperCaseKey(KeyAscii);
-    PartialDupCheck(KeyAscii);
+    PartialDupCheck(KeyAscii, !keepStatus);
     if (DupeFlag == 1)
         HoldAfterDupe();
 }
@@ -382,8 +387,12 @@ void InStateEntry::txtSec_KeyPress(int& KeyAscii)
 
 // ---- duplicate rules ----
 
-void InStateEntry::PartialDupCheck(int KeyAscii)
+void InStateEntry::PartialDupCheck(int KeyAscii, bool writeStatus)
 {
+    if (!writeStatus) {
+        setDupeList(QString(), false);
+        return;
+    }
     setStatusBack(ColorTeal);
     setDupeList(QString(), false);
     const PartialDupes p = zr::PartialDupCheck(owner_.log, dupeContext(), KeyAscii, txtCall_->text(),

@@ -67,7 +67,7 @@ private:
     DupeContext dupeContext() const;
     EntryBoxes readBoxes() const;
     void applyOutcome(const DupeOutcome& out, const EntryBoxes& boxes);
-    void PartialDupCheck(int KeyAscii);
+    void PartialDupCheck(int KeyAscii, bool writeStatus);
     void HoldAfterDupe();
     void CheckPreviousContacts();
     void DupCheck();
