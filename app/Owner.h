@@ -84,6 +84,7 @@ public:
 
     // Whether a window is loaded now, without loading it.
     bool isStationIdLoaded() const { return !stationId_.isNull(); }
+    bool isForm1Loaded() const { return !form1_.isNull(); }
     bool isInfrmLoaded() const { return !infrm_.isNull(); }
     bool isOutfrmLoaded() const { return !outfrm_.isNull(); }
     bool isCwFrmLoaded() const { return !cwFrm_.isNull(); }

@@ -218,12 +218,14 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
 
     wireMenus();
     createFigures();
-    createEntry();
     captureGeometry();
 
     // Mouse movements over the window's own surface (not its controls).
     centralWidget()->setMouseTracking(true);
     centralWidget()->installEventFilter(this);
+
+    createMenus();
+    createEntry();
 }
 
 bool LoggingWindow::eventFilter(QObject* watched, QEvent* event)

@@ -22,6 +22,7 @@ class QTreeWidget;
 
 namespace Ui { class LoggingWindow; }
 namespace zr { class Owner; class LiveFigures; class InStateEntry; }
+namespace zr { class MenuCommands; class PostContestEntry; class HotKeys; }
 
 class LoggingWindow : public QMainWindow {
     Q_OBJECT
@@ -91,7 +92,18 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Menus and window commands, post-contest entry, the Ctrl hot keys and
+    // the shutdown (LoggingWindowMenus.cpp).
+    zr::MenuCommands& menus() const { return *menus_; }
+    zr::PostContestEntry& postContest() const { return *postContest_; }
+    zr::HotKeys& hotKeys() const { return *hotKeys_; }
+    // The first step of Mains: false when a post-contest date or time is bad
+    // (Mains then ends at once); with post-contest mode on, date and time
+    // receive the checked texts of its boxes, else they are left untouched.
+    bool postContestStamp(QString& date, QString& time);
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     LoggingWindow(zr::Owner& owner, Variant variant, QWidget* parent = nullptr);
     zr::Owner& owner_;
@@ -134,6 +146,11 @@ private:
     QSize frameExtra_{0, 0};
     zr::LiveFigures* live_ = nullptr;   // a child of the window
     zr::InStateEntry* inStateEntry_ = nullptr;   // a child of the window
+
+    void createMenus();
+    zr::MenuCommands* menus_ = nullptr;           // children of the window
+    zr::PostContestEntry* postContest_ = nullptr;
+    zr::HotKeys* hotKeys_ = nullptr;
 };
 
 class Infrm : public LoggingWindow {

@@ -2,11 +2,14 @@
 
 #include "logging/InStateEntry.h"
 #include "logging/LoggingWindow.h"
+#include "logging/PostContestEntry.h"
 
 void LoggingWindow::createEntry()
 {
-    if (isInState())
+    if (isInState()) {
         inStateEntry_ = new zr::InStateEntry(owner_, this);
+        postContest_->mains = [this] { Mains(); };   // Enter in the date and time boxes
+    }
 }
 
 void LoggingWindow::Mains()

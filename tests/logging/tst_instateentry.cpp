@@ -6,6 +6,7 @@
 #include "reports/CountyDialogs.h"
 #include "tests/logging/InStateEntryFixture.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QPushButton>
 #include <QDir>
@@ -398,8 +399,8 @@ private slots:
         QFETCH(QByteArray, appended);
         QFETCH(QString, status);
         Station s;
-        s.box("txtPostConDate")->show();
-        s.box("txtPostConTime")->show();
+        s.w->menuItem(QStringLiteral("mnuPostContest"))->trigger();
+        s.call()->setFocus();
         s.box("txtPostConDate")->setText(date);
         s.box("txtPostConTime")->setText(time);
         s.type(QStringLiteral("w1aw ct\r"));

@@ -1,0 +1,215 @@
+#include "logging/MenuCommands.h"
+
+#include "app/Form1.h"
+#include "app/Owner.h"
+#include "keying/BlindFrm.h"
+#include "keying/CWFrm.h"
+#include "keying/PhoneFrm.h"
+#include "keying/frmWinKey.h"
+#include "logging/ArchiveRestore.h"
+#include "logstore/LogStore.h"
+#include "logstore/Preferences.h"
+#include "ui/Form5.h"
+#include "ui/Form6.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QPointer>
+
+namespace zr {
+
+namespace {
+
+const QString kArchiveInfo = QStringLiteral(
+    "This function is used to create a permanent copy of your currently open log file.  To open "
+    "your log file at a later date, click File > Restore from Archive or Backup.");
+const QString kRestoreInfo = QStringLiteral(
+    "This action will open an archived log or backup file and creates a working file called "
+    "log.txt.  If you make any changes to your archived data that you would like to permanently "
+    "save, before you click File > New to start a new contest, be sure to click File > Archive to "
+    "save your changes.");
+const QString kRestoreQuestion = QStringLiteral(
+    "Are you sure that you want to open an archived log?  This action will clear and replace "
+    "existing QSO data.");
+
+// Shows a window modally; unloads it once the modal display returns, unless
+// it is already gone.
+template <class W> void showModalThenUnload(Owner& owner, W* window)
+{
+    QPointer<W> w(window);
+    w->exec();
+    if (w)
+        owner.unload(w);
+}
+
+} // namespace
+
+MenuCommands::MenuCommands(Owner& owner, QMainWindow* window, bool inState)
+    : QObject(window), owner_(owner), window_(window), inState_(inState)
+{
+    wire();
+}
+
+void MenuCommands::wire()
+{
+    auto on = [this](const char* name, void (MenuCommands::*handler)()) {
+        if (auto* a = window_->findChild<QAction*>(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, handler);
+    };
+    on("mnuNew", &MenuCommands::mnuNew_Click);
+    on("mnuArchive", &MenuCommands::mnuArchive_Click);
+    on("mnuRestore", &MenuCommands::mnuRestore_Click);
+    on("mnuExit", &MenuCommands::mnuExit_Click);
+    if (inState_)
+        on("mnuColors", &MenuCommands::mnuColors_Click);
+    on("mnuCW", &MenuCommands::mnuCW_Click);
+    on("mnuVoice", &MenuCommands::mnuVoice_Click);
+    on("mnuHelp", &MenuCommands::mnuHelp_Click);
+}
+
+void MenuCommands::savePreferences()
+{
+    SavePreferences(owner_);
+}
+
+// ---- File ----
+
+void MenuCommands::mnuNew_Click()
+{
+    // Whatever the answer to the new-log question, the window reloads and
+    // redraws, and the preferences are written.
+    StartNewLog(owner_);
+    if (reloadAndRefresh && !reloadAndRefresh())
+        return;   // the log could not be read: the program ends
+    if (showOperatingTime)
+        showOperatingTime();
+    if (updateQsoRate)
+        updateQsoRate();
+    savePreferences();
+}
+
+void MenuCommands::mnuArchive_Click()
+{
+    Dialogs& dialogs = *owner_.platform.dialogs;
+    dialogs.message(window_, kArchiveInfo, QStringLiteral("Archive Information"));
+    owner_.makeWorkDirCurrent();
+    const QString target = dialogs.saveFile(
+        window_, QString(),
+        defaultArchivePath(owner_.DataDir, owner_.prefs.OwnCall,
+                           owner_.platform.clock->localNow().date()),
+        LogFileFilter);
+    if (target.isEmpty()) {
+        owner_.makeWorkDirCurrent();
+        return;
+    }
+    const FileResult r = archiveLogFile(owner_.workFile(LogFileName), target);
+    owner_.makeWorkDirCurrent();
+    if (!r)
+        dialogs.message(window_, r.error, QStringLiteral("Error Archiving Log"));
+}
+
+void MenuCommands::mnuRestore_Click()
+{
+    Dialogs& dialogs = *owner_.platform.dialogs;
+    dialogs.message(window_, kRestoreInfo, QStringLiteral("Opening Archived Data Information"));
+    if (owner_.log.LogCount > 0
+        && dialogs.message(window_, kRestoreQuestion, QStringLiteral("Are your sure?"),
+                           MsgButtons::YesNo, MsgIcon::Question)
+               != MsgResult::Yes)
+        return;
+    owner_.makeWorkDirCurrent();
+    const QString source = dialogs.openFile(window_, QString(),
+                                            owner_.DataDir + QStringLiteral("/BACKUP"),
+                                            LogFileFilter);
+    if (source.isEmpty()) {
+        owner_.makeWorkDirCurrent();
+        return;
+    }
+    // The chosen file is checked as a log before "log.txt" is replaced, and
+    // the replacement is whole or not at all.
+    const FileResult r = restoreLogFile(source, owner_.workFile(LogFileName));
+    owner_.makeWorkDirCurrent();
+    if (!r) {
+        dialogs.message(window_, r.error, QStringLiteral("Error Restoring Log"));
+        return;
+    }
+    if (reloadAndRefresh)
+        reloadAndRefresh();
+}
+
+void MenuCommands::mnuExit_Click()
+{
+    // No close request, no unload of any window and no backup: only the
+    // running operating time is kept.
+    if (keepRunningTotal)
+        keepRunningTotal();
+    owner_.exitProgram(0);
+}
+
+// ---- Options and help ----
+
+void MenuCommands::mnuColors_Click()
+{
+    showModalThenUnload(owner_, owner_.colourDialog());
+    // The dialog has changed the multiplier colours: keep them and repaint.
+    savePreferences();
+    if (reloadAndRefresh)
+        reloadAndRefresh();
+}
+
+void MenuCommands::mnuCW_Click()
+{
+    // The keyer windows hold the keyers' settings and stay loaded.
+    owner_.cwFrm()->exec();
+}
+
+void MenuCommands::mnuVoice_Click()
+{
+    owner_.phoneFrm()->exec();
+}
+
+void MenuCommands::mnuHelp_Click()
+{
+    showModalThenUnload(owner_, owner_.helpPage());
+}
+
+// ---- Closing ----
+
+bool MenuCommands::Form_QueryUnload()
+{
+    // Queued CW is dropped whether or not the window then closes; the send
+    // loop stops after the character it is keying.
+    owner_.keying.CwSendBuffer.clear();
+    return owner_.keying.CwSending != 1;
+}
+
+void MenuCommands::Form_Unload()
+{
+    // Each window runs its own unload step; a window that is not loaded is
+    // left alone. The rig, spotting and spectrum-map windows and the rover
+    // county window take their places in this order once they exist.
+    if (owner_.isPhoneFrmLoaded())
+        owner_.unload(owner_.phoneFrm());
+    if (owner_.isCwFrmLoaded())
+        owner_.unload(owner_.cwFrm());
+    if (owner_.isBlindFrmLoaded())
+        owner_.unload(owner_.blindFrm());
+    if (owner_.isForm1Loaded())
+        owner_.unload(owner_.form1());
+    if (owner_.isWinKeyLoaded())
+        owner_.unload(owner_.winKey());
+    BackupLog(owner_);
+}
+
+void MenuCommands::Form_Terminate()
+{
+    if (keepRunningTotal)
+        keepRunningTotal();
+    // The unloaded windows finish their unload steps before the end.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    owner_.exitProgram(0);
+}
+
+} // namespace zr

@@ -1,0 +1,72 @@
+#pragma once
+// The logging window's menu commands and its way out: the File menu's new
+// log, archive, restore and exit, the settings windows of the Options menu,
+// the help page, and the close request with the unload of every other
+// window. The window owns one and fills the hooks below with its own
+// operations; the commands find the menu items by name, so the same code
+// serves the in-state and the out-of-state window.
+//
+// Items whose windows are not part of the program yet (the submission file,
+// the ADIF export, the rig and spotting windows, the spectrum map, the voice
+// navigation, the privileges chart, the county change, map, graph and list)
+// stay in the menus without a command.
+
+#include <QObject>
+#include <functional>
+
+class QMainWindow;
+
+namespace zr {
+
+class Owner;
+
+class MenuCommands : public QObject {
+    Q_OBJECT
+public:
+    MenuCommands(Owner& owner, QMainWindow* window, bool inState);
+
+    // --- Hooks: the window's own operations ---
+    // Reloads "log.txt" and rebuilds every count, list and score; false when
+    // the log could not be read (the program then ends).
+    std::function<bool()> reloadAndRefresh;
+    // Shows the saved operating time as the running count.
+    std::function<void()> showOperatingTime;
+    // Recomputes the two rate figures.
+    std::function<void()> updateQsoRate;
+    // With the operating-time clock running: its total becomes
+    // OperatingSeconds, the preferences are saved and the clock is cleared.
+    // True when it ran.
+    std::function<bool()> keepRunningTotal;
+
+    // --- File ---
+    void mnuNew_Click();
+    void mnuArchive_Click();
+    void mnuRestore_Click();
+    void mnuExit_Click();
+
+    // --- Options and help ---
+    void mnuColors_Click();   // in-state window only
+    void mnuCW_Click();
+    void mnuVoice_Click();
+    void mnuHelp_Click();
+
+    // --- Closing the window ---
+    // The close request: the queued CW text is dropped; false (the window
+    // stays open) while the program's own CW send loop runs.
+    bool Form_QueryUnload();
+    // Unloads every other window of the program, then backs the log up when
+    // it changed during the run.
+    void Form_Unload();
+    // Keeps the running operating time and ends the program.
+    void Form_Terminate();
+
+private:
+    void wire();
+    void savePreferences();
+
+    Owner& owner_;
+    QMainWindow* window_;
+    bool inState_;
+};
+
+} // namespace zr
