@@ -630,8 +630,13 @@ void InStateEntry::RelogForOtherCounties(const LogRecord& logged)
         RelogIndex = i;
         owner_.prefs.OwnCounty = rover->item(i);
         setOwnCountyLabel(rover->item(i));
-        // The contact goes back into the boxes as it was logged.
+        // The contact goes back into the boxes as it was logged. The call box
+        // being left checks the earlier contacts first: a duplicate found
+        // there is reported and emptied the boxes, and is not logged.
+        DupeFlag = 0;
         mnuRecall_Click();
+        if (DupeFlag != 0)
+            continue;
         txtCntry_->setText(logged.LogSpc);
         txtSec_->setText(logged.LogCounty);
         relogSource_ = logged;

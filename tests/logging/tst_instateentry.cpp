@@ -333,6 +333,30 @@ private slots:
         QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
     }
 
+    void roverRelogStopsAtADuplicateFoundOnLeavingTheCallBox()
+    {
+        // W1AW was worked from Lanyon: the re-log for Lanyon finds the
+        // duplicate as the call box is left, reports it and logs nothing more.
+        Station s({record("W1AW", "CT", "", "Lanyon")});
+        s.t.owner.prefs.IsRover = 1;
+        frmCountyChangeRover* rover = s.entry->roverDialog();
+        for (const char* c : {"Lanyon", "Abernell"}) {
+            rover->text1()->setText(QString::fromLatin1(c));
+            rover->AddRoverCounty();
+        }
+        s.t.owner.prefs.OwnCounty = rover->item(0);
+        s.entry->setOwnCountyLabel(rover->item(0));
+        s.call()->setFocus();
+        s.type(QStringLiteral("w1aw ct\r"));
+        QCOMPARE(s.appended(), line("W1AW", "CT", "", "Abernell"));
+        QCOMPARE(s.status(), QStringLiteral("Duplicate W1AW 09/12 13:00:00  Rec#  1"));
+        QCOMPARE(s.t.fake.beeper.count, 1);
+        QCOMPARE(s.call()->text(), QString());
+        QCOMPARE(s.cntry()->text(), QString());
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+        QCOMPARE(s.t.owner.prefs.OwnCounty, QStringLiteral("Abernell"));
+    }
+
     void failedAppendKeepsTheContact()
     {
         Station s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
