@@ -147,6 +147,11 @@ void EntryCommon::previewKeyPress(int& KeyAscii)
     if (KeyAscii == KeyEsc && owner_.keying.CwSending == 0) {
         ClearEntry();
         KeyAscii = 0;
+    } else if (KeyAscii == KeyEsc) {
+        // While the keyer sends, Esc stops it after the character on the air
+        // and leaves the entry as it is.
+        owner_.keying.CwSendBuffer.clear();
+        KeyAscii = 0;
     }
 }
 

@@ -32,7 +32,8 @@ public:
     EntryCommon(Owner& owner, LoggingWindow* window);
 
     // The window's key preview: the apostrophe and the double quote become 0;
-    // Esc while nothing is being sent clears the entry and becomes 0.
+    // Esc while nothing is being sent clears the entry, while the keyer
+    // sends it empties the send buffer; either way it becomes 0.
     void previewKeyPress(int& KeyAscii);
 
     // Empties the entry boxes, the status line, the partial-duplicate list and

@@ -412,6 +412,17 @@ private slots:
         QCOMPARE(s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount(), 7);
     }
 
+    void escWhileTheKeyerSends()
+    {
+        Station s;
+        s.type(QStringLiteral("w1aw"));
+        s.t.owner.keying.CwSending = 1;
+        s.t.owner.keying.CwSendBuffer = QStringLiteral("TEST");
+        s.type(QStringLiteral("\x1b"));
+        QCOMPARE(s.t.owner.keying.CwSendBuffer, QString());
+        QCOMPARE(s.call()->text(), QStringLiteral("W1AW"));
+    }
+
     void escFromTheRecentList()
     {
         Station s;
