@@ -271,13 +271,10 @@ void InStateEntry::txtCntry_KeyPress(int& KeyAscii)
         txtSec_->setFocus();
     }
     if (KeyAscii >= '0' && KeyAscii <= '9') {
-        // The digit counts as a Space in the county box, which gets the focus.
+        // The digit counts as a Space in the county box, which gets the focus;
+        // the key itself is typed in neither box.
         const TypeAheadResult r = inStateCountyKey(owner_.counties, KeyAscii, boxText(txtSec_));
         applyBox(txtSec_, r.box);
-        if (r.key != 0 && r.key != KeySpace)
-            txtSec_->insert(QString(QChar(r.key)));
-        else if (r.key == KeySpace)
-            txtSec_->insert(QStringLiteral(" "));
         KeyAscii = 0;
         txtSec_->setFocus();
     }

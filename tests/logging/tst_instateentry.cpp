@@ -412,6 +412,22 @@ private slots:
         QCOMPARE(s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount(), 7);
     }
 
+    void digitInTheStateBoxTypesNothingInTheCountyBox()
+    {
+        // The digit acts as a Space against the county box's text and caret;
+        // where a Space would be typed there, nothing is.
+        Station s;
+        s.type(QStringLiteral("k1abc "));
+        s.sec()->setText(QStringLiteral("Marrow"));
+        s.sec()->setCursorPosition(5);
+        s.cntry()->setFocus();
+        s.cntry()->selectAll();
+        s.type(QStringLiteral("zr5"));
+        QCOMPARE(s.cntry()->text(), QStringLiteral("ZR"));
+        QCOMPARE(s.sec()->text(), QStringLiteral("Marrow"));
+        QCOMPARE(s.focusName(), QStringLiteral("txtSec"));
+    }
+
     void escWhileTheKeyerSends()
     {
         Station s;
