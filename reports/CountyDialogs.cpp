@@ -192,7 +192,13 @@ frmCountyChangeRover::frmCountyChangeRover(Owner& owner, QWidget* parent)
             AddRoverCounty();
     }, nullptr);
     connect(ui_->Command1, &QPushButton::clicked, this, &frmCountyChangeRover::Command1_Click);
-    connect(ui_->List1, &QListWidget::currentRowChanged, this, &frmCountyChangeRover::List1_Click);
+    // Selecting an entry removes it; the list taking the focus (which makes
+    // an entry current without selecting it) does not.
+    connect(ui_->List1, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> picked = ui_->List1->selectedItems();
+        if (!picked.isEmpty())
+            List1_Click(ui_->List1->row(picked.first()));
+    });
 }
 
 frmCountyChangeRover::~frmCountyChangeRover() = default;

@@ -94,6 +94,25 @@ private slots:
         QCOMPARE(r->count(), 3);
     }
 
+    void tabbingIntoTheRoverListRemovesNothing()
+    {
+        Station s;
+        frmCountyChangeRover* r = s.entry->roverDialog();
+        r->show();
+        QApplication::setActiveWindow(r);
+        for (const char* c : {"Marrow", "Abernell"})
+            addCounty(r, QString::fromLatin1(c));
+        auto* list = r->findChild<QListWidget*>(QStringLiteral("List1"));
+        r->findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(r->count(), 2);
+        QTRY_VERIFY(list->hasFocus());
+        // Moving the selection with a key does remove the entry.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(r->count(), 1);
+        r->hide();
+    }
+
     void changeCountyFromTheWindow()
     {
         Station s;
