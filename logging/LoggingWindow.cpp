@@ -218,6 +218,7 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
 
     wireMenus();
     createFigures();
+    createEntry();
     captureGeometry();
 
     // Mouse movements over the window's own surface (not its controls).

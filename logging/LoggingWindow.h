@@ -21,7 +21,7 @@ class QTimer;
 class QTreeWidget;
 
 namespace Ui { class LoggingWindow; }
-namespace zr { class Owner; class LiveFigures; }
+namespace zr { class Owner; class LiveFigures; class InStateEntry; }
 namespace zr { class MenuCommands; class PostContestEntry; class HotKeys; }
 
 class LoggingWindow : public QMainWindow {
@@ -70,6 +70,11 @@ public:
     // section and DX lists, rates, clocks and operating time, the recent
     // contacts, band and mode.
     zr::LiveFigures& figures() const { return *live_; }
+
+    // Contact entry (LoggingWindowEntry.cpp): the in-state window's boxes,
+    // Mains, the duplicate rules and the rover re-log; null out of state.
+    zr::InStateEntry* inStateEntry() const { return inStateEntry_; }
+    void Mains();
     void ShowScore();
 
     // The sizes as the window holds them (twips), for the sizing rules.
@@ -114,6 +119,8 @@ private:
     void applyColumns();
     void wireMenus();
     void createFigures();
+    void createEntry();
+    void ownCountyShown();   // Label25 changed
 
     void scaleToScreen();
     void addColumns();
@@ -143,6 +150,7 @@ private:
     zr::MenuCommands* menus_ = nullptr;           // children of the window
     zr::PostContestEntry* postContest_ = nullptr;
     zr::HotKeys* hotKeys_ = nullptr;
+    zr::InStateEntry* inStateEntry_ = nullptr;   // a child of the window
 };
 
 class Infrm : public LoggingWindow {
