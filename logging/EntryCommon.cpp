@@ -46,11 +46,12 @@ bool dropPastedQuotes(QLineEdit* box)
 EntryCommon::EntryCommon(Owner& owner, LoggingWindow* window)
     : QObject(window), owner_(owner), window_(window)
 {
-    // The key preview sees every key of every box of the window.
-    for (QLineEdit* e : window_->findChildren<QLineEdit*>()) {
-        e->installEventFilter(this);
+    // The key preview sees every key of every control that takes keys.
+    for (QWidget* c : window_->findChildren<QWidget*>())
+        if (c->focusPolicy() != Qt::NoFocus)
+            c->installEventFilter(this);
+    for (QLineEdit* e : window_->findChildren<QLineEdit*>())
         connect(e, &QLineEdit::textChanged, this, [e] { dropPastedQuotes(e); });
-    }
 }
 
 QLineEdit* EntryCommon::box(const QString& name) const { return window_->findChild<QLineEdit*>(name); }
@@ -89,8 +90,16 @@ int EntryCommon::keyAsciiOf(const QKeyEvent* e)
 bool EntryCommon::eventFilter(QObject* watched, QEvent* event)
 {
     auto* b = qobject_cast<QLineEdit*>(watched);
-    if (!b)
-        return QObject::eventFilter(watched, event);
+    if (!b) {
+        // Other controls: the key preview alone.
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        int k = keyAsciiOf(static_cast<QKeyEvent*>(event));
+        if (k < 0)
+            return false;
+        previewKeyPress(k);
+        return k == 0;
+    }
     const bool own = b->property("zrEntryBox").toBool();
     switch (event->type()) {
     case QEvent::KeyPress: {

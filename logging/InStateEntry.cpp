@@ -600,10 +600,9 @@ void InStateEntry::Mains()
         setStatusBack(ColorTeal);
         setStatus(QString());
         setDupeList(QString(), false);
+        // A refusal here is shown (and heard) by the append step itself.
         logged = appendAndCount(r) == Append::Logged;
         kept = !logged;
-        if (!logged)
-            beep();
     }
     if (!kept && BadSectionFlag == 0 && MissingFieldFlag == 0 && BadCountyFlag == 0) {
         clearBoxesAndReadouts();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QThread>
 #include <QUrl>
@@ -56,6 +58,10 @@ bool QtWavePlayer::play(const QString& path)
     close();
     const QFileInfo fi(path);
     if (!fi.isFile() || !fi.isReadable())
+        return false;
+    // No sound device: nothing can sound, and the media backend is not
+    // started at all (some backends fail hard without one).
+    if (!player_ && QMediaDevices::audioOutputs().isEmpty())
         return false;
     ensurePlayer();
     player_->setSource(QUrl::fromLocalFile(fi.absoluteFilePath()));

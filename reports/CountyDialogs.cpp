@@ -32,8 +32,11 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn) {
-            const int caret = box_->cursorPosition();
-            box_->setSelection(caret, box_->text().size() - caret);
+            // After the box's own focus handling, which may move the caret.
+            QMetaObject::invokeMethod(this, [this] {
+                const int caret = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+                box_->setSelection(caret, box_->text().size() - caret);
+            }, Qt::QueuedConnection);
             return false;
         }
         if (event->type() == QEvent::FocusOut) {

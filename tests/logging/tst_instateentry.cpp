@@ -367,6 +367,48 @@ private slots:
         QCOMPARE(s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount(), 7);
     }
 
+    void escFromTheRecentList()
+    {
+        Station s;
+        s.type(QStringLiteral("w1aw ct"));
+        auto* list = s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        list->setFocus();
+        s.type(QStringLiteral("\x1b"));
+        QCOMPARE(s.call()->text(), QString());
+        QCOMPARE(s.cntry()->text(), QString());
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+    }
+
+    void postContest_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QString>("status");
+        QByteArray l = line("W1AW", "CT", "", "Lanyon", "09:30");
+        l.replace("2026/09/12", "2026/09/13");
+        QTest::newRow("time gets its colon") << "2026/9/13" << "930" << l << "";
+        QTest::newRow("24:00 is no time") << "2026/9/13" << "2400" << QByteArray() << "Invalid time format!";
+        QTest::newRow("no date") << "13 Sept" << "930" << QByteArray() << "Invalid date format!";
+    }
+    void postContest()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QByteArray, appended);
+        QFETCH(QString, status);
+        Station s;
+        s.box("txtPostConDate")->show();
+        s.box("txtPostConTime")->show();
+        s.box("txtPostConDate")->setText(date);
+        s.box("txtPostConTime")->setText(time);
+        s.type(QStringLiteral("w1aw ct\r"));
+        QCOMPARE(s.appended(), appended);
+        QCOMPARE(s.status(), status);
+        if (appended.isEmpty())
+            QCOMPARE(s.call()->text(), QStringLiteral("W1AW"));
+    }
+
     void recall()
     {
         Station s;
