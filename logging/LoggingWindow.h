@@ -21,7 +21,7 @@ class QTimer;
 class QTreeWidget;
 
 namespace Ui { class LoggingWindow; }
-namespace zr { class Owner; class LiveFigures; class InStateEntry; }
+namespace zr { class Owner; class LiveFigures; class InStateEntry; class OutStateEntry; }
 namespace zr { class MenuCommands; class PostContestEntry; class HotKeys; }
 
 class LoggingWindow : public QMainWindow {
@@ -74,6 +74,9 @@ public:
     // Contact entry (LoggingWindowEntry.cpp): the in-state window's boxes,
     // Mains, the duplicate rules and the rover re-log; null out of state.
     zr::InStateEntry* inStateEntry() const { return inStateEntry_; }
+    // The out-of-state window's boxes, Mains and duplicate rules
+    // (OutStateEntry.cpp); null in state.
+    zr::OutStateEntry* outStateEntry() const { return outStateEntry_; }
     void Mains();
     void ShowScore();
 
@@ -151,6 +154,7 @@ private:
     zr::PostContestEntry* postContest_ = nullptr;
     zr::HotKeys* hotKeys_ = nullptr;
     zr::InStateEntry* inStateEntry_ = nullptr;   // a child of the window
+    zr::OutStateEntry* outStateEntry_ = nullptr; // a child of the window
 };
 
 class Infrm : public LoggingWindow {

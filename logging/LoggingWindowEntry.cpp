@@ -2,17 +2,22 @@
 
 #include "logging/InStateEntry.h"
 #include "logging/LoggingWindow.h"
+#include "logging/OutStateEntry.h"
 
 void LoggingWindow::createEntry()
 {
     if (isInState())
         inStateEntry_ = new zr::InStateEntry(owner_, this);
+    else
+        outStateEntry_ = new zr::OutStateEntry(owner_, this);
 }
 
 void LoggingWindow::Mains()
 {
     if (inStateEntry_)
         inStateEntry_->Mains();
+    else if (outStateEntry_)
+        outStateEntry_->Mains();
 }
 
 void LoggingWindow::ownCountyShown()
