@@ -4,6 +4,7 @@
 // it is first touched. Tests build a fresh owner in a temporary folder.
 
 #include "keying/KeyingState.h"
+#include "logging/SpotStore.h"
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
 #include "logstore/RefTables.h"
@@ -69,6 +70,25 @@ public:
     // window's load step when RigType is not "None". Empty until the rig
     // window is wired in.
     std::function<void()> startRigControl;
+
+    // The last fifty DX spots; the running logging window fills it, the
+    // spectrum map draws it.
+    SpotStore spots;
+    // Tunes the rig to a frequency in MHz: the rig window's ChangeFrequency,
+    // which acts only while the rig is polled. Empty until the rig window is
+    // wired in.
+    std::function<void(float&)> rigChangeFrequency;
+    // The spotting windows, each empty until that window is wired in: the
+    // spotting setup's choice of the spot list (else the band map) and its
+    // connection type ("None": no spotting); showing it modeless; whether the
+    // spectrum map is shown, redrawing its labels, and showing it modally
+    // (unloaded when it returns).
+    std::function<bool()> spotListChosen;
+    std::function<QString()> spotConnectionType;
+    std::function<void()> showPacketSpot;
+    std::function<bool()> spectrumMapVisible;
+    std::function<void()> spectrumMapLabelDisplay;
+    std::function<void()> showSpectrumMap;
 
     // The windows, each created (loaded) on first use.
     frmStationID* stationId();

@@ -19,15 +19,16 @@
 
 namespace {
 
-// Keeps quote characters out of a box, whether typed or pasted: the settings
-// files hold texts between double quotes and cannot carry one inside.
+// Keeps double quotes out of a box, whether typed or pasted: the settings
+// files hold texts between double quotes and cannot carry one inside. An
+// apostrophe is an ordinary character there ("O'Brien") and stays.
 class NoQuotesValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override
     {
-        pos = int(zr::stripQuotes(input.left(pos)).size());
-        input = zr::stripQuotes(input);
+        pos -= int(input.left(pos).count(QLatin1Char('"')));
+        input.remove(QLatin1Char('"'));
         return Acceptable;
     }
 };
@@ -50,8 +51,11 @@ int keyAsciiOf(const QKeyEvent* e)
     }
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return 0;
+    // Delete arrives with the text DEL (127) on some platforms; it types nothing.
     const QString t = e->text();
-    return t.size() == 1 && t.at(0).unicode() >= 32 ? t.at(0).unicode() : 0;
+    return t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127
+               ? t.at(0).unicode()
+               : 0;
 }
 
 } // namespace

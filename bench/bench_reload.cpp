@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace zr;
 
@@ -84,6 +86,22 @@ int main(int argc, char** argv)
                         "(recount and displays alone %.2f ms), score %s\n",
                         inState ? "in-state" : "out-of-state", all ? "all" : "last 20", owner.log.LogCount,
                         bestReload, bestRefresh, qPrintable(window->label("lblTotScore")->text()));
+            // LoadLog alone, while the window's lists hold the figures of
+            // the previous reloads: first, median and last of 30 runs.
+            std::vector<double> load;
+            for (int run = 0; run < 30; ++run) {
+                QElapsedTimer t;
+                t.start();
+                if (!LoadLog(owner))
+                    return 1;
+                load.push_back(t.nsecsElapsed() / 1e6);
+                live.refreshFromLog();
+            }
+            const double first = load.front(), last = load.back();
+            std::sort(load.begin(), load.end());
+            std::printf("    LoadLog alone between refreshes: first %.2f  median %.2f  last %.2f  "
+                        "worst %.2f ms\n",
+                        first, load[load.size() / 2], last, load.back());
         }
     }
     return 0;

@@ -62,6 +62,14 @@ void filterBox(QLineEdit* box, std::function<bool(QChar)> allowed, TypedCase c)
         box->installEventFilter(new KeyFilter(box, std::move(allowed), c == TypedCase::Upper));
 }
 
+bool isBoxLeft(const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isDigitOrColon(QChar c) { return isDigit(c) || c == u':'; }
 bool isWordSpaceChar(QChar c) { return (c >= u'-' && c <= u'9') || c == u':'; }

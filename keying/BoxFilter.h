@@ -45,6 +45,11 @@ enum class TypedCase { Keep, Upper };
 void filterBox(QLineEdit* box, std::function<bool(QChar)> allowed = nullptr,
                TypedCase c = TypedCase::Keep);
 
+// Whether an event means the operator has left a box: a focus-out, but not
+// the one a box's context menu or a switch to another window causes, after
+// which the focus comes straight back.
+bool isBoxLeft(const QEvent* event);
+
 // Common character sets.
 bool isDigit(QChar c);                 // "0" .. "9"
 bool isDigitOrColon(QChar c);          // "0" .. "9", ":"

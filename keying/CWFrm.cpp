@@ -177,7 +177,7 @@ bool CWFrm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && (watched == ui->Text10 || watched == ui->Text11)) {
         auto* box = static_cast<QLineEdit*>(watched);
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (isBoxLeft(event)) {
         boxLeft(watched);
     }
     return QDialog::eventFilter(watched, event);

@@ -89,7 +89,7 @@ bool PhoneFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->Text10 && event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, ui->Text10, [box = ui->Text10] { box->selectAll(); });
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (isBoxLeft(event)) {
         if (watched == ui->Text10 && !isKeyerNumber(ui->Text10->text())) {
             ui->Text10->setText(QStringLiteral("0"));
         } else if (watched == ui->txtPHLoop) {

@@ -123,7 +123,7 @@ WinKeySettings frmWinKey::settings() const
 
 bool frmWinKey::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut)
+    if (isBoxLeft(event))
         boxLeft(watched);
     return QDialog::eventFilter(watched, event);
 }

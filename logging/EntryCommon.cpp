@@ -4,7 +4,6 @@
 #include "keying/BlindFrm.h"
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
-#include "logging/PostContest.h"
 #include "logging/WinColor.h"
 #include "ui/KeyFilters.h"
 #include "ui/ResizeForm.h"
@@ -222,26 +221,15 @@ QString EntryCommon::utcTimeText() const
     return t.toString(QStringLiteral("HH:mm:ss"));
 }
 
-bool EntryCommon::isPostContest() const
+bool EntryCommon::contactDateTime(QString& date, QString& time)
 {
-    QLineEdit* t = box(QStringLiteral("txtPostConTime"));
-    return t && !t->isHidden();
-}
-
-bool EntryCommon::postContestStep()
-{
-    if (!isPostContest())
-        return true;
-    QLineEdit* date = box(QStringLiteral("txtPostConDate"));
-    QLineEdit* time = box(QStringLiteral("txtPostConTime"));
-    const PostContestCheck c = checkPostContest(date ? date->text() : QString(), time->text());
-    if (date)
-        date->setText(c.date);
-    time->setText(c.time);
-    if (!c.ok) {
-        setStatus(c.message);
-        beep();
+    date.clear();
+    time.clear();
+    if (!window_->postContestStamp(date, time))
         return false;
+    if (date.isEmpty() && time.isEmpty()) {
+        date = utcDateText();
+        time = utcTimeText();
     }
     return true;
 }

@@ -2,7 +2,7 @@
 // What both logging windows share about entering a contact: the key preview
 // (no quote ever reaches a box; Esc clears the entry), the translation of key
 // presses into character codes that a box's handler may change or drop,
-// ClearEntry, the spoken prompts, the post-contest date and time check, and
+// ClearEntry, the spoken prompts, the contact's date and time, and
 // the step that appends a contact to the log and counts it.
 //
 // A window variant derives from this and handles its own boxes' keys and
@@ -62,10 +62,10 @@ public:
     QString utcDateText() const;
     QString utcTimeText() const;
 
-    // Post-contest mode (the time box shown): checks and rewrites the date and
-    // time boxes; false (with the message and a beep) when one is not valid.
-    bool postContestStep();
-    bool isPostContest() const;
+    // The first step of logging: the contact's date and time. In post-contest
+    // mode the boxes' checked texts, or false (the message shown, with a
+    // beep) when one is not valid; otherwise the UTC date and time now.
+    bool contactDateTime(QString& date, QString& time);
 
     enum class Append { Logged, StoreFull, WriteFailed };
     // Appends record as LogCount + 1 to the log and "log.txt" and, once the

@@ -82,9 +82,6 @@ InStateEntry::InStateEntry(Owner& owner, LoggingWindow* window)
         watchBox(b);
     connect(txtCall_, &QLineEdit::textChanged, this, &InStateEntry::txtCall_Change);
     connect(txtCntry_, &QLineEdit::textChanged, this, &InStateEntry::txtCntry_Change);
-    for (QLineEdit* b : {box(QStringLiteral("txtPostConDate")), box(QStringLiteral("txtPostConTime"))})
-        if (b)
-            connect(b, &QLineEdit::returnPressed, this, &InStateEntry::Mains);
     if (auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup")))
         connect(dup, &QPushButton::clicked, this, &InStateEntry::cmdDup_Click);
     if (QAction* a = window_->menuItem(QStringLiteral("mnuRecall")))
@@ -555,7 +552,8 @@ void InStateEntry::CheckCounty()
 
 void InStateEntry::Mains()
 {
-    if (!postContestStep())
+    QString date, time;
+    if (!contactDateTime(date, time))
         return;
     if (!same(txtCntry_->text(), owner_.prefs.PartyState))
         txtSec_->clear();
@@ -586,13 +584,8 @@ void InStateEntry::Mains()
             r.LogSpc = txtCntry_->text();
             r.LogCounty = txtSec_->text();
             r.LogCountySent = owner_.prefs.OwnCounty;
-            if (isPostContest()) {
-                r.LogDate = box(QStringLiteral("txtPostConDate"))->text();
-                r.LogTime = box(QStringLiteral("txtPostConTime"))->text();
-            } else {
-                r.LogDate = utcDateText();
-                r.LogTime = utcTimeText();
-            }
+            r.LogDate = date;
+            r.LogTime = time;
             r.LogMode = owner_.prefs.CurrentMode;
             r.LogBand = owner_.prefs.CurrentBand;
             r.LogFreq = owner_.RigFrequencyText;

@@ -67,7 +67,8 @@ const NamedLook kLooks[] = {
     {"Label11", kHeading}, {"Label16", kHeading},
     {"lblTotCon", kValue}, {"lblSectogo", kValue}, {"lblTotSec", kValue},
     {"lblTotScore", kValue}, {"lblAQSO20", kValue}, {"lblAQSO60", kValue},
-    {"lblttrack", kDisplay}, {"Label30", kDisplay}, {"Label24", kDisplay}, {"Label2", kDisplay},
+    {"lblttrack", {"Arial", 8.25, true, ColorWhite, ColorNavy, true}},   // operating time
+    {"Label30", kDisplay}, {"Label24", kDisplay}, {"Label2", kDisplay},
     {"Label25", kDisplay}, {"Label22", kDisplay}, {"Label23", kDisplay}, {"Label19", kDisplay},
     {"lblutctime", kDisplay}, {"lblCurTime", kDisplay},
     {"lblTotConCap", kPlain}, {"lblSectogoCap", kPlain}, {"lblTotSecCap", kPlain},
@@ -101,6 +102,10 @@ void setLook(QWidget* w, const Look& look)
         const QColor c = colorFromBgr(std::uint32_t(look.fore), pal);
         pal.setColor(isList ? QPalette::Text : QPalette::WindowText, c);
         pal.setColor(QPalette::ButtonText, c);
+        // A disabled control shows its text greyed, whatever its own colour.
+        const QPalette system = QGuiApplication::palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(QPalette::Disabled, role, system.color(QPalette::Disabled, role));
     }
     if (look.back >= 0) {
         const QColor c = colorFromBgr(std::uint32_t(look.back), pal);
@@ -218,14 +223,15 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
 
     wireMenus();
     createFigures();
-    createEntry();
     captureGeometry();
+    installSpots();
 
     // Mouse movements over the window's own surface (not its controls).
     centralWidget()->setMouseTracking(true);
     centralWidget()->installEventFilter(this);
 
     createMenus();
+    createEntry();
 }
 
 bool LoggingWindow::eventFilter(QObject* watched, QEvent* event)

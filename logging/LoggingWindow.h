@@ -80,6 +80,26 @@ public:
     void Mains();
     void ShowScore();
 
+    // Spots, the spot list and the band map, the spot area's layout, and the
+    // band and mode from the rig (LoggingWindowSpots.cpp), the same in both
+    // variants. The dispatcher Form1 calls the first five.
+    void BandMapSpots(QString& qDXSpotCall, QString& qDXSpotFreq, QString& qDXSpotRecord);
+    void DisplayBandMapLabels();
+    void PacketResize();
+    void BandFreqConversion(float& frequencyValue);
+    void ModeSelection(QString& strMode);
+    void lblDXSpot_MouseDown(int index, Qt::MouseButton button);
+    void lblDXSpot_MouseMove(int index);
+    void txtDX_Click();
+    void txtDX_DblClick();
+    void lblDX_Click();
+    void lblDX_DblClick();
+    // The band map's part of a band change: the range follows the band while
+    // a spot area is shown, and a shown band map is redrawn.
+    void bandMapFollowsBand();
+    // On the window's activation: a shown band map is redrawn.
+    void RefreshBandMapIfShown();
+
     // The sizes as the window holds them (twips), for the sizing rules.
     const zr::FormGeometry& formGeometry() const { return geometry_; }
 
@@ -122,6 +142,10 @@ private:
     void applyColumns();
     void wireMenus();
     void createFigures();
+    void installSpots();
+    void SetBandMapRange();
+    void moveControl(const QString& name, double left, double top);
+    double innerHeightTwips();
     void createEntry();
     void ownCountyShown();   // Label25 changed
 
@@ -148,13 +172,13 @@ private:
     bool logLoaded_ = false;
     QSize frameExtra_{0, 0};
     zr::LiveFigures* live_ = nullptr;   // a child of the window
+    zr::InStateEntry* inStateEntry_ = nullptr;   // a child of the window
+    zr::OutStateEntry* outStateEntry_ = nullptr; // a child of the window
 
     void createMenus();
     zr::MenuCommands* menus_ = nullptr;           // children of the window
     zr::PostContestEntry* postContest_ = nullptr;
     zr::HotKeys* hotKeys_ = nullptr;
-    zr::InStateEntry* inStateEntry_ = nullptr;   // a child of the window
-    zr::OutStateEntry* outStateEntry_ = nullptr; // a child of the window
 };
 
 class Infrm : public LoggingWindow {

@@ -3,6 +3,7 @@
 #include "logging/InStateEntry.h"
 #include "logging/LoggingWindow.h"
 #include "logging/OutStateEntry.h"
+#include "logging/PostContestEntry.h"
 
 void LoggingWindow::createEntry()
 {
@@ -10,6 +11,7 @@ void LoggingWindow::createEntry()
         inStateEntry_ = new zr::InStateEntry(owner_, this);
     else
         outStateEntry_ = new zr::OutStateEntry(owner_, this);
+    postContest_->mains = [this] { Mains(); };   // Enter in the date and time boxes
 }
 
 void LoggingWindow::Mains()

@@ -49,9 +49,6 @@ OutStateEntry::OutStateEntry(Owner& owner, LoggingWindow* window)
     connect(txtSec_, &QLineEdit::textChanged, this, &OutStateEntry::txtSec_Change);
     if (txtRSTS_)
         connect(txtRSTS_, &QLineEdit::textChanged, this, &OutStateEntry::txtRSTS_Change);
-    for (QLineEdit* b : {box(QStringLiteral("txtPostConDate")), box(QStringLiteral("txtPostConTime"))})
-        if (b)
-            connect(b, &QLineEdit::returnPressed, this, &OutStateEntry::Mains);
     if (auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup")))
         connect(dup, &QPushButton::clicked, this, &OutStateEntry::cmdDup_Click);
     if (QAction* a = window_->menuItem(QStringLiteral("mnuRecall")))
@@ -332,7 +329,8 @@ void OutStateEntry::CheckCounty()
 
 void OutStateEntry::Mains()
 {
-    if (!postContestStep())
+    QString date, time;
+    if (!contactDateTime(date, time))
         return;
     if (!timeOnRunning())
         window_->figures().cmdLogOn_Click();
@@ -352,13 +350,8 @@ void OutStateEntry::Mains()
         r.LogRstSent = txtRSTS_ ? txtRSTS_->text() : QString();
         r.LogRstRcvd = txtRSTR_ ? txtRSTR_->text() : QString();
         r.LogCounty = txtSec_->text();
-        if (isPostContest()) {
-            r.LogDate = box(QStringLiteral("txtPostConDate"))->text();
-            r.LogTime = box(QStringLiteral("txtPostConTime"))->text();
-        } else {
-            r.LogDate = utcDateText();
-            r.LogTime = utcTimeText();
-        }
+        r.LogDate = date;
+        r.LogTime = time;
         r.LogMode = owner_.prefs.CurrentMode;
         r.LogBand = owner_.prefs.CurrentBand;
         r.LogFreq = owner_.RigFrequencyText;

@@ -1,5 +1,7 @@
 #include "logging/SpotAreaRules.h"
 
+#include <algorithm>
+
 namespace zr {
 
 SpotAreaPlan planSpotArea(SpotArea present, bool listChosen, const QString& connectionType)
@@ -30,6 +32,22 @@ SpotAreaPlan planSpotArea(SpotArea present, bool listChosen, const QString& conn
     }
     plan.after = now;
     return plan;
+}
+
+double scaleControlsVertically(FormGeometry& form, double factor)
+{
+    double lowest = 0;
+    for (ControlGeometry& c : form.controls) {
+        if (c.kind == ControlKind::Line) {
+            c.y1 *= factor;
+            c.y2 *= factor;
+            continue;
+        }
+        c.height *= factor;
+        c.top *= factor;
+        lowest = std::max(lowest, c.top + c.height);
+    }
+    return lowest;
 }
 
 SpotAreaPlacement placeSpotArea(double lowestBottom, double windowWidth, double windowHeight,

@@ -3,6 +3,8 @@
 // spot list and the band map it shows after the spotting setup closes, and
 // where its parts go. Geometry is in twips.
 
+#include "logging/FormGeometry.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -31,6 +33,11 @@ SpotAreaPlan planSpotArea(SpotArea present, bool listChosen, const QString& conn
 inline constexpr double SpotAreaSqueeze = 0.9;
 inline constexpr double SpotAreaStretch = 1.1111111;
 inline constexpr double SpotAreaParkTop = 1000;
+
+// Multiplies the top and height of every control of the window, and both
+// vertical ends of every line, by factor; returns the lowest bottom edge
+// (top + height) of the controls that are not lines, after the scaling.
+double scaleControlsVertically(FormGeometry& form, double factor);
 
 // The spot area's parts, placed below the window's lowest control.
 struct SpotAreaPlacement {

@@ -5,7 +5,9 @@
 #include "logstore/SeqFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace zr {
 
@@ -22,7 +24,29 @@ QByteArray logRecordLine(const LogRecord& r)
     return w.bytes();
 }
 
-// Reads the nineteen items of one record; false when the data ends first.
+// A text field from its item: a quoted item's bytes are the text, decoded
+// into the field's own buffer when it holds one of its own (no allocation
+// on a reload); a bare item is trimmed as SeqReader::next() trims it.
+static void assignField(QString& field, const SeqSpan& item)
+{
+    if (!item.quoted) {
+        field = QString::fromLatin1(item.bytes).trimmed();
+        return;
+    }
+    const qsizetype n = item.bytes.size();
+    if (n == 0) {
+        field = QString::fromLatin1(item.bytes);
+        return;
+    }
+    field.resize(n);   // reuses the buffer unless it is shared or too small
+    QChar* out = field.data();
+    const char* in = item.bytes.data();
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = QChar(uchar(in[i]));
+}
+
+// Reads the nineteen items of one record into r; false when the data ends
+// first (r then holds the items read).
 static bool readRecord(SeqReader& in, LogRecord& r)
 {
     QString* const before[] = {&r.LogCall,   &r.LogRstSent,       &r.LogRstRcvd,    &r.LogSpc,
@@ -30,22 +54,40 @@ static bool readRecord(SeqReader& in, LogRecord& r)
                                &r.LogSpare9, &r.LogSpare10,       &r.LogSpare11,    &r.LogDate,
                                &r.LogTime,   &r.LogMode,          &r.LogBand};
     for (QString* field : before) {
-        auto item = in.next();
+        const auto item = in.nextSpan();
         if (!item)
             return false;
-        *field = std::move(item->text);
+        assignField(*field, *item);
     }
-    auto number = in.number();
+    const auto number = in.number();
     if (!number)
         return false;
     r.LogSpareNumber = *number;
     for (QString* field : {&r.LogSpare17, &r.LogSpare18, &r.LogFreq}) {
-        auto item = in.next();
+        const auto item = in.nextSpan();
         if (!item)
             return false;
-        *field = std::move(item->text);
+        assignField(*field, *item);
     }
     return true;
+}
+
+// The number of records in a "log.txt" image, or nothing when the last
+// record is cut short or there are more than LogCapacity records. Reads the
+// items as readRecord does, without building their texts.
+static std::optional<int> countLogRecords(const QByteArray& data)
+{
+    SeqReader in(data);
+    int count = 0;
+    while (!in.atEnd()) {
+        if (count == LogCapacity)
+            return std::nullopt;
+        for (int i = 0; i < LogFieldCount; ++i)
+            if (!in.nextSpan())
+                return std::nullopt;
+        ++count;
+    }
+    return count;
 }
 
 bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
@@ -67,18 +109,24 @@ bool LoadLog(Owner& owner)
 {
     owner.makeWorkDirCurrent();
     QByteArray data;
-    std::vector<LogRecord> records;
-    if (!readWholeFile(owner.workFile(LogFileName), data) || !readLogRecords(data, records)) {
+    // The file is checked whole before the store changes, so a file that
+    // cannot be loaded leaves the store as it was.
+    const std::optional<int> count =
+        readWholeFile(owner.workFile(LogFileName), data) ? countLogRecords(data) : std::nullopt;
+    if (!count) {
         owner.platform.dialogs->message(nullptr, QStringLiteral("Error opening file."),
                                         QStringLiteral("File Error"));
         owner.exitProgram(1);
         return false;
     }
 
+    // The records go straight into their slots, each field reusing the
+    // buffer it held before.
     LogStore& log = owner.log;
-    const int n = int(records.size());
-    for (int i = 0; i < n; ++i)
-        log.rec[i + 1] = std::move(records[i]);
+    const int n = *count;
+    SeqReader in(data);
+    for (int i = 1; i <= n; ++i)
+        readRecord(in, log.rec[i]);
     // Slots above the new count hold no record.
     for (int i = n + 1; i <= LogCapacity; ++i)
         log.rec[i] = LogRecord{};
@@ -97,6 +145,17 @@ void reportWriteFailure(Owner& owner, const QString& path, const QString& error)
         QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
 }
 
+// Whether the file's last line has no line end (a file another program
+// wrote); an appended line then needs one before it.
+static bool lastLineIsOpen(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1))
+        return false;
+    char c = 0;
+    return f.getChar(&c) && c != '\n' && c != '\r';
+}
+
 bool AppendLastRecord(Owner& owner)
 {
     LogStore& log = owner.log;
@@ -104,7 +163,10 @@ bool AppendLastRecord(Owner& owner)
         return false;
     owner.makeWorkDirCurrent();
     const QString path = owner.workFile(LogFileName);
-    const FileResult r = appendFileDurable(path, logRecordLine(log.rec[log.LogCount]));
+    QByteArray line = logRecordLine(log.rec[log.LogCount]);
+    if (lastLineIsOpen(path))
+        line.prepend("\r\n");
+    const FileResult r = appendFileDurable(path, line);
     if (r)
         return true;
     // The file does not hold the contact, so neither does the store.

@@ -50,28 +50,38 @@ void SeqReader::skipDelimiter()
     }
 }
 
-std::optional<SeqItem> SeqReader::next()
+std::optional<SeqSpan> SeqReader::nextSpan()
 {
     skipBlanks();
     if (pos_ >= data_.size())
         return std::nullopt;
-    SeqItem item;
     if (data_.at(pos_) == '"') {
-        item.quoted = true;
         const qsizetype start = pos_ + 1;
         qsizetype end = data_.indexOf('"', start);
         if (end < 0)
             end = data_.size();
-        item.text = QString::fromLatin1(data_.constData() + start, end - start);
         pos_ = end < data_.size() ? end + 1 : end;
         skipDelimiter();
-        return item;
+        return SeqSpan{QByteArrayView(data_.constData() + start, end - start), true};
     }
     const qsizetype start = pos_;
     while (pos_ < data_.size() && data_.at(pos_) != ',' && !isLineEnd(data_.at(pos_)))
         ++pos_;
-    item.text = QString::fromLatin1(data_.constData() + start, pos_ - start).trimmed();
+    const QByteArrayView bytes(data_.constData() + start, pos_ - start);
     skipDelimiter();
+    return SeqSpan{bytes, false};
+}
+
+std::optional<SeqItem> SeqReader::next()
+{
+    const auto span = nextSpan();
+    if (!span)
+        return std::nullopt;
+    SeqItem item;
+    item.quoted = span->quoted;
+    item.text = QString::fromLatin1(span->bytes);
+    if (!item.quoted)
+        item.text = item.text.trimmed();
     return item;
 }
 

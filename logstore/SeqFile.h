@@ -5,6 +5,7 @@
 // CR LF lines. Bytes are Latin-1.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -13,6 +14,13 @@ namespace zr {
 struct SeqItem {
     QString text;        // the item's characters (quotes removed)
     bool quoted = false; // the item was a quoted string
+};
+
+// An item's bytes as they stand in the data: between the quotes of a quoted
+// item, up to the delimiter of a bare one (its blanks not yet trimmed).
+struct SeqSpan {
+    QByteArrayView bytes;
+    bool quoted = false;
 };
 
 // Reads items in sequence, regardless of line boundaries. Never reads past
@@ -25,6 +33,9 @@ public:
     bool atEnd() const;
     // The next item, or nothing when the data is used up.
     std::optional<SeqItem> next();
+    // The next item's bytes, without building its text; it advances exactly
+    // as next() does. The view points into the reader's data.
+    std::optional<SeqSpan> nextSpan();
 
     // Convenience readers; each returns nothing when the data is used up.
     std::optional<QString> text() { auto i = next(); return i ? std::optional<QString>(i->text) : std::nullopt; }

@@ -115,6 +115,8 @@ private slots:
     void doneCoercesNumbers_data();
     void doneCoercesNumbers();
     void quotesNeverReachABox();
+    void apostrophesPassThroughUnchanged();
+    void deleteKeyWorksInNumberBoxes();
     void utcBoxCannotBeLeftEmpty();
     void noClearsAndDisablesRover();
     void loadFaultIsReportedAndLoadGoesOn_data();
@@ -366,18 +368,47 @@ void TestStationId::quotesNeverReachABox()
     Station s;
     s.open();
     s.retype("Text1", "K1\"A'B");
-    QCOMPARE(s.get("Text1")->text(), QString("K1AB"));
+    QCOMPARE(s.get("Text1")->text(), QString("K1A'B"));
 
     QApplication::clipboard()->setText("O\"Hara's");
     QLineEdit* county = s.get("Text8");
     county->clear();
     county->paste();
-    QCOMPARE(county->text(), QString("OHaras"));
+    QCOMPARE(county->text(), QString("OHara's"));
 
     QLineEdit* country = s.get("Text2");
     country->clear();
     QTest::keyClicks(country, "\"");
     QCOMPARE(country->text(), QString());
+}
+
+// An apostrophe is an ordinary character of the preferences file: a name
+// such as O'Brien in the hidden boxes comes back from "Done" unchanged.
+void TestStationId::apostrophesPassThroughUnchanged()
+{
+    QByteArray prefs = prefsFile();
+    prefs.replace("\"Pat\"", "\"Pat O'Brien\"").replace("\"Millbrook\"", "\"St. Mary's\"");
+    Station s(prefs);
+    s.open();
+    QCOMPARE(s.get("Text10")->text(), QString("Pat O'Brien"));
+    QTest::keyClick(s.get("Text1"), Qt::Key_Return);
+    QCOMPARE(s.t.readStationFile("QSOpref.txt"), prefs);
+}
+
+// Some platforms give the Delete key the text DEL (127); it types nothing
+// and the box deletes as usual, number boxes included.
+void TestStationId::deleteKeyWorksInNumberBoxes()
+{
+    Station s;
+    s.open();
+    for (const char* name : {"Text6", "Text3", "Text1"}) {
+        QLineEdit* box = s.get(name);
+        box->setFocus();
+        box->setText("123");
+        box->setCursorPosition(0);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, QString(QChar(127)), Qt::NoModifier);
+        QCOMPARE(box->text(), QString("23"));
+    }
 }
 
 void TestStationId::utcBoxCannotBeLeftEmpty()

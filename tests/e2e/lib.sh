@@ -13,10 +13,13 @@ set -euo pipefail
 : "${ZR_BINARY:?ZR_BINARY must name the built program}"
 : "${ZR_SOURCE_DIR:?ZR_SOURCE_DIR must name the source tree}"
 E2E_TIMEOUT="${E2E_TIMEOUT:-15}"   # seconds for any one wait
+E2E_SCREEN="${E2E_SCREEN:-1280x1024x24}"   # the Xvfb screen
 
 E2E_ROOT=""
 E2E_XVFB_PID=""
 E2E_PID=""
+E2E_DBUS_PID=""
+E2E_ATSPI_PID=""
 
 e2e_log() { echo "[e2e $(date +%T.%N | cut -c1-12)] $*" >&2; }
 
@@ -27,6 +30,11 @@ e2e_cleanup() {
         for _ in $(seq 1 50); do kill -0 "$E2E_PID" 2>/dev/null || break; sleep 0.1; done
         kill -9 "$E2E_PID" 2>/dev/null || true
     fi
+    if [ -n "$E2E_ATSPI_PID" ]; then
+        kill "$E2E_ATSPI_PID" 2>/dev/null || true
+        wait "$E2E_ATSPI_PID" 2>/dev/null || true
+    fi
+    [ -z "$E2E_DBUS_PID" ] || kill "$E2E_DBUS_PID" 2>/dev/null || true
     if [ -n "$E2E_XVFB_PID" ]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -66,7 +74,7 @@ e2e_setup() {
     # Xvfb picks a free display itself and writes its number to the pipe.
     local fifo="$E2E_ROOT/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$E2E_ROOT/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp 3>"$fifo" >"$E2E_ROOT/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     local display=""
     read -r -t "$E2E_TIMEOUT" display <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_ROOT/xvfb.log")"
@@ -74,6 +82,67 @@ e2e_setup() {
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     e2e_log "Xvfb on $DISPLAY, root $E2E_ROOT"
+}
+
+# A session bus with the accessibility bus on it, so that the program's
+# windows can be read as a screen reader reads them (e2e_texts). Call before
+# e2e_start.
+e2e_accessibility() {
+    for tool in dbus-daemon dbus-send; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/deps.sh --tests)"
+    done
+    [ -x /usr/libexec/at-spi-bus-launcher ] || e2e_fail "at-spi2-core is not installed (scripts/deps.sh --tests)"
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null \
+        || e2e_fail "python3-pyatspi is not installed (scripts/deps.sh --tests)"
+    local address
+    address="$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$E2E_ROOT/dbus.pid")"
+    E2E_DBUS_PID="$(cat "$E2E_ROOT/dbus.pid")"
+    export DBUS_SESSION_BUS_ADDRESS="$address"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_ROOT/atspi.log" 2>&1 &
+    E2E_ATSPI_PID=$!
+    # The program looks for the accessibility bus once, when it starts.
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "the accessibility bus did not start: $(cat "$E2E_ROOT/atspi.log")"
+        sleep 0.05
+    done
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# Prints one line per shown control of the program: role|name|text.
+e2e_texts() {
+    /usr/bin/python3 "$ZR_SOURCE_DIR/tests/e2e/a11y.py" "$E2E_PID" tree 2>/dev/null || true
+}
+
+# Waits until a shown control's line (e2e_texts) matches the pattern.
+e2e_wait_text() {
+    local pattern="$1" deadline=$((SECONDS + E2E_TIMEOUT))
+    while [ $SECONDS -lt $deadline ]; do
+        e2e_running || e2e_fail "the program ended while waiting for '$pattern'"
+        if e2e_texts | grep -qE -- "$pattern"; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    e2e_log "shown controls:"
+    e2e_texts | sed 's/^/    /' >&2
+    e2e_fail "no control shows '$pattern' within ${E2E_TIMEOUT}s"
+}
+
+# Clicks the first shown control with that role and name (say "radio button"
+# "No"), found over the accessibility bus, with a real mouse click.
+e2e_click_control() {
+    local xy
+    xy="$(/usr/bin/python3 "$ZR_SOURCE_DIR/tests/e2e/a11y.py" "$E2E_PID" centre "$1" "$2" 2>/dev/null)" \
+        || e2e_fail "no shown $1 '$2'"
+    # shellcheck disable=SC2086
+    xdotool mousemove $xy click 1
+}
+
+# Gives a window the keyboard focus (there is no window manager).
+e2e_focus() {
+    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
 }
 
 # Starts the program in the station folder.
@@ -120,3 +189,25 @@ e2e_click() {
 
 e2e_expect_dir() { [ -d "$1" ] || e2e_fail "folder missing: $1"; }
 e2e_expect_file() { [ -f "$1" ] || e2e_fail "file missing: $1"; }
+
+# Writes a log of N records to FILE in the log format: CR LF lines of 19
+# items, 18 quoted texts and the bare number 0 as the 16th. Every fourth
+# contact is in the home state, with a county of county2.txt (its name
+# without the leading "ZR").
+e2e_make_log() {
+    local n="$1" file="$2"
+    awk -v n="$n" -F'"' '
+        { county[++c] = substr($2, 3) }
+        END {
+            split("OH TX ME CA ON NY FL WA", spc, " ")
+            split("80 40 20 15 10", band, " ")
+            split("3.530 7.030 14.030 21.030 28.030", freq, " ")
+            for (i = 1; i <= n; i++) {
+                b = 1 + i % 5
+                if (i % 4 == 0) { s = "ZR"; cty = county[1 + i % c] } else { s = spc[1 + i % 8]; cty = "" }
+                printf "\"K%dAB\",\"599\",\"599\",\"%s\",\"%s\",\"\",\"Lanyon\",\"\",\"\",\"\",\"\",", i, s, cty
+                printf "\"2026/09/12\",\"%02d:%02d:%02d\",\"%s\",\"%s\",0,\"\",\"\",\"%s\"\r\n", \
+                    14 + int(i / 3600) % 10, int(i / 60) % 60, i % 60, (i % 3 ? "CW" : "PH"), band[b], freq[b]
+            }
+        }' "$ZR_SOURCE_DIR/data/county2.txt" >"$file"
+}

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void quotesNeverEnterASettingsBox();
     void keyFiltersOfNumberBoxes_data();
     void keyFiltersOfNumberBoxes();
+    void boxCheckedOnlyWhenLeft_data();
+    void boxCheckedOnlyWhenLeft();
 };
 
 void TestKeyerSettings::shippedFilesReadAndWriteBackExactly_data()
@@ -610,6 +612,42 @@ void TestKeyerSettings::keyFiltersOfNumberBoxes()
     edit->clear();
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), expected);
+}
+
+// A box's check runs when the operator leaves it, not when its context menu
+// opens (to paste into it) or another window becomes active.
+void TestKeyerSettings::boxCheckedOnlyWhenLeft_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("checked");   // the text once the box is left
+    QTest::newRow("cw speed") << "cw" << "Text11" << "0";
+    QTest::newRow("cw repeat") << "cw" << "txtCWLoop" << "0";
+    QTest::newRow("voice port") << "phone" << "Text10" << "0";
+    QTest::newRow("voice repeat") << "phone" << "txtPHLoop" << "0";
+    QTest::newRow("winkey ratio") << "winkey" << "txtRatio" << "50";
+}
+
+void TestKeyerSettings::boxCheckedOnlyWhenLeft()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, checked);
+    TestOwner t;
+    QWidget* w = window == "cw"       ? static_cast<QWidget*>(t.owner.cwFrm())
+                 : window == "phone" ? static_cast<QWidget*>(t.owner.phoneFrm())
+                                     : t.owner.winKey();
+    auto* edit = w->findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    edit->clear();
+    for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(edit, &out);
+        QCOMPARE(edit->text(), QString());
+    }
+    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &left);
+    QCOMPARE(edit->text(), checked);
 }
 
 QTEST_MAIN(TestKeyerSettings)

@@ -6,6 +6,7 @@
 #include "reports/CountyDialogs.h"
 #include "tests/logging/InStateEntryFixture.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QPushButton>
 #include <QDir>
@@ -52,6 +53,8 @@ private slots:
             << "dl1abc\r" << line("DL1ABC", "Germany", "", "Lanyon") << "" << "txtCall" << 0;
         QTest::newRow("province on leaving the call box")
             << "ve3abc \r" << line("VE3ABC", "ON", "", "Lanyon") << "" << "txtCall" << 0;
+        QTest::newRow("VE8 is the Yukon")
+            << "ve8abc \r" << line("VE8ABC", "YT", "", "Lanyon") << "" << "txtCall" << 0;
         QTest::newRow("need county") << "k1abc zr\r" << none << "Need County!" << "txtSec" << 1;
         QTest::newRow("need call sign") << "k1 ct\r" << none << "Need Call Sign!" << "txtCall" << 1;
         QTest::newRow("not found is no country")
@@ -81,6 +84,24 @@ private slots:
             QCOMPARE(s.cntry()->text(), QString());
             QCOMPARE(s.sec()->text(), QString());
         }
+    }
+
+    void provinces_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("code");
+        const char* rows[][2] = {{"VE1AA", "NS"}, {"VE2AA", "QU"}, {"ve3aa", "ON"}, {"VE4AA", "MB"},
+                                 {"VE5AA", "SK"}, {"VE6AA", "AB"}, {"VE7AA", "BC"}, {"VE8AA", "YT"},
+                                 {"VE9AA", "NB"}, {"VO1AA", "NF"}, {"Vo2AA", "LB"}, {"VY1AA", "YT"},
+                                 {"VY2AA", "PE"}, {"VE0AA", ""},   {"W1AW", ""},    {"VE", ""}};
+        for (const auto& r : rows)
+            QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+    }
+    void provinces()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, code);
+        QCOMPARE(provinceOfCall(call), code);
     }
 
     void clockOffReminderAndStart()
@@ -398,8 +419,8 @@ private slots:
         QFETCH(QByteArray, appended);
         QFETCH(QString, status);
         Station s;
-        s.box("txtPostConDate")->show();
-        s.box("txtPostConTime")->show();
+        s.w->menuItem(QStringLiteral("mnuPostContest"))->trigger();
+        s.call()->setFocus();
         s.box("txtPostConDate")->setText(date);
         s.box("txtPostConTime")->setText(time);
         s.type(QStringLiteral("w1aw ct\r"));

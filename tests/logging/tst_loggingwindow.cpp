@@ -315,6 +315,8 @@ private slots:
         QTest::newRow("board heading") << false << "lblSecCA" << uint(ColorWhite) << uint(ColorNavy);
         QTest::newRow("dx new") << false << "Label3" << uint(ColorWhite) << uint(ColorDarkRed);
         QTest::newRow("county new") << true << "lblNew" << uint(ColorWhite) << uint(ColorDarkRed);
+        QTest::newRow("in operating time") << false << "lblttrack" << uint(ColorWhite) << uint(ColorNavy);
+        QTest::newRow("out operating time") << true << "lblttrack" << uint(ColorWhite) << uint(ColorNavy);
     }
     void colours()
     {
@@ -327,6 +329,17 @@ private slots:
         QCOMPARE(c->palette().color(QPalette::WindowText), colorFromBgr(fore));
         QCOMPARE(c->palette().color(QPalette::Window), colorFromBgr(back));
         QVERIFY(c->autoFillBackground());
+    }
+
+    void countyHeadingIsGreyedWhileDisabled()
+    {
+        TestOwner t;
+        QLabel* in = t.owner.infrm()->lblStation(4);
+        QVERIFY(!in->isEnabled());
+        const QPalette pal = in->palette();
+        QCOMPARE(pal.color(QPalette::Active, QPalette::WindowText), colorFromBgr(ColorWhite));
+        QVERIFY(pal.color(QPalette::Disabled, QPalette::WindowText) != colorFromBgr(ColorWhite));
+        QVERIFY(t.owner.outfrm()->lblStation(4)->isEnabled());
     }
 
     void fonts_data()
@@ -365,6 +378,19 @@ private slots:
         QCOMPARE(in.color(QPalette::Base), in.color(QPalette::Button));
         QCOMPARE(t.owner.outfrm()->control(QStringLiteral("List1"))->palette().color(QPalette::Text),
                  QColor(0, 0, 128));
+    }
+
+    void utcClockStandsBelowTheLocalClock()
+    {
+        TestOwner t;
+        for (LoggingWindow* w : {static_cast<LoggingWindow*>(t.owner.infrm()),
+                                 static_cast<LoggingWindow*>(t.owner.outfrm())}) {
+            const QRect local = w->control(QStringLiteral("lblCurTime"))->geometry();
+            const QRect utc = w->control(QStringLiteral("lblutctime"))->geometry();
+            QVERIFY(utc.top() > local.bottom());
+            QCOMPARE(w->control(QStringLiteral("Label16"))->geometry().top(), local.top());
+            QCOMPARE(w->control(QStringLiteral("Label11"))->geometry().top(), utc.top());
+        }
     }
 
     void tabOrderStartsWithTheEntryBoxes()

@@ -12,6 +12,7 @@ private Q_SLOTS:
     void transitions_data();
     void transitions();
     void placementFillsBottomOfWindow();
+    void squeezeAndStretchEveryControl();
 };
 
 void TestSpotAreaRules::transitions_data()
@@ -81,6 +82,32 @@ void TestSpotAreaRules::placementFillsBottomOfWindow()
     QCOMPARE(spotLabelLeft(p.axisX1, p.axisX2, 0.0, 300), p.left);
     QCOMPARE(spotLabelLeft(p.axisX1, p.axisX2, 1.0, 300), p.left + p.width - 300);
     QCOMPARE(spotLabelTop(p.axisY, 200, 7200), 6300.0 - 200.0 - 28.8);
+}
+
+void TestSpotAreaRules::squeezeAndStretchEveryControl()
+{
+    FormGeometry form;
+    ControlGeometry label{.name = "Label1", .kind = ControlKind::Label,
+                          .left = 100, .top = 1000, .width = 500, .height = 300};
+    ControlGeometry list{.name = "List1", .kind = ControlKind::ListBox,
+                         .left = 100, .top = 4000, .width = 500, .height = 2000};
+    ControlGeometry line{.name = "Line3", .kind = ControlKind::Line,
+                         .x1 = 0, .y1 = 7000, .x2 = 900, .y2 = 7000};
+    form.controls = {label, list, line};
+
+    // The lowest bottom edge counts controls, not lines.
+    QCOMPARE(scaleControlsVertically(form, SpotAreaSqueeze), 5400.0);
+    QCOMPARE(form.controls[0].top, 900.0);
+    QCOMPARE(form.controls[0].height, 270.0);
+    QCOMPARE(form.controls[0].left, 100.0);   // across, nothing moves
+    QCOMPARE(form.controls[0].width, 500.0);
+    QCOMPARE(form.controls[2].y1, 6300.0);
+    QCOMPARE(form.controls[2].x2, 900.0);
+
+    scaleControlsVertically(form, SpotAreaStretch);
+    QVERIFY(qAbs(form.controls[1].top - 4000) < 0.001);
+    QVERIFY(qAbs(form.controls[1].height - 2000) < 0.001);
+    QVERIFY(qAbs(form.controls[2].y2 - 7000) < 0.001);
 }
 
 QTEST_MAIN(TestSpotAreaRules)

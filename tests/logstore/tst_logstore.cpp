@@ -75,6 +75,7 @@ private Q_SLOTS:
     void loads();
     void loadedLogCountKeepsFirstLoad();
     void reloadEmptiesSlotsAboveCount();
+    void reloadReplacesEveryField();
     void deletes_data();
     void deletes();
     void deletesFromFullStore();
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void startNewLogAnswers();
     void startNewLogBacksUpChangedLog();
     void backups();
+    void appendAfterLastLineWithoutLineEnd_data();
+    void appendAfterLastLineWithoutLineEnd();
     void failedAppendIsNotLogged();
     void failedSaveKeepsOldFile();
     void logPathThatIsAFolder();
@@ -200,6 +203,44 @@ void TestLogStore::reloadEmptiesSlotsAboveCount()
     QVERIFY(LoadLog(t.owner));
     for (int i = 3; i <= 7; ++i)
         QVERIFY2(sameRecord(t.owner.log.rec[i], LogRecord{}), qPrintable(QString::number(i)));
+}
+
+void TestLogStore::reloadReplacesEveryField()
+{
+    TestOwner t;
+    LogRecord longer = contact(1);
+    longer.LogCall = QStringLiteral("KH6ABCDEF");
+    longer.LogSpare8 = QStringLiteral("spare");
+    longer.LogFreq = QStringLiteral("14025.50");
+    t.writeStationFile("log.txt", logRecordLine(longer) + logRecordLine(contact(2)));
+    QVERIFY(LoadLog(t.owner));
+    const QString shownCall = t.owner.log.rec[1].LogCall;   // a copy, as a list holds it
+    const LogRecord shownRecord = t.owner.log.rec[2];
+
+    // Shorter, emptied and bare fields; the copies taken before keep their texts.
+    LogRecord shorter = contact(3);
+    shorter.LogCall = QStringLiteral("W1");
+    QByteArray second = logRecordLine(contact(4));
+    second.replace("\"K4ABC\"", "  N4\xe9X  ");   // a bare item: blanks trimmed, Latin-1 read
+    t.writeStationFile("log.txt", logRecordLine(shorter) + second);
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(sameRecord(t.owner.log.rec[1], shorter));
+    QCOMPARE(t.owner.log.rec[1].LogSpare8, QString());
+    QCOMPARE(t.owner.log.rec[2].LogCall, QStringLiteral("N4\u00e9X"));
+    LogRecord fourth = contact(4);
+    fourth.LogCall = t.owner.log.rec[2].LogCall;
+    QVERIFY(sameRecord(t.owner.log.rec[2], fourth));
+    QCOMPARE(shownCall, QStringLiteral("KH6ABCDEF"));
+    QVERIFY(sameRecord(shownRecord, contact(2)));
+
+    // A file that cannot be loaded leaves the store as it was.
+    QByteArray cut = logOf(3);
+    cut.chop(QByteArray(",\"14.025\"\r\n").size());
+    t.writeStationFile("log.txt", cut);
+    QVERIFY(!LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 2);
+    QVERIFY(sameRecord(t.owner.log.rec[1], shorter));
+    QCOMPARE(t.owner.log.rec[2].LogCall, QStringLiteral("N4\u00e9X"));
 }
 
 void TestLogStore::deletes_data()
@@ -332,6 +373,33 @@ void TestLogStore::backups()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), logOf(5));
     QVERIFY(t.fake.dialogs.shown.isEmpty());
+}
+
+void TestLogStore::appendAfterLastLineWithoutLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");   // the file once contact 3 is appended
+    const QByteArray third = logRecordLine(contact(3));
+    QTest::newRow("no line end") << logOf(2).chopped(2) << logOf(2) + third;
+    QTest::newRow("cr lf") << logOf(2) << logOf(2) + third;
+    QTest::newRow("lf") << logOf(2).replace("\r\n", "\n") << logOf(2).replace("\r\n", "\n") + third;
+    QTest::newRow("empty") << QByteArray() << third;
+}
+
+void TestLogStore::appendAfterLastLineWithoutLineEnd()
+{
+    // A log whose last line has no line end (written by another program)
+    // loads; the next contact must start a line of its own.
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    TestOwner t;
+    t.writeStationFile("log.txt", before);
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(3)));
+    QCOMPARE(t.readStationFile("log.txt"), after);
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, before.isEmpty() ? 1 : 3);
+    QVERIFY(sameRecord(t.owner.log.rec[t.owner.log.LogCount], contact(3)));
 }
 
 void TestLogStore::failedAppendIsNotLogged()

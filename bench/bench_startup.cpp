@@ -1,0 +1,271 @@
+// Times the start of the program on a full log: from the process start to the
+// logging window ready for the first key, with 11000 contacts in "log.txt".
+// The real windows run (logo, splash, setup, logging window); the logo is
+// closed as soon as it shows, as a click would close it, and its time on
+// screen is left out; "Open existing log?" is answered Yes at once.
+//
+//   bench_startup [runs]     runs the start that many times (default 10),
+//                            each in a fresh process, and prints the figures
+//
+// The platform is offscreen unless QT_QPA_PLATFORM says otherwise (run it
+// under Xvfb with QT_QPA_PLATFORM=xcb for a real window system).
+#include "app/Owner.h"
+#include "app/frmSplash.h"
+#include "app/frmStationID.h"
+#include "logging/LoggingWindow.h"
+#include "logstore/LogStore.h"
+#include "platform/RealPlatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace zr;
+
+namespace {
+
+// CLOCK_MONOTONIC in microseconds: the same clock in the parent and the child.
+long long monotonicUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
+
+// The real dialogs, but the log question is answered Yes at once; any other
+// message means the start went wrong and is counted.
+class AnsweringDialogs : public RealDialogs {
+public:
+    int others = 0;
+    MsgResult message(QWidget*, const QString& text, const QString& title, MsgButtons,
+                      MsgIcon) override
+    {
+        if (title == QLatin1String("Open existing log?"))
+            return MsgResult::Yes;
+        ++others;
+        std::fprintf(stderr, "unexpected message: %s: %s\n", qPrintable(title), qPrintable(text));
+        return MsgResult::Ok;
+    }
+};
+
+bool writeFixture(const QString& station)
+{
+    QDir data(QStringLiteral(ZR_DATA_DIR));
+    for (const QString& name : data.entryList(QDir::Files)) {
+        if (name.startsWith(QLatin1String("README")) || name == QLatin1String("log.txt"))
+            continue;
+        if (!QFile::copy(data.filePath(name), station + QLatin1Char('/') + name))
+            return false;
+    }
+    QStringList counties;
+    QFile cf(data.filePath(QStringLiteral("county2.txt")));
+    if (!cf.open(QIODevice::ReadOnly))
+        return false;
+    while (!cf.atEnd()) {
+        const QByteArray line = cf.readLine();
+        const int q = line.indexOf('"', 1);
+        if (line.startsWith("\"ZR") && q > 3)
+            counties << QString::fromLatin1(line.mid(3, q - 3));
+    }
+    if (counties.isEmpty())
+        return false;
+    const char* spcs[] = {"OH", "TX", "ME", "CA", "ON", "NY", "FL", "WA"};
+    const char* bands[] = {"80", "40", "20", "15", "10"};
+    QByteArray bytes;
+    for (int i = 1; i <= LogCapacity; ++i) {
+        LogRecord r;
+        r.LogCall = QStringLiteral("K%1AB").arg(i);
+        r.LogRstSent = r.LogRstRcvd = QStringLiteral("599");
+        const bool home = i % 4 == 0;
+        r.LogSpc = home ? QStringLiteral("ZR") : QString::fromLatin1(spcs[i % 8]);
+        r.LogCounty = home ? counties[i % counties.size()] : QString();
+        r.LogCountySent = QStringLiteral("Lanyon");
+        r.LogDate = QStringLiteral("2026/09/12");
+        r.LogTime = QStringLiteral("%1:%2:%3")
+                        .arg(14 + i / 3600 % 10, 2, 10, QLatin1Char('0'))
+                        .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                        .arg(i % 60, 2, 10, QLatin1Char('0'));
+        r.LogMode = i % 3 ? QStringLiteral("CW") : QStringLiteral("PH");
+        r.LogBand = QString::fromLatin1(bands[i % 5]);
+        bytes += logRecordLine(r);
+    }
+    QFile f(station + QStringLiteral("/log.txt"));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Processes events until the window has been painted at least once and no
+// event is left waiting; false when that takes more than 10 s.
+bool waitPainted(QWidget* w)
+{
+    struct PaintSpy : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } spy;
+    w->installEventFilter(&spy);
+    QElapsedTimer t;
+    t.start();
+    while (!(w->windowHandle() && w->windowHandle()->isExposed() && spy.paints > 0)) {
+        if (t.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    w->removeEventFilter(&spy);
+    return true;
+}
+
+// One start, in this process, in the station folder and home that the parent
+// prepared. Prints one line of figures (microseconds): "ready <monotonic>
+// logo <logo on screen> setup <main to setup painted, less logo> done <Done
+// to logging window painted> focus <0/1> cpu <processor time of the
+// process, user and system>".
+int runOnce(int argc, char** argv, long long mainStart)
+{
+    QApplication app(argc, argv);
+    RealPlatform real;
+    AnsweringDialogs dialogs;
+    Platform platform = real.platform();
+    platform.dialogs = &dialogs;
+    Owner owner(platform);
+
+    // The logo closes as soon as it shows, as on a click.
+    long long logoShown = 0, logoClosed = 0;
+    QTimer::singleShot(0, &app, [&] {
+        if (QWidget* logo = QApplication::activeModalWidget()) {
+            logoShown = monotonicUs();
+            logo->close();
+            logoClosed = monotonicUs();
+        }
+    });
+    auto* splash = new frmSplash(owner);
+    splash->Form_Load();
+    frmStationID* setup = owner.stationId();
+    if (!logoShown || !setup || !waitPainted(setup))
+        return 3;
+    const long long setupReady = monotonicUs();
+
+    auto* done = setup->findChild<QPushButton*>(QStringLiteral("Command1"));
+    const long long doneAt = monotonicUs();
+    done->click();
+    LoggingWindow* w = owner.prefs.IsOutOfState ? static_cast<LoggingWindow*>(owner.outfrm())
+                                                : static_cast<LoggingWindow*>(owner.infrm());
+    if (!w->isVisible() || !w->isLogLoaded() || !waitPainted(w))
+        return 4;
+    const long long ready = monotonicUs();
+    if (owner.log.LogCount != LogCapacity || dialogs.others != 0)
+        return 5;
+    auto* call = w->control<QLineEdit>(QStringLiteral("txtCall"));
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    const long long cpu = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000000LL
+                          + use.ru_utime.tv_usec + use.ru_stime.tv_usec;
+    std::printf("ready %lld logo %lld setup %lld done %lld focus %d cpu %lld\n", ready,
+                logoClosed - logoShown, setupReady - mainStart - (logoClosed - logoShown),
+                ready - doneAt, int(QApplication::focusWidget() == call), cpu);
+    std::fflush(stdout);
+    std::_Exit(0);   // as the program's own exit, no unload steps
+}
+
+struct Figures {
+    std::vector<double> total, pre, setup, done, cpu;
+};
+
+void printRow(const char* what, std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    std::printf("  %-44s min %7.1f  median %7.1f  max %7.1f ms\n", what, v.front(), v[v.size() / 2],
+                v.back());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long long mainStart = monotonicUs();
+    if (argc > 1 && QByteArray(argv[1]) == "--once")
+        return runOnce(argc, argv, mainStart);
+
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    QTemporaryDir base;
+    const QString fixture = base.path() + QStringLiteral("/fixture");
+    if (!QDir().mkpath(fixture) || !writeFixture(fixture)) {
+        std::fprintf(stderr, "cannot write the station files\n");
+        return 1;
+    }
+    Figures f;
+    int focused = 0;
+    for (int i = 0; i < runs; ++i) {
+        // A fresh station folder and home for every start.
+        const QString root = base.path() + QStringLiteral("/run%1").arg(i);
+        const QString station = root + QStringLiteral("/station");
+        const QString runtime = root + QStringLiteral("/runtime");
+        QDir().mkpath(station);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString& name : QDir(fixture).entryList(QDir::Files))
+            QFile::copy(fixture + QLatin1Char('/') + name, station + QLatin1Char('/') + name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), root);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            env.remove(QString::fromLatin1(v));
+        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setWorkingDirectory(station);
+        const long long started = monotonicUs();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--once")});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "run %d failed (exit %d)\n%s", i + 1, child.exitCode(),
+                         child.readAllStandardError().constData());
+            return 1;
+        }
+        long long ready = 0, logo = 0, setup = 0, done = 0, cpu = 0;
+        int focus = 0;
+        const QByteArray out = child.readAllStandardOutput();
+        if (std::sscanf(out.constData(), "ready %lld logo %lld setup %lld done %lld focus %d cpu %lld",
+                        &ready, &logo, &setup, &done, &focus, &cpu) != 6) {
+            std::fprintf(stderr, "run %d: no figures\n", i + 1);
+            return 1;
+        }
+        const double total = (ready - started - logo) / 1000.0;
+        f.total.push_back(total);
+        f.setup.push_back(setup / 1000.0);
+        f.done.push_back(done / 1000.0);
+        f.pre.push_back(total - setup / 1000.0 - done / 1000.0);
+        f.cpu.push_back(cpu / 1000.0);
+        focused += focus;
+    }
+    std::printf("Start-up with %d contacts in log.txt, %d runs, platform %s (logo time left out)\n",
+                LogCapacity, runs,
+                qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "offscreen"
+                                                               : qgetenv("QT_QPA_PLATFORM").constData());
+    printRow("process start to logging window ready", f.total);
+    printRow("  process start to main (exec, libraries)", f.pre);
+    printRow("  main to setup window painted", f.setup);
+    printRow("  Done to logging window painted", f.done);
+    printRow("processor time of the process until ready", f.cpu);
+    std::printf("  call box has the focus when ready: %d of %d runs\n", focused, runs);
+    return 0;
+}
