@@ -317,6 +317,31 @@ private slots:
         QCOMPARE(s.t.owner.RigFrequencyText, QString());
     }
 
+    // Post-contest: Enter in the time box logs with the boxes' date and time;
+    // an unreadable date stops before anything else, the clock included.
+    void postContestEntry()
+    {
+        OutStation s({}, false);
+        s.w->menuItem(QStringLiteral("mnuPostContest"))->trigger();
+        s.call()->setText(QStringLiteral("W1AW"));
+        s.sec()->setText(QStringLiteral("Lanyon"));
+        QLineEdit* time = s.box("txtPostConTime");
+        QLineEdit* date = s.box("txtPostConDate");
+        date->setText(QStringLiteral("2026/13/45"));
+        time->setText(QStringLiteral("930"));
+        time->setFocus();
+        s.type(QStringLiteral("\r"));
+        QCOMPARE(s.status(), QStringLiteral("Invalid date format!"));
+        QVERIFY(!s.w->figures().clock.TimeOnRunning);
+        QCOMPARE(s.appended(), QByteArray());
+        date->setText(QStringLiteral("2026/9/13"));
+        time->setFocus();
+        s.type(QStringLiteral("\r"));
+        QCOMPARE(s.appended(), line("W1AW", "Lanyon", "20", "CW", "2026/09/13", "09:30"));
+        QCOMPARE(time->text(), QStringLiteral("09:30"));   // kept for the next contact
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+    }
+
     void clockOffReminderAndStart()
     {
         OutStation s({}, false);
