@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -420,6 +421,28 @@ private slots:
         QCOMPARE(s.appended(), QByteArray());
         QCOMPARE(s.call()->text(), QStringLiteral("W1AW"));
         QCOMPARE(s.sec()->text(), QStringLiteral("Lanyon"));
+    }
+
+    void boxPrompts_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::newRow("off") << 0 << QStringList{};
+        QTest::newRow("call only") << 1 << QStringList{"Call.wav"};
+        QTest::newRow("all fields") << 2 << QStringList{"County.wav", "Call.wav"};
+    }
+    void boxPrompts()
+    {
+        QFETCH(int, level);
+        QFETCH(QStringList, prompts);
+        OutStation s;
+        s.t.owner.prefs.VoiceNavigationLevel = level;
+        s.type(QStringLiteral(" "));   // to the county box
+        s.call()->setFocus();
+        QStringList played;
+        for (const QString& path : s.t.fake.audio.played)
+            played << QFileInfo(path).fileName();
+        QCOMPARE(played, prompts);
     }
 
     // The "Dupe" prompt plays at every level; with voice navigation on, the
