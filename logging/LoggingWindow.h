@@ -170,6 +170,7 @@ private:
     LoadState loadState_ = LoadState::NotRun;
     bool inLoad_ = false;
     bool logLoaded_ = false;
+    bool firstShown_ = false;   // activated with the focus in the call box
     QSize frameExtra_{0, 0};
     zr::LiveFigures* live_ = nullptr;   // a child of the window
     zr::InStateEntry* inStateEntry_ = nullptr;   // a child of the window
