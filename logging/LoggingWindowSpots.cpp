@@ -64,6 +64,10 @@ public:
                 window_->lblDXSpot_MouseDown(i, static_cast<QMouseEvent*>(event)->button());
                 return true;
             }
+            // A new press starts a new click: the release that ended a
+            // double click may have gone to the modal spectrum map instead.
+            if (watched == afterDoubleClick_)
+                afterDoubleClick_ = nullptr;
             break;
         case QEvent::MouseMove:
             if (const int i = spotIndex(watched); i >= 0) {
