@@ -127,6 +127,8 @@ void LoggingWindow::installSpots()
     ui_->txtDX->setPalette(pal);
 
     live_->bandMapFollowsBand = [this] { bandMapFollowsBand(); };
+    // The axis is only drawn on the band map: a click on it is the area's.
+    ui_->LineDX->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* mouse = new SpotMouse(this, ui_->txtDX->viewport(), ui_->lblDX);
     installEventFilter(mouse);

@@ -541,6 +541,14 @@ void TestLoggingWindowSpots::doubleClicksOpenTheSpectrumMap()
     s.done("Telnet", false);
     QTest::mouseClick(s.bandMap(), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(s.packetSpotShown, 1);
+    // The axis is drawn on the area: a click on it is a click on the area.
+    QWidget* axis = s.w->findChild<QWidget*>("LineDX");
+    QWidget* central = s.w->centralWidget();
+    const QPoint onAxis = axis->geometry().center() + QPoint(axis->width() / 3, 0);
+    QCOMPARE(central->childAt(onAxis), s.bandMap());
+    QTest::mouseClick(central->childAt(onAxis), Qt::LeftButton, {},
+                      s.bandMap()->mapFrom(central, onAxis));
+    QCOMPARE(s.packetSpotShown, 2);
     QTest::mouseClick(s.bandMap(), Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseDClick(s.bandMap(), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(s.spectrumShown, 2);
