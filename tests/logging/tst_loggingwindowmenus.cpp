@@ -120,6 +120,7 @@ private Q_SLOTS:
     void postContestKeyFilters_data();
     void postContestKeyFilters();
     void postContestFocusAndKeys();
+    void postContestTabMovesOn();
     void postContestStamp_data();
     void postContestStamp();
     void modalWindows_data();
@@ -236,6 +237,27 @@ void TestLoggingWindowMenus::postContestFocusAndKeys()
     QTest::keyClick(time, Qt::Key_Return);
     QCOMPARE(returned.count(), 1);
     QCOMPARE(logged, 2);
+}
+
+void TestLoggingWindowMenus::postContestTabMovesOn()
+{
+    // A typed Tab (it carries its own character) moves on from either box as
+    // in every other box; it is never taken for a refused character.
+    Station s;
+    s.item("mnuPostContest")->trigger();
+    s.activate();
+    QLineEdit* time = s.box("txtPostConTime");
+    QLineEdit* date = s.box("txtPostConDate");
+    time->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), time);
+    QTest::keyClick(time, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(date, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), time);
+    QTest::keyClick(time, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTRY_VERIFY(QApplication::focusWidget() != date);
 }
 
 void TestLoggingWindowMenus::postContestStamp_data()
