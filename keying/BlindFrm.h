@@ -1,7 +1,13 @@
 #pragma once
-// Voice navigation window.
+// Voice navigation window: speaks the entry boxes' names for operators who
+// cannot see the screen. It holds the wave player that plays the prompts
+// ("Call", "SPC", "County", "Dupe"); the logging windows decide by
+// VoiceNavigationLevel when to ask for one.
+
+#include "platform/WavePlayer.h"
 
 #include <QDialog>
+#include <memory>
 
 namespace zr { class Owner; }
 
@@ -9,7 +15,24 @@ class BlindFrm : public QDialog {
     Q_OBJECT
 public:
     explicit BlindFrm(zr::Owner& owner, QWidget* parent = nullptr);
+    ~BlindFrm() override;
+
+    // Plays "<working folder>/<q>.wav" without push-to-talk and without
+    // waiting for its end; a file that cannot be played stays silent.
+    void BlindKeyPhone(const QString& q);
+
+    // The prompt's wave player (the "playing" mode while a prompt sounds).
+    bool isPromptPlaying() const;
+    // Waits for the prompt to end, taking no input meanwhile, at most maxMs.
+    void waitForPrompt(int maxMs);
+
+    // The longest wait for a prompt's end.
+    static constexpr int PromptWaitLimitMs = 5000;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     zr::Owner& owner_;
+    std::unique_ptr<zr::WavePlayer> MMControl1;
 };

@@ -231,6 +231,7 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     centralWidget()->installEventFilter(this);
 
     createMenus();
+    createEntry();
 }
 
 bool LoggingWindow::eventFilter(QObject* watched, QEvent* event)

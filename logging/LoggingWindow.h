@@ -21,7 +21,7 @@ class QTimer;
 class QTreeWidget;
 
 namespace Ui { class LoggingWindow; }
-namespace zr { class Owner; class LiveFigures; }
+namespace zr { class Owner; class LiveFigures; class InStateEntry; class OutStateEntry; }
 namespace zr { class MenuCommands; class PostContestEntry; class HotKeys; }
 
 class LoggingWindow : public QMainWindow {
@@ -70,6 +70,14 @@ public:
     // section and DX lists, rates, clocks and operating time, the recent
     // contacts, band and mode.
     zr::LiveFigures& figures() const { return *live_; }
+
+    // Contact entry (LoggingWindowEntry.cpp): the in-state window's boxes,
+    // Mains, the duplicate rules and the rover re-log; null out of state.
+    zr::InStateEntry* inStateEntry() const { return inStateEntry_; }
+    // The out-of-state window's boxes, Mains and duplicate rules
+    // (OutStateEntry.cpp); null in state.
+    zr::OutStateEntry* outStateEntry() const { return outStateEntry_; }
+    void Mains();
     void ShowScore();
 
     // Spots, the spot list and the band map, the spot area's layout, and the
@@ -138,6 +146,8 @@ private:
     void SetBandMapRange();
     void moveControl(const QString& name, double left, double top);
     double innerHeightTwips();
+    void createEntry();
+    void ownCountyShown();   // Label25 changed
 
     void scaleToScreen();
     void addColumns();
@@ -162,6 +172,8 @@ private:
     bool logLoaded_ = false;
     QSize frameExtra_{0, 0};
     zr::LiveFigures* live_ = nullptr;   // a child of the window
+    zr::InStateEntry* inStateEntry_ = nullptr;   // a child of the window
+    zr::OutStateEntry* outStateEntry_ = nullptr; // a child of the window
 
     void createMenus();
     zr::MenuCommands* menus_ = nullptr;           // children of the window

@@ -78,6 +78,7 @@ bool LoggingWindow::Form_Load()
         lblStation(4)->setToolTip(tip);
         ui_->txtSec->setToolTip(tip);
         ui_->Label25->setText(p.OwnCounty);
+        ownCountyShown();
         ui_->Label2->setText(p.OwnCall);
     } else {
         ui_->Label25->setText(p.OwnSpc.isEmpty() ? p.OwnCountry : p.OwnSpc);

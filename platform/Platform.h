@@ -3,7 +3,10 @@
 // reaches the clock, dialogs, beeper, settings store and environment through
 // these interfaces, so tests can drive them with the fakes in platform/fake.
 
+#include "platform/WavePlayer.h"
+
 #include <QDateTime>
+#include <QThread>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -22,6 +25,13 @@ public:
     virtual std::int64_t monotonicMs() const = 0;
     // Blocks for ms milliseconds (keeps the event loop running in the real one).
     virtual void sleepMs(int ms) = 0;
+    // Blocks for ms milliseconds without handling any event: the window takes
+    // no input meanwhile.
+    virtual void holdMs(int ms)
+    {
+        if (ms > 0)
+            QThread::msleep(static_cast<unsigned long>(ms));
+    }
 };
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -82,6 +92,7 @@ struct Platform {
     Beeper* beeper = nullptr;
     SettingsStore* settings = nullptr;
     Environment* env = nullptr;
+    Audio* audio = nullptr;   // wave players; none: nothing is played
 };
 
 } // namespace zr

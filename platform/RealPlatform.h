@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Platform.h"
+#include "platform/QtWavePlayer.h"
 #include <QElapsedTimer>
 
 namespace zr {
@@ -60,7 +61,8 @@ struct RealPlatform {
     RealBeeper beeper;
     RealSettingsStore settings;
     RealEnvironment env;
-    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env}; }
+    QtAudio audio;
+    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio}; }
 };
 
 } // namespace zr

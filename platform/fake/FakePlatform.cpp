@@ -1,6 +1,9 @@
 #include "platform/fake/FakePlatform.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace zr {
 
@@ -103,5 +106,53 @@ FakePlatform::FakePlatform(const QString& root)
     QDir().mkpath(env.home);
     QDir().mkpath(env.current);
 }
+
+} // namespace zr
+
+namespace zr {
+
+void FakeClock::holdMs(int ms)
+{
+    holds.append(ms);
+    if (ms > 0)
+        mono += ms;
+}
+
+namespace {
+
+class FakeWavePlayer : public WavePlayer {
+public:
+    explicit FakeWavePlayer(FakeAudio& audio) : audio_(audio) {}
+    void close() override
+    {
+        ++audio_.closes;
+        end_ = 0;
+    }
+    bool play(const QString& path) override
+    {
+        end_ = 0;
+        if (audio_.requireFiles && !QFileInfo::exists(path))
+            return false;
+        audio_.played.append(path);
+        end_ = audio_.clock.mono + audio_.playMs;
+        return true;
+    }
+    void stop() override { end_ = 0; }
+    bool isPlaying() const override { return audio_.clock.mono < end_; }
+    void waitForEnd(int maxMs) override
+    {
+        audio_.waits.append(maxMs);
+        if (isPlaying())
+            audio_.clock.mono = std::min(end_, audio_.clock.mono + maxMs);
+    }
+
+private:
+    FakeAudio& audio_;
+    std::int64_t end_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<WavePlayer> FakeAudio::newPlayer() { return std::make_unique<FakeWavePlayer>(*this); }
 
 } // namespace zr

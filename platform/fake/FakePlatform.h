@@ -23,6 +23,8 @@ public:
     }
     std::int64_t monotonicMs() const override { return mono; }
     void sleepMs(int ms) override;
+    QVector<int> holds;   // holdMs calls; each also moves the monotonic count on
+    void holdMs(int ms) override;
     void advanceMs(std::int64_t ms);
 };
 
@@ -81,6 +83,20 @@ public:
     bool setCurrentDir(const QString& dir) override;
 };
 
+// Wave players that play nothing: each "sound" lasts playMs on the fake
+// monotonic clock. Every file played by any of its players is recorded.
+class FakeAudio : public Audio {
+public:
+    explicit FakeAudio(FakeClock& clock) : clock(clock) {}
+    FakeClock& clock;
+    QStringList played;       // paths, in order
+    QVector<int> waits;       // bounds passed to waitForEnd
+    int playMs = 0;
+    bool requireFiles = false; // true: a file that does not exist is not played
+    int closes = 0;
+    std::unique_ptr<WavePlayer> newPlayer() override;
+};
+
 // A whole fake set rooted in one folder: home, documents and app data live
 // under root, and the current folder is root/station.
 struct FakePlatform {
@@ -90,7 +106,8 @@ struct FakePlatform {
     FakeBeeper beeper;
     FakeSettingsStore settings;
     FakeEnvironment env;
-    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env}; }
+    FakeAudio audio{clock};
+    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio}; }
 };
 
 } // namespace zr

@@ -205,7 +205,9 @@ void TestLoggingWindowMenus::postContestFocusAndKeys()
     QLineEdit* time = s.box("txtPostConTime");
     QLineEdit* date = s.box("txtPostConDate");
 
-    // The county box, the time box, then the date box in the tab order.
+    // The county box, the time box, then the date box in the tab order. The
+    // county box is open while the state box holds the home state.
+    s.box("txtCntry")->setText("ZR");
     s.box("txtSec")->setFocus();
     QTest::keyClick(s.box("txtSec"), Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), time);

@@ -1,0 +1,670 @@
+#include "logging/InStateEntry.h"
+
+#include "app/Owner.h"
+#include "keying/BlindFrm.h"
+#include "logging/Bearing.h"
+#include "logging/DxLists.h"
+#include "logging/LiveFigures.h"
+#include "logging/LoggingWindow.h"
+#include "logging/SectionTable.h"
+#include "logging/WinColor.h"
+#include "logstore/Preferences.h"
+#include "reports/CountyDialogs.h"
+#include "ui/KeyFilters.h"
+#include "ui/TypeAhead.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace zr {
+
+namespace {
+
+bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+int caretOf(const QLineEdit* b) { return b->hasSelectedText() ? b->selectionStart() : b->cursorPosition(); }
+
+BoxText boxText(const QLineEdit* b)
+{
+    return {b->text(), caretOf(b), int(b->selectedText().size())};
+}
+
+void applyBox(QLineEdit* b, const BoxText& t)
+{
+    if (b->text() != t.text)
+        b->setText(t.text);
+    if (t.selLength > 0)
+        b->setSelection(t.selStart, t.selLength);
+    else
+        b->setCursorPosition(t.selStart);
+}
+
+void setText(QLabel* l, const QString& text)
+{
+    if (l)
+        l->setText(text);
+}
+
+struct Province {
+    const char* begins;
+    const char* code;
+};
+constexpr Province kProvinces[] = {
+    {"VE1", "NS"}, {"VE2", "QU"}, {"VE3", "ON"}, {"VE4", "MB"}, {"VE5", "SK"},
+    {"VE6", "AB"}, {"VE7", "BC"}, {"VE8", "YT"}, {"VE9", "NB"}, {"VO1", "NF"},
+    {"VO2", "LB"}, {"VY1", "YT"}, {"VY2", "PE"},
+};
+
+const QString NotFound = QStringLiteral("Not Found");
+
+} // namespace
+
+QString provinceOfCall(const QString& call)
+{
+    if (call.size() <= 2)
+        return {};
+    const QString head = call.left(3);
+    for (const Province& p : kProvinces)
+        if (same(head, QString::fromLatin1(p.begins)))
+            return QString::fromLatin1(p.code);
+    return {};
+}
+
+InStateEntry::InStateEntry(Owner& owner, LoggingWindow* window)
+    : EntryCommon(owner, window), txtCall_(box(QStringLiteral("txtCall"))),
+      txtCntry_(box(QStringLiteral("txtCntry"))), txtSec_(box(QStringLiteral("txtSec")))
+{
+    for (QLineEdit* b : {txtCall_, txtCntry_, txtSec_})
+        watchBox(b);
+    connect(txtCall_, &QLineEdit::textChanged, this, &InStateEntry::txtCall_Change);
+    connect(txtCntry_, &QLineEdit::textChanged, this, &InStateEntry::txtCntry_Change);
+    if (auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup")))
+        connect(dup, &QPushButton::clicked, this, &InStateEntry::cmdDup_Click);
+    if (QAction* a = window_->menuItem(QStringLiteral("mnuRecall")))
+        connect(a, &QAction::triggered, this, &InStateEntry::mnuRecall_Click);
+    if (QAction* a = window_->menuItem(QStringLiteral("mnuClear")))
+        connect(a, &QAction::triggered, this, &InStateEntry::ClearEntry);
+    if (QAction* a = window_->menuItem(QStringLiteral("mnuChangeCounty")))
+        connect(a, &QAction::triggered, this, &InStateEntry::mnuChangeCounty_Click);
+    // A band change runs the state box's change handling again.
+    window_->figures().stateBoxChanged = [this] {
+        if (!txtCall_->text().isEmpty())
+            txtCntry_Change();
+    };
+}
+
+bool InStateEntry::timeOnRunning() const { return window_->figures().clock.TimeOnRunning; }
+
+DupeContext InStateEntry::dupeContext() const
+{
+    const QAction* list = window_->menuItem(QStringLiteral("mnuListPrevious"));
+    return {owner_.prefs.CurrentBand, owner_.prefs.CurrentMode, owner_.prefs.OwnCounty,
+            owner_.prefs.PartyState, list && list->isChecked()};
+}
+
+EntryBoxes InStateEntry::readBoxes() const
+{
+    return {txtCall_->text(), txtCntry_->text(), txtSec_->text(), false, false};
+}
+
+// ---- key and focus dispatch ----
+
+void InStateEntry::boxKeyPress(QLineEdit* b, int& KeyAscii)
+{
+    if (b == txtCall_)
+        txtCall_KeyPress(KeyAscii);
+    else if (b == txtCntry_)
+        txtCntry_KeyPress(KeyAscii);
+    else if (b == txtSec_)
+        txtSec_KeyPress(KeyAscii);
+}
+
+void InStateEntry::boxGotFocus(QLineEdit* b)
+{
+    if (b == txtCall_)
+        txtCall_GotFocus();
+    else if (b == txtCntry_)
+        txtCntry_GotFocus();
+    else if (b == txtSec_)
+        txtSec_GotFocus();
+}
+
+void InStateEntry::boxLostFocus(QLineEdit* b)
+{
+    if (b == txtCall_)
+        txtCall_LostFocus();
+}
+
+// ---- call box ----
+
+void InStateEntry::txtCall_KeyPress(int& KeyAscii)
+{
+    // The partial list's font follows the screen and the window's size.
+    if (QLabel* dupe = label(QStringLiteral("lblDupe"))) {
+        const double screenTwips = window_->screenArea().width() * double(TwipsPerPixel);
+        QFont f = dupe->font();
+        f.setPointSizeF(std::max(1.0, screenTwips * 9 / 9600 * owner_.prefs.FormSizePercent / 100));
+        dupe->setFont(f);
+    }
+    const QString before = txtCall_->text();
+    if (before.size() < 2) {
+        txtCntry_->clear();
+        for (const char* n : {"Label19", "Label22", "Label23"})
+            setText(label(QString::fromLatin1(n)), QString());
+    }
+    if (KeyAscii == KeyDoubleQuote)
+        KeyAscii = 0;
+    if (before.size() < 3 && timeOnRunning())
+        setStatus(QStringLiteral(" "));
+    if (!timeOnRunning()) {
+        setStatus(QStringLiteral("Click Log \"Time On\"!"));
+        beep();
+    }
+    // Enter and Space act elsewhere (logging, the cursor leaving the box);
+    // what they report must not be wiped by this key's partial check.
+    bool keepStatus = false;
+    if (KeyAscii == KeyEnter) {
+        KeyAscii = 0;
+        keepStatus = true;
+        Mains();
+    }
+    if (KeyAscii == KeySpace) {
+        KeyAscii = 0;
+        keepStatus = true;
+        txtCntry_->setFocus();
+    }
+    UpperCaseKey(KeyAscii);
+    PartialDupCheck(KeyAscii, !keepStatus);
+    if (DupeFlag == 1)
+        HoldAfterDupe();
+}
+
+void InStateEntry::txtCall_Change()
+{
+    if (dropPastedQuotes(txtCall_))
+        return;
+    owner_.keying.KeyingCall = txtCall_->text();
+    LookupCallPrefix();
+}
+
+void InStateEntry::txtCall_GotFocus()
+{
+    for (const char* n : {"cmdEdit", "cmdDelete"})
+        if (QWidget* w = window_->findChild<QWidget*>(QString::fromLatin1(n)))
+            w->hide();
+    if (voiceLevel() == 1 || voiceLevel() == 2)
+        BlindKeyPhone(QStringLiteral("Call"));
+    if (txtCall_->text().isEmpty()) {
+        auto* list = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        const int rows = list ? list->topLevelItemCount() : 0;
+        if (rows < owner_.log.LogCount && rows < 18)
+            window_->figures().RefreshRecentContacts();
+    }
+}
+
+void InStateEntry::txtCall_LostFocus()
+{
+    if (!txtCall_->text().isEmpty())
+        CheckPreviousContacts();
+    if (txtCntry_->text().isEmpty()) {
+        const QString code = provinceOfCall(txtCall_->text());
+        if (!code.isEmpty()) {
+            txtCntry_->setText(code);
+            txtCntry_->selectAll();
+        }
+    }
+}
+
+void InStateEntry::LookupCallPrefix()
+{
+    const PrefixLookupView v = zr::LookupCallPrefix(txtCall_->text(), txtCntry_->text(), owner_.prefixes,
+                                                    owner_.prefs.OwnLatitude, owner_.prefs.OwnLongitude);
+    if (v.txtCntry)
+        txtCntry_->setText(*v.txtCntry);
+    if (v.selectCntry)
+        txtCntry_->selectAll();
+    if (v.Label19)
+        setText(label(QStringLiteral("Label19")), *v.Label19);
+    if (v.Label22)
+        setText(label(QStringLiteral("Label22")), *v.Label22);
+    if (v.Label23)
+        setText(label(QStringLiteral("Label23")), *v.Label23);
+}
+
+void InStateEntry::Label25_Change()
+{
+    if (QLabel* l = label(QStringLiteral("Label25")))
+        owner_.keying.KeyingCounty = l->text().toUpper();
+}
+
+void InStateEntry::setOwnCountyLabel(const QString& county)
+{
+    setText(label(QStringLiteral("Label25")), county);
+    Label25_Change();
+}
+
+// ---- state box ----
+
+void InStateEntry::txtCntry_GotFocus()
+{
+    if (voiceLevel() == 2)
+        BlindKeyPhone(QStringLiteral("SPC"));
+    if (txtCntry_->text().isEmpty()) {
+        txtCntry_->setText(owner_.prefs.PartyState);
+        txtCntry_->selectAll();
+    }
+}
+
+void InStateEntry::txtCntry_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == KeyDoubleQuote)
+        KeyAscii = 0;
+    if (KeyAscii == KeyEnter) {
+        KeyAscii = 0;
+        Mains();
+    } else if (KeyAscii == KeySpace && caretOf(txtCntry_) == 0) {
+        KeyAscii = 0;
+        txtSec_->setFocus();
+    }
+    if (KeyAscii >= '0' && KeyAscii <= '9') {
+        // The digit counts as a Space in the county box, which gets the focus.
+        const TypeAheadResult r = inStateCountyKey(owner_.counties, KeyAscii, boxText(txtSec_));
+        applyBox(txtSec_, r.box);
+        if (r.key != 0 && r.key != KeySpace)
+            txtSec_->insert(QString(QChar(r.key)));
+        else if (r.key == KeySpace)
+            txtSec_->insert(QStringLiteral(" "));
+        KeyAscii = 0;
+        txtSec_->setFocus();
+    }
+    if (KeyAscii != 0 && KeyAscii != KeySpace && caretOf(txtCntry_) == 0)
+        txtCntry_->clear();
+    if (KeyAscii != 0 && (txtCntry_->text().isEmpty() || caretOf(txtCntry_) < 2))
+        UpperCaseKey(KeyAscii);
+    if (KeyAscii != 0 && KeyAscii != KeySpace && caretOf(txtCntry_) == 2) {
+        const QString t = txtCntry_->text();
+        txtCntry_->setText(t.left(1) + t.right(1).toLower());
+        txtCntry_->setCursorPosition(2);
+    }
+    if (txtCntry_->text().size() > 1 && KeyAscii != 0) {
+        const TypeAheadResult r = CountryTypeAhead(owner_.prefixes, KeyAscii, boxText(txtCntry_));
+        if (r.row > 0) {
+            applyBox(txtCntry_, r.box);
+            KeyAscii = 0;
+            const PrefixLookupView v = countryReadouts(owner_.prefixes, r.row, owner_.prefs.OwnLatitude,
+                                                       owner_.prefs.OwnLongitude);
+            setText(label(QStringLiteral("Label19")), owner_.prefixes.PrefixContinent[size_t(r.row)]);
+            if (v.Label22)
+                setText(label(QStringLiteral("Label22")), *v.Label22);
+            if (v.Label23)
+                setText(label(QStringLiteral("Label23")), *v.Label23);
+        }
+        if (KeyAscii == KeySpace) {
+            KeyAscii = 0;
+            txtSec_->setFocus();
+        }
+    }
+}
+
+void InStateEntry::txtCntry_Change()
+{
+    if (dropPastedQuotes(txtCntry_))
+        return;
+    const QString text = txtCntry_->text();
+    if (QLabel* h = window_->lblStation(4))
+        h->setEnabled(same(text, owner_.prefs.PartyState));
+    if (text.size() == 2) {
+        const PrefixLookupView v = stateReadouts(text, owner_.states, owner_.prefs.OwnLatitude,
+                                                 owner_.prefs.OwnLongitude);
+        if (v.Label19)
+            setText(label(QStringLiteral("Label19")), *v.Label19);
+        if (v.Label22)
+            setText(label(QStringLiteral("Label22")), *v.Label22);
+        if (v.Label23)
+            setText(label(QStringLiteral("Label23")), *v.Label23);
+    }
+    QLabel* isNew = label(QStringLiteral("Label3"));
+    if (!isNew)
+        return;
+    bool show = false;
+    if (text.size() > 2) {
+        show = true;
+        for (const QString& skip : {NotFound, QStringLiteral("Hawaii"), QStringLiteral("Alaska"),
+                                    QStringLiteral("Canada"), QStringLiteral("USA")})
+            if (same(text, skip))
+                show = false;
+        if (show) {
+            const int band = dxBandIndex(owner_.prefs.CurrentBand);
+            if (band >= 0 && window_->figures().figures.BandDx.contains(band, text))
+                show = false;
+        }
+    }
+    isNew->setVisible(show);
+}
+
+// ---- county box ----
+
+void InStateEntry::txtSec_GotFocus()
+{
+    QLabel* heading = window_->lblStation(4);
+    if (!same(txtCntry_->text(), owner_.prefs.PartyState)) {
+        txtCall_->setFocus();
+        if (heading)
+            heading->setEnabled(false);
+    } else if (heading) {
+        heading->setEnabled(true);
+    }
+    if (voiceLevel() == 2)
+        BlindKeyPhone(QStringLiteral("County"));
+}
+
+void InStateEntry::txtSec_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == KeyDoubleQuote)
+        KeyAscii = 0;
+    if (KeyAscii == KeyEnter) {
+        KeyAscii = 0;
+        Mains();
+        return;
+    }
+    if (KeyAscii == 0)
+        return;
+    const TypeAheadResult r = inStateCountyKey(owner_.counties, KeyAscii, boxText(txtSec_));
+    applyBox(txtSec_, r.box);
+    KeyAscii = r.key;
+    if (r.sendTab) {
+        KeyAscii = 0;
+        sendTab();
+    }
+}
+
+// ---- duplicate rules ----
+
+void InStateEntry::PartialDupCheck(int KeyAscii, bool writeStatus)
+{
+    if (!writeStatus) {
+        setDupeList(QString(), false);
+        return;
+    }
+    setStatusBack(ColorTeal);
+    setDupeList(QString(), false);
+    const PartialDupes p = zr::PartialDupCheck(owner_.log, dupeContext(), KeyAscii, txtCall_->text(),
+                                               window_->PartialDupesOn == 1, timeOnRunning(), true);
+    if (KeyAscii > 45 && KeyAscii < 91 && window_->PartialDupesOn == 1)
+        setDupeList(p.lblDupe, p.listShown);
+    if (p.lblDialog)
+        setStatus(*p.lblDialog);
+    if (p.beep)
+        beep();
+}
+
+void InStateEntry::HoldAfterDupe()
+{
+    // Measured on the monotonic clock: a wall clock set back cannot lengthen it.
+    if (dupeSeen_) {
+        const std::int64_t left = lastDupeMono_ + DupeHoldMs - owner_.platform.clock->monotonicMs();
+        if (left > 0)
+            owner_.platform.clock->holdMs(int(std::min<std::int64_t>(left, DupeHoldMs)));
+    }
+    DupeFlag = 0;
+}
+
+void InStateEntry::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
+{
+    auto* list = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    if (out.listCleared && list)
+        list->clear();
+    if (list)
+        for (const QStringList& row : out.listRows)
+            list->addTopLevelItem(new QTreeWidgetItem(row));
+    if (!out.entryCleared) {
+        if (b.txtSec != txtSec_->text()) {
+            txtSec_->setText(b.txtSec);
+            if (b.secSelected)
+                txtSec_->selectAll();
+        }
+        if (b.txtCntry != txtCntry_->text()) {
+            txtCntry_->setText(b.txtCntry);
+            if (b.cntrySelected)
+                txtCntry_->selectAll();
+        }
+    }
+    if (out.lblDialog) {
+        setStatus(*out.lblDialog);
+        setStatusBack(ColorDupe);
+    }
+    if (out.partialLabelPlain)
+        setDupeList(out.partialLabelEmptied ? QString() : label(QStringLiteral("lblDupe"))->text(), false);
+    for (int i = 0; i < out.beeps; ++i)
+        beep();
+    if (out.dupePrompt) {
+        BlindKeyPhone(QStringLiteral("Dupe"));
+        if (voiceLevel() != 0)
+            owner_.blindFrm()->waitForPrompt(BlindFrm::PromptWaitLimitMs);
+    }
+    if (out.DupeFlag == 1) {
+        DupeFlag = 1;
+        LastDupeTime = owner_.platform.clock->localNow();
+        lastDupeMono_ = owner_.platform.clock->monotonicMs();
+        dupeSeen_ = true;
+    }
+    if (out.entryCleared) {
+        txtCall_->setFocus();
+        clearBoxesAndReadouts();
+    }
+}
+
+void InStateEntry::clearBoxesAndReadouts()
+{
+    txtCntry_->clear();
+    txtCall_->clear();
+    txtSec_->clear();
+    for (const char* n : {"Label19", "Label22", "Label23"})
+        setText(label(QString::fromLatin1(n)), QString());
+    if (QLabel* h = window_->lblStation(4))
+        h->setEnabled(false);
+}
+
+void InStateEntry::CheckPreviousContacts()
+{
+    DupeFlag = 0;
+    EntryBoxes b = readBoxes();
+    const DupeOutcome out = instate::CheckPreviousContacts(owner_.log, dupeContext(), b);
+    applyOutcome(out, b);
+}
+
+void InStateEntry::DupCheck()
+{
+    DupeFlag = 0;
+    EntryBoxes b = readBoxes();
+    const DupeOutcome out = instate::DupCheck(owner_.log, dupeContext(), b);
+    applyOutcome(out, b);
+}
+
+void InStateEntry::cmdDup_Click()
+{
+    setDupeList(label(QStringLiteral("lblDupe"))->text(), false);
+    auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup"));
+    if (window_->PartialDupesOn == 1) {
+        window_->PartialDupesOn = 0;
+        if (dup)
+            dup->setText(QStringLiteral("Off"));
+    } else {
+        window_->PartialDupesOn = 1;
+        if (dup)
+            dup->setText(QStringLiteral("On"));
+    }
+    txtCall_->setFocus();
+}
+
+// ---- logging ----
+
+void InStateEntry::CheckRequiredFields()
+{
+    MissingFieldFlag = 0;
+    auto fail = [this](const QString& text, QLineEdit* focus) {
+        beep();
+        setStatus(text);
+        MissingFieldFlag = 1;
+        focus->setFocus();
+    };
+    if (same(txtCntry_->text(), owner_.prefs.PartyState) && txtSec_->text().isEmpty())
+        fail(QStringLiteral("Need County!"), txtSec_);
+    if (txtCall_->text().size() < 3)
+        fail(QStringLiteral("Need Call Sign!"), txtCall_);
+    // A prefix that was not found names no country either.
+    if (txtCntry_->text().isEmpty() || txtCntry_->text() == NotFound)
+        fail(QStringLiteral("Need Country!"), txtCntry_);
+}
+
+void InStateEntry::CheckSection()
+{
+    BadSectionFlag = 1;
+    if (sectionRowOf(txtCntry_->text()) > 0) {
+        BadSectionFlag = 0;
+        QLabel* continent = label(QStringLiteral("Label19"));
+        if (continent && continent->text().isEmpty())
+            continent->setText(QStringLiteral("NA"));
+        return;
+    }
+    beep();
+    setStatus(QStringLiteral("Invald Section!"));
+    txtCntry_->setFocus();
+}
+
+void InStateEntry::CheckCounty()
+{
+    BadCountyFlag = 1;
+    const CountyTable& t = owner_.counties;
+    for (int i = 1; i <= t.CountyCount; ++i)
+        if (same(t.CountyName[size_t(i)], txtSec_->text())) {
+            BadCountyFlag = 0;
+            return;
+        }
+    beep();
+    setStatus(txtSec_->text() + QStringLiteral(" is not a valid county!"));
+    txtSec_->setFocus();
+}
+
+void InStateEntry::Mains()
+{
+    QString date, time;
+    if (!contactDateTime(date, time))
+        return;
+    if (!same(txtCntry_->text(), owner_.prefs.PartyState))
+        txtSec_->clear();
+    if (!timeOnRunning())
+        window_->figures().cmdLogOn_Click();
+    CheckRequiredFields();
+    BadSectionFlag = 0;
+    if (txtCntry_->text().size() == 2)
+        CheckSection();
+    const QString full = CountyNameFromAbbrev(owner_.counties, txtSec_->text());
+    if (!full.isEmpty())
+        txtSec_->setText(full);
+    DupCheck();
+    BadCountyFlag = 0;
+    if (!txtSec_->text().isEmpty())
+        CheckCounty();
+
+    bool logged = false;
+    bool kept = false;   // refused by the store: the contact stays in the boxes
+    LogRecord r;
+    if (MissingFieldFlag == 0 && DupeFlag == 0 && BadSectionFlag == 0 && BadCountyFlag == 0) {
+        if (relogSource_) {
+            // The contact just logged, again, with the county sent changed.
+            r = *relogSource_;
+            r.LogCountySent = owner_.prefs.OwnCounty;
+        } else {
+            r.LogCall = txtCall_->text();
+            r.LogSpc = txtCntry_->text();
+            r.LogCounty = txtSec_->text();
+            r.LogCountySent = owner_.prefs.OwnCounty;
+            r.LogDate = date;
+            r.LogTime = time;
+            r.LogMode = owner_.prefs.CurrentMode;
+            r.LogBand = owner_.prefs.CurrentBand;
+            r.LogFreq = owner_.RigFrequencyText;
+        }
+        setStatusBack(ColorTeal);
+        setStatus(QString());
+        setDupeList(QString(), false);
+        // A refusal here is shown (and heard) by the append step itself.
+        logged = appendAndCount(r) == Append::Logged;
+        kept = !logged;
+    }
+    if (!kept && BadSectionFlag == 0 && MissingFieldFlag == 0 && BadCountyFlag == 0) {
+        clearBoxesAndReadouts();
+        txtCall_->setFocus();
+    }
+    setDupeList(QString(), false);
+    window_->figures().UpdateQsoRate();
+    if (!kept)
+        owner_.RigFrequencyText.clear();
+
+    if (logged && owner_.prefs.IsRover == 1 && RelogIndex == 0 && roverDialog()->count() > 1)
+        RelogForOtherCounties(r);
+}
+
+void InStateEntry::RelogForOtherCounties(const LogRecord& logged)
+{
+    frmCountyChangeRover* rover = roverDialog();
+    // Whatever happens below, the own county is the list's first again.
+    struct Restore {
+        InStateEntry* self;
+        frmCountyChangeRover* rover;
+        ~Restore()
+        {
+            self->owner_.prefs.OwnCounty = rover->item(0);
+            self->setOwnCountyLabel(rover->item(0));
+            self->RelogIndex = 0;
+            self->relogSource_.reset();
+        }
+    } restore{this, rover};
+    const int n = rover->count();
+    for (int i = 1; i < n; ++i) {
+        RelogIndex = i;
+        owner_.prefs.OwnCounty = rover->item(i);
+        setOwnCountyLabel(rover->item(i));
+        // The contact goes back into the boxes as it was logged.
+        mnuRecall_Click();
+        txtCntry_->setText(logged.LogSpc);
+        txtSec_->setText(logged.LogCounty);
+        relogSource_ = logged;
+        Mains();
+        relogSource_.reset();
+    }
+}
+
+void InStateEntry::mnuRecall_Click()
+{
+    if (owner_.log.LogCount < 1)
+        return;
+    txtCall_->setText(owner_.log.rec[size_t(owner_.log.LogCount)].LogCall);
+    txtSec_->setFocus();
+    txtSec_->selectAll();
+}
+
+frmCountyChangeRover* InStateEntry::roverDialog()
+{
+    if (!rover_) {
+        rover_ = new frmCountyChangeRover(owner_, window_);
+        rover_->setObjectName(QStringLiteral("frmCountyChangeRover"));
+    }
+    return rover_;
+}
+
+void InStateEntry::mnuChangeCounty_Click()
+{
+    frmCountyChange dialog(owner_, [this] { return roverDialog(); }, window_);
+    dialog.setObjectName(QStringLiteral("frmCountyChange"));
+    dialog.exec();
+    SavePreferences(owner_);
+    setOwnCountyLabel(owner_.prefs.OwnCounty);
+}
+
+} // namespace zr

@@ -1,0 +1,91 @@
+#pragma once
+// Contact entry of the in-state window: the call box (upper case, partial
+// duplicates, the prefix lookup, the province of a Canadian call), the state
+// box and the county box with their completions, Mains with its checks and
+// the append, the duplicate rules as the window shows them, Recall, and the
+// rover's re-log once per extra county of a county line.
+
+#include "logging/DupeRules.h"
+#include "logging/EntryCommon.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <optional>
+
+class frmCountyChangeRover;
+
+namespace zr {
+
+// The province of a Canadian call from its first three characters (letter
+// case ignored), or empty text.
+QString provinceOfCall(const QString& call);
+
+class InStateEntry : public EntryCommon {
+    Q_OBJECT
+public:
+    InStateEntry(Owner& owner, LoggingWindow* window);
+
+    void Mains();
+    void mnuRecall_Click();
+    void cmdDup_Click();
+    void mnuChangeCounty_Click();
+
+    // Own county shown in Label25; the CW macros take it in capitals.
+    void Label25_Change();
+    void setOwnCountyLabel(const QString& county);
+
+    // The rover's county-line list, created hidden on first use.
+    frmCountyChangeRover* roverDialog();
+
+    // Handlers, public for the window and the keyers.
+    void txtCall_KeyPress(int& KeyAscii);
+    void txtCall_Change();
+    void txtCall_GotFocus();
+    void txtCall_LostFocus();
+    void txtCntry_GotFocus();
+    void txtCntry_KeyPress(int& KeyAscii);
+    void txtCntry_Change();
+    void txtSec_GotFocus();
+    void txtSec_KeyPress(int& KeyAscii);
+
+    int DupeFlag = 0;
+    QDateTime LastDupeTime;   // local time of the last duplicate (shown nowhere)
+    int MissingFieldFlag = 0;
+    int BadSectionFlag = 0;
+    int BadCountyFlag = 0;
+    int RelogIndex = 0;
+
+    // The longest the window is held after a duplicate.
+    static constexpr int DupeHoldMs = 3000;
+
+protected:
+    void boxKeyPress(QLineEdit* box, int& KeyAscii) override;
+    void boxGotFocus(QLineEdit* box) override;
+    void boxLostFocus(QLineEdit* box) override;
+
+private:
+    DupeContext dupeContext() const;
+    EntryBoxes readBoxes() const;
+    void applyOutcome(const DupeOutcome& out, const EntryBoxes& boxes);
+    void PartialDupCheck(int KeyAscii, bool writeStatus);
+    void HoldAfterDupe();
+    void CheckPreviousContacts();
+    void DupCheck();
+    void CheckRequiredFields();
+    void CheckSection();
+    void CheckCounty();
+    void LookupCallPrefix();
+    void clearBoxesAndReadouts();
+    void RelogForOtherCounties(const LogRecord& logged);
+    bool timeOnRunning() const;
+
+    QLineEdit* txtCall_;
+    QLineEdit* txtCntry_;
+    QLineEdit* txtSec_;
+    std::int64_t lastDupeMono_ = 0;
+    bool dupeSeen_ = false;
+    std::optional<LogRecord> relogSource_;   // the contact being logged again
+    QPointer<frmCountyChangeRover> rover_;
+};
+
+} // namespace zr

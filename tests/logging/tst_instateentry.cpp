@@ -1,0 +1,481 @@
+// The in-state window's contact entry, driven with real keys: what is
+// appended to "log.txt", what the status line says, where the focus goes.
+
+#include "logging/Score.h"
+#include "logging/WinColor.h"
+#include "reports/CountyDialogs.h"
+#include "tests/logging/InStateEntryFixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QPushButton>
+#include <QDir>
+#include <QTreeWidget>
+
+using namespace zr;
+using namespace zr::entrytest;
+
+namespace {
+
+QByteArray line(const char* call, const char* spc, const char* county, const char* sent,
+                const char* time = "14:00:00")
+{
+    return QByteArray("\"") + call + "\",\"\",\"\",\"" + spc + "\",\"" + county + "\",\"\",\"" + sent
+           + "\",\"\",\"\",\"\",\"\",\"2026/09/12\",\"" + time + "\",\"CW\",\"20\",0,\"\",\"\",\"\"\r\n";
+}
+
+QColor statusBack(const Station& s)
+{
+    return s.w->findChild<QLabel*>(QStringLiteral("lblDialog"))->palette().color(QPalette::Window);
+}
+
+} // namespace
+
+class TestInStateEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void entries_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("beeps");
+        const QByteArray none;
+        QTest::newRow("state") << "w1aw ct\r" << line("W1AW", "CT", "", "Lanyon") << "" << "txtCall" << 0;
+        QTest::newRow("home county completed")
+            << "k1abc zr lany\r" << line("K1ABC", "ZR", "Lanyon", "Lanyon") << "" << "txtCall" << 0;
+        QTest::newRow("county abbreviation")
+            << "k1abc zr mrdl\r" << line("K1ABC", "ZR", "Marrowdale", "Lanyon") << "" << "txtCall" << 0;
+        QTest::newRow("county with a blank")
+            << "k1abc zr la c\r" << line("K1ABC", "ZR", "La Cresta", "Lanyon") << "" << "txtCall" << 0;
+        QTest::newRow("dx from the prefix")
+            << "dl1abc\r" << line("DL1ABC", "Germany", "", "Lanyon") << "" << "txtCall" << 0;
+        QTest::newRow("province on leaving the call box")
+            << "ve3abc \r" << line("VE3ABC", "ON", "", "Lanyon") << "" << "txtCall" << 0;
+        QTest::newRow("VE8 is the Yukon")
+            << "ve8abc \r" << line("VE8ABC", "YT", "", "Lanyon") << "" << "txtCall" << 0;
+        QTest::newRow("need county") << "k1abc zr\r" << none << "Need County!" << "txtSec" << 1;
+        QTest::newRow("need call sign") << "k1 ct\r" << none << "Need Call Sign!" << "txtCall" << 1;
+        QTest::newRow("not found is no country")
+            << "ab\r" << none << "Need Country!" << "txtCntry" << 2;
+        QTest::newRow("bad section") << "k1abc xx\r" << none << "Invald Section!" << "txtCntry" << 1;
+        QTest::newRow("bad county")
+            << "k1abc zr qqq\r" << none << "Qqq is not a valid county!" << "txtSec" << 1;
+        QTest::newRow("quotes never reach a box")
+            << "w1\"a'w c't\r" << line("W1AW", "CT", "", "Lanyon") << "" << "txtCall" << 0;
+    }
+    void entries()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QByteArray, appended);
+        QFETCH(QString, status);
+        QFETCH(QString, focus);
+        QFETCH(int, beeps);
+        Station s;
+        s.type(keys);
+        QCOMPARE(s.appended(), appended);
+        QCOMPARE(s.t.owner.log.LogCount, appended.isEmpty() ? 0 : 1);
+        QCOMPARE(s.status(), status);
+        QCOMPARE(s.focusName(), focus);
+        QCOMPARE(s.t.fake.beeper.count, beeps);
+        if (!appended.isEmpty()) {
+            QCOMPARE(s.call()->text(), QString());
+            QCOMPARE(s.cntry()->text(), QString());
+            QCOMPARE(s.sec()->text(), QString());
+        }
+    }
+
+    void provinces_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("code");
+        const char* rows[][2] = {{"VE1AA", "NS"}, {"VE2AA", "QU"}, {"ve3aa", "ON"}, {"VE4AA", "MB"},
+                                 {"VE5AA", "SK"}, {"VE6AA", "AB"}, {"VE7AA", "BC"}, {"VE8AA", "YT"},
+                                 {"VE9AA", "NB"}, {"VO1AA", "NF"}, {"Vo2AA", "LB"}, {"VY1AA", "YT"},
+                                 {"VY2AA", "PE"}, {"VE0AA", ""},   {"W1AW", ""},    {"VE", ""}};
+        for (const auto& r : rows)
+            QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+    }
+    void provinces()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, code);
+        QCOMPARE(provinceOfCall(call), code);
+    }
+
+    void clockOffReminderAndStart()
+    {
+        Station s({}, false);
+        s.type(QStringLiteral("w"));
+        QCOMPARE(s.status(), QStringLiteral("Click Log \"Time On\"!"));
+        QCOMPARE(s.t.fake.beeper.count, 1);
+        QCOMPARE(s.call()->text(), QStringLiteral("W"));
+        s.type(QStringLiteral("1aw ct\r"));
+        QVERIFY(s.w->figures().clock.TimeOnRunning);
+        QCOMPARE(s.t.owner.log.LogCount, 1);
+    }
+
+    void callBoxKeys()
+    {
+        Station s;
+        s.type(QStringLiteral("kab"));
+        QCOMPARE(s.status(), NotNumericText);
+        QCOMPARE(s.t.fake.beeper.count, 1);
+        s.call()->clear();
+        s.type(QStringLiteral("k/a"));
+        QCOMPARE(s.status(), QStringLiteral(" "));
+        s.call()->clear();
+        s.type(QStringLiteral("w1abcdefghijkl"));
+        QCOMPARE(s.call()->text(), QStringLiteral("W1ABCDEFGHIJ"));   // 12 at most
+        QCOMPARE(s.t.owner.keying.KeyingCall, QStringLiteral("W1ABCDEFGHIJ"));
+        // Pasted text keeps its case but loses its quotes.
+        s.call()->clear();
+        QApplication::clipboard()->setText(QStringLiteral("w1\"a'w"));
+        s.call()->paste();
+        QCOMPARE(s.call()->text(), QStringLiteral("w1aw"));
+        // Esc clears the entry.
+        s.type(QStringLiteral(" ct"));
+        s.type(QStringLiteral("\x1b"));
+        QCOMPARE(s.call()->text(), QString());
+        QCOMPARE(s.cntry()->text(), QString());
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+    }
+
+    void prefixLookup()
+    {
+        Station s;
+        s.type(QStringLiteral("dl1abc"));
+        QCOMPARE(s.cntry()->text(), QStringLiteral("Germany"));
+        QCOMPARE(s.cntry()->selectedText(), QStringLiteral("Germany"));
+        QCOMPARE(s.text("Label19"), QStringLiteral("EU"));
+        QVERIFY(!s.text("Label22").isEmpty());
+        QVERIFY(!s.text("Label23").isEmpty());
+        // A new first character empties the box and the read-outs first.
+        s.call()->clear();
+        s.type(QStringLiteral("kh6a"));
+        QCOMPARE(s.cntry()->text(), QStringLiteral("HI"));
+        QCOMPARE(s.text("Label19"), QStringLiteral("OC"));
+        s.call()->clear();
+        s.type(QStringLiteral("a"));
+        QCOMPARE(s.cntry()->text(), QStringLiteral("Not Found"));
+        QCOMPARE(s.text("Label22"), QString());
+    }
+
+    void stateAndCountyBoxes()
+    {
+        Station s;
+        s.type(QStringLiteral("k1abc "));
+        QCOMPARE(s.focusName(), QStringLiteral("txtCntry"));
+        QCOMPARE(s.cntry()->text(), QStringLiteral("ZR"));
+        QCOMPARE(s.cntry()->selectedText(), QStringLiteral("ZR"));
+        // A state other than the home state: the county box sends the cursor back.
+        s.type(QStringLiteral("va "));
+        QCOMPARE(s.cntry()->text(), QStringLiteral("VA"));
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+        QVERIFY(!s.w->lblStation(4)->isEnabled());
+        // Country completion after the second letter.
+        s.cntry()->clear();
+        s.type(QStringLiteral(" ger"));
+        QCOMPARE(s.cntry()->text(), QStringLiteral("Germany"));
+        QCOMPARE(s.cntry()->selectedText(), QStringLiteral("many"));
+        QCOMPARE(s.text("Label19"), QStringLiteral("EU"));
+        QVERIFY(s.w->findChild<QLabel*>(QStringLiteral("Label3"))->isVisibleTo(s.w));
+        // The home state opens the county box; a digit moves there and is typed nowhere.
+        s.cntry()->clear();
+        s.cntry()->setFocus();
+        s.type(QStringLiteral("zr5"));
+        QCOMPARE(s.focusName(), QStringLiteral("txtSec"));
+        QCOMPARE(s.cntry()->text(), QStringLiteral("ZR"));
+        QCOMPARE(s.sec()->text(), QString());
+        QVERIFY(s.w->lblStation(4)->isEnabled());
+        // Completion, then Space accepts it and hands the focus on.
+        s.type(QStringLiteral("marrowd"));
+        QCOMPARE(s.sec()->text(), QStringLiteral("Marrowdale"));
+        QCOMPARE(s.sec()->selectedText(), QStringLiteral("ale"));
+        s.type(QStringLiteral(" "));
+        QCOMPARE(s.sec()->text(), QStringLiteral("Marrowdale"));
+        QVERIFY(s.focusName() != QStringLiteral("txtSec"));
+    }
+
+    void duplicates_data()
+    {
+        QTest::addColumn<QVector<LogRecord>>("log");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("logged");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("home station, same counties: refused at logging")
+            << QVector<LogRecord>{record("K1ABC", "ZR", "Marrow", "Lanyon")} << "k1abc \r"
+            << "Duplicate K1ABC 09/12 13:00:00  Rec#  1" << false << true;
+        QTest::newRow("home station, other county received: logged")
+            << QVector<LogRecord>{record("K1ABC", "ZR", "Marrow", "Lanyon")} << "k1abc  abe\r" << ""
+            << true << false;
+        QTest::newRow("home station, advisory on leaving the call box")
+            << QVector<LogRecord>{record("K1ABC", "ZR", "Marrow", "Lanyon")} << "k1abc "
+            << "Dupe if not rover!  K1ABC  09/26  13:00:00   Rec#  1" << false << true;
+        QTest::newRow("outside station, refused on leaving the call box")
+            << QVector<LogRecord>{record("W1AW", "CT", "", "Lanyon")} << "w1aw "
+            << "Duplicate W1AW 09/12 13:00:00  Rec#  1" << false << true;
+        QTest::newRow("outside station from another own county: logged")
+            << QVector<LogRecord>{record("W1AW", "CT", "", "Marrow")} << "w1aw \r" << "" << true << false;
+        QTest::newRow("other band: logged")
+            << QVector<LogRecord>{record("W1AW", "CT", "", "Lanyon", "40")} << "w1aw \r" << "" << true
+            << false;
+        QTest::newRow("other mode: logged")
+            << QVector<LogRecord>{record("W1AW", "CT", "", "Lanyon", "20", "PH")} << "w1aw \r" << ""
+            << true << false;
+    }
+    void duplicates()
+    {
+        QFETCH(QVector<LogRecord>, log);
+        QFETCH(QString, keys);
+        QFETCH(QString, status);
+        QFETCH(bool, logged);
+        QFETCH(bool, red);
+        Station s(log);
+        s.type(keys);
+        QCOMPARE(s.status(), status);
+        QCOMPARE(s.t.owner.log.LogCount, int(log.size()) + (logged ? 1 : 0));
+        QCOMPARE(s.appended().isEmpty(), !logged);
+        QCOMPARE(statusBack(s) == colorFromBgr(ColorDupe), red);
+        if (status.startsWith(QStringLiteral("Duplicate"))) {
+            QCOMPARE(s.call()->text(), QString());
+            QCOMPARE(s.cntry()->text(), QString());
+            QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+            QVERIFY(s.entry->DupeFlag == 1 || !s.t.fake.clock.holds.isEmpty());
+        }
+    }
+
+    void partialDuplicates()
+    {
+        Station s({record("K1ABC", "ZR", "Marrow", "Lanyon"), record("K1ABD", "ZR", "Marrow", "Lanyon"),
+                   record("K1ABE", "ZR", "Marrow", "Marrow")});
+        s.type(QStringLiteral("k1a"));
+        QCOMPARE(s.text("lblDupe"), QStringLiteral("K1ABD K1ABC "));
+        QCOMPARE(s.status(), QStringLiteral(" "));
+        s.type(QStringLiteral("b"));
+        QCOMPARE(s.status(), PossibleDuplicateText);
+        QTest::keyClick(s.call(), Qt::Key_Backspace);
+        QCOMPARE(s.text("lblDupe"), QString());
+        // Switched off: no list, the digit check still works.
+        QTest::mouseClick(s.w->findChild<QPushButton*>(QStringLiteral("cmdDup")), Qt::LeftButton);
+        QCOMPARE(s.w->findChild<QPushButton*>(QStringLiteral("cmdDup"))->text(), QStringLiteral("Off"));
+        s.call()->clear();
+        s.type(QStringLiteral("k1ab"));
+        QCOMPARE(s.text("lblDupe"), QString());
+        s.call()->clear();
+        s.type(QStringLiteral("kab"));
+        QCOMPARE(s.status(), NotNumericText);
+    }
+
+    void holdAfterDuplicate()
+    {
+        Station s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
+        // Enter in the call box finds the duplicate and holds the window.
+        s.type(QStringLiteral("k1abc\r"));
+        QVERIFY(s.status().startsWith(QStringLiteral("Duplicate K1ABC")));
+        QCOMPARE(s.t.fake.clock.holds, QVector<int>{3000});
+        QCOMPARE(s.entry->DupeFlag, 0);
+        s.type(QStringLiteral("w"));
+        QCOMPARE(s.t.fake.clock.holds.size(), 1);   // later keys are not held
+        // Found from the state box: the next call-box key waits out the rest,
+        // on the monotonic clock, whatever the wall clock does.
+        s.call()->clear();
+        s.type(QStringLiteral("k1abc \r"));
+        QCOMPARE(s.entry->DupeFlag, 1);
+        s.t.fake.clock.mono += 1000;
+        s.t.fake.clock.utc = s.t.fake.clock.utc.addSecs(-3600);
+        s.type(QStringLiteral("w"));
+        QCOMPARE(s.t.fake.clock.holds, (QVector<int>{3000, 2000}));
+        QCOMPARE(s.call()->text(), QStringLiteral("W"));
+    }
+
+    void roverRelog_data()
+    {
+        QTest::addColumn<QVector<LogRecord>>("log");
+        QTest::addColumn<QStringList>("counties");
+        QTest::addColumn<QByteArray>("appended");
+        const QByteArray w1 = line("W1AW", "CT", "", "Abernell");
+        const QByteArray w2 = line("W1AW", "CT", "", "Lanyon");
+        const QByteArray w3 = line("W1AW", "CT", "", "Marrow");
+        QTest::newRow("one county: logged once")
+            << QVector<LogRecord>{} << QStringList{"Abernell"} << w1;
+        QTest::newRow("three counties: once each")
+            << QVector<LogRecord>{} << QStringList{"Marrow", "Abernell", "Lanyon"} << w1 + w2 + w3;
+        QTest::newRow("a duplicate county is skipped")
+            << QVector<LogRecord>{record("W1AW", "CT", "", "Lanyon")}
+            << QStringList{"Marrow", "Abernell", "Lanyon"} << w1 + w3;
+    }
+    void roverRelog()
+    {
+        QFETCH(QVector<LogRecord>, log);
+        QFETCH(QStringList, counties);
+        QFETCH(QByteArray, appended);
+        Station s(log);
+        s.t.owner.prefs.IsRover = 1;
+        frmCountyChangeRover* rover = s.entry->roverDialog();
+        for (const QString& c : counties) {
+            rover->text1()->setText(c);
+            rover->ValidateRoverCounty();
+            rover->AddRoverCounty();
+        }
+        s.t.owner.prefs.OwnCounty = rover->item(0);
+        s.entry->setOwnCountyLabel(rover->item(0));
+        s.call()->setFocus();
+        s.type(QStringLiteral("w1aw ct\r"));
+        QCOMPARE(s.appended(), appended);
+        QCOMPARE(s.t.owner.prefs.OwnCounty, QStringLiteral("Abernell"));
+        QCOMPARE(s.text("Label25"), QStringLiteral("Abernell"));
+        QCOMPARE(s.t.owner.keying.KeyingCounty, QStringLiteral("ABERNELL"));
+        QCOMPARE(s.entry->RelogIndex, 0);
+        QCOMPARE(s.call()->text(), QString());
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+    }
+
+    void failedAppendKeepsTheContact()
+    {
+        Station s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
+        const float points = s.w->figures().figures.QsoPoints;
+        // The log file cannot be written: a folder stands in its place.
+        QVERIFY(QFile::remove(s.t.stationFile(QStringLiteral("log.txt"))));
+        QVERIFY(QDir().mkdir(s.t.stationFile(QStringLiteral("log.txt"))));
+        const int shown = s.t.fake.dialogs.shown.size();
+        s.type(QStringLiteral("w1aw ct\r"));
+        QCOMPARE(s.status(), NotLoggedText);
+        QCOMPARE(s.t.owner.log.LogCount, 1);
+        QCOMPARE(s.t.owner.log.rec[2].LogCall, QString());
+        QCOMPARE(s.w->figures().figures.QsoPoints, points);
+        QCOMPARE(s.call()->text(), QStringLiteral("W1AW"));
+        QCOMPARE(s.cntry()->text(), QStringLiteral("CT"));
+        QCOMPARE(s.t.fake.dialogs.shown.size(), shown + 1);   // the write failure was reported
+        // Once the file can be written again, Enter logs it.
+        QVERIFY(QDir().rmdir(s.t.stationFile(QStringLiteral("log.txt"))));
+        s.t.writeStationFile(QStringLiteral("log.txt"), s.initialLog);
+        s.cntry()->setFocus();
+        s.type(QStringLiteral("\r"));
+        QCOMPARE(s.t.owner.log.LogCount, 2);
+        QCOMPARE(s.appended(), line("W1AW", "CT", "", "Lanyon"));
+    }
+
+    void fullStoreRefuses()
+    {
+        Station s;
+        s.t.owner.log.LogCount = LogCapacity;
+        s.type(QStringLiteral("w1aw ct\r"));
+        QCOMPARE(s.status(), StoreFullText);
+        QCOMPARE(s.t.owner.log.LogCount, LogCapacity);
+        QCOMPARE(s.appended(), QByteArray());
+        QCOMPARE(s.call()->text(), QStringLiteral("W1AW"));
+    }
+
+    void figuresMatchARecount()
+    {
+        Station s({record("K1ABC", "ZR", "Marrow", "Lanyon"), record("DL1AA", "Germany", "", "Lanyon")});
+        s.type(QStringLiteral("w1aw ct\rk2abc zr aber\rja1abc\rw2aa ct\rve3xyz \r"));
+        QCOMPARE(s.t.owner.log.LogCount, 7);
+        ContestFigures recount;
+        recount.inState = true;
+        recount.recount(s.t.owner.log, s.t.owner.counties);
+        const ContestFigures& live = s.w->figures().figures;
+        QCOMPARE(live.QsoPoints, recount.QsoPoints);
+        QCOMPARE(live.CwQsoCount, recount.CwQsoCount);
+        QCOMPARE(live.SectionsWorkedCount, recount.SectionsWorkedCount);
+        QCOMPARE(live.CountiesWorked.entries(), recount.CountiesWorked.entries());
+        QCOMPARE(live.CountiesToGo.entries(), recount.CountiesToGo.entries());
+        QCOMPARE(live.DxCountries.entries(), recount.DxCountries.entries());
+        QCOMPARE(live.score(), recount.score());
+        QCOMPARE(s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount(), 7);
+    }
+
+    void escFromTheRecentList()
+    {
+        Station s;
+        s.type(QStringLiteral("w1aw ct"));
+        auto* list = s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        list->setFocus();
+        s.type(QStringLiteral("\x1b"));
+        QCOMPARE(s.call()->text(), QString());
+        QCOMPARE(s.cntry()->text(), QString());
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+    }
+
+    void postContest_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QString>("status");
+        QByteArray l = line("W1AW", "CT", "", "Lanyon", "09:30");
+        l.replace("2026/09/12", "2026/09/13");
+        QTest::newRow("time gets its colon") << "2026/9/13" << "930" << l << "";
+        QTest::newRow("24:00 is no time") << "2026/9/13" << "2400" << QByteArray() << "Invalid time format!";
+        QTest::newRow("no date") << "13 Sept" << "930" << QByteArray() << "Invalid date format!";
+    }
+    void postContest()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QByteArray, appended);
+        QFETCH(QString, status);
+        Station s;
+        s.w->menuItem(QStringLiteral("mnuPostContest"))->trigger();
+        s.call()->setFocus();
+        s.box("txtPostConDate")->setText(date);
+        s.box("txtPostConTime")->setText(time);
+        s.type(QStringLiteral("w1aw ct\r"));
+        QCOMPARE(s.appended(), appended);
+        QCOMPARE(s.status(), status);
+        if (appended.isEmpty())
+            QCOMPARE(s.call()->text(), QStringLiteral("W1AW"));
+    }
+
+    void recall()
+    {
+        Station s;
+        s.entry->mnuRecall_Click();
+        QCOMPARE(s.call()->text(), QString());
+        s.type(QStringLiteral("k1abc zr mar\r"));
+        s.entry->mnuRecall_Click();
+        QCOMPARE(s.call()->text(), QStringLiteral("K1ABC"));
+    }
+
+    void prompts_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("played");
+        QTest::addColumn<int>("waits");
+        QTest::newRow("off") << 0 << QStringList{"Dupe"} << 0;
+        QTest::newRow("call only") << 1 << QStringList{"Call", "Dupe"} << 1;
+        QTest::newRow("all fields") << 2 << QStringList{"SPC", "County", "Call", "Dupe"} << 1;
+    }
+    void prompts()
+    {
+        QFETCH(int, level);
+        QFETCH(QStringList, played);
+        QFETCH(int, waits);
+        Station s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
+        s.t.owner.prefs.VoiceNavigationLevel = level;
+        s.t.fake.audio.playMs = 800;
+        s.type(QStringLiteral("k1abc zr mar"));
+        s.t.fake.audio.played.clear();
+        s.call()->clear();
+        s.cntry()->clear();
+        s.sec()->clear();
+        s.cntry()->setFocus();
+        s.type(QStringLiteral("zr "));
+        s.call()->setFocus();
+        s.type(QStringLiteral("k1abc\r"));
+        QStringList names;
+        for (const QString& p : s.t.fake.audio.played)
+            names << QFileInfo(p).completeBaseName();
+        names.removeDuplicates();
+        QCOMPARE(names, played);
+        QCOMPARE(s.t.fake.audio.waits.size(), waits);
+        for (int bound : s.t.fake.audio.waits)
+            QVERIFY(bound > 0 && bound <= 5000);
+    }
+};
+
+QTEST_MAIN(TestInStateEntry)
+#include "tst_instateentry.moc"

@@ -1,0 +1,73 @@
+// The Qt Multimedia wave player: playing returns at once, a missing file
+// plays nothing, and waiting for the end is bounded even when no sound
+// device or sound server answers.
+
+#include "platform/QtWavePlayer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+// A mono 8 kHz 16-bit PCM wave file of ms milliseconds of silence.
+QByteArray silentWave(int ms)
+{
+    const quint32 samples = quint32(8 * ms);
+    const quint32 dataBytes = samples * 2;
+    QByteArray b;
+    auto u32 = [&b](quint32 v) { v = qToLittleEndian(v); b.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&b](quint16 v) { v = qToLittleEndian(v); b.append(reinterpret_cast<const char*>(&v), 2); };
+    b.append("RIFF");
+    u32(36 + dataBytes);
+    b.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    b.append("data");
+    u32(dataBytes);
+    b.append(QByteArray(int(dataBytes), '\0'));
+    return b;
+}
+
+} // namespace
+
+class TestWavePlayer : public QObject {
+    Q_OBJECT
+private slots:
+    void missingFilePlaysNothing()
+    {
+        zr::QtWavePlayer p;
+        QVERIFY(!p.play(QStringLiteral("/nonexistent/Call.wav")));
+        QVERIFY(!p.isPlaying());
+        p.waitForEnd(1000);   // returns at once
+    }
+
+    void waitIsBounded()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Dupe.wav"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(silentWave(300));
+        f.close();
+        zr::QtWavePlayer p;
+        QElapsedTimer t;
+        t.start();
+        p.play(path);   // false on a machine without a sound device
+        QVERIFY(t.elapsed() < 2000);   // playing does not wait for the sound
+        p.waitForEnd(1500);
+        QVERIFY(t.elapsed() < 5000);
+        p.close();
+        QVERIFY(!p.isPlaying());
+    }
+};
+
+QTEST_MAIN(TestWavePlayer)
+#include "tst_waveplayer.moc"
