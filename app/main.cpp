@@ -1,6 +1,7 @@
 #include "app/Owner.h"
 #include "app/frmSplash.h"
 #include "platform/RealPlatform.h"
+#include "ui/FontSubstitutes.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZR State QSO Party"));
     QApplication::setApplicationVersion(QStringLiteral("1.6"));
+    zr::installFontSubstitutes();
 
     zr::RealPlatform real;
     zr::Owner owner(real.platform());

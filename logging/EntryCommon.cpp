@@ -6,12 +6,16 @@
 #include "logging/LoggingWindow.h"
 #include "logging/WinColor.h"
 #include "ui/KeyFilters.h"
+#include "ui/ResizeForm.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace zr {
 
@@ -233,6 +237,38 @@ bool EntryCommon::contactDateTime(QString& date, QString& time)
         time = utcTimeText();
     }
     return true;
+}
+
+void EntryCommon::sizePartialListFont()
+{
+    QLabel* dupe = label(QStringLiteral("lblDupe"));
+    if (!dupe)
+        return;
+    const double screenTwips = window_->screenArea().width() * double(TwipsPerPixel);
+    QFont f = dupe->font();
+    f.setPointSizeF(std::max(1.0, screenTwips * 9 / 9600 * owner_.prefs.FormSizePercent / 100));
+    dupe->setFont(f);
+}
+
+void EntryCommon::togglePartialDupes()
+{
+    if (QLabel* l = label(QStringLiteral("lblDupe")))
+        setDupeList(l->text(), false);
+    auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup"));
+    window_->PartialDupesOn = window_->PartialDupesOn == 1 ? 0 : 1;
+    if (dup)
+        dup->setText(window_->PartialDupesOn == 1 ? QStringLiteral("On") : QStringLiteral("Off"));
+    if (QLineEdit* call = box(QStringLiteral("txtCall")))
+        call->setFocus();
+}
+
+bool EntryCommon::isCountyName(const QString& text) const
+{
+    const CountyTable& t = owner_.counties;
+    for (int i = 1; i <= t.CountyCount && i < int(t.CountyName.size()); ++i)
+        if (t.CountyName[size_t(i)].compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 EntryCommon::Append EntryCommon::appendAndCount(const LogRecord& record)

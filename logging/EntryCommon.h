@@ -79,6 +79,15 @@ public:
     QLabel* label(const QString& name) const;
     LoggingWindow* window() const { return window_; }
 
+    // The partial-duplicate list's font follows the screen and the window's
+    // size (14.4 points on a screen 1024 pixels wide at 100 percent).
+    void sizePartialListFont();
+    // The "On"/"Off" button: partial duplicates listed or not; the list's
+    // background back to the button face, the cursor back to the call box.
+    void togglePartialDupes();
+    // Whether text is a county name of the table (letter case ignored).
+    bool isCountyName(const QString& text) const;
+
 protected:
     // Installs the key and focus handling on a box of the window.
     void watchBox(QLineEdit* box);

@@ -74,7 +74,13 @@ void HotKeys::Form_KeyDown(int& KeyCode, int Shift)
         showModeless(owner_.phoneFrm());
         break;
     case 'B':   // the spectrum map, modal, then unloaded
+        if (owner_.showSpectrumMap)
+            owner_.showSpectrumMap();
+        break;
     case 'D':   // the spotting window, modeless
+        if (owner_.showPacketSpot)
+            owner_.showPacketSpot();
+        break;
     case 'F':   // the privileges chart, modal, then unloaded
     case 'G':   // the tune panel, modal, then unloaded
     case 'R':   // the rig window, modeless

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -136,10 +137,12 @@ const Place kOutOfStatePlaces[] = {
     {"lblStation_7", 436, 193, 192, 16}, {"List1", 436, 210, 192, 186},
     // The bottom strip has room for the longer operating-time heading.
     {"Label12", 4, 401, 90, 15},        {"lblttrack", 4, 417, 90, 15},
-    {"cmdLogOn", 96, 401, 80, 31},      {"lblBandSwitch", 180, 401, 40, 15},
-    {"Label30", 180, 417, 40, 15},      {"Label21", 222, 401, 40, 15},
-    {"Label24", 222, 417, 40, 15},      {"Label2", 264, 401, 110, 15},
-    {"Label25", 264, 417, 110, 15},
+    // The bold 8.25 pt caption of cmdLogOn needs a wider button than the
+    // in-state 6.75 pt one.
+    {"cmdLogOn", 96, 401, 90, 31},      {"lblBandSwitch", 190, 401, 40, 15},
+    {"Label30", 190, 417, 40, 15},      {"Label21", 232, 401, 40, 15},
+    {"Label24", 232, 417, 40, 15},      {"Label2", 274, 401, 110, 15},
+    {"Label25", 274, 417, 110, 15},
 };
 
 ControlKind kindOf(QWidget* w, bool* known)
@@ -164,6 +167,24 @@ ControlKind kindOf(QWidget* w, bool* known)
 
 int px(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
 
+// The report lists' columns are as wide as their widest text in the window's
+// font, with no room for the style's usual cell padding: a cell keeps one
+// pixel either side.
+class ReportListStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_FocusFrameHMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// The report lists' font is a shade narrower than the window's, so that a
+// column's widest text ("09/12 17:03", "K11000AB") fits inside its cell.
+constexpr int kReportListStretch = 96;
+
 } // namespace
 
 LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
@@ -181,6 +202,12 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
         list->header()->setMinimumSectionSize(0);
         list->header()->setStretchLastSection(false);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        auto* style = new ReportListStyle;
+        style->setParent(list);
+        list->setStyle(style);
+        QFont f = list->font();
+        f.setStretch(kReportListStretch);
+        list->setFont(f);
     }
     ui_->LineDX->setFrameShadow(QFrame::Plain);
     QPalette axis = ui_->LineDX->palette();
@@ -478,6 +505,14 @@ void LoggingWindow::setVisible(bool visible)
         return;
     const QSize before = frameExtra_;
     QMainWindow::setVisible(visible);
+    if (visible && loadState_ == LoadState::Done && !firstShown_) {
+        // Shown after the setup window: this is the window the operator types
+        // into, also where no window manager hands new windows the focus.
+        firstShown_ = true;
+        raise();
+        activateWindow();
+        ui_->txtCall->setFocus(Qt::ActiveWindowFocusReason);
+    }
     // Once shown, the window's frame is known: the frame, not the inner
     // window, takes the size the sizing rules gave.
     if (visible && frameExtra() != before)

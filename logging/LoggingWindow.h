@@ -21,7 +21,7 @@ class QTimer;
 class QTreeWidget;
 
 namespace Ui { class LoggingWindow; }
-namespace zr { class Owner; class LiveFigures; class InStateEntry; }
+namespace zr { class Owner; class LiveFigures; class InStateEntry; class OutStateEntry; }
 namespace zr { class MenuCommands; class PostContestEntry; class HotKeys; }
 
 class LoggingWindow : public QMainWindow {
@@ -74,6 +74,9 @@ public:
     // Contact entry (LoggingWindowEntry.cpp): the in-state window's boxes,
     // Mains, the duplicate rules and the rover re-log; null out of state.
     zr::InStateEntry* inStateEntry() const { return inStateEntry_; }
+    // The out-of-state window's boxes, Mains and duplicate rules
+    // (OutStateEntry.cpp); null in state.
+    zr::OutStateEntry* outStateEntry() const { return outStateEntry_; }
     void Mains();
     void ShowScore();
 
@@ -167,9 +170,11 @@ private:
     LoadState loadState_ = LoadState::NotRun;
     bool inLoad_ = false;
     bool logLoaded_ = false;
+    bool firstShown_ = false;   // activated with the focus in the call box
     QSize frameExtra_{0, 0};
     zr::LiveFigures* live_ = nullptr;   // a child of the window
     zr::InStateEntry* inStateEntry_ = nullptr;   // a child of the window
+    zr::OutStateEntry* outStateEntry_ = nullptr; // a child of the window
 
     void createMenus();
     zr::MenuCommands* menus_ = nullptr;           // children of the window

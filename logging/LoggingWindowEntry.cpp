@@ -2,20 +2,24 @@
 
 #include "logging/InStateEntry.h"
 #include "logging/LoggingWindow.h"
+#include "logging/OutStateEntry.h"
 #include "logging/PostContestEntry.h"
 
 void LoggingWindow::createEntry()
 {
-    if (isInState()) {
+    if (isInState())
         inStateEntry_ = new zr::InStateEntry(owner_, this);
-        postContest_->mains = [this] { Mains(); };   // Enter in the date and time boxes
-    }
+    else
+        outStateEntry_ = new zr::OutStateEntry(owner_, this);
+    postContest_->mains = [this] { Mains(); };   // Enter in the date and time boxes
 }
 
 void LoggingWindow::Mains()
 {
     if (inStateEntry_)
         inStateEntry_->Mains();
+    else if (outStateEntry_)
+        outStateEntry_->Mains();
 }
 
 void LoggingWindow::ownCountyShown()

@@ -64,6 +64,10 @@ public:
                 window_->lblDXSpot_MouseDown(i, static_cast<QMouseEvent*>(event)->button());
                 return true;
             }
+            // A new press starts a new click: the release that ended a
+            // double click may have gone to the modal spectrum map instead.
+            if (watched == afterDoubleClick_)
+                afterDoubleClick_ = nullptr;
             break;
         case QEvent::MouseMove:
             if (const int i = spotIndex(watched); i >= 0) {
@@ -123,6 +127,8 @@ void LoggingWindow::installSpots()
     ui_->txtDX->setPalette(pal);
 
     live_->bandMapFollowsBand = [this] { bandMapFollowsBand(); };
+    // The axis is only drawn on the band map: a click on it is the area's.
+    ui_->LineDX->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* mouse = new SpotMouse(this, ui_->txtDX->viewport(), ui_->lblDX);
     installEventFilter(mouse);

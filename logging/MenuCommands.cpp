@@ -67,6 +67,8 @@ void MenuCommands::wire()
     on("mnuCW", &MenuCommands::mnuCW_Click);
     on("mnuVoice", &MenuCommands::mnuVoice_Click);
     on("mnuHelp", &MenuCommands::mnuHelp_Click);
+    on("mnuDXSpotting", &MenuCommands::mnuDXSpotting_Click);
+    on("mnuSpectrumMap", &MenuCommands::mnuSpectrumMap_Click);
 }
 
 void MenuCommands::savePreferences()
@@ -173,6 +175,21 @@ void MenuCommands::mnuVoice_Click()
 void MenuCommands::mnuHelp_Click()
 {
     showModalThenUnload(owner_, owner_.helpPage());
+}
+
+void MenuCommands::mnuDXSpotting_Click()
+{
+    // The preferences are written even when the spotting window then closes
+    // without a change.
+    savePreferences();
+    if (owner_.showPacketSpot)
+        owner_.showPacketSpot();
+}
+
+void MenuCommands::mnuSpectrumMap_Click()
+{
+    if (owner_.showSpectrumMap)
+        owner_.showSpectrumMap();
 }
 
 // ---- Closing ----

@@ -7,9 +7,10 @@
 // serves the in-state and the out-of-state window.
 //
 // Items whose windows are not part of the program yet (the submission file,
-// the ADIF export, the rig and spotting windows, the spectrum map, the voice
-// navigation, the privileges chart, the county change, map, graph and list)
-// stay in the menus without a command.
+// the ADIF export, the rig window, the voice navigation, the privileges
+// chart, the county change, map, graph and list) stay in the menus without a
+// command; the spotting window and the spectrum map are reached through the
+// owner's hooks, which stay empty until those windows are wired in.
 
 #include <QObject>
 #include <functional>
@@ -49,6 +50,10 @@ public:
     void mnuCW_Click();
     void mnuVoice_Click();
     void mnuHelp_Click();
+    // The spotting window (modeless) and the spectrum map (modal, then
+    // unloaded), through the owner's hooks once those windows are wired in.
+    void mnuDXSpotting_Click();
+    void mnuSpectrumMap_Click();
 
     // --- Closing the window ---
     // The close request: the queued CW text is dropped; false (the window

@@ -128,6 +128,9 @@ bool PostContestEntry::eventFilter(QObject* watched, QEvent* event)
 
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Tab moves the focus before it is ever a typed character.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
         int KeyAscii = 0;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             KeyAscii = '\r';

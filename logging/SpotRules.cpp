@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <limits>
 
 namespace zr {
 
@@ -154,6 +155,10 @@ std::optional<IncomingSpot> acceptSpot(const QString& call, const QString& freqK
 {
     const auto khz = spots::numericValue(freqKhz);
     if (!khz)
+        return std::nullopt;
+    // The store keeps single-precision MHz: a value beyond that range is no
+    // frequency either.
+    if (std::fabs(*khz / 1000.0) > double(std::numeric_limits<float>::max()))
         return std::nullopt;
     IncomingSpot spot;
     spot.call = call;

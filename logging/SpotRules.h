@@ -48,8 +48,8 @@ struct IncomingSpot {
     QString record;     // the spot record, cut before its first carriage return
 };
 
-// Reads a spot; nothing when its frequency text is not a number (the spot
-// is ignored then).
+// Reads a spot; nothing when its frequency text is not a number or its MHz
+// value does not fit a single-precision number (the spot is ignored then).
 std::optional<IncomingSpot> acceptSpot(const QString& call, const QString& freqKhz,
                                        const QString& record);
 

@@ -120,11 +120,14 @@ private Q_SLOTS:
     void postContestKeyFilters_data();
     void postContestKeyFilters();
     void postContestFocusAndKeys();
+    void postContestTabMovesOn();
     void postContestStamp_data();
     void postContestStamp();
     void modalWindows_data();
     void modalWindows();
+    void spottingMenuItems();
     void newLogRefusedStillReloadsAndSaves();
+    void newLogZeroesTheRunningOperatingTime();
     void ctrlHotKeysOpenTheKeyers_data();
     void ctrlHotKeysOpenTheKeyers();
     void ctrlKeyLosesNoLaterKey();
@@ -240,6 +243,27 @@ void TestLoggingWindowMenus::postContestFocusAndKeys()
     QCOMPARE(logged, 2);
 }
 
+void TestLoggingWindowMenus::postContestTabMovesOn()
+{
+    // A typed Tab (it carries its own character) moves on from either box as
+    // in every other box; it is never taken for a refused character.
+    Station s;
+    s.item("mnuPostContest")->trigger();
+    s.activate();
+    QLineEdit* time = s.box("txtPostConTime");
+    QLineEdit* date = s.box("txtPostConDate");
+    time->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), time);
+    QTest::keyClick(time, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(date, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), time);
+    QTest::keyClick(time, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), date);
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTRY_VERIFY(QApplication::focusWidget() != date);
+}
+
 void TestLoggingWindowMenus::postContestStamp_data()
 {
     QTest::addColumn<bool>("on");
@@ -330,6 +354,22 @@ void TestLoggingWindowMenus::modalWindows()
     QCOMPARE(s.t.owner.isCwFrmLoaded(), window == "CWFrm");
 }
 
+void TestLoggingWindowMenus::spottingMenuItems()
+{
+    Station s;
+    QStringList shown;
+    s.t.owner.showSpectrumMap = [&] { shown << "SpectrumMap"; };
+    s.t.owner.showPacketSpot = [&] { shown << "PacketSpotfrm"; };
+    QFile::remove(s.t.stationFile("QSOpref.txt"));
+    s.item("mnuSpectrumMap")->trigger();
+    QCOMPARE(shown, QStringList{"SpectrumMap"});
+    QVERIFY(!s.preferencesWritten());
+    // Configure writes the preferences first, whatever the window then does.
+    s.item("mnuDXSpotting")->trigger();
+    QCOMPARE(shown, (QStringList{"SpectrumMap", "PacketSpotfrm"}));
+    QVERIFY(s.preferencesWritten());
+}
+
 void TestLoggingWindowMenus::newLogRefusedStillReloadsAndSaves()
 {
     Station s;
@@ -343,6 +383,27 @@ void TestLoggingWindowMenus::newLogRefusedStillReloadsAndSaves()
     QCOMPARE(s.control<QLabel>("lblttrack")->text(), QString("02:00:00"));
 }
 
+void TestLoggingWindowMenus::newLogZeroesTheRunningOperatingTime()
+{
+    Station s;
+    s.w->figures().cmdLogOn_Click();
+    s.t.fake.clock.advanceMs(60'000);
+    s.w->figures().Timer2_Timer();
+    QCOMPARE(s.control<QLabel>("lblttrack")->text(), QString("02:01:00"));
+
+    s.t.fake.dialogs.inputAnswers.enqueue("yes");
+    s.item("mnuNew")->trigger();
+    QCOMPARE(s.t.owner.log.LogCount, 0);
+    QCOMPARE(s.t.owner.prefs.OperatingSeconds, 0.0f);
+    QCOMPARE(s.w->figures().clock.LiveOperatingSeconds, 0.0f);
+    QCOMPARE(s.control<QLabel>("lblttrack")->text(), QString("00:00:00"));
+    QVERIFY(s.w->figures().clock.TimeOnRunning);   // the clock keeps running
+
+    // Closed before the next tick: the new log's operating time stays 0.
+    QVERIFY(s.w->close());
+    QCOMPARE(s.t.owner.prefs.OperatingSeconds, 0.0f);
+}
+
 void TestLoggingWindowMenus::ctrlHotKeysOpenTheKeyers_data()
 {
     QTest::addColumn<bool>("inState");
@@ -351,6 +412,8 @@ void TestLoggingWindowMenus::ctrlHotKeysOpenTheKeyers_data()
     QTest::newRow("Ctrl+C") << true << int(Qt::Key_C) << "CWFrm";
     QTest::newRow("Ctrl+S") << false << int(Qt::Key_S) << "CWFrm";
     QTest::newRow("Ctrl+P") << true << int(Qt::Key_P) << "PhoneFrm";
+    QTest::newRow("Ctrl+B") << true << int(Qt::Key_B) << "SpectrumMap";
+    QTest::newRow("Ctrl+D") << false << int(Qt::Key_D) << "PacketSpotfrm";
     QTest::newRow("Ctrl+R (rig window to come)") << true << int(Qt::Key_R) << "";
     QTest::newRow("Ctrl+X (no hot key)") << false << int(Qt::Key_X) << "";
 }
@@ -361,6 +424,9 @@ void TestLoggingWindowMenus::ctrlHotKeysOpenTheKeyers()
     QFETCH(int, key);
     QFETCH(QString, window);
     Station s(2, inState);
+    QStringList shown;
+    s.t.owner.showSpectrumMap = [&] { shown << "SpectrumMap"; };
+    s.t.owner.showPacketSpot = [&] { shown << "PacketSpotfrm"; };
     s.activate();
     QLineEdit* call = s.box("txtCall");
     call->setFocus();
@@ -381,6 +447,8 @@ void TestLoggingWindowMenus::ctrlHotKeysOpenTheKeyers()
     } else {
         QVERIFY(!s.t.owner.isCwFrmLoaded() || !s.t.owner.cwFrm()->isVisible());
     }
+    const bool throughHook = window == "SpectrumMap" || window == "PacketSpotfrm";
+    QCOMPARE(shown, throughHook ? QStringList{window} : QStringList{});
     // The key that follows is typed as usual.
     QTest::keyClicks(call, "AW");
     QCOMPARE(call->text(), QString("W1AW"));

@@ -171,6 +171,7 @@ private Q_SLOTS:
     void hoverShowsTheTooltip();
     void listClickTunesOnlyWithRig();
     void doubleClicksOpenTheSpectrumMap();
+    void clickAfterSpectrumMapCloses();
     void redrawnOnActivationAndOnTheSpectrumMap();
     void rigBandAndMode_data();
     void rigBandAndMode();
@@ -540,9 +541,40 @@ void TestLoggingWindowSpots::doubleClicksOpenTheSpectrumMap()
     s.done("Telnet", false);
     QTest::mouseClick(s.bandMap(), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(s.packetSpotShown, 1);
+    // The axis is drawn on the area: a click on it is a click on the area.
+    QWidget* axis = s.w->findChild<QWidget*>("LineDX");
+    QWidget* central = s.w->centralWidget();
+    const QPoint onAxis = axis->geometry().center() + QPoint(axis->width() / 3, 0);
+    QCOMPARE(central->childAt(onAxis), s.bandMap());
+    QTest::mouseClick(central->childAt(onAxis), Qt::LeftButton, {},
+                      s.bandMap()->mapFrom(central, onAxis));
+    QCOMPARE(s.packetSpotShown, 2);
     QTest::mouseClick(s.bandMap(), Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseDClick(s.bandMap(), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(s.spectrumShown, 2);
+}
+
+void TestLoggingWindowSpots::clickAfterSpectrumMapCloses()
+{
+    // The spectrum map is modal: the release that ends a double click goes
+    // to it, never to the list or the band map. The next click still counts.
+    Station s;
+    s.done("Telnet", true);
+    s.spot("K1AB", "14011");
+    s.spot("W2CD", "14029");
+    QTreeWidget* list = s.spotList();
+    auto rowPoint = [&](int row) { return list->visualItemRect(list->topLevelItem(row)).center(); };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(1));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowPoint(1));
+    QCOMPARE(s.spectrumShown, 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(0));
+    QCOMPARE(s.callBox()->text(), QString("W2CD"));
+
+    s.done("Telnet", false);
+    QTest::mouseDClick(s.bandMap(), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(s.spectrumShown, 2);
+    QTest::mouseClick(s.bandMap(), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(s.packetSpotShown, 1);
 }
 
 void TestLoggingWindowSpots::redrawnOnActivationAndOnTheSpectrumMap()

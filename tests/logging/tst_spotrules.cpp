@@ -128,6 +128,8 @@ void TestSpotRules::nonNumericFrequencyIsIgnored_data()
     QTest::newRow("point only") << "." << false;
     QTest::newRow("two points") << "14.025.1" << false;
     QTest::newRow("overflow") << "1e999" << false;
+    QTest::newRow("beyond a single-precision MHz value") << "1e42" << false;
+    QTest::newRow("largest that fits") << "3e41" << true;
 }
 
 void TestSpotRules::nonNumericFrequencyIsIgnored()

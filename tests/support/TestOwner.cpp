@@ -1,5 +1,7 @@
 #include "tests/support/TestOwner.h"
 
+#include "ui/FontSubstitutes.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -11,6 +13,7 @@ TestOwner::TestOwner() : fake(dir.path()), owner(fake.platform())
 {
     owner.WorkDir = fake.env.current;
     owner.exitProgram = [this](int code) { exitCode = code; };
+    installFontSubstitutes();   // the windows' fonts as the program has them
 }
 
 TestOwner::~TestOwner() = default;
