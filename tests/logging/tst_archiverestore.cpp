@@ -55,17 +55,8 @@ struct Station {
 
     explicit Station(const QStringList& calls, bool inState = true)
     {
-        t.copyData({"county2.txt"});
-        t.makeUserFolders();
-        Preferences& p = t.owner.prefs;
-        p.OwnCall = QStringLiteral("K0ZZ/M");
-        p.OwnCounty = QStringLiteral("Alderwick");
-        p.CurrentMode = QStringLiteral("CW");
-        p.CurrentBand = QStringLiteral("20");
-        p.FormSizePercent = 100;
-        p.PartyState = QStringLiteral("ZR");
-        p.IsOutOfState = inState ? 0 : 1;
-        p.RigType = QStringLiteral("None");
+        t.makeLoggingStation(inState);
+        t.owner.prefs.OwnCall = QStringLiteral("K0ZZ/M");
         t.writeStationFile(LogFileName, logOf(calls));
         t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
         w = inState ? static_cast<LoggingWindow*>(t.owner.infrm()) : t.owner.outfrm();

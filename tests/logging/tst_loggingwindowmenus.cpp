@@ -46,18 +46,9 @@ struct Station {
 
     explicit Station(int contacts = 2, bool inState = true)
     {
-        t.copyData({"county2.txt", "ReadSQSO.txt"});
-        t.makeUserFolders();
-        Preferences& p = t.owner.prefs;
-        p.OwnCall = QStringLiteral("K0ZZ");
-        p.OwnCounty = QStringLiteral("Alderwick");
-        p.CurrentMode = QStringLiteral("CW");
-        p.CurrentBand = QStringLiteral("20");
-        p.FormSizePercent = 100;
-        p.OperatingSeconds = 7200;
-        p.PartyState = QStringLiteral("ZR");
-        p.IsOutOfState = inState ? 0 : 1;
-        p.RigType = QStringLiteral("None");
+        t.makeLoggingStation(inState);
+        t.copyData({"ReadSQSO.txt"});
+        t.owner.prefs.OperatingSeconds = 7200;
         QByteArray log;
         for (int i = 1; i <= contacts; ++i)
             log += logRecordLine(contact(QStringLiteral("W%1AW").arg(i)));
