@@ -6,6 +6,7 @@
 #include "logging/LoggingWindow.h"
 #include "logging/MenuCommands.h"
 #include "logstore/LogStore.h"
+#include "tests/support/TableHelpers.h"
 #include "tests/support/TestOwner.h"
 
 #include <QAction>
@@ -21,17 +22,8 @@ namespace {
 QByteArray logOf(const QStringList& calls)
 {
     QByteArray bytes;
-    for (const QString& call : calls) {
-        LogRecord r;
-        r.LogCall = call;
-        r.LogSpc = QStringLiteral("ZR");
-        r.LogCounty = QStringLiteral("Alderwick");
-        r.LogDate = QStringLiteral("2026/09/12");
-        r.LogTime = QStringLiteral("14:00:00");
-        r.LogMode = QStringLiteral("CW");
-        r.LogBand = QStringLiteral("20");
-        bytes += logRecordLine(r);
-    }
+    for (const QString& call : calls)
+        bytes += logRecordLine(homeStateContact(call));
     return bytes;
 }
 

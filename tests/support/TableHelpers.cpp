@@ -16,6 +16,19 @@ PrefixTable prefixTableOf(std::initializer_list<PrefixRow> rows)
     return t;
 }
 
+LogRecord homeStateContact(const QString& call)
+{
+    LogRecord r;
+    r.LogCall = call;
+    r.LogSpc = QStringLiteral("ZR");
+    r.LogCounty = QStringLiteral("Alderwick");
+    r.LogDate = QStringLiteral("2026/09/12");
+    r.LogTime = QStringLiteral("14:00:00");
+    r.LogMode = QStringLiteral("CW");
+    r.LogBand = QStringLiteral("20");
+    return r;
+}
+
 QStringList firstColumn(const QVector<QStringList>& rows)
 {
     QStringList out;
