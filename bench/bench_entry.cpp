@@ -3,6 +3,7 @@
 // one contact logged with Enter (the checks and the duplicate scan, the
 // append flushed to the disk, the figures, lists and score brought up to
 // date).
+#include "bench/BenchData.h"
 #include "app/Owner.h"
 #include "logging/InStateEntry.h"
 #include "logging/LiveFigures.h"
@@ -62,10 +63,7 @@ int main(int argc, char** argv)
     p.FormSizePercent = 100;
     p.OwnLatitude = 40;
     p.OwnLongitude = 75;
-    for (int i = 1; i <= 100; ++i) {
-        owner.counties.CountyName[i] = QStringLiteral("ZRCounty%1").arg(i, 3, 10, QLatin1Char('0'));
-        owner.counties.CountyCount = i;
-    }
+    fillBenchCounties(owner.counties);
     const QString source = qEnvironmentVariableIsSet("ZR_SOURCE_DIR")
                                ? qEnvironmentVariable("ZR_SOURCE_DIR")
                                : QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral(".."));

@@ -1,4 +1,5 @@
 // Times the recount of the contest figures over a full log of 11000 records.
+#include "bench/BenchData.h"
 #include "logging/Score.h"
 
 #include <QCoreApplication>
@@ -11,23 +12,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     CountyTable counties;
-    for (int i = 1; i <= 100; ++i) {
-        counties.CountyName[i] = QStringLiteral("ZRCounty%1").arg(i, 3, 10, QLatin1Char('0'));
-        counties.CountyCount = i;
-    }
-    const char* spcs[] = {"ZR", "OH", "TX", "ME", "QU", "Japan", "Italy", "ZR", "CA", "ZR"};
-    const char* bands[] = {"80", "40", "20", "15", "10", "6", "2"};
+    fillBenchCounties(counties);
     LogStore log;
-    for (int i = 1; i <= LogCapacity; ++i) {
-        LogRecord& r = log.rec[i];
-        r.LogCall = QStringLiteral("K%1AB").arg(i);
-        r.LogSpc = QString::fromLatin1(spcs[i % 10]);
-        r.LogCounty = r.LogSpc == "ZR" ? counties.CountyName[1 + i % 100] : QString();
-        r.LogMode = i % 3 ? "CW" : "PH";
-        r.LogBand = QString::fromLatin1(bands[i % 7]);
-        r.LogDate = "2026/09/12";
-        r.LogTime = "14:00:00";
-    }
+    for (int i = 1; i <= LogCapacity; ++i)
+        log.rec[i] = benchContact(i, counties);
     log.LogCount = LogCapacity;
 
     for (bool inState : {true, false}) {

@@ -1,6 +1,7 @@
 // Times the full reload of the logging windows' figures over a log of 11000
 // records: "log.txt" read into the log store, every count, list, mark and
 // score rebuilt and shown, the recent-contacts list refilled.
+#include "bench/BenchData.h"
 #include "app/Owner.h"
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
@@ -35,24 +36,12 @@ int main(int argc, char** argv)
     owner.WorkDir = dir.path();
     owner.exitProgram = [](int) { std::fprintf(stderr, "log not readable\n"); };
     owner.prefs.UtcOffsetHours = 0;
-    for (int i = 1; i <= 100; ++i) {
-        owner.counties.CountyName[i] = QStringLiteral("ZRCounty%1").arg(i, 3, 10, QLatin1Char('0'));
-        owner.counties.CountyCount = i;
-    }
+    fillBenchCounties(owner.counties);
 
-    const char* spcs[] = {"ZR", "OH", "TX", "ME", "QU", "Japan", "Italy", "ZR", "CA", "ZR"};
-    const char* bands[] = {"80", "40", "20", "15", "10", "6", "2"};
     QByteArray bytes;
     for (int i = 1; i <= LogCapacity; ++i) {
-        LogRecord r;
-        r.LogCall = QStringLiteral("K%1AB").arg(i);
-        r.LogSpc = QString::fromLatin1(spcs[i % 10]);
-        r.LogCounty = r.LogSpc == "ZR" ? owner.counties.CountyName[1 + i % 100] : QString();
+        LogRecord r = benchContact(i, owner.counties);
         r.LogCountySent = QStringLiteral("ZRCounty001");
-        r.LogMode = i % 3 ? "CW" : "PH";
-        r.LogBand = QString::fromLatin1(bands[i % 7]);
-        r.LogDate = "2026/09/12";
-        r.LogTime = "14:00:00";
         bytes += logRecordLine(r);
     }
     QFile f(owner.workFile(LogFileName));

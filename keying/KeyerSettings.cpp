@@ -52,42 +52,62 @@ static std::optional<int> wholeNumber(SeqReader& r, int low, int high)
     return int(rounded);
 }
 
-int readCwSettings(const QByteArray& data, CwKeyerSettings& s)
-{
-    SeqReader r(data);
-    int n = 0;
-    auto text = [&](QString& out) {
+namespace {
+
+// Reads a settings file value by value and counts the values taken; a reader
+// stops at the first value missing or out of range and returns the count.
+struct CountingReader {
+    explicit CountingReader(const QByteArray& data) : r(data) {}
+
+    bool text(QString& out)
+    {
         auto t = r.text();
         if (!t)
             return false;
         out = *t;
         ++n;
         return true;
-    };
+    }
+
+    bool whole(int& out, int low, int high)
+    {
+        const auto v = wholeNumber(r, low, high);
+        if (!v)
+            return false;
+        out = *v;
+        ++n;
+        return true;
+    }
+
+    SeqReader r;
+    int n = 0;
+};
+
+} // namespace
+
+int readCwSettings(const QByteArray& data, CwKeyerSettings& s)
+{
+    CountingReader r(data);
     for (int i = 0; i < 9; ++i) {
-        if (!text(s.messages[i]))
-            return n;
+        if (!r.text(s.messages[i]))
+            return r.n;
     }
     if (s.messages[8].isEmpty())
         s.messages[8] = QStringLiteral("VVV DE ");
-    if (!text(s.serialPort) || !text(s.wpm) || !text(s.f10Message) || !text(s.f11Message)
-        || !text(s.wordSpace))
-        return n;
-    const auto iface = wholeNumber(r, 0, 255);
-    if (!iface)
-        return n;
-    s.cwInterface = *iface;
-    ++n;
-    if (!text(s.parallelPort))
-        return n;
-    const auto echo = wholeNumber(r, -32768, 32767);
-    if (!echo)
-        return n;
-    s.echo = *echo != 0 ? 1 : 0;
-    ++n;
-    if (!text(s.repeatSeconds))
-        return n;
-    return n;
+    if (!r.text(s.serialPort) || !r.text(s.wpm) || !r.text(s.f10Message)
+        || !r.text(s.f11Message) || !r.text(s.wordSpace))
+        return r.n;
+    if (!r.whole(s.cwInterface, 0, 255))
+        return r.n;
+    if (!r.text(s.parallelPort))
+        return r.n;
+    int echo = 0;
+    if (!r.whole(echo, -32768, 32767))
+        return r.n;
+    s.echo = echo != 0 ? 1 : 0;
+    if (!r.text(s.repeatSeconds))
+        return r.n;
+    return r.n;
 }
 
 QByteArray writeCwSettings(const CwKeyerSettings& s)
@@ -107,30 +127,18 @@ QByteArray writeCwSettings(const CwKeyerSettings& s)
 
 int readVoiceSettings(const QByteArray& data, VoiceKeyerSettings& s)
 {
-    SeqReader r(data);
-    int n = 0;
-    auto text = [&](QString& out) {
-        auto t = r.text();
-        if (!t)
-            return false;
-        out = *t;
-        ++n;
-        return true;
-    };
+    CountingReader r(data);
     for (int i = 0; i < 9; ++i) {
-        if (!text(s.waveFiles[i]))
-            return n;
+        if (!r.text(s.waveFiles[i]))
+            return r.n;
     }
-    if (!text(s.pttPort))
-        return n;
-    const auto line = wholeNumber(r, -32768, 32767);
-    if (!line)
-        return n;
-    s.pttLine = *line;
-    ++n;
-    if (!text(s.repeatSeconds) || !text(s.parallelPort))
-        return n;
-    return n;
+    if (!r.text(s.pttPort))
+        return r.n;
+    if (!r.whole(s.pttLine, -32768, 32767))
+        return r.n;
+    if (!r.text(s.repeatSeconds) || !r.text(s.parallelPort))
+        return r.n;
+    return r.n;
 }
 
 QByteArray writeVoiceSettings(const VoiceKeyerSettings& s)
@@ -146,30 +154,18 @@ QByteArray writeVoiceSettings(const VoiceKeyerSettings& s)
 
 int readWinKeySettings(const QByteArray& data, WinKeySettings& s)
 {
-    SeqReader r(data);
-    int n = 0;
-    const auto port = wholeNumber(r, 0, 255);
-    if (!port)
-        return n;
-    s.comPort = *port;
-    ++n;
+    CountingReader r(data);
+    if (!r.whole(s.comPort, 0, 255))
+        return r.n;
     for (QString* box : {&s.wpm, &s.weight, &s.leadIn, &s.tail, &s.ratio}) {
-        auto t = r.text();
-        if (!t)
-            return n;
-        *box = *t;
-        ++n;
+        if (!r.text(*box))
+            return r.n;
     }
     for (int* v : {&s.pinConfig, &s.mode}) {
-        if (r.atEnd())
-            return n;
-        const auto b = wholeNumber(r, 0, 255);
-        if (!b)
-            return n;
-        *v = *b;
-        ++n;
+        if (r.r.atEnd() || !r.whole(*v, 0, 255))
+            return r.n;
     }
-    return n;
+    return r.n;
 }
 
 QByteArray writeWinKeySettings(const WinKeySettings& s)

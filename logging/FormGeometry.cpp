@@ -18,16 +18,12 @@ const ControlGeometry* FormGeometry::find(const QString& name) const
     return const_cast<FormGeometry*>(this)->find(name);
 }
 
-void scaleFormToScreen(FormGeometry& form, double screenWidth, double screenHeight)
+namespace {
+
+// Stretches every control by rw across and rh down; a line has its ends
+// moved, any other control its rectangle and its font (by fontRatio).
+void scaleControls(FormGeometry& form, double rw, double rh, double fontRatio)
 {
-    const double rw = screenWidth / DesignScreenWidth;
-    const double rh = screenHeight / DesignScreenHeight;
-    form.width = form.width / DesignScreenWidth * screenWidth;
-    form.height = form.height / DesignScreenHeight * screenHeight;
-    form.left = (screenWidth - form.width) / 2;
-    form.top = (screenHeight - form.height) / 2;
-    form.fontSize = form.fontSize * form.width / DesignScreenWidth;
-    const double fontRatio = float(rw) > float(rh) ? rh : rw;   // compared in single precision
     for (ControlGeometry& c : form.controls) {
         if (c.kind == ControlKind::Line) {
             c.x1 *= rw;
@@ -42,6 +38,21 @@ void scaleFormToScreen(FormGeometry& form, double screenWidth, double screenHeig
         c.width *= rw;
         c.fontSize *= fontRatio;
     }
+}
+
+} // namespace
+
+void scaleFormToScreen(FormGeometry& form, double screenWidth, double screenHeight)
+{
+    const double rw = screenWidth / DesignScreenWidth;
+    const double rh = screenHeight / DesignScreenHeight;
+    form.width = form.width / DesignScreenWidth * screenWidth;
+    form.height = form.height / DesignScreenHeight * screenHeight;
+    form.left = (screenWidth - form.width) / 2;
+    form.top = (screenHeight - form.height) / 2;
+    form.fontSize = form.fontSize * form.width / DesignScreenWidth;
+    const double fontRatio = float(rw) > float(rh) ? rh : rw;   // compared in single precision
+    scaleControls(form, rw, rh, fontRatio);
 }
 
 std::vector<double> columnWidths(const std::vector<int>& designWidths, double formWidth)
@@ -62,20 +73,7 @@ void scaleFormToPercent(FormGeometry& form, double percent, double screenWidth,
     form.left = (screenWidth - form.width) / 2;
     form.top = (screenHeight - form.height) / 2;
     form.fontSize *= f;
-    for (ControlGeometry& c : form.controls) {
-        if (c.kind == ControlKind::Line) {
-            c.x1 *= f;
-            c.x2 *= f;
-            c.y1 *= f;
-            c.y2 *= f;
-            continue;
-        }
-        c.fontSize *= f;
-        c.height *= f;
-        c.left *= f;
-        c.top *= f;
-        c.width *= f;
-    }
+    scaleControls(form, f, f, f);
     for (double& w : form.recentColumns)
         w *= f;
     for (double& w : form.spotColumns)
@@ -94,19 +92,7 @@ void fitFormToArea(FormGeometry& form, double areaWidth, double areaHeight)
         return;
     const double rw = form.width / w0;
     const double rh = form.height / h0;
-    for (ControlGeometry& c : form.controls) {
-        if (c.kind == ControlKind::Line) {
-            c.x1 *= rw;
-            c.x2 *= rw;
-            c.y1 *= rh;
-            c.y2 *= rh;
-            continue;
-        }
-        c.height *= rh;
-        c.left *= rw;
-        c.top *= rh;
-        c.width *= rw;
-    }
+    scaleControls(form, rw, rh, 1.0);   // fonts stay as they are
     for (double& w : form.spotColumns)
         w *= rw;
 }

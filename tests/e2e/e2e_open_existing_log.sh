@@ -5,16 +5,8 @@
 # changed by the start.
 . "$(dirname "$0")/lib.sh"
 
-e2e_setup
-e2e_accessibility
-e2e_make_log 11000 "$E2E_STATION/log.txt"
-cp "$E2E_STATION/log.txt" "$E2E_ROOT/log.before"
-
-e2e_start
-logo="$(e2e_wait_window '^Corvane Software$')"
-e2e_click "$logo" 100 100 2>/dev/null || true   # it may have closed itself already
-
-setup="$(e2e_wait_window 'Setup Information')"
+e2e_start_over_full_log
+setup="$E2E_SETUP_WINDOW"
 e2e_focus "$setup"
 e2e_wait_text '^text\|\|N0CALL$'
 xdotool key ctrl+a
@@ -22,10 +14,7 @@ xdotool type --delay 10 'k1abc'
 e2e_wait_text '^text\|\|K1ABC$'   # the call box upper-cases what is typed
 xdotool key Return
 
-question="$(e2e_wait_window '^Open existing log\?$')"
-e2e_focus "$question"
-xdotool key y
-e2e_wait_window_gone '^Open existing log\?$'
+e2e_open_existing_log
 
 title="Corvane's ZR State QSO Party Contest Log 1.6$(printf '%41s' '')www.corvane.example"
 win="$(e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 ")"

@@ -4,25 +4,14 @@
 # log.
 . "$(dirname "$0")/lib.sh"
 
-e2e_setup
-e2e_accessibility
-e2e_make_log 11000 "$E2E_STATION/log.txt"
-cp "$E2E_STATION/log.txt" "$E2E_ROOT/log.before"
-
-e2e_start
-logo="$(e2e_wait_window '^Corvane Software$')"
-e2e_click "$logo" 100 100 2>/dev/null || true   # it may have closed itself already
-
-setup="$(e2e_wait_window 'Setup Information')"
+e2e_start_over_full_log
+setup="$E2E_SETUP_WINDOW"
 e2e_wait_text '^panel\|Are you in Kerrowan\?\|'
 e2e_focus "$setup"
 e2e_click_control 'radio button' 'No'
 e2e_click_control 'push button' 'Done'
 
-question="$(e2e_wait_window '^Open existing log\?$')"
-e2e_focus "$question"
-xdotool key y
-e2e_wait_window_gone '^Open existing log\?$'
+e2e_open_existing_log
 
 e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 " >/dev/null
 e2e_wait_text '^label\|Counties To Go - 75\|'

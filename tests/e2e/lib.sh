@@ -5,6 +5,8 @@
 #   e2e_setup               # temp root, HOME, station folder, Xvfb
 #   e2e_start               # the program, in the station folder
 #   w=$(e2e_wait_window 'Setup Information')
+#   e2e_start_over_full_log # all of the above over a full log; the setup
+#                           # window's id in E2E_SETUP_WINDOW
 #   e2e_fail "message"      # ends the test with a failure
 #
 # Everything started here is stopped on exit.
@@ -189,6 +191,34 @@ e2e_click() {
 
 e2e_expect_dir() { [ -d "$1" ] || e2e_fail "folder missing: $1"; }
 e2e_expect_file() { [ -f "$1" ] || e2e_fail "file missing: $1"; }
+
+# Starts the program over a station folder holding a full log of 11000
+# contacts (kept as log.before in the root to compare with later), with the
+# accessibility bus up, clicks the logo away and waits for the setup window,
+# whose id it leaves in E2E_SETUP_WINDOW.
+e2e_start_over_full_log() {
+    e2e_setup
+    e2e_accessibility
+    e2e_make_log 11000 "$E2E_STATION/log.txt"
+    cp "$E2E_STATION/log.txt" "$E2E_ROOT/log.before"
+
+    e2e_start
+    local logo
+    logo="$(e2e_wait_window '^Corvane Software$')"
+    e2e_click "$logo" 100 100 2>/dev/null || true   # it may have closed itself already
+
+    E2E_SETUP_WINDOW="$(e2e_wait_window 'Setup Information')"
+}
+
+# Answers "Open existing log?" with Yes from the keyboard and waits until the
+# question has gone.
+e2e_open_existing_log() {
+    local question
+    question="$(e2e_wait_window '^Open existing log\?$')"
+    e2e_focus "$question"
+    xdotool key y
+    e2e_wait_window_gone '^Open existing log\?$'
+}
 
 # Writes a log of N records to FILE in the log format: CR LF lines of 19
 # items, 18 quoted texts and the bare number 0 as the 16th. Every fourth

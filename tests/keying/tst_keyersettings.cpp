@@ -35,6 +35,16 @@ static T* child(QWidget* w, const char* name)
     return c;
 }
 
+// A keyer window by its row name in the tables: "cw", "phone" or "winkey".
+static QWidget* keyerWindow(TestOwner& t, const QString& window)
+{
+    if (window == "cw")
+        return t.owner.cwFrm();
+    if (window == "phone")
+        return t.owner.phoneFrm();
+    return t.owner.winKey();
+}
+
 // A cw.txt with every value distinct, interface 5 and the echo off.
 static const QByteArray CwWinKey =
     "\"F1 $\"\r\n\"F2\"\r\n\"F3\"\r\n\"F4\"\r\n\"F5\"\r\n\"F6\"\r\n\"F7\"\r\n\"F8\"\r\n"
@@ -568,7 +578,7 @@ void TestKeyerSettings::quotesNeverEnterASettingsBox()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     TestOwner t;
-    QWidget* w = window == "cw" ? static_cast<QWidget*>(t.owner.cwFrm()) : t.owner.phoneFrm();
+    QWidget* w = keyerWindow(t, window);
     auto* edit = w->findChild<QLineEdit*>(box);
     QVERIFY(edit);
     edit->clear();
@@ -604,9 +614,7 @@ void TestKeyerSettings::keyFiltersOfNumberBoxes()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     TestOwner t;
-    QWidget* w = window == "cw"       ? static_cast<QWidget*>(t.owner.cwFrm())
-                 : window == "phone" ? static_cast<QWidget*>(t.owner.phoneFrm())
-                                     : t.owner.winKey();
+    QWidget* w = keyerWindow(t, window);
     auto* edit = w->findChild<QLineEdit*>(box);
     QVERIFY(edit);
     edit->clear();
@@ -634,9 +642,7 @@ void TestKeyerSettings::boxCheckedOnlyWhenLeft()
     QFETCH(QString, box);
     QFETCH(QString, checked);
     TestOwner t;
-    QWidget* w = window == "cw"       ? static_cast<QWidget*>(t.owner.cwFrm())
-                 : window == "phone" ? static_cast<QWidget*>(t.owner.phoneFrm())
-                                     : t.owner.winKey();
+    QWidget* w = keyerWindow(t, window);
     auto* edit = w->findChild<QLineEdit*>(box);
     QVERIFY(edit);
     edit->clear();

@@ -6,6 +6,7 @@
 #include "logging/LoggingWindow.h"
 #include "logging/MenuCommands.h"
 #include "logstore/LogStore.h"
+#include "tests/support/TableHelpers.h"
 #include "tests/support/TestOwner.h"
 
 #include <QAction>
@@ -21,17 +22,8 @@ namespace {
 QByteArray logOf(const QStringList& calls)
 {
     QByteArray bytes;
-    for (const QString& call : calls) {
-        LogRecord r;
-        r.LogCall = call;
-        r.LogSpc = QStringLiteral("ZR");
-        r.LogCounty = QStringLiteral("Alderwick");
-        r.LogDate = QStringLiteral("2026/09/12");
-        r.LogTime = QStringLiteral("14:00:00");
-        r.LogMode = QStringLiteral("CW");
-        r.LogBand = QStringLiteral("20");
-        bytes += logRecordLine(r);
-    }
+    for (const QString& call : calls)
+        bytes += logRecordLine(homeStateContact(call));
     return bytes;
 }
 
@@ -55,17 +47,8 @@ struct Station {
 
     explicit Station(const QStringList& calls, bool inState = true)
     {
-        t.copyData({"county2.txt"});
-        t.makeUserFolders();
-        Preferences& p = t.owner.prefs;
-        p.OwnCall = QStringLiteral("K0ZZ/M");
-        p.OwnCounty = QStringLiteral("Alderwick");
-        p.CurrentMode = QStringLiteral("CW");
-        p.CurrentBand = QStringLiteral("20");
-        p.FormSizePercent = 100;
-        p.PartyState = QStringLiteral("ZR");
-        p.IsOutOfState = inState ? 0 : 1;
-        p.RigType = QStringLiteral("None");
+        t.makeLoggingStation(inState);
+        t.owner.prefs.OwnCall = QStringLiteral("K0ZZ/M");
         t.writeStationFile(LogFileName, logOf(calls));
         t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
         w = inState ? static_cast<LoggingWindow*>(t.owner.infrm()) : t.owner.outfrm();

@@ -1,5 +1,6 @@
 #include "logging/Bearing.h"
 #include "tests/support/TestOwner.h"
+#include "tests/support/TableHelpers.h"
 
 #include <QtTest>
 
@@ -12,9 +13,7 @@ constexpr double OwnLat = 40, OwnLon = 75;
 // A small table sorted by prefix in character-code order, digits first.
 PrefixTable smallTable()
 {
-    PrefixTable t;
-    struct Row { const char* prefix; const char* country; const char* continent; float lat, lon; };
-    const Row rows[] = {
+    return prefixTableOf({
         {"3A", "Monaco", "EU", 43.7f, -7.4f},
         {"4X", "Israel", "AS", 31.8f, -35.2f},
         {"AA", "USA", "NA", 40.0f, 105.0f},
@@ -34,16 +33,7 @@ PrefixTable smallTable()
         {"VK", "Australia", "OC", -35.0f, -149.0f},
         {"W", "USA", "NA", 38.0f, 97.0f},
         {"ZL", "New Zealand", "OC", -41.0f, -175.0f},
-    };
-    for (const Row& r : rows) {
-        const int n = ++t.PrefixCount;
-        t.Prefix[n] = QString::fromLatin1(r.prefix);
-        t.PrefixCountry[n] = QString::fromLatin1(r.country);
-        t.PrefixContinent[n] = QString::fromLatin1(r.continent);
-        t.PrefixLatitude[n] = r.lat;
-        t.PrefixLongitude[n] = r.lon;
-    }
-    return t;
+    });
 }
 
 PrefixTable shippedTable()

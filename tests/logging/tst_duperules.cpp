@@ -1,4 +1,5 @@
 #include "logging/DupeRules.h"
+#include "tests/support/TableHelpers.h"
 
 #include <QtTest>
 
@@ -49,14 +50,6 @@ DupeContext context(const QString& band = "20", const QString& mode = "CW",
 QString opt(const std::optional<QString>& s)
 {
     return s ? *s : QStringLiteral("<none>");
-}
-
-QStringList firstColumn(const QVector<QStringList>& rows)
-{
-    QStringList out;
-    for (const auto& r : rows)
-        out << r.value(0);
-    return out;
 }
 
 } // namespace

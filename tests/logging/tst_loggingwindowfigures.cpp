@@ -49,21 +49,12 @@ struct Station {
 
     Station(bool inState, const QStringList& records)
     {
-        t.copyData({"county2.txt"});
-        t.makeUserFolders();
+        t.makeLoggingStation(inState);
         Preferences& p = t.owner.prefs;
-        p.OwnCall = "K0ZZ";
-        p.OwnCounty = "Alderwick";
-        p.CurrentMode = "CW";
-        p.CurrentBand = "20";
         p.UtcOffsetHours = 5;   // the fake clock's local time is UTC - 5 h
-        p.FormSizePercent = 100;
         p.WorkedColor = 0x0000FF;
         p.RemainingColor = 0;
         p.OperatingSeconds = 7200;
-        p.PartyState = "ZR";
-        p.IsOutOfState = inState ? 0 : 1;
-        p.RigType = "None";
         t.writeStationFile("log.txt", logFile(records, t.fake.clock.utcNow()));
         t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
         w = inState ? static_cast<LoggingWindow*>(t.owner.infrm()) : t.owner.outfrm();

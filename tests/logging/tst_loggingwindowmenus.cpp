@@ -10,6 +10,7 @@
 #include "logging/LoggingWindow.h"
 #include "logging/PostContestEntry.h"
 #include "logstore/LogStore.h"
+#include "tests/support/TableHelpers.h"
 #include "tests/support/TestOwner.h"
 
 #include <QAction>
@@ -26,19 +27,6 @@ using namespace zr;
 
 namespace {
 
-LogRecord contact(const QString& call)
-{
-    LogRecord r;
-    r.LogCall = call;
-    r.LogSpc = QStringLiteral("ZR");
-    r.LogCounty = QStringLiteral("Alderwick");
-    r.LogDate = QStringLiteral("2026/09/12");
-    r.LogTime = QStringLiteral("14:00:00");
-    r.LogMode = QStringLiteral("CW");
-    r.LogBand = QStringLiteral("20");
-    return r;
-}
-
 // A station with a loaded, shown logging window over a log of n contacts.
 struct Station {
     TestOwner t;
@@ -46,21 +34,12 @@ struct Station {
 
     explicit Station(int contacts = 2, bool inState = true)
     {
-        t.copyData({"county2.txt", "ReadSQSO.txt"});
-        t.makeUserFolders();
-        Preferences& p = t.owner.prefs;
-        p.OwnCall = QStringLiteral("K0ZZ");
-        p.OwnCounty = QStringLiteral("Alderwick");
-        p.CurrentMode = QStringLiteral("CW");
-        p.CurrentBand = QStringLiteral("20");
-        p.FormSizePercent = 100;
-        p.OperatingSeconds = 7200;
-        p.PartyState = QStringLiteral("ZR");
-        p.IsOutOfState = inState ? 0 : 1;
-        p.RigType = QStringLiteral("None");
+        t.makeLoggingStation(inState);
+        t.copyData({"ReadSQSO.txt"});
+        t.owner.prefs.OperatingSeconds = 7200;
         QByteArray log;
         for (int i = 1; i <= contacts; ++i)
-            log += logRecordLine(contact(QStringLiteral("W%1AW").arg(i)));
+            log += logRecordLine(homeStateContact(QStringLiteral("W%1AW").arg(i)));
         t.writeStationFile(LogFileName, log);
         t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
         w = inState ? static_cast<LoggingWindow*>(t.owner.infrm()) : t.owner.outfrm();
@@ -81,7 +60,7 @@ struct Station {
     void logContact(const QString& call)
     {
         LogStore& log = t.owner.log;
-        log.rec[++log.LogCount] = contact(call);
+        log.rec[++log.LogCount] = homeStateContact(call);
         QVERIFY(AppendLastRecord(t.owner));
     }
     QStringList backups() const

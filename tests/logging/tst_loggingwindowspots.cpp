@@ -51,18 +51,8 @@ struct Station {
 
     explicit Station(bool inState = true)
     {
-        t.copyData({"county2.txt"});
-        t.makeUserFolders();
-        Preferences& p = t.owner.prefs;
-        p.OwnCall = "K0ZZ";
-        p.OwnCounty = "Alderwick";
-        p.CurrentMode = "CW";
-        p.CurrentBand = "20";
-        p.UtcOffsetHours = 5;   // the fake clock's local time is UTC - 5 h
-        p.FormSizePercent = 100;
-        p.PartyState = "ZR";
-        p.IsOutOfState = inState ? 0 : 1;
-        p.RigType = "None";
+        t.makeLoggingStation(inState);
+        t.owner.prefs.UtcOffsetHours = 5;   // the fake clock's local time is UTC - 5 h
         readPrefixTable("\"K\",\"USA\",\"NA\",91.87,37.6,5,8,5\r\n"
                         "\"VE\",\"Canada\",\"NA\",78.75,44.35,5,9,5\r\n",
                         t.owner.prefixes);

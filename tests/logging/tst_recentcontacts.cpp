@@ -1,5 +1,6 @@
 #include "logging/BandMode.h"
 #include "logging/RecentContacts.h"
+#include "tests/support/TableHelpers.h"
 
 #include <QtTest>
 
@@ -22,14 +23,6 @@ LogStore numberedLog(int n)
         r.LogBand = "20";
     }
     return log;
-}
-
-QStringList firstColumn(const QVector<QStringList>& rows)
-{
-    QStringList out;
-    for (const auto& r : rows)
-        out << r.value(0);
-    return out;
 }
 
 } // namespace

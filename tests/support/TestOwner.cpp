@@ -54,4 +54,19 @@ void TestOwner::makeUserFolders()
     QDir().mkpath(owner.SharedDir);
 }
 
+void TestOwner::makeLoggingStation(bool inState)
+{
+    copyData({QStringLiteral("county2.txt")});
+    makeUserFolders();
+    Preferences& p = owner.prefs;
+    p.OwnCall = QStringLiteral("K0ZZ");
+    p.OwnCounty = QStringLiteral("Alderwick");
+    p.CurrentMode = QStringLiteral("CW");
+    p.CurrentBand = QStringLiteral("20");
+    p.FormSizePercent = 100;
+    p.PartyState = QStringLiteral("ZR");
+    p.IsOutOfState = inState ? 0 : 1;
+    p.RigType = QStringLiteral("None");
+}
+
 } // namespace zr

@@ -31,6 +31,11 @@ struct TestOwner {
     void copyData(const QStringList& names) const;
     // Creates the data and shared folders and points the owner at them.
     void makeUserFolders();
+    // The usual station for a logging window test: the county table copied
+    // in, the user folders made, and K0ZZ in Alderwick county of the home
+    // state ZR, on 20 m CW, at full form size, without a rig, logging in or
+    // out of the state as asked. A test sets what it needs otherwise after.
+    void makeLoggingStation(bool inState);
 };
 
 // The shipped data folder of the source tree.

@@ -1,3 +1,4 @@
+#include "tests/support/TableHelpers.h"
 #include "ui/KeyFilters.h"
 #include "ui/TypeAhead.h"
 
@@ -21,25 +22,14 @@ CountyTable counties()
 
 PrefixTable prefixes()
 {
-    PrefixTable t;
-    struct Row { const char* prefix; const char* country; const char* continent; float lat, lon; };
-    const Row rows[] = {
+    return prefixTableOf({
         {"DA", "Germany", "EU", 51.0f, -10.0f},
         {"DL", "Germany", "EU", 52.0f, -13.0f},
         {"EA", "Spain", "EU", 40.0f, 4.0f},
         {"GM", "Scotland", "EU", 56.0f, 4.0f},
         {"HB9", "Switzerland", "EU", 46.0f, -8.0f},
         {"OE", "Austria", "EU", 47.0f, -14.0f},
-    };
-    for (const Row& r : rows) {
-        const int n = ++t.PrefixCount;
-        t.Prefix[n] = QString::fromLatin1(r.prefix);
-        t.PrefixCountry[n] = QString::fromLatin1(r.country);
-        t.PrefixContinent[n] = QString::fromLatin1(r.continent);
-        t.PrefixLatitude[n] = r.lat;
-        t.PrefixLongitude[n] = r.lon;
-    }
-    return t;
+    });
 }
 
 } // namespace
