@@ -78,6 +78,7 @@ int EntryCommon::keyAsciiOf(const QKeyEvent* e)
         return KeyBackspace;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+    case Qt::Key_Delete:   // its text is DEL (127); it types nothing
         return -1;
     default:
         break;
@@ -85,7 +86,7 @@ int EntryCommon::keyAsciiOf(const QKeyEvent* e)
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return -1;
     const QString t = e->text();
-    if (t.size() != 1 || t.at(0).unicode() < 32 || t.at(0).unicode() > 255)
+    if (t.size() != 1 || t.at(0).unicode() < 32 || t.at(0).unicode() == 127 || t.at(0).unicode() > 255)
         return -1;
     return t.at(0).unicode();
 }

@@ -45,7 +45,7 @@ public:
     int voiceLevel() const;
 
     // The character code of a key press; -1 for keys that type nothing
-    // (arrows, Tab, Ctrl combinations), which go on untouched.
+    // (arrows, Tab, Delete, Ctrl combinations), which go on untouched.
     static int keyAsciiOf(const QKeyEvent* event);
 
     // Status line and partial-duplicate list.

@@ -216,6 +216,22 @@ private slots:
         QCOMPARE(s.sec()->text(), QStringLiteral("Marrowdale"));
     }
 
+    // Delete removes the character after the caret, as in any box: it types
+    // nothing (the key's text is DEL), so it neither empties a filled county
+    // at the start of the box nor completes one.
+    void deleteKeyTypesNothing()
+    {
+        OutStation s;
+        s.type(QStringLiteral("w1aw "));
+        s.sec()->setText(QStringLiteral("Lanyon"));
+        s.sec()->setCursorPosition(0);
+        QTest::sendKeyEvent(QTest::Click, s.sec(), Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+        QCOMPARE(s.sec()->text(), QStringLiteral("anyon"));
+        s.sec()->setCursorPosition(2);
+        QTest::sendKeyEvent(QTest::Click, s.sec(), Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+        QCOMPARE(s.sec()->text(), QStringLiteral("anon"));
+    }
+
     void newMark()
     {
         OutStation s({worked("k1abc", "lanyon")});
