@@ -2,12 +2,10 @@
 // What both logging windows share about entering a contact: the key preview
 // (no quote ever reaches a box; Esc clears the entry), the translation of key
 // presses into character codes that a box's handler may change or drop,
-// ClearEntry, the spoken prompts, the contact's date and time, and
-// the step that appends a contact to the log and counts it.
-//
-// What the two windows' entries do alike also lives here: the call box's
-// Enter and Space, its focus, the county box's keys, the checks' flags, how a
-// duplicate check's outcome is shown, Recall, and the end of every attempt.
+// ClearEntry, the spoken prompts, the contact's date and time, the call box's
+// Enter and Space and its focus, the county box's keys, the checks' flags,
+// how a duplicate check's outcome is shown, Recall, the step that appends a
+// contact to the log and counts it, and the end of every logging attempt.
 //
 // A window variant derives from this and handles its own boxes' keys and
 // focus changes (InStateEntry for the in-state window, OutStateEntry for the
