@@ -8,12 +8,14 @@
 #include "ui/KeyFilters.h"
 #include "ui/ResizeForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -46,8 +48,23 @@ bool dropPastedQuotes(QLineEdit* box)
     return true;
 }
 
+int caretOf(const QLineEdit* b) { return b->hasSelectedText() ? b->selectionStart() : b->cursorPosition(); }
+
+BoxText boxText(const QLineEdit* b) { return {b->text(), caretOf(b), int(b->selectedText().size())}; }
+
+void applyBox(QLineEdit* b, const BoxText& t)
+{
+    if (b->text() != t.text)
+        b->setText(t.text);
+    if (t.selLength > 0)
+        b->setSelection(t.selStart, t.selLength);
+    else
+        b->setCursorPosition(t.selStart);
+}
+
 EntryCommon::EntryCommon(Owner& owner, LoggingWindow* window)
-    : QObject(window), owner_(owner), window_(window)
+    : QObject(window), owner_(owner), window_(window), txtCall_(box(QStringLiteral("txtCall"))),
+      txtCntry_(box(QStringLiteral("txtCntry"))), txtSec_(box(QStringLiteral("txtSec")))
 {
     // The key preview sees every key of every control that takes keys.
     for (QWidget* c : window_->findChildren<QWidget*>())
@@ -55,6 +72,12 @@ EntryCommon::EntryCommon(Owner& owner, LoggingWindow* window)
             c->installEventFilter(this);
     for (QLineEdit* e : window_->findChildren<QLineEdit*>())
         connect(e, &QLineEdit::textChanged, this, [e] { dropPastedQuotes(e); });
+    if (auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup")))
+        connect(dup, &QPushButton::clicked, this, &EntryCommon::cmdDup_Click);
+    if (QAction* a = window_->menuItem(QStringLiteral("mnuRecall")))
+        connect(a, &QAction::triggered, this, &EntryCommon::mnuRecall_Click);
+    if (QAction* a = window_->menuItem(QStringLiteral("mnuClear")))
+        connect(a, &QAction::triggered, this, &EntryCommon::ClearEntry);
 }
 
 QLineEdit* EntryCommon::box(const QString& name) const { return window_->findChild<QLineEdit*>(name); }
@@ -78,6 +101,7 @@ int EntryCommon::keyAsciiOf(const QKeyEvent* e)
         return KeyBackspace;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+    case Qt::Key_Delete:   // its text is DEL (127); it types nothing
         return -1;
     default:
         break;
@@ -85,7 +109,7 @@ int EntryCommon::keyAsciiOf(const QKeyEvent* e)
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return -1;
     const QString t = e->text();
-    if (t.size() != 1 || t.at(0).unicode() < 32 || t.at(0).unicode() > 255)
+    if (t.size() != 1 || t.at(0).unicode() < 32 || t.at(0).unicode() == 127 || t.at(0).unicode() > 255)
         return -1;
     return t.at(0).unicode();
 }
@@ -159,7 +183,7 @@ void EntryCommon::previewKeyPress(int& KeyAscii)
     }
 }
 
-void EntryCommon::ClearEntry()
+void EntryCommon::clearEntryBoxes()
 {
     const QStringList boxes = window_->isInState()
         ? QStringList{QStringLiteral("txtCntry"), QStringLiteral("txtCall"), QStringLiteral("txtSec")}
@@ -168,16 +192,24 @@ void EntryCommon::ClearEntry()
     for (const QString& n : boxes)
         if (QLineEdit* b = box(n))
             b->clear();
-    setBack(label(QStringLiteral("lblDupe")), ColorButtonFace);
-    setBack(label(QStringLiteral("lblDialog")), ColorTeal);
-    for (const char* n : {"lblDupe", "lblDialog", "Label19", "Label22", "Label23"})
+    for (const char* n : {"Label19", "Label22", "Label23"})
         if (QLabel* l = label(QString::fromLatin1(n)))
             l->clear();
     if (window_->isInState())
         if (QLabel* h = window_->lblStation(4))
             h->setEnabled(false);
-    if (QLineEdit* call = box(QStringLiteral("txtCall")))
-        call->setFocus();
+}
+
+void EntryCommon::ClearEntry()
+{
+    clearEntryBoxes();
+    setBack(label(QStringLiteral("lblDupe")), ColorButtonFace);
+    setBack(label(QStringLiteral("lblDialog")), ColorTeal);
+    for (const char* n : {"lblDupe", "lblDialog"})
+        if (QLabel* l = label(QString::fromLatin1(n)))
+            l->clear();
+    if (txtCall_)
+        txtCall_->setFocus();
 }
 
 int EntryCommon::voiceLevel() const { return owner_.prefs.VoiceNavigationLevel; }
@@ -250,7 +282,7 @@ void EntryCommon::sizePartialListFont()
     dupe->setFont(f);
 }
 
-void EntryCommon::togglePartialDupes()
+void EntryCommon::cmdDup_Click()
 {
     if (QLabel* l = label(QStringLiteral("lblDupe")))
         setDupeList(l->text(), false);
@@ -258,8 +290,8 @@ void EntryCommon::togglePartialDupes()
     window_->PartialDupesOn = window_->PartialDupesOn == 1 ? 0 : 1;
     if (dup)
         dup->setText(window_->PartialDupesOn == 1 ? QStringLiteral("On") : QStringLiteral("Off"));
-    if (QLineEdit* call = box(QStringLiteral("txtCall")))
-        call->setFocus();
+    if (txtCall_)
+        txtCall_->setFocus();
 }
 
 bool EntryCommon::isCountyName(const QString& text) const
@@ -290,6 +322,202 @@ EntryCommon::Append EntryCommon::appendAndCount(const LogRecord& record)
     }
     window_->figures().recordLogged();
     return Append::Logged;
+}
+
+bool EntryCommon::timeOnRunning() const { return window_->figures().clock.TimeOnRunning; }
+
+DupeContext EntryCommon::dupeContext() const
+{
+    const QAction* list = window_->menuItem(QStringLiteral("mnuListPrevious"));
+    return {owner_.prefs.CurrentBand, owner_.prefs.CurrentMode, owner_.prefs.OwnCounty,
+            owner_.prefs.PartyState, list && list->isChecked()};
+}
+
+EntryBoxes EntryCommon::readBoxes() const
+{
+    return {txtCall_->text(), txtCntry_ ? txtCntry_->text() : QString(), txtSec_->text(), false, false};
+}
+
+void EntryCommon::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
+{
+    auto* list = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    if (out.listCleared && list)
+        list->clear();
+    if (list)
+        for (const QStringList& row : out.listRows)
+            list->addTopLevelItem(new QTreeWidgetItem(row));
+    if (!out.entryCleared) {
+        if (b.txtSec != txtSec_->text()) {
+            txtSec_->setText(b.txtSec);
+            if (b.secSelected)
+                txtSec_->selectAll();
+        }
+        if (txtCntry_ && b.txtCntry != txtCntry_->text()) {
+            txtCntry_->setText(b.txtCntry);
+            if (b.cntrySelected)
+                txtCntry_->selectAll();
+        }
+    }
+    if (out.lblDialog) {
+        setStatus(*out.lblDialog);
+        setStatusBack(ColorDupe);
+    }
+    if (out.partialLabelPlain)
+        setDupeList(out.partialLabelEmptied ? QString() : label(QStringLiteral("lblDupe"))->text(), false);
+    for (int i = 0; i < out.beeps; ++i)
+        beep();
+    if (out.dupePrompt) {
+        BlindKeyPhone(QStringLiteral("Dupe"));
+        // A bounded wait: a player that never reports its end cannot hold
+        // the window.
+        if (voiceLevel() != 0)
+            owner_.blindFrm()->waitForPrompt(BlindFrm::PromptWaitLimitMs);
+    }
+    if (out.DupeFlag == 1) {
+        DupeFlag = 1;
+        LastDupeTime = owner_.platform.clock->localNow();
+        lastDupeMono_ = owner_.platform.clock->monotonicMs();
+        dupeSeen_ = true;
+    }
+    if (out.entryCleared) {
+        txtCall_->setFocus();
+        clearEntryBoxes();
+    }
+}
+
+void EntryCommon::PartialDupCheck(int KeyAscii, bool writeStatus)
+{
+    if (!writeStatus) {
+        setDupeList(QString(), false);
+        return;
+    }
+    setStatusBack(ColorTeal);
+    setDupeList(QString(), false);
+    const PartialDupes p = zr::PartialDupCheck(owner_.log, dupeContext(), KeyAscii, txtCall_->text(),
+                                               window_->PartialDupesOn == 1, timeOnRunning(),
+                                               window_->isInState());
+    if (KeyAscii > 45 && KeyAscii < 91 && window_->PartialDupesOn == 1)
+        setDupeList(p.lblDupe, p.listShown);
+    if (p.lblDialog)
+        setStatus(*p.lblDialog);
+    if (p.beep)
+        beep();
+}
+
+void EntryCommon::remindTimeOn()
+{
+    if (!timeOnRunning()) {
+        setStatus(QStringLiteral("Click Log \"Time On\"!"));
+        beep();
+    }
+}
+
+void EntryCommon::callBoxAction(int& KeyAscii, QLineEdit* spaceTarget)
+{
+    // Enter logs and Space leaves the box; what the logging step or the
+    // check on leaving reports stays on the status line.
+    bool keepStatus = false;
+    if (KeyAscii == KeyEnter) {
+        KeyAscii = 0;
+        keepStatus = true;
+        Mains();
+    }
+    if (KeyAscii == KeySpace) {
+        KeyAscii = 0;
+        keepStatus = true;
+        spaceTarget->setFocus();
+    }
+    UpperCaseKey(KeyAscii);
+    PartialDupCheck(KeyAscii, !keepStatus);
+}
+
+void EntryCommon::callBoxGotFocus()
+{
+    for (const char* n : {"cmdEdit", "cmdDelete"})
+        if (QWidget* w = window_->findChild<QWidget*>(QString::fromLatin1(n)))
+            w->hide();
+    if (txtCall_->text().isEmpty())
+        for (const char* n : {"txtRSTS", "txtRSTR"})
+            if (QLineEdit* b = box(QString::fromLatin1(n)))
+                b->clear();
+    if (voiceLevel() == 1 || voiceLevel() == 2)
+        BlindKeyPhone(QStringLiteral("Call"));
+    if (txtCall_->text().isEmpty()) {
+        // Back from a listing of the earlier contacts with a call.
+        auto* list = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        const int rows = list ? list->topLevelItemCount() : 0;
+        if (rows < owner_.log.LogCount && rows < 18)
+            window_->figures().RefreshRecentContacts();
+    }
+}
+
+void EntryCommon::countyBoxKey(int& KeyAscii, bool digitsAreSpace)
+{
+    if (KeyAscii == KeyDoubleQuote)
+        KeyAscii = 0;
+    if (KeyAscii == KeyEnter) {
+        KeyAscii = 0;
+        Mains();
+        return;
+    }
+    if (KeyAscii == 0)
+        return;
+    const TypeAheadResult r = digitsAreSpace || KeyAscii == KeySpace
+                                  ? inStateCountyKey(owner_.counties, KeyAscii, boxText(txtSec_))
+                                  : CountyTypeAhead(owner_.counties, KeyAscii, boxText(txtSec_), false);
+    applyBox(txtSec_, r.box);
+    KeyAscii = r.key;
+    if (r.sendTab) {
+        KeyAscii = 0;
+        sendTab();
+    }
+}
+
+void EntryCommon::missingField(const QString& text, QLineEdit* focus)
+{
+    beep();
+    setStatus(text);
+    MissingFieldFlag = 1;
+    focus->setFocus();
+}
+
+void EntryCommon::CheckCounty()
+{
+    BadCountyFlag = isCountyName(txtSec_->text()) ? 0 : 1;
+    if (BadCountyFlag == 0)
+        return;
+    beep();
+    setStatus(txtSec_->text() + QStringLiteral(" is not a valid county!"));
+    txtSec_->setFocus();
+}
+
+EntryCommon::Append EntryCommon::logRecord(const LogRecord& record)
+{
+    setStatusBack(ColorTeal);
+    setStatus(QString());
+    setDupeList(QString(), false);
+    return appendAndCount(record);
+}
+
+void EntryCommon::endAttempt(bool entryDone, bool kept)
+{
+    if (!kept && entryDone) {
+        clearEntryBoxes();
+        txtCall_->setFocus();
+    }
+    setDupeList(QString(), false);
+    window_->figures().UpdateQsoRate();
+    if (!kept)
+        owner_.RigFrequencyText.clear();
+}
+
+void EntryCommon::mnuRecall_Click()
+{
+    if (owner_.log.LogCount < 1)
+        return;
+    txtCall_->setText(owner_.log.rec[size_t(owner_.log.LogCount)].LogCall);
+    txtSec_->setFocus();
+    txtSec_->selectAll();
 }
 
 } // namespace zr

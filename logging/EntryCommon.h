@@ -2,14 +2,20 @@
 // What both logging windows share about entering a contact: the key preview
 // (no quote ever reaches a box; Esc clears the entry), the translation of key
 // presses into character codes that a box's handler may change or drop,
-// ClearEntry, the spoken prompts, the contact's date and time, and
-// the step that appends a contact to the log and counts it.
+// ClearEntry, the spoken prompts, the contact's date and time, the call box's
+// Enter and Space and its focus, the county box's keys, the checks' flags,
+// how a duplicate check's outcome is shown, Recall, the step that appends a
+// contact to the log and counts it, and the end of every logging attempt.
 //
 // A window variant derives from this and handles its own boxes' keys and
-// focus changes (InStateEntry for the in-state window).
+// focus changes (InStateEntry for the in-state window, OutStateEntry for the
+// out-of-state window).
 
+#include "logging/DupeRules.h"
 #include "logstore/LogStore.h"
+#include "ui/TypeAhead.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -31,6 +37,12 @@ class EntryCommon : public QObject {
 public:
     EntryCommon(Owner& owner, LoggingWindow* window);
 
+    // The logging step of the window (Enter in an entry box, the keyer's "!").
+    virtual void Mains() = 0;
+    // Recall: the newest contact's call back into the call box, the cursor
+    // into the county box with its text selected. Nothing with an empty log.
+    void mnuRecall_Click();
+
     // The window's key preview: the apostrophe and the double quote become 0;
     // Esc while nothing is being sent clears the entry, while the keyer
     // sends it empties the send buffer; either way it becomes 0.
@@ -45,7 +57,7 @@ public:
     int voiceLevel() const;
 
     // The character code of a key press; -1 for keys that type nothing
-    // (arrows, Tab, Ctrl combinations), which go on untouched.
+    // (arrows, Tab, Delete, Ctrl combinations), which go on untouched.
     static int keyAsciiOf(const QKeyEvent* event);
 
     // Status line and partial-duplicate list.
@@ -84,9 +96,15 @@ public:
     void sizePartialListFont();
     // The "On"/"Off" button: partial duplicates listed or not; the list's
     // background back to the button face, the cursor back to the call box.
-    void togglePartialDupes();
+    void cmdDup_Click();
     // Whether text is a county name of the table (letter case ignored).
     bool isCountyName(const QString& text) const;
+
+    // The flags of the last logging attempt's checks (1 = set).
+    int DupeFlag = 0;
+    QDateTime LastDupeTime;   // local time of the last duplicate (shown nowhere)
+    int MissingFieldFlag = 0;
+    int BadCountyFlag = 0;
 
 protected:
     // Installs the key and focus handling on a box of the window.
@@ -97,12 +115,67 @@ protected:
     virtual void boxLostFocus(QLineEdit*) {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    bool timeOnRunning() const;
+    DupeContext dupeContext() const;
+    EntryBoxes readBoxes() const;
+    // Shows what a duplicate check found: the earlier contacts listed, the
+    // empty boxes filled, the message, the beeps, the "Dupe" prompt (its wait
+    // bounded), DupeFlag, and the entry emptied after a duplicate.
+    void applyOutcome(const DupeOutcome& out, const EntryBoxes& boxes);
+    // The partial-duplicate list and the status line for the key about to
+    // enter the call box; with writeStatus false only the list is emptied.
+    void PartialDupCheck(int KeyAscii, bool writeStatus);
+
+    // The call box's key after the window's own steps: Enter logs, Space
+    // moves the cursor to spaceTarget (both keep the message they caused on
+    // the status line), letters become capitals, then the partial check.
+    void callBoxAction(int& KeyAscii, QLineEdit* spaceTarget);
+    // Every call-box key while the operating-time clock is off: a reminder
+    // and a beep.
+    void remindTimeOn();
+    // The call box gets the cursor: the edit buttons hide, the hidden report
+    // boxes of an empty entry are emptied, the prompt "Call" at voice levels
+    // 1 and 2, and the recent contacts come back after a listing of earlier
+    // contacts with a call.
+    void callBoxGotFocus();
+    // The county box's key: Enter logs; Space hands the cursor on at the end
+    // of the text or before a completed remainder (not after "LA"); other keys
+    // complete the county from the table. With digitsAreSpace the keys "!" to
+    // "9" count as a Space.
+    void countyBoxKey(int& KeyAscii, bool digitsAreSpace);
+
+    // A refused field: beep, the message, MissingFieldFlag, the cursor there.
+    void missingField(const QString& text, QLineEdit* focus);
+    // The county box must hold a county of the table; BadCountyFlag.
+    void CheckCounty();
+    // The status line and the partial list made plain, then the append.
+    Append logRecord(const LogRecord& record);
+    // The end of every logging attempt that passed the post-contest checks:
+    // the entry emptied and the cursor in the call box when entryDone and the
+    // contact was not kept back, the partial list plain, the rates, and the
+    // rig frequency used up unless the contact stays in the boxes.
+    void endAttempt(bool entryDone, bool kept);
+    // Empties the entry boxes of the window and the read-outs; in-state the
+    // county heading greys.
+    void clearEntryBoxes();
+
     Owner& owner_;
     LoggingWindow* window_;
+    QLineEdit* txtCall_;
+    QLineEdit* txtCntry_;
+    QLineEdit* txtSec_;
+    std::int64_t lastDupeMono_ = 0;   // monotonic time of the last duplicate
+    bool dupeSeen_ = false;
 };
 
 // Removes quote characters that reached a box by pasting; the caret keeps its
 // place. True when the text changed (its change handling runs again then).
 bool dropPastedQuotes(QLineEdit* box);
+
+// A box's caret (the start of its selection), its text and selection as the
+// completions read them, and a completion's result written back.
+int caretOf(const QLineEdit* box);
+BoxText boxText(const QLineEdit* box);
+void applyBox(QLineEdit* box, const BoxText& text);
 
 } // namespace zr

@@ -1,13 +1,11 @@
 #include "logging/InStateEntry.h"
 
 #include "app/Owner.h"
-#include "keying/BlindFrm.h"
 #include "logging/Bearing.h"
 #include "logging/DxLists.h"
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
 #include "logging/SectionTable.h"
-#include "logging/WinColor.h"
 #include "logstore/Preferences.h"
 #include "reports/CountyDialogs.h"
 #include "ui/KeyFilters.h"
@@ -17,31 +15,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace zr {
 
 namespace {
 
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-int caretOf(const QLineEdit* b) { return b->hasSelectedText() ? b->selectionStart() : b->cursorPosition(); }
-
-BoxText boxText(const QLineEdit* b)
-{
-    return {b->text(), caretOf(b), int(b->selectedText().size())};
-}
-
-void applyBox(QLineEdit* b, const BoxText& t)
-{
-    if (b->text() != t.text)
-        b->setText(t.text);
-    if (t.selLength > 0)
-        b->setSelection(t.selStart, t.selLength);
-    else
-        b->setCursorPosition(t.selStart);
-}
 
 void setText(QLabel* l, const QString& text)
 {
@@ -75,19 +56,12 @@ QString provinceOfCall(const QString& call)
 }
 
 InStateEntry::InStateEntry(Owner& owner, LoggingWindow* window)
-    : EntryCommon(owner, window), txtCall_(box(QStringLiteral("txtCall"))),
-      txtCntry_(box(QStringLiteral("txtCntry"))), txtSec_(box(QStringLiteral("txtSec")))
+    : EntryCommon(owner, window)
 {
     for (QLineEdit* b : {txtCall_, txtCntry_, txtSec_})
         watchBox(b);
     connect(txtCall_, &QLineEdit::textChanged, this, &InStateEntry::txtCall_Change);
     connect(txtCntry_, &QLineEdit::textChanged, this, &InStateEntry::txtCntry_Change);
-    if (auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup")))
-        connect(dup, &QPushButton::clicked, this, &InStateEntry::cmdDup_Click);
-    if (QAction* a = window_->menuItem(QStringLiteral("mnuRecall")))
-        connect(a, &QAction::triggered, this, &InStateEntry::mnuRecall_Click);
-    if (QAction* a = window_->menuItem(QStringLiteral("mnuClear")))
-        connect(a, &QAction::triggered, this, &InStateEntry::ClearEntry);
     if (QAction* a = window_->menuItem(QStringLiteral("mnuChangeCounty")))
         connect(a, &QAction::triggered, this, &InStateEntry::mnuChangeCounty_Click);
     // A band change runs the state box's change handling again.
@@ -95,20 +69,6 @@ InStateEntry::InStateEntry(Owner& owner, LoggingWindow* window)
         if (!txtCall_->text().isEmpty())
             txtCntry_Change();
     };
-}
-
-bool InStateEntry::timeOnRunning() const { return window_->figures().clock.TimeOnRunning; }
-
-DupeContext InStateEntry::dupeContext() const
-{
-    const QAction* list = window_->menuItem(QStringLiteral("mnuListPrevious"));
-    return {owner_.prefs.CurrentBand, owner_.prefs.CurrentMode, owner_.prefs.OwnCounty,
-            owner_.prefs.PartyState, list && list->isChecked()};
-}
-
-EntryBoxes InStateEntry::readBoxes() const
-{
-    return {txtCall_->text(), txtCntry_->text(), txtSec_->text(), false, false};
 }
 
 // ---- key and focus dispatch ----
@@ -143,13 +103,7 @@ void InStateEntry::boxLostFocus(QLineEdit* b)
 
 void InStateEntry::txtCall_KeyPress(int& KeyAscii)
 {
-    // The partial list's font follows the screen and the window's size.
-    if (QLabel* dupe = label(QStringLiteral("lblDupe"))) {
-        const double screenTwips = window_->screenArea().width() * double(TwipsPerPixel);
-        QFont f = dupe->font();
-        f.setPointSizeF(std::max(1.0, screenTwips * 9 / 9600 * owner_.prefs.FormSizePercent / 100));
-        dupe->setFont(f);
-    }
+    sizePartialListFont();
     const QString before = txtCall_->text();
     if (before.size() < 2) {
         txtCntry_->clear();
@@ -160,25 +114,8 @@ void InStateEntry::txtCall_KeyPress(int& KeyAscii)
         KeyAscii = 0;
     if (before.size() < 3 && timeOnRunning())
         setStatus(QStringLiteral(" "));
-    if (!timeOnRunning()) {
-        setStatus(QStringLiteral("Click Log \"Time On\"!"));
-        beep();
-    }
-    // Enter and Space act elsewhere (logging, the cursor leaving the box);
-    // what they report must not be wiped by this key's partial check.
-    bool keepStatus = false;
-    if (KeyAscii == KeyEnter) {
-        KeyAscii = 0;
-        keepStatus = true;
-        Mains();
-    }
-    if (KeyAscii == KeySpace) {
-        KeyAscii = 0;
-        keepStatus = true;
-        txtCntry_->setFocus();
-    }
-    UpperCaseKey(KeyAscii);
-    PartialDupCheck(KeyAscii, !keepStatus);
+    remindTimeOn();
+    callBoxAction(KeyAscii, txtCntry_);
     if (DupeFlag == 1)
         HoldAfterDupe();
 }
@@ -191,20 +128,7 @@ void InStateEntry::txtCall_Change()
     LookupCallPrefix();
 }
 
-void InStateEntry::txtCall_GotFocus()
-{
-    for (const char* n : {"cmdEdit", "cmdDelete"})
-        if (QWidget* w = window_->findChild<QWidget*>(QString::fromLatin1(n)))
-            w->hide();
-    if (voiceLevel() == 1 || voiceLevel() == 2)
-        BlindKeyPhone(QStringLiteral("Call"));
-    if (txtCall_->text().isEmpty()) {
-        auto* list = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-        const int rows = list ? list->topLevelItemCount() : 0;
-        if (rows < owner_.log.LogCount && rows < 18)
-            window_->figures().RefreshRecentContacts();
-    }
-}
+void InStateEntry::txtCall_GotFocus() { callBoxGotFocus(); }
 
 void InStateEntry::txtCall_LostFocus()
 {
@@ -227,6 +151,11 @@ void InStateEntry::LookupCallPrefix()
         txtCntry_->setText(*v.txtCntry);
     if (v.selectCntry)
         txtCntry_->selectAll();
+    showReadouts(v);
+}
+
+void InStateEntry::showReadouts(const PrefixLookupView& v)
+{
     if (v.Label19)
         setText(label(QStringLiteral("Label19")), *v.Label19);
     if (v.Label22)
@@ -314,16 +243,8 @@ void InStateEntry::txtCntry_Change()
     const QString text = txtCntry_->text();
     if (QLabel* h = window_->lblStation(4))
         h->setEnabled(same(text, owner_.prefs.PartyState));
-    if (text.size() == 2) {
-        const PrefixLookupView v = stateReadouts(text, owner_.states, owner_.prefs.OwnLatitude,
-                                                 owner_.prefs.OwnLongitude);
-        if (v.Label19)
-            setText(label(QStringLiteral("Label19")), *v.Label19);
-        if (v.Label22)
-            setText(label(QStringLiteral("Label22")), *v.Label22);
-        if (v.Label23)
-            setText(label(QStringLiteral("Label23")), *v.Label23);
-    }
+    if (text.size() == 2)
+        showReadouts(stateReadouts(text, owner_.states, owner_.prefs.OwnLatitude, owner_.prefs.OwnLongitude));
     QLabel* isNew = label(QStringLiteral("Label3"));
     if (!isNew)
         return;
@@ -359,45 +280,10 @@ void InStateEntry::txtSec_GotFocus()
         BlindKeyPhone(QStringLiteral("County"));
 }
 
-void InStateEntry::txtSec_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == KeyDoubleQuote)
-        KeyAscii = 0;
-    if (KeyAscii == KeyEnter) {
-        KeyAscii = 0;
-        Mains();
-        return;
-    }
-    if (KeyAscii == 0)
-        return;
-    const TypeAheadResult r = inStateCountyKey(owner_.counties, KeyAscii, boxText(txtSec_));
-    applyBox(txtSec_, r.box);
-    KeyAscii = r.key;
-    if (r.sendTab) {
-        KeyAscii = 0;
-        sendTab();
-    }
-}
+// The keys "!" to "9" count as a Space here.
+void InStateEntry::txtSec_KeyPress(int& KeyAscii) { countyBoxKey(KeyAscii, true); }
 
 // ---- duplicate rules ----
-
-void InStateEntry::PartialDupCheck(int KeyAscii, bool writeStatus)
-{
-    if (!writeStatus) {
-        setDupeList(QString(), false);
-        return;
-    }
-    setStatusBack(ColorTeal);
-    setDupeList(QString(), false);
-    const PartialDupes p = zr::PartialDupCheck(owner_.log, dupeContext(), KeyAscii, txtCall_->text(),
-                                               window_->PartialDupesOn == 1, timeOnRunning(), true);
-    if (KeyAscii > 45 && KeyAscii < 91 && window_->PartialDupesOn == 1)
-        setDupeList(p.lblDupe, p.listShown);
-    if (p.lblDialog)
-        setStatus(*p.lblDialog);
-    if (p.beep)
-        beep();
-}
 
 void InStateEntry::HoldAfterDupe()
 {
@@ -408,62 +294,6 @@ void InStateEntry::HoldAfterDupe()
             owner_.platform.clock->holdMs(int(std::min<std::int64_t>(left, DupeHoldMs)));
     }
     DupeFlag = 0;
-}
-
-void InStateEntry::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
-{
-    auto* list = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-    if (out.listCleared && list)
-        list->clear();
-    if (list)
-        for (const QStringList& row : out.listRows)
-            list->addTopLevelItem(new QTreeWidgetItem(row));
-    if (!out.entryCleared) {
-        if (b.txtSec != txtSec_->text()) {
-            txtSec_->setText(b.txtSec);
-            if (b.secSelected)
-                txtSec_->selectAll();
-        }
-        if (b.txtCntry != txtCntry_->text()) {
-            txtCntry_->setText(b.txtCntry);
-            if (b.cntrySelected)
-                txtCntry_->selectAll();
-        }
-    }
-    if (out.lblDialog) {
-        setStatus(*out.lblDialog);
-        setStatusBack(ColorDupe);
-    }
-    if (out.partialLabelPlain)
-        setDupeList(out.partialLabelEmptied ? QString() : label(QStringLiteral("lblDupe"))->text(), false);
-    for (int i = 0; i < out.beeps; ++i)
-        beep();
-    if (out.dupePrompt) {
-        BlindKeyPhone(QStringLiteral("Dupe"));
-        if (voiceLevel() != 0)
-            owner_.blindFrm()->waitForPrompt(BlindFrm::PromptWaitLimitMs);
-    }
-    if (out.DupeFlag == 1) {
-        DupeFlag = 1;
-        LastDupeTime = owner_.platform.clock->localNow();
-        lastDupeMono_ = owner_.platform.clock->monotonicMs();
-        dupeSeen_ = true;
-    }
-    if (out.entryCleared) {
-        txtCall_->setFocus();
-        clearBoxesAndReadouts();
-    }
-}
-
-void InStateEntry::clearBoxesAndReadouts()
-{
-    txtCntry_->clear();
-    txtCall_->clear();
-    txtSec_->clear();
-    for (const char* n : {"Label19", "Label22", "Label23"})
-        setText(label(QString::fromLatin1(n)), QString());
-    if (QLabel* h = window_->lblStation(4))
-        h->setEnabled(false);
 }
 
 void InStateEntry::CheckPreviousContacts()
@@ -482,40 +312,18 @@ void InStateEntry::DupCheck()
     applyOutcome(out, b);
 }
 
-void InStateEntry::cmdDup_Click()
-{
-    setDupeList(label(QStringLiteral("lblDupe"))->text(), false);
-    auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup"));
-    if (window_->PartialDupesOn == 1) {
-        window_->PartialDupesOn = 0;
-        if (dup)
-            dup->setText(QStringLiteral("Off"));
-    } else {
-        window_->PartialDupesOn = 1;
-        if (dup)
-            dup->setText(QStringLiteral("On"));
-    }
-    txtCall_->setFocus();
-}
-
 // ---- logging ----
 
 void InStateEntry::CheckRequiredFields()
 {
     MissingFieldFlag = 0;
-    auto fail = [this](const QString& text, QLineEdit* focus) {
-        beep();
-        setStatus(text);
-        MissingFieldFlag = 1;
-        focus->setFocus();
-    };
     if (same(txtCntry_->text(), owner_.prefs.PartyState) && txtSec_->text().isEmpty())
-        fail(QStringLiteral("Need County!"), txtSec_);
+        missingField(QStringLiteral("Need County!"), txtSec_);
     if (txtCall_->text().size() < 3)
-        fail(QStringLiteral("Need Call Sign!"), txtCall_);
+        missingField(QStringLiteral("Need Call Sign!"), txtCall_);
     // A prefix that was not found names no country either.
     if (txtCntry_->text().isEmpty() || txtCntry_->text() == NotFound)
-        fail(QStringLiteral("Need Country!"), txtCntry_);
+        missingField(QStringLiteral("Need Country!"), txtCntry_);
 }
 
 void InStateEntry::CheckSection()
@@ -531,20 +339,6 @@ void InStateEntry::CheckSection()
     beep();
     setStatus(QStringLiteral("Invald Section!"));
     txtCntry_->setFocus();
-}
-
-void InStateEntry::CheckCounty()
-{
-    BadCountyFlag = 1;
-    const CountyTable& t = owner_.counties;
-    for (int i = 1; i <= t.CountyCount; ++i)
-        if (same(t.CountyName[size_t(i)], txtSec_->text())) {
-            BadCountyFlag = 0;
-            return;
-        }
-    beep();
-    setStatus(txtSec_->text() + QStringLiteral(" is not a valid county!"));
-    txtSec_->setFocus();
 }
 
 void InStateEntry::Mains()
@@ -587,21 +381,11 @@ void InStateEntry::Mains()
             r.LogBand = owner_.prefs.CurrentBand;
             r.LogFreq = owner_.RigFrequencyText;
         }
-        setStatusBack(ColorTeal);
-        setStatus(QString());
-        setDupeList(QString(), false);
         // A refusal here is shown (and heard) by the append step itself.
-        logged = appendAndCount(r) == Append::Logged;
+        logged = logRecord(r) == Append::Logged;
         kept = !logged;
     }
-    if (!kept && BadSectionFlag == 0 && MissingFieldFlag == 0 && BadCountyFlag == 0) {
-        clearBoxesAndReadouts();
-        txtCall_->setFocus();
-    }
-    setDupeList(QString(), false);
-    window_->figures().UpdateQsoRate();
-    if (!kept)
-        owner_.RigFrequencyText.clear();
+    endAttempt(BadSectionFlag == 0 && MissingFieldFlag == 0 && BadCountyFlag == 0, kept);
 
     if (logged && owner_.prefs.IsRover == 1 && RelogIndex == 0 && roverDialog()->count() > 1)
         RelogForOtherCounties(r);
@@ -640,15 +424,6 @@ void InStateEntry::RelogForOtherCounties(const LogRecord& logged)
         Mains();
         relogSource_.reset();
     }
-}
-
-void InStateEntry::mnuRecall_Click()
-{
-    if (owner_.log.LogCount < 1)
-        return;
-    txtCall_->setText(owner_.log.rec[size_t(owner_.log.LogCount)].LogCall);
-    txtSec_->setFocus();
-    txtSec_->selectAll();
 }
 
 frmCountyChangeRover* InStateEntry::roverDialog()

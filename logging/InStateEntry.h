@@ -5,16 +5,16 @@
 // the append, the duplicate rules as the window shows them, Recall, and the
 // rover's re-log once per extra county of a county line.
 
-#include "logging/DupeRules.h"
 #include "logging/EntryCommon.h"
 
-#include <QDateTime>
 #include <QPointer>
 #include <optional>
 
 class frmCountyChangeRover;
 
 namespace zr {
+
+struct PrefixLookupView;
 
 // The province of a Canadian call from its first three characters (letter
 // case ignored), or empty text.
@@ -25,9 +25,7 @@ class InStateEntry : public EntryCommon {
 public:
     InStateEntry(Owner& owner, LoggingWindow* window);
 
-    void Mains();
-    void mnuRecall_Click();
-    void cmdDup_Click();
+    void Mains() override;
     void mnuChangeCounty_Click();
 
     // Own county shown in Label25; the CW macros take it in capitals.
@@ -48,11 +46,7 @@ public:
     void txtSec_GotFocus();
     void txtSec_KeyPress(int& KeyAscii);
 
-    int DupeFlag = 0;
-    QDateTime LastDupeTime;   // local time of the last duplicate (shown nowhere)
-    int MissingFieldFlag = 0;
     int BadSectionFlag = 0;
-    int BadCountyFlag = 0;
     int RelogIndex = 0;
 
     // The longest the window is held after a duplicate.
@@ -64,26 +58,15 @@ protected:
     void boxLostFocus(QLineEdit* box) override;
 
 private:
-    DupeContext dupeContext() const;
-    EntryBoxes readBoxes() const;
-    void applyOutcome(const DupeOutcome& out, const EntryBoxes& boxes);
-    void PartialDupCheck(int KeyAscii, bool writeStatus);
     void HoldAfterDupe();
     void CheckPreviousContacts();
     void DupCheck();
     void CheckRequiredFields();
     void CheckSection();
-    void CheckCounty();
     void LookupCallPrefix();
-    void clearBoxesAndReadouts();
+    void showReadouts(const PrefixLookupView& v);
     void RelogForOtherCounties(const LogRecord& logged);
-    bool timeOnRunning() const;
 
-    QLineEdit* txtCall_;
-    QLineEdit* txtCntry_;
-    QLineEdit* txtSec_;
-    std::int64_t lastDupeMono_ = 0;
-    bool dupeSeen_ = false;
     std::optional<LogRecord> relogSource_;   // the contact being logged again
     QPointer<frmCountyChangeRover> rover_;
 };

@@ -1,20 +1,14 @@
 #include "logging/OutStateEntry.h"
 
 #include "app/Owner.h"
-#include "keying/BlindFrm.h"
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
-#include "logging/WinColor.h"
 #include "logstore/RefTables.h"
 #include "ui/KeyFilters.h"
-#include "ui/TypeAhead.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QTreeWidget>
 
 namespace zr {
 
@@ -22,26 +16,10 @@ namespace {
 
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-int caretOf(const QLineEdit* b) { return b->hasSelectedText() ? b->selectionStart() : b->cursorPosition(); }
-
-BoxText boxText(const QLineEdit* b) { return {b->text(), caretOf(b), int(b->selectedText().size())}; }
-
-void applyBox(QLineEdit* b, const BoxText& t)
-{
-    if (b->text() != t.text)
-        b->setText(t.text);
-    if (t.selLength > 0)
-        b->setSelection(t.selStart, t.selLength);
-    else
-        b->setCursorPosition(t.selStart);
-}
-
 } // namespace
 
 OutStateEntry::OutStateEntry(Owner& owner, LoggingWindow* window)
-    : EntryCommon(owner, window), txtCall_(box(QStringLiteral("txtCall"))), txtSec_(box(QStringLiteral("txtSec"))),
-      txtRSTS_(box(QStringLiteral("txtRSTS"))), txtRSTR_(box(QStringLiteral("txtRSTR"))),
-      txtCntry_(box(QStringLiteral("txtCntry")))
+    : EntryCommon(owner, window), txtRSTS_(box(QStringLiteral("txtRSTS"))), txtRSTR_(box(QStringLiteral("txtRSTR")))
 {
     for (QLineEdit* b : {txtCall_, txtSec_})
         watchBox(b);
@@ -49,24 +27,7 @@ OutStateEntry::OutStateEntry(Owner& owner, LoggingWindow* window)
     connect(txtSec_, &QLineEdit::textChanged, this, &OutStateEntry::txtSec_Change);
     if (txtRSTS_)
         connect(txtRSTS_, &QLineEdit::textChanged, this, &OutStateEntry::txtRSTS_Change);
-    if (auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup")))
-        connect(dup, &QPushButton::clicked, this, &OutStateEntry::cmdDup_Click);
-    if (QAction* a = window_->menuItem(QStringLiteral("mnuRecall")))
-        connect(a, &QAction::triggered, this, &OutStateEntry::mnuRecall_Click);
-    if (QAction* a = window_->menuItem(QStringLiteral("mnuClear")))
-        connect(a, &QAction::triggered, this, &OutStateEntry::ClearEntry);
 }
-
-bool OutStateEntry::timeOnRunning() const { return window_->figures().clock.TimeOnRunning; }
-
-DupeContext OutStateEntry::dupeContext() const
-{
-    const QAction* list = window_->menuItem(QStringLiteral("mnuListPrevious"));
-    return {owner_.prefs.CurrentBand, owner_.prefs.CurrentMode, owner_.prefs.OwnCounty, owner_.prefs.PartyState,
-            list && list->isChecked()};
-}
-
-EntryBoxes OutStateEntry::readBoxes() const { return {txtCall_->text(), QString(), txtSec_->text(), false, false}; }
 
 // ---- key and focus dispatch ----
 
@@ -101,25 +62,8 @@ void OutStateEntry::txtCall_KeyPress(int& KeyAscii)
         KeyAscii = 0;
     if (txtCall_->text().size() < 3 && KeyAscii != KeyEnter && timeOnRunning())
         setStatus(QStringLiteral(" "));
-    if (!timeOnRunning()) {
-        setStatus(QStringLiteral("Click Log \"Time On\"!"));
-        beep();
-    }
-    // Enter logs and Space leaves the box; what the logging step or the
-    // check on leaving reports stays on the status line.
-    bool keepStatus = false;
-    if (KeyAscii == KeyEnter) {
-        KeyAscii = 0;
-        keepStatus = true;
-        Mains();
-    }
-    if (KeyAscii == KeySpace) {
-        KeyAscii = 0;
-        keepStatus = true;
-        txtSec_->setFocus();
-    }
-    UpperCaseKey(KeyAscii);
-    PartialDupCheck(KeyAscii, !keepStatus);
+    remindTimeOn();
+    callBoxAction(KeyAscii, txtSec_);
 }
 
 void OutStateEntry::txtCall_Change()
@@ -129,25 +73,7 @@ void OutStateEntry::txtCall_Change()
     owner_.keying.KeyingCall = txtCall_->text();
 }
 
-void OutStateEntry::txtCall_GotFocus()
-{
-    for (const char* n : {"cmdEdit", "cmdDelete"})
-        if (QWidget* w = window_->findChild<QWidget*>(QString::fromLatin1(n)))
-            w->hide();
-    if (txtCall_->text().isEmpty())
-        for (QLineEdit* b : {txtRSTS_, txtRSTR_})
-            if (b)
-                b->clear();
-    if (voiceLevel() == 1 || voiceLevel() == 2)
-        BlindKeyPhone(QStringLiteral("Call"));
-    if (txtCall_->text().isEmpty()) {
-        // Back from a listing of the earlier contacts with a call.
-        auto* list = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-        const int rows = list ? list->topLevelItemCount() : 0;
-        if (rows < owner_.log.LogCount && rows < 18)
-            window_->figures().RefreshRecentContacts();
-    }
-}
+void OutStateEntry::txtCall_GotFocus() { callBoxGotFocus(); }
 
 void OutStateEntry::txtCall_LostFocus()
 {
@@ -157,29 +83,9 @@ void OutStateEntry::txtCall_LostFocus()
 
 // ---- county box ----
 
-void OutStateEntry::txtSec_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == KeyDoubleQuote)
-        KeyAscii = 0;
-    if (KeyAscii == KeyEnter) {
-        KeyAscii = 0;
-        Mains();
-        return;
-    }
-    if (KeyAscii == 0)
-        return;
-    // Space hands the focus on as in the in-state county box; every other
-    // key, digits and signs included, is typed and completes the county.
-    const TypeAheadResult r = KeyAscii == KeySpace
-                                  ? inStateCountyKey(owner_.counties, KeyAscii, boxText(txtSec_))
-                                  : CountyTypeAhead(owner_.counties, KeyAscii, boxText(txtSec_), false);
-    applyBox(txtSec_, r.box);
-    KeyAscii = r.key;
-    if (r.sendTab) {
-        KeyAscii = 0;
-        sendTab();
-    }
-}
+// Space hands the focus on as in the in-state county box; every other key,
+// digits and signs included, is typed and completes the county.
+void OutStateEntry::txtSec_KeyPress(int& KeyAscii) { countyBoxKey(KeyAscii, false); }
 
 void OutStateEntry::txtSec_Change()
 {
@@ -208,72 +114,6 @@ void OutStateEntry::txtRSTS_Change() { owner_.keying.KeyingRstSent = txtRSTS_->t
 
 // ---- duplicate rules ----
 
-void OutStateEntry::PartialDupCheck(int KeyAscii, bool writeStatus)
-{
-    if (!writeStatus) {
-        setDupeList(QString(), false);
-        return;
-    }
-    setStatusBack(ColorTeal);
-    setDupeList(QString(), false);
-    const PartialDupes p = zr::PartialDupCheck(owner_.log, dupeContext(), KeyAscii, txtCall_->text(),
-                                               window_->PartialDupesOn == 1, timeOnRunning(), false);
-    if (KeyAscii > 45 && KeyAscii < 91 && window_->PartialDupesOn == 1)
-        setDupeList(p.lblDupe, p.listShown);
-    if (p.lblDialog)
-        setStatus(*p.lblDialog);
-    if (p.beep)
-        beep();
-}
-
-void OutStateEntry::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
-{
-    auto* list = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-    if (out.listCleared && list)
-        list->clear();
-    if (list)
-        for (const QStringList& row : out.listRows)
-            list->addTopLevelItem(new QTreeWidgetItem(row));
-    if (!out.entryCleared && b.txtSec != txtSec_->text()) {
-        txtSec_->setText(b.txtSec);
-        if (b.secSelected)
-            txtSec_->selectAll();
-    }
-    if (out.lblDialog) {
-        setStatus(*out.lblDialog);
-        setStatusBack(ColorDupe);
-    }
-    if (out.partialLabelPlain)
-        setDupeList(out.partialLabelEmptied ? QString() : label(QStringLiteral("lblDupe"))->text(), false);
-    for (int i = 0; i < out.beeps; ++i)
-        beep();
-    if (out.dupePrompt) {
-        BlindKeyPhone(QStringLiteral("Dupe"));
-        // A bounded wait: a player that never reports its end cannot hold
-        // the window.
-        if (voiceLevel() != 0)
-            owner_.blindFrm()->waitForPrompt(BlindFrm::PromptWaitLimitMs);
-    }
-    if (out.DupeFlag == 1) {
-        DupeFlag = 1;
-        LastDupeTime = owner_.platform.clock->localNow();
-    }
-    if (out.entryCleared) {
-        txtCall_->setFocus();
-        clearBoxes();
-    }
-}
-
-void OutStateEntry::clearBoxes()
-{
-    for (QLineEdit* b : {txtRSTS_, txtCntry_, txtCall_, txtRSTR_, txtSec_})
-        if (b)
-            b->clear();
-    for (const char* n : {"Label19", "Label22", "Label23"})
-        if (QLabel* l = label(QString::fromLatin1(n)))
-            l->clear();
-}
-
 void OutStateEntry::DupCheck2()
 {
     EntryBoxes b = readBoxes();
@@ -289,42 +129,15 @@ void OutStateEntry::DupCheck()
     applyOutcome(out, b);
 }
 
-void OutStateEntry::cmdDup_Click() { togglePartialDupes(); }
-
-void OutStateEntry::mnuRecall_Click()
-{
-    if (owner_.log.LogCount < 1)
-        return;
-    txtCall_->setText(owner_.log.rec[size_t(owner_.log.LogCount)].LogCall);
-    txtSec_->setFocus();
-    txtSec_->selectAll();
-}
-
 // ---- logging ----
 
 void OutStateEntry::CheckRequiredFields()
 {
     MissingFieldFlag = 0;
-    auto fail = [this](const QString& text, QLineEdit* focus) {
-        beep();
-        setStatus(text);
-        MissingFieldFlag = 1;
-        focus->setFocus();
-    };
     if (txtSec_->text().isEmpty())
-        fail(QStringLiteral("Need County!"), txtSec_);
+        missingField(QStringLiteral("Need County!"), txtSec_);
     if (txtCall_->text().size() < 3)
-        fail(QStringLiteral("Need Call Sign!"), txtCall_);
-}
-
-void OutStateEntry::CheckCounty()
-{
-    BadCountyFlag = isCountyName(txtSec_->text()) ? 0 : 1;
-    if (BadCountyFlag == 0)
-        return;
-    beep();
-    setStatus(txtSec_->text() + QStringLiteral(" is not a valid county!"));
-    txtSec_->setFocus();
+        missingField(QStringLiteral("Need Call Sign!"), txtCall_);
 }
 
 void OutStateEntry::Mains()
@@ -355,22 +168,12 @@ void OutStateEntry::Mains()
         r.LogMode = owner_.prefs.CurrentMode;
         r.LogBand = owner_.prefs.CurrentBand;
         r.LogFreq = owner_.RigFrequencyText;
-        setStatusBack(ColorTeal);
-        setStatus(QString());
-        setDupeList(QString(), false);
-        const Append a = appendAndCount(r);
+        const Append a = logRecord(r);
         kept = a != Append::Logged;
         if (a == Append::WriteFailed)
             beep();
     }
-    if (!kept && MissingFieldFlag == 0 && BadCountyFlag == 0) {
-        clearBoxes();
-        txtCall_->setFocus();
-    }
-    setDupeList(QString(), false);
-    window_->figures().UpdateQsoRate();
-    if (!kept)
-        owner_.RigFrequencyText.clear();
+    endAttempt(MissingFieldFlag == 0 && BadCountyFlag == 0, kept);
 }
 
 } // namespace zr

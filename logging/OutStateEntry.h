@@ -6,10 +6,7 @@
 // with its checks, the full duplicate rule (call, band, mode and county) and
 // the append.
 
-#include "logging/DupeRules.h"
 #include "logging/EntryCommon.h"
-
-#include <QDateTime>
 
 namespace zr {
 
@@ -18,13 +15,11 @@ class OutStateEntry : public EntryCommon {
 public:
     OutStateEntry(Owner& owner, LoggingWindow* window);
 
-    void Mains();
+    void Mains() override;
     // Leaving the call box: earlier contacts with the call fill an empty
     // county box, are listed when asked, and a contact on this band and mode
     // gives the advisory. It only warns.
     void DupCheck2();
-    void cmdDup_Click();
-    void mnuRecall_Click();
 
     // Handlers, public for the window and the keyers.
     void txtCall_KeyPress(int& KeyAscii);
@@ -36,32 +31,17 @@ public:
     void txtSec_GotFocus();
     void txtRSTS_Change();
 
-    int DupeFlag = 0;
-    QDateTime LastDupeTime;   // local time of the last duplicate (shown nowhere)
-    int MissingFieldFlag = 0;
-    int BadCountyFlag = 0;
-
 protected:
     void boxKeyPress(QLineEdit* box, int& KeyAscii) override;
     void boxGotFocus(QLineEdit* box) override;
     void boxLostFocus(QLineEdit* box) override;
 
 private:
-    DupeContext dupeContext() const;
-    EntryBoxes readBoxes() const;
-    void applyOutcome(const DupeOutcome& out, const EntryBoxes& boxes);
-    void PartialDupCheck(int KeyAscii, bool writeStatus);
     void CheckRequiredFields();
-    void CheckCounty();
     void DupCheck();
-    void clearBoxes();
-    bool timeOnRunning() const;
 
-    QLineEdit* txtCall_;
-    QLineEdit* txtSec_;
     QLineEdit* txtRSTS_;
     QLineEdit* txtRSTR_;
-    QLineEdit* txtCntry_;
 };
 
 } // namespace zr

@@ -4,7 +4,7 @@
 #include "logging/Score.h"
 #include "logging/WinColor.h"
 #include "reports/CountyDialogs.h"
-#include "tests/logging/InStateEntryFixture.h"
+#include "tests/logging/EntryFixture.h"
 
 #include <QAction>
 #include <QClipboard>

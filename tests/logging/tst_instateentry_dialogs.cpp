@@ -3,7 +3,7 @@
 
 #include "logstore/Preferences.h"
 #include "reports/CountyDialogs.h"
-#include "tests/logging/InStateEntryFixture.h"
+#include "tests/logging/EntryFixture.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "logging/OutStateEntry.h"
 #include "logging/Score.h"
 #include "logging/WinColor.h"
-#include "tests/logging/InStateEntryFixture.h"
+#include "tests/logging/EntryFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -27,71 +27,6 @@ QByteArray line(const char* call, const char* county, const char* band = "20", c
     return QByteArray("\"") + call + "\",\"\",\"\",\"\",\"" + county + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"" + date
            + "\",\"" + time + "\",\"" + mode + "\",\"" + band + "\",0,\"\",\"\",\"" + freq + "\"\r\n";
 }
-
-// An out-of-state station over a log, its window shown and active.
-struct OutStation {
-    TestOwner t;
-    LoggingWindow* w = nullptr;
-    OutStateEntry* entry = nullptr;
-    QByteArray initialLog;
-
-    explicit OutStation(const QVector<LogRecord>& records = {}, bool clockOn = true)
-    {
-        t.makeUserFolders();
-        t.writeStationFile(QStringLiteral("county2.txt"), kCounties);
-        initialLog = logBytes(records);
-        t.writeStationFile(QStringLiteral("log.txt"), initialLog);
-        Preferences& p = t.owner.prefs;
-        p.OwnCall = QStringLiteral("W1XX");
-        p.OwnSpc = QStringLiteral("CT");
-        p.CurrentMode = QStringLiteral("CW");
-        p.CurrentBand = QStringLiteral("20");
-        p.UtcOffsetHours = 5;   // the fake local clock runs 5 hours behind UTC
-        p.FormSizePercent = 100;
-        p.PartyState = QStringLiteral("ZR");
-        p.IsOutOfState = 1;
-        p.RigType = QStringLiteral("None");
-        w = t.owner.outfrm();
-        w->screenArea = [] { return QRect(0, 0, 640, 480); };
-        w->workArea = [] { return QRect(0, 0, 640, 480); };
-        w->show();
-        QApplication::setActiveWindow(w);
-        entry = w->outStateEntry();
-        if (clockOn)
-            w->figures().cmdLogOn_Click();
-        call()->setFocus();
-        QCoreApplication::processEvents();
-        t.fake.beeper.count = 0;
-        t.fake.audio.played.clear();
-    }
-
-    QLineEdit* box(const char* name) const { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-    QLineEdit* call() const { return box("txtCall"); }
-    QLineEdit* sec() const { return box("txtSec"); }
-    QLabel* label(const char* name) const { return w->findChild<QLabel*>(QString::fromLatin1(name)); }
-    QString status() const { return label("lblDialog")->text(); }
-    QColor statusBack() const { return label("lblDialog")->palette().color(QPalette::Window); }
-    QString focusName() const
-    {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() : QString();
-    }
-    // Types keys into the focused control: "\r" is Enter.
-    void type(const QString& keys) const
-    {
-        for (QChar c : keys) {
-            QWidget* f = QApplication::focusWidget();
-            if (!f)
-                f = w;
-            if (c == QLatin1Char('\r'))
-                QTest::keyClick(f, Qt::Key_Return);
-            else
-                QTest::keyClick(f, c.toLatin1());
-            QCoreApplication::processEvents();   // a queued Tab arrives
-        }
-    }
-    QByteArray appended() const { return t.readStationFile(QStringLiteral("log.txt")).mid(initialLog.size()); }
-};
 
 LogRecord worked(const char* call, const char* county, const char* band = "20", const char* mode = "CW")
 {
@@ -214,6 +149,22 @@ private slots:
         s.sec()->setCursorPosition(0);
         s.type(QStringLiteral("m"));
         QCOMPARE(s.sec()->text(), QStringLiteral("Marrowdale"));
+    }
+
+    // Delete removes the character after the caret, as in any box: it types
+    // nothing (the key's text is DEL), so it neither empties a filled county
+    // at the start of the box nor completes one.
+    void deleteKeyTypesNothing()
+    {
+        OutStation s;
+        s.type(QStringLiteral("w1aw "));
+        s.sec()->setText(QStringLiteral("Lanyon"));
+        s.sec()->setCursorPosition(0);
+        QTest::sendKeyEvent(QTest::Click, s.sec(), Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+        QCOMPARE(s.sec()->text(), QStringLiteral("anyon"));
+        s.sec()->setCursorPosition(2);
+        QTest::sendKeyEvent(QTest::Click, s.sec(), Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+        QCOMPARE(s.sec()->text(), QStringLiteral("anon"));
     }
 
     void newMark()

@@ -1,11 +1,13 @@
 #pragma once
-// A station folder with small reference tables and an in-state logging window
-// shown and active, for the entry tests. Keys go to whichever control has the
-// focus, as the operator's keyboard would send them.
+// A station folder with small reference tables and a logging window shown and
+// active, for the entry tests: Station for the in-state window, OutStation for
+// the out-of-state window. Keys go to whichever control has the focus, as the
+// operator's keyboard would send them.
 
 #include "app/Owner.h"
 #include "logging/InStateEntry.h"
 #include "logging/LiveFigures.h"
+#include "logging/OutStateEntry.h"
 #include "logging/LoggingWindow.h"
 #include "logstore/LogStore.h"
 #include "logstore/RefTables.h"
@@ -59,40 +61,40 @@ inline QByteArray logBytes(const QVector<LogRecord>& records)
     return out;
 }
 
-struct Station {
+// What both stations share: the folder, the log, the settings of every
+// station, the window shown and active with the clock running or not, and
+// the helpers that read the window and type into it.
+struct EntryStation {
     TestOwner t;
     LoggingWindow* w = nullptr;
-    InStateEntry* entry = nullptr;
     QByteArray initialLog;
 
-    explicit Station(const QVector<LogRecord>& records = {}, bool clockOn = true)
+    // The folder with the county table and the log; the settings common to
+    // both windows.
+    void prepare(const QVector<LogRecord>& records)
     {
         t.makeUserFolders();
-        t.copyData({QStringLiteral("states.txt")});
         t.writeStationFile(QStringLiteral("county2.txt"), kCounties);
         initialLog = logBytes(records);
         t.writeStationFile(QStringLiteral("log.txt"), initialLog);
         Preferences& p = t.owner.prefs;
-        p.OwnCall = QStringLiteral("N4ZR");
-        p.OwnCounty = QStringLiteral("Lanyon");
         p.CurrentMode = QStringLiteral("CW");
         p.CurrentBand = QStringLiteral("20");
         p.UtcOffsetHours = 5;   // the fake local clock runs 5 hours behind UTC
-        p.OwnLatitude = 40;
-        p.OwnLongitude = 75;
         p.FormSizePercent = 100;
-        p.WorkedColor = 0x808080;
-        p.RemainingColor = 0x0000FF;
         p.PartyState = QStringLiteral("ZR");
         p.RigType = QStringLiteral("None");
-        readPrefixTable(kPrefixes, t.owner.prefixes);
-        LoadStateRefTable(t.owner);
-        w = t.owner.infrm();
+    }
+
+    // Shows the window, active, the cursor in the call box; no beep or
+    // prompt counted yet.
+    void open(LoggingWindow* window, bool clockOn)
+    {
+        w = window;
         w->screenArea = [] { return QRect(0, 0, 640, 480); };
         w->workArea = [] { return QRect(0, 0, 640, 480); };
         w->show();
         QApplication::setActiveWindow(w);
-        entry = w->inStateEntry();
         if (clockOn)
             w->figures().cmdLogOn_Click();
         call()->setFocus();
@@ -105,8 +107,10 @@ struct Station {
     QLineEdit* call() const { return box("txtCall"); }
     QLineEdit* cntry() const { return box("txtCntry"); }
     QLineEdit* sec() const { return box("txtSec"); }
-    QString text(const char* label) const { return w->findChild<QLabel*>(QString::fromLatin1(label))->text(); }
+    QLabel* label(const char* name) const { return w->findChild<QLabel*>(QString::fromLatin1(name)); }
+    QString text(const char* name) const { return label(name)->text(); }
     QString status() const { return text("lblDialog"); }
+    QColor statusBack() const { return label("lblDialog")->palette().color(QPalette::Window); }
     QString focusName() const
     {
         QWidget* f = QApplication::focusWidget();
@@ -132,6 +136,44 @@ struct Station {
 
     // What the window appended to "log.txt".
     QByteArray appended() const { return t.readStationFile(QStringLiteral("log.txt")).mid(initialLog.size()); }
+};
+
+// An in-state station in Lanyon over a log.
+struct Station : EntryStation {
+    InStateEntry* entry = nullptr;
+
+    explicit Station(const QVector<LogRecord>& records = {}, bool clockOn = true)
+    {
+        prepare(records);
+        t.copyData({QStringLiteral("states.txt")});
+        Preferences& p = t.owner.prefs;
+        p.OwnCall = QStringLiteral("N4ZR");
+        p.OwnCounty = QStringLiteral("Lanyon");
+        p.OwnLatitude = 40;
+        p.OwnLongitude = 75;
+        p.WorkedColor = 0x808080;
+        p.RemainingColor = 0x0000FF;
+        readPrefixTable(kPrefixes, t.owner.prefixes);
+        LoadStateRefTable(t.owner);
+        open(t.owner.infrm(), clockOn);
+        entry = w->inStateEntry();
+    }
+};
+
+// An out-of-state station over a log.
+struct OutStation : EntryStation {
+    OutStateEntry* entry = nullptr;
+
+    explicit OutStation(const QVector<LogRecord>& records = {}, bool clockOn = true)
+    {
+        prepare(records);
+        Preferences& p = t.owner.prefs;
+        p.OwnCall = QStringLiteral("W1XX");
+        p.OwnSpc = QStringLiteral("CT");
+        p.IsOutOfState = 1;
+        open(t.owner.outfrm(), clockOn);
+        entry = w->outStateEntry();
+    }
 };
 
 } // namespace zr::entrytest
