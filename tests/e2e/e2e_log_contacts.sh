@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Contacts typed into the in-state logging window as an operator types them
+# land in "log.txt" as CR LF lines of quoted fields: an out-of-state contact
+# (call, Space, state, Enter), the same contact again refused as a duplicate,
+# and a home-state contact whose county abbreviation is logged as the full
+# county name. The county sent, mode and band are the station's own (the
+# shipped QSOpref.txt: Lanyon, CW, 20). Leaving through File > Exit keeps
+# exactly those lines.
+. "$(dirname "$0")/lib.sh"
+
+log="" # set once the station folder exists
+
+# The log's lines with the date and time fields (12th and 13th) replaced by
+# DATE and TIME, after checking that every line ends in CR LF and that the
+# date is today's (UTC; the day before or after is allowed around midnight)
+# and the time is a time of day.
+log_lines() {
+    local raw line head date time tail re='^(("[^"]*",){11})"([0-9]{4}/[0-9]{2}/[0-9]{2})","([0-9]{2}:[0-9]{2}:[0-9]{2})"(,.*)$'
+    [ -s "$log" ] || return 0
+    [ "$(tail -c 2 "$log" | od -An -c | tr -d ' ')" = '\r\n' ] || e2e_fail "log.txt does not end in CR LF"
+    while IFS= read -r raw; do
+        [ "${raw%$'\r'}" != "$raw" ] || e2e_fail "log line without CR LF: $raw"
+        line="${raw%$'\r'}"
+        [[ $line =~ $re ]] || e2e_fail "log line without a date and time: $line"
+        head="${BASH_REMATCH[1]}" date="${BASH_REMATCH[3]}" time="${BASH_REMATCH[4]}" tail="${BASH_REMATCH[5]}"
+        case " $E2E_DATES " in *" $date "*) ;; *) e2e_fail "log line dated $date, not today ($E2E_DATES): $line" ;; esac
+        [[ $time =~ ^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$ ]] || e2e_fail "log line timed $time: $line"
+        echo "$head\"DATE\",\"TIME\"$tail"
+    done <"$log"
+}
+
+log_count() { [ -f "$log" ] && tr -cd '\n' <"$log" | wc -c || echo 0; }
+
+# Waits until log.txt holds N lines.
+wait_log_lines() {
+    local n="$1" deadline=$((SECONDS + E2E_TIMEOUT))
+    until [ "$(log_count)" -ge "$n" ]; do
+        e2e_running || e2e_fail "the program ended while waiting for log line $n"
+        [ $SECONDS -lt $deadline ] || { e2e_texts | sed 's/^/    /' >&2; e2e_fail "log.txt has not got line $n within ${E2E_TIMEOUT}s"; }
+        sleep 0.1
+    done
+}
+
+expect_log() {
+    local got want
+    got="$(log_lines)"
+    want="$(printf '%s\n' "$@")"
+    [ "$got" = "$want" ] || e2e_fail "log.txt holds:"$'\n'"$got"$'\n'"instead of:"$'\n'"$want"
+}
+
+w1aw='"W1AW","","","CT","","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
+k1abc='"K1ABC","","","ZR","Port Ellis","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
+
+e2e_setup
+e2e_accessibility
+log="$E2E_STATION/log.txt"
+[ -f "$log" ] && [ ! -s "$log" ] || e2e_fail "the station does not start with an empty log.txt"
+
+e2e_start
+logo="$(e2e_wait_window '^Corvane Software$')"
+e2e_click "$logo" 100 100 2>/dev/null || true   # it may have closed itself already
+
+setup="$(e2e_wait_window 'Setup Information')"
+e2e_focus "$setup"
+e2e_wait_text '^text\|\|N0CALL$'
+xdotool key Return
+e2e_open_existing_log
+
+win="$(e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 ")"
+e2e_wait_window_gone 'Setup Information'
+e2e_wait_text '^label\|Recent Contacts\|'
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$win" ]; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "the logging window never took the keyboard focus"
+    sleep 0.1
+done
+
+E2E_DATES="$(date -u +%Y/%m/%d)"
+# Out of state: Space leaves the call box for the state box.
+xdotool type --delay 20 'w1aw ct'
+xdotool key Return
+wait_log_lines 1
+E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"
+expect_log "$w1aw"
+
+# The same call again, same band, mode and county sent: leaving the call box
+# reports the duplicate and empties the boxes; nothing is logged.
+xdotool type --delay 20 'w1aw '
+e2e_wait_text '^label\|Duplicate W1AW [0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}  Rec#  1\|$'
+e2e_texts | grep -q '^text||W1AW$' && e2e_fail "the duplicate call is still in the call box"
+expect_log "$w1aw"
+
+# Home state: the state box offers "ZR"; the county box takes an abbreviation
+# that is no beginning of its name, and the log holds the full name.
+xdotool type --delay 20 'k1abc '
+e2e_wait_text '^text\|\|ZR$'
+xdotool type --delay 20 'zr ptel'
+xdotool key Return
+wait_log_lines 2
+E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"
+expect_log "$w1aw" "$k1abc"
+
+# File > Exit from the keyboard ends the program and leaves the log as it was.
+e2e_focus "$win"
+xdotool key alt+f
+e2e_wait_text '^menu item\|Exit\|'
+xdotool key e
+deadline=$((SECONDS + E2E_TIMEOUT))
+while e2e_running; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "File > Exit did not end the program"
+    sleep 0.1
+done
+expect_log "$w1aw" "$k1abc"
+e2e_log "PASS"
