@@ -69,14 +69,10 @@ e2e_open_existing_log
 win="$(e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 ")"
 e2e_wait_window_gone 'Setup Information'
 e2e_wait_text '^label\|Recent Contacts\|'
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$win" ]; do
-    [ $SECONDS -lt $deadline ] || e2e_fail "the logging window never took the keyboard focus"
-    sleep 0.1
-done
+e2e_wait_focused "$win"
 
 E2E_DATES="$(date -u +%Y/%m/%d)"
-# Out of state: Space leaves the call box for the state box.
+# Space leaves the call box for the state box.
 xdotool type --delay 20 'w1aw ct'
 xdotool key Return
 wait_log_lines 1

@@ -25,11 +25,7 @@ win="$(e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 ")"
 e2e_wait_window_gone 'Setup Information'
 e2e_wait_text '^label\|Recent Contacts\|'
 
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$win" ]; do
-    [ $SECONDS -lt $deadline ] || e2e_fail "the logging window never took the keyboard focus"
-    sleep 0.1
-done
+e2e_wait_focused "$win"
 xdotool type --delay 20 'w1xyz'
 e2e_wait_text '^text\|\|W1XYZ$'   # the call box upper-cases what is typed
 

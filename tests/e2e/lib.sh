@@ -184,6 +184,15 @@ e2e_wait_window_gone() {
     e2e_fail "window '$pattern' still shown after ${E2E_TIMEOUT}s"
 }
 
+# Waits until the window with the given id holds the keyboard focus.
+e2e_wait_focused() {
+    local win="$1" deadline=$((SECONDS + E2E_TIMEOUT))
+    until [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$win" ]; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "window $win never took the keyboard focus"
+        sleep 0.1
+    done
+}
+
 # Clicks inside a window at x, y (pixels from its top left).
 e2e_click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
