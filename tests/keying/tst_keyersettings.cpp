@@ -558,6 +558,18 @@ void TestKeyerSettings::winKeyBoxesCheckedOnLeaving()
     QCOMPARE(t.owner.keying.WinKeyComPort, 7);
 }
 
+// Types into a settings box of a keyer window, emptied first.
+static QLineEdit* typeIntoBox(TestOwner& t, const QString& window, const QString& box,
+                              const QString& typed)
+{
+    auto* edit = keyerWindow(t, window)->findChild<QLineEdit*>(box);
+    if (edit) {
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+    }
+    return edit;
+}
+
 void TestKeyerSettings::quotesNeverEnterASettingsBox_data()
 {
     QTest::addColumn<QString>("window");
@@ -578,11 +590,8 @@ void TestKeyerSettings::quotesNeverEnterASettingsBox()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     TestOwner t;
-    QWidget* w = keyerWindow(t, window);
-    auto* edit = w->findChild<QLineEdit*>(box);
+    QLineEdit* edit = typeIntoBox(t, window, box, typed);
     QVERIFY(edit);
-    edit->clear();
-    QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), expected);
 
     // Pasted text loses its quotes too.
@@ -614,11 +623,8 @@ void TestKeyerSettings::keyFiltersOfNumberBoxes()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     TestOwner t;
-    QWidget* w = keyerWindow(t, window);
-    auto* edit = w->findChild<QLineEdit*>(box);
+    QLineEdit* edit = typeIntoBox(t, window, box, typed);
     QVERIFY(edit);
-    edit->clear();
-    QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), expected);
 }
 
