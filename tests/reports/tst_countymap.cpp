@@ -1,12 +1,16 @@
 // The county map: the surface fill, the label table, and the window that
 // paints the worked counties over the shipped map.
 
+#include "logging/LoggingWindow.h"
 #include "logstore/RefTables.h"
 #include "reports/CountyMapRules.h"
 #include "reports/CountyMapZR.h"
 #include "tests/support/Grabs.h"
+#include "tests/support/TableHelpers.h"
 #include "tests/support/TestOwner.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -94,6 +98,8 @@ private Q_SLOTS:
     void paintsTheWorkedCounties();
     void moreCountiesThanLabels();
     void missingMapFiles();
+    void mapMenuPaintsTheWorkedList_data();
+    void mapMenuPaintsTheWorkedList();
 };
 
 void TestCountyMap::fill_data()
@@ -307,6 +313,62 @@ void TestCountyMap::missingMapFiles()
         QVERIFY(!countyLabel(&map, 0));
         QVERIFY(t.fake.dialogs.shown.isEmpty());
     }
+}
+
+void TestCountyMap::mapMenuPaintsTheWorkedList_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::newRow("in-state window") << true;
+    QTest::newRow("out-of-state window") << false;
+}
+
+// "M&ap" shows the map modally over the logging window's counties worked and
+// unloads it when it closes.
+void TestCountyMap::mapMenuPaintsTheWorkedList()
+{
+    QFETCH(bool, inState);
+    TestOwner t;
+    t.makeLoggingStation(inState);
+    t.copyData({"CountyMapZR.png", "CountyMapZR.txt"});
+    QVERIFY(LoadCountyList(t.owner));
+    LogRecord second = homeStateContact("W2AW");
+    second.LogCounty = t.owner.counties.CountyName[20];
+    t.writeStationFile(LogFileName, logRecordLine(homeStateContact("W1AW")) + logRecordLine(second));
+    t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
+    LoggingWindow* w = inState ? static_cast<LoggingWindow*>(t.owner.window<Infrm>())
+                               : t.owner.window<Outfrm>();
+    w->show();
+
+    // Once the map has painted, keep its picture and close it.
+    QImage painted;
+    QTimer answer;
+    answer.setInterval(5);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* map = qobject_cast<CountyMapZR*>(QApplication::activeModalWidget());
+        if (map && !map->findChild<QTimer*>("Timer1")->isActive()) {
+            painted = map->picture();
+            map->close();
+        }
+    });
+    answer.start();
+    w->findChild<QAction*>("mnuMap")->trigger();
+    answer.stop();
+    QVERIFY(!painted.isNull());
+    QTRY_VERIFY(!t.owner.isLoaded<CountyMapZR>());
+
+    const std::vector<QPoint> seeds = shippedSeeds();
+    const int alderwick = [&] {
+        for (int i = 1; i <= t.owner.counties.CountyCount; ++i)
+            if (t.owner.counties.CountyName[i] == "Alderwick")
+                return i - 1;
+        return -1;
+    }();
+    QVERIFY(alderwick >= 0);
+    QVERIFY(painted.pixel(seeds[alderwick]) != White);
+    QVERIFY(painted.pixel(seeds[19]) != White);
+    for (int i = 0; i < 100; ++i)
+        if (i != alderwick && i != 19)
+            QCOMPARE(painted.pixel(seeds[i]), White);
 }
 
 QTEST_MAIN(TestCountyMap)

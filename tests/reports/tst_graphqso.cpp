@@ -2,16 +2,21 @@
 // log, the curve and band strip where the figures put them, and the switch
 // between the black and the white background.
 
+#include "logging/LoggingWindow.h"
 #include "logging/WinColor.h"
 #include "reports/GraphLine.h"
 #include "reports/GraphQSO.h"
 #include "tests/support/Grabs.h"
+#include "tests/support/TableHelpers.h"
 #include "tests/support/TestOwner.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -72,6 +77,7 @@ private Q_SLOTS:
     void layoutFillsTheWorkArea();
     void curveAndStripAtTheirPoints();
     void backgroundSwitch();
+    void graphMenuShowsAndUnloads();
 };
 
 void TestGraphQso::fewContactsShowTheMessage()
@@ -231,6 +237,38 @@ void TestGraphQso::backgroundSwitch()
     QVERIFY(!rowShows(shown, gridRow, x0, x1, Grey));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(keepGrab(&graph, "GraphQSO-black-again"));
+}
+
+// "&Graph" shows the graph modally, always on black, and unloads it when it
+// closes; a short log gets the message first.
+void TestGraphQso::graphMenuShowsAndUnloads()
+{
+    TestOwner t;
+    t.makeLoggingStation(false);
+    t.writeStationFile(LogFileName, logRecordLine(homeStateContact("W1AW")));
+    t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
+    Outfrm* w = t.owner.window<Outfrm>();
+    w->show();
+    QStringList captions;
+    QTimer answer;
+    answer.setInterval(5);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto* graph = qobject_cast<GraphQSO*>(QApplication::activeModalWidget())) {
+            auto* button = graph->findChild<QPushButton*>("Command1");
+            captions << button->text();
+            if (captions.size() == 1)
+                button->click();   // to white; the next opening starts on black again
+            graph->close();
+        }
+    });
+    answer.start();
+    for (int opening = 0; opening < 2; ++opening) {
+        w->findChild<QAction*>("mnuGraph")->trigger();
+        QTRY_VERIFY(!t.owner.isLoaded<GraphQSO>());
+    }
+    QCOMPARE(captions, (QStringList{"Black Background", "Black Background"}));
+    // At each opening and at the redraw after the switch.
+    QCOMPARE(t.fake.dialogs.titles().count("Not Enough Contacts to Graph."), 3);
 }
 
 QTEST_MAIN(TestGraphQso)
