@@ -2,6 +2,7 @@
 // the clocks and the operating time, the recent contacts, and the band and
 // mode, kept by a LiveFigures the window owns.
 
+#include "app/Owner.h"
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
 #include "reports/QsoEditDialogs.h"

@@ -1,6 +1,6 @@
 #include "reports/QsoEditDialogs.h"
 
-#include "app/Owner.h"
+#include "logstore/Station.h"
 #include "reports/BoxKeys.h"
 #include "ui/KeyFilters.h"
 #include "ui/ResizeForm.h"
@@ -34,8 +34,8 @@ void setPointSize(QWidget* w, double points)
 
 } // namespace
 
-QsoEditDialog::QsoEditDialog(Owner& owner, int record, bool inState, QWidget* parent)
-    : QDialog(parent), owner_(owner), record_(record), inState_(inState)
+QsoEditDialog::QsoEditDialog(Station& station, int record, bool inState, QWidget* parent)
+    : QDialog(parent), station_(station), record_(record), inState_(inState)
 {
 }
 
@@ -51,10 +51,10 @@ void QsoEditDialog::setUp(const QsoEditControls& c)
     setPointSize(findChild<QLabel*>(QStringLiteral("lblEditTitle")), 12);
     for (QLabel* mark : {c_.dupeMark, c_.spcMark, c_.countyMark, c_.modeMark, c_.bandMark, c_.countySentMark})
         setPointSize(mark, 8.25);
-    ResizeForm(*this, owner_);
+    ResizeForm(*this, station_);
 
-    if (record_ >= 1 && record_ <= owner_.log.LogCount) {
-        const EditFields f = editFieldsOf(owner_.log.rec[size_t(record_)]);
+    if (record_ >= 1 && record_ <= station_.log.LogCount) {
+        const EditFields f = editFieldsOf(station_.log.rec[size_t(record_)]);
         auto fill = [](QLineEdit* box, const QString& text) {
             if (box)
                 box->setText(text);
@@ -107,7 +107,7 @@ void QsoEditDialog::Cap2(int& KeyAscii) { UpperCaseKey(KeyAscii); }
 
 void QsoEditDialog::number(int& KeyAscii) { DigitsOnlyKey(KeyAscii); }
 
-void QsoEditDialog::beep() { owner_.platform.beeper->beep(); }
+void QsoEditDialog::beep() { station_.platform.beeper->beep(); }
 
 EditFields QsoEditDialog::boxes() const
 {
@@ -160,9 +160,9 @@ void QsoEditDialog::boxKeyPress(QLineEdit* box, EditBoxKind kind, int& KeyAscii)
         return;
     const BoxText now = boxTextOf(box);
     if (kind == EditBoxKind::County)
-        typeCompleted(box, CountyTypeAhead(owner_.counties, KeyAscii, now, false));
+        typeCompleted(box, CountyTypeAhead(station_.counties, KeyAscii, now, false));
     else if (kind == EditBoxKind::Country)
-        typeCompleted(box, editCountryKey(owner_.prefixes, KeyAscii, now));
+        typeCompleted(box, editCountryKey(station_.prefixes, KeyAscii, now));
     else
         typeCompleted(box, TypeAheadResult{KeyAscii, now});
 }
@@ -185,7 +185,7 @@ void QsoEditDialog::boxLeft(QLineEdit* box)
 
 bool QsoEditDialog::countyOk(const QLineEdit* box, bool emptyAllowed) const
 {
-    return (emptyAllowed && box->text().isEmpty()) || isCountyName(owner_.counties, box->text());
+    return (emptyAllowed && box->text().isEmpty()) || isCountyName(station_.counties, box->text());
 }
 
 bool QsoEditDialog::countyCheck(QLineEdit* box, QLabel* mark, bool emptyAllowed)
@@ -224,7 +224,7 @@ bool QsoEditDialog::dateTimeCheck(QLineEdit* box)
     if (isTime ? isLogTime(box->text()) : isLogDate(box->text()))
         return true;
     beep();
-    owner_.platform.dialogs->message(this, isTime ? kInvalidTime : kInvalidDate,
+    station_.platform.dialogs->message(this, isTime ? kInvalidTime : kInvalidDate,
                                      isTime ? kInvalidTimeTitle : kInvalidDateTitle);
     moveFocus(box);
     return false;
@@ -257,7 +257,7 @@ void QsoEditDialog::cmdDone_Click()
         boxCheck(c_.countySent, c_.countySentMark, countyOk(c_.countySent, false));
 
     const EditFields f = boxes();
-    const int dupes = editDuplicates(owner_.log, record_, f, inState_);
+    const int dupes = editDuplicates(station_.log, record_, f, inState_);
     c_.dupeMark->setVisible(dupes > 0);
     if (dupes > 0)
         c_.deleteDupe->show();
@@ -276,8 +276,8 @@ void QsoEditDialog::cmdDone_Click()
         moveFocus(firstRefused);
     if (firstRefused || dupes > 0 || !codeOk)
         return;
-    if (record_ >= 1 && record_ <= owner_.log.LogCount)
-        writeEdit(owner_.log.rec[size_t(record_)], f, inState_);
+    if (record_ >= 1 && record_ <= station_.log.LogCount)
+        writeEdit(station_.log.rec[size_t(record_)], f, inState_);
     accept();
 }
 
@@ -290,8 +290,8 @@ void QsoEditDialog::cmdDeleteDupe_Click()
 
 // ---- The two variants ----
 
-WIEditInfrm::WIEditInfrm(Owner& owner, int record, QWidget* parent)
-    : QsoEditDialog(owner, record, true, parent), ui_(std::make_unique<Ui::WIEditInfrm>())
+WIEditInfrm::WIEditInfrm(Station& station, int record, QWidget* parent)
+    : QsoEditDialog(station, record, true, parent), ui_(std::make_unique<Ui::WIEditInfrm>())
 {
     ui_->setupUi(this);
     setUp({.call = ui_->txtEditCall,
@@ -316,8 +316,8 @@ WIEditInfrm::WIEditInfrm(Owner& owner, int record, QWidget* parent)
 
 WIEditInfrm::~WIEditInfrm() = default;
 
-EditNoRstNoPtsOut::EditNoRstNoPtsOut(Owner& owner, int record, QWidget* parent)
-    : QsoEditDialog(owner, record, false, parent), ui_(std::make_unique<Ui::EditNoRstNoPtsOut>())
+EditNoRstNoPtsOut::EditNoRstNoPtsOut(Station& station, int record, QWidget* parent)
+    : QsoEditDialog(station, record, false, parent), ui_(std::make_unique<Ui::EditNoRstNoPtsOut>())
 {
     ui_->setupUi(this);
     setUp({.call = ui_->txtEditCall,

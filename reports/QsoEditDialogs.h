@@ -23,7 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace Ui { class WIEditInfrm; class EditNoRstNoPtsOut; }
-namespace zr { class Owner; }
+namespace zr { struct Station; }
 
 // What a variant's design gives the shared behaviour; the boxes and marks a
 // variant lacks stay null.
@@ -65,7 +65,7 @@ public:
     std::function<void()> deleteContact;
 
 protected:
-    QsoEditDialog(zr::Owner& owner, int record, bool inState, QWidget* parent);
+    QsoEditDialog(zr::Station& station, int record, bool inState, QWidget* parent);
     // Loads the record into the boxes and wires them; the variant calls it
     // once its design is set up.
     void setUp(const QsoEditControls& c);
@@ -85,7 +85,7 @@ private:
     void moveFocus(QLineEdit* box);
     void beep();
 
-    zr::Owner& owner_;
+    zr::Station& station_;
     int record_;
     bool inState_;
     QsoEditControls c_;
@@ -97,7 +97,7 @@ class WIEditInfrm : public QsoEditDialog {
     Q_OBJECT
 public:
     // record: the number of the record edited, 1..LogCount.
-    WIEditInfrm(zr::Owner& owner, int record, QWidget* parent = nullptr);
+    WIEditInfrm(zr::Station& station, int record, QWidget* parent = nullptr);
     ~WIEditInfrm() override;
 
 private:
@@ -107,7 +107,7 @@ private:
 class EditNoRstNoPtsOut : public QsoEditDialog {
     Q_OBJECT
 public:
-    EditNoRstNoPtsOut(zr::Owner& owner, int record, QWidget* parent = nullptr);
+    EditNoRstNoPtsOut(zr::Station& station, int record, QWidget* parent = nullptr);
     ~EditNoRstNoPtsOut() override;
 
 private:

@@ -1,6 +1,6 @@
 #include "reports/frmCountyList.h"
 
-#include "app/Owner.h"
+#include "logstore/Station.h"
 #include "reports/ReportScaling.h"
 #include "ui_frmCountyList.h"
 
@@ -10,8 +10,8 @@
 
 using namespace zr;
 
-frmCountyList::frmCountyList(Owner& owner, QWidget* parent)
-    : QDialog(parent), owner_(owner), ui_(std::make_unique<Ui::frmCountyList>())
+frmCountyList::frmCountyList(Station& station, QWidget* parent)
+    : QDialog(parent), station_(station), ui_(std::make_unique<Ui::frmCountyList>())
 {
     ui_->setupUi(this);
     // The tall window stands above the middle of the screen.
@@ -21,7 +21,7 @@ frmCountyList::frmCountyList(Owner& owner, QWidget* parent)
     const int columnWidth = qRound(1300.0 / 15.0 * screenWidthRatio());
     list->header()->resizeSection(0, columnWidth);
     list->header()->resizeSection(1, columnWidth);
-    const CountyTable& t = owner_.counties;
+    const CountyTable& t = station_.counties;
     const int count = std::min(t.CountyCount, int(t.CountyName.size()) - 1);
     QList<QTreeWidgetItem*> rows;
     for (int i = 1; i <= count; ++i)

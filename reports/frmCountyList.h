@@ -11,12 +11,12 @@
 
 class QLineEdit;
 namespace Ui { class frmCountyList; }
-namespace zr { class Owner; }
+namespace zr { struct Station; }
 
 class frmCountyList : public QDialog {
     Q_OBJECT
 public:
-    explicit frmCountyList(zr::Owner& owner, QWidget* parent = nullptr);
+    explicit frmCountyList(zr::Station& station, QWidget* parent = nullptr);
     ~frmCountyList() override;
 
     // The county box txtSec of the running logging window; set by the opener.
@@ -25,6 +25,6 @@ public:
     void ListView1_Click();
 
 private:
-    zr::Owner& owner_;
+    zr::Station& station_;
     std::unique_ptr<Ui::frmCountyList> ui_;
 };

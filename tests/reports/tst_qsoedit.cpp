@@ -27,7 +27,7 @@ QVector<LogRecord> twoContacts()
 std::unique_ptr<EntryStation> stationOf(bool inState, const QVector<LogRecord>& records)
 {
     if (inState)
-        return std::make_unique<Station>(records);
+        return std::make_unique<TestStation>(records);
     return std::make_unique<OutStation>(records);
 }
 
@@ -202,7 +202,7 @@ private slots:
 
     void timeIsCheckedBeforeDate()
     {
-        Station s(twoContacts());
+        TestStation s(twoContacts());
         editRecord(s, 1, [&](QsoEditDialog* d) {
             editBox(d, "txtEditTime")->setText("25:00");
             enterBox(s, d, "txtEditDate");
@@ -233,7 +233,7 @@ private slots:
     void duplicates()
     {
         // Records 2 and 3 are what record 1 becomes with the call K2BB.
-        Station s({record("K1AA", "OH", "Marrow", "Abernell"), record("K2BB", "CT", "marrow", "Abernell"),
+        TestStation s({record("K1AA", "OH", "Marrow", "Abernell"), record("K2BB", "CT", "marrow", "Abernell"),
                    record("k2bb", "ME", "Marrow", "ABERNELL")});
         editRecord(s, 1, [&](QsoEditDialog* d) {
             auto* deleteDupe = d->findChild<QPushButton*>("cmdDeleteDupe");
@@ -299,7 +299,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(int, caret);
         QFETCH(QString, keys);
-        Station s(twoContacts());
+        TestStation s(twoContacts());
         CountyTable& t = s.t.owner.counties;
         const char* names[] = {"Lanyon", "Birch", "Ashby", "Dunmore", "Eld", "Fenn", "Gorse", "Ashcombe"};
         t.CountyCount = 8;
@@ -322,7 +322,7 @@ private slots:
 
     void pasteObeysTheBoxRules()
     {
-        Station s(twoContacts());
+        TestStation s(twoContacts());
         editRecord(s, 1, [&](QsoEditDialog* d) {
             enterBox(s, d, "txtEditDate");
             QGuiApplication::clipboard()->setText("2026/\"09\n/13x");
