@@ -85,10 +85,9 @@ void QsoEditDialog::setUp(const QsoEditControls& c)
             const QString clean = cleanEditText(box->text(), kind);
             if (clean == box->text())
                 return;
-            const int caret = box->cursorPosition();
-            const int removedBefore = int(box->text().left(caret).size() - cleanEditText(box->text().left(caret), kind).size());
+            const int caretAfter = int(cleanEditText(box->text().left(box->cursorPosition()), kind).size());
             box->setText(clean);
-            box->setCursorPosition(caret - removedBefore);
+            box->setCursorPosition(caretAfter);
         });
     }
 

@@ -100,7 +100,7 @@ private slots:
             const char* stored;
         };
         const Case cases[] = {
-            {"in call as typed", true, "txtEditCall", " w1aw ", true, "call", " W1AW "},
+            {"in call as typed", true, "txtEditCall", " w1'aw ", true, "call", " W1AW "},
             {"out call trimmed", false, "txtEditCall", " w1aw ", false, "call", "W1AW"},
             {"in county completed", true, "txtEditSec", "marrowd", false, "county", "Marrowdale"},
             {"out county completed", false, "txtEditPre", "lan", true, "county", "Lanyon"},
