@@ -11,6 +11,7 @@
 #include "logstore/Preferences.h"
 #include "reports/CountyMapZR.h"
 #include "reports/GraphQSO.h"
+#include "reports/frmCountyList.h"
 #include "ui/Form5.h"
 #include "ui/Form6.h"
 
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -72,6 +74,7 @@ void MenuCommands::wire()
     on("mnuHelp", &MenuCommands::mnuHelp_Click);
     on("mnuMap", &MenuCommands::mnuMap_Click);
     on("mnuGraph", &MenuCommands::mnuGraph_Click);
+    on("mnuCountyList", &MenuCommands::mnuCountyList_Click);
     on("mnuDXSpotting", &MenuCommands::mnuDXSpotting_Click);
     on("mnuSpectrumMap", &MenuCommands::mnuSpectrumMap_Click);
 }
@@ -199,6 +202,13 @@ void MenuCommands::mnuMap_Click()
 void MenuCommands::mnuGraph_Click()
 {
     showModalThenUnload(owner_, owner_.window<GraphQSO>());
+}
+
+void MenuCommands::mnuCountyList_Click()
+{
+    frmCountyList list(owner_, window_);
+    list.countyBox = window_->findChild<QLineEdit*>(QStringLiteral("txtSec"));
+    list.exec();
 }
 
 void MenuCommands::mnuDXSpotting_Click()
