@@ -5,6 +5,7 @@
 #include "ui_LoggingWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -275,7 +276,25 @@ void LoggingWindow::Form_MouseMove()
         ui_->lblDupe->clear();
 }
 
-LoggingWindow::~LoggingWindow() = default;
+LoggingWindow::~LoggingWindow()
+{
+    // The window's helpers watch its controls (and the application) through
+    // event filters. They stop watching before the controls go: a focus or
+    // mouse event sent by a control being destroyed must not reach a helper
+    // that would read a window already half torn down.
+    QList<QWidget*> watched = findChildren<QWidget*>();
+    watched.append(this);
+    for (QObject* helper : children()) {
+        if (helper->isWidgetType())
+            continue;
+        if (qApp)
+            qApp->removeEventFilter(helper);
+        for (QWidget* w : std::as_const(watched))
+            w->removeEventFilter(helper);
+    }
+    for (QWidget* w : std::as_const(watched))
+        w->removeEventFilter(this);
+}
 
 void LoggingWindow::applyLooks()
 {
