@@ -16,7 +16,7 @@ namespace {
 
 // The in-state or the out-of-state station, used through what both share.
 struct EitherStation {
-    std::unique_ptr<Station> in;
+    std::unique_ptr<TestStation> in;
     std::unique_ptr<OutStation> out;
     EntryStation* operator->() const { return in ? static_cast<EntryStation*>(in.get()) : out.get(); }
 };
@@ -27,7 +27,7 @@ EitherStation station(bool out)
     if (out)
         s.out = std::make_unique<OutStation>();
     else
-        s.in = std::make_unique<Station>();
+        s.in = std::make_unique<TestStation>();
     return s;
 }
 
@@ -138,7 +138,7 @@ private slots:
 
     void countyKeyAfterAListClickReplacesTheCounty()
     {
-        Station s;
+        TestStation s;
         auto* list = s.w->findChild<QListWidget*>(QStringLiteral("List3"));
         QListWidgetItem* item = list->findItems(QStringLiteral("Abernell"), Qt::MatchExactly).value(0);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
