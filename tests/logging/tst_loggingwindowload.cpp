@@ -418,7 +418,7 @@ private slots:
         // At 1024 x 768 every shipped county name fits its list row, with
         // the row's text margins, beside the scroll bar.
         QFETCH(bool, out);
-        Station s(out);
+        TestStation s(out);
         LoggingWindow* w = s.open();
         QVERIFY(w->isLoadDone());
         const CountyTable& table = s.t.owner.counties;
