@@ -31,6 +31,14 @@ EitherStation station(bool out)
     return s;
 }
 
+// A click on the row of a list that shows text.
+void clickRow(QListWidget* list, const QString& text)
+{
+    QListWidgetItem* item = list->findItems(text, Qt::MatchExactly).value(0);
+    QVERIFY(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
 } // namespace
 
 class TestEntryFlow : public QObject {
@@ -118,9 +126,7 @@ private slots:
             QTRY_COMPARE(s->t.owner.log.LogCount, 1);
             s->w->menuItem(QStringLiteral("mnuRecall"))->trigger();
         } else if (auto* list = s->w->findChild<QListWidget*>(source)) {
-            QListWidgetItem* item = list->findItems(QStringLiteral("Abernell"), Qt::MatchExactly).value(0);
-            QVERIFY(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            clickRow(list, QStringLiteral("Abernell"));
         } else {
             QLabel* board = nullptr;   // the first state shown on the board
             for (int i = 1; i <= 64 && !board; ++i)
@@ -139,9 +145,7 @@ private slots:
     void countyKeyAfterAListClickReplacesTheCounty()
     {
         TestStation s;
-        auto* list = s.w->findChild<QListWidget*>(QStringLiteral("List3"));
-        QListWidgetItem* item = list->findItems(QStringLiteral("Abernell"), Qt::MatchExactly).value(0);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        clickRow(s.w->findChild<QListWidget*>(QStringLiteral("List3")), QStringLiteral("Abernell"));
         QTRY_COMPARE(s.focusName(), QStringLiteral("txtSec"));
         s.type(QStringLiteral("ma"));
         QCOMPARE(s.sec()->text(), QStringLiteral("Marrowdale"));
