@@ -157,7 +157,7 @@ void MenuCommands::mnuExit_Click()
 
 void MenuCommands::mnuWriteSumm_Click()
 {
-    showModalThenUnload(owner_, new WICabrilloOut(owner_, window_));
+    showModalThenUnload(owner_, owner_.window<WICabrilloOut>());
 }
 
 void MenuCommands::mnuexportADIF_Click()

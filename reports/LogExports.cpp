@@ -1,8 +1,8 @@
 #include "reports/LogExports.h"
 
-#include "app/Owner.h"
 #include "logstore/SafeFile.h"
 #include "logstore/SeqFile.h"
+#include "logstore/Station.h"
 #include "reports/PrintedText.h"
 
 #include <QDate>
@@ -41,20 +41,20 @@ QString quoted(const QString& text)
 
 // The table file: the shared folder's, else the data folder's, else the
 // working folder's.
-QString dxccTablePath(const Owner& owner)
+QString dxccTablePath(const Station& station)
 {
-    for (const QString& dir : {owner.SharedDir, owner.DataDir}) {
+    for (const QString& dir : {station.SharedDir, station.DataDir}) {
         const QString p = QDir(dir).filePath(DxccFileName);
         if (!dir.isEmpty() && QFileInfo(p).isFile())
             return p;
     }
-    return owner.workFile(DxccFileName);
+    return station.workFile(DxccFileName);
 }
 
-void reportFailure(Owner& owner, const QString& path, const QString& error)
+void reportFailure(Station& station, const QString& path, const QString& error)
 {
-    owner.makeWorkDirCurrent();
-    reportWriteFailure(owner, path, error);
+    station.makeWorkDirCurrent();
+    reportWriteFailure(station, path, error);
 }
 
 } // namespace
@@ -248,18 +248,18 @@ QByteArray brindleRecord(const LogRecord& r, const QString& power, const QString
     return latin1Bytes(line);
 }
 
-bool isWorkingLog(const Owner& owner, const QString& path)
+bool isWorkingLog(const Station& station, const QString& path)
 {
-    const QFileInfo target(path), log(owner.workFile(LogFileName));
+    const QFileInfo target(path), log(station.workFile(LogFileName));
     if (target.absoluteFilePath() == log.absoluteFilePath())
         return true;
     return target.exists() && log.exists() && target.canonicalFilePath() == log.canonicalFilePath();
 }
 
-void ExportAdif(Owner& owner, QWidget* parent)
+void ExportAdif(Station& station, QWidget* parent)
 {
-    Dialogs& dialogs = *owner.platform.dialogs;
-    const QString partyState = owner.prefs.PartyState;
+    Dialogs& dialogs = *station.platform.dialogs;
+    const QString partyState = station.prefs.PartyState;
     const QString power = dialogs.input(
         parent,
         QStringLiteral("Please enter the power value that you would like to record.  This is an "
@@ -275,43 +275,43 @@ void ExportAdif(Owner& owner, QWidget* parent)
         partyState + QStringLiteral(" State QSO Party Contest"));
 
     // The country table, before any target is chosen.
-    owner.makeWorkDirCurrent();
-    const QString tablePath = dxccTablePath(owner);
+    station.makeWorkDirCurrent();
+    const QString tablePath = dxccTablePath(station);
     QByteArray tableBytes;
     DxccTable table;
     QString error;
     if (const FileResult r = readWholeFile(tablePath, tableBytes); !r) {
-        reportFailure(owner, tablePath, r.error);
+        reportFailure(station, tablePath, r.error);
         return;
     }
     if (!readDxccTable(tableBytes, table, error)) {
-        reportFailure(owner, tablePath, error);
+        reportFailure(station, tablePath, error);
         return;
     }
-    owner.makeWorkDirCurrent();
+    station.makeWorkDirCurrent();
 
     const QString target = dialogs.saveFile(
-        parent, QString(), QDir(owner.DataDir).filePath(partyState + QStringLiteral(".adi")),
+        parent, QString(), QDir(station.DataDir).filePath(partyState + QStringLiteral(".adi")),
         QStringLiteral("ADIF Files (*.adi)"));
-    owner.makeWorkDirCurrent();
+    station.makeWorkDirCurrent();
     if (target.isEmpty())
         return;
-    if (isWorkingLog(owner, target)) {
-        reportFailure(owner, target, WorkingLogRefused);
+    if (isWorkingLog(station, target)) {
+        reportFailure(station, target, WorkingLogRefused);
         return;
     }
 
-    const QString exportedOn = QLocale::system().toString(owner.platform.clock->localNow(),
+    const QString exportedOn = QLocale::system().toString(station.platform.clock->localNow(),
                                                           QLocale::ShortFormat);
     const AdifRun run{power, comment, partyState, &table};
-    QByteArray data = adifHeader(partyState, owner.AppVersion, exportedOn);
-    data.reserve(data.size() + qsizetype(owner.log.LogCount) * 200);
-    for (int i = 1; i <= owner.log.LogCount; ++i)
-        data += adifRecord(owner.log.rec[size_t(i)], run);
+    QByteArray data = adifHeader(partyState, station.AppVersion, exportedOn);
+    data.reserve(data.size() + qsizetype(station.log.LogCount) * 200);
+    for (int i = 1; i <= station.log.LogCount; ++i)
+        data += adifRecord(station.log.rec[size_t(i)], run);
     const FileResult w = rewriteFile(target, data);
-    owner.makeWorkDirCurrent();
+    station.makeWorkDirCurrent();
     if (!w) {
-        reportFailure(owner, target, w.error);
+        reportFailure(station, target, w.error);
         return;
     }
     dialogs.message(parent,
@@ -320,29 +320,29 @@ void ExportAdif(Owner& owner, QWidget* parent)
                     QStringLiteral("File Written Successfully."));
 }
 
-void ExportForBrindle(Owner& owner, QWidget* parent)
+void ExportForBrindle(Station& station, QWidget* parent)
 {
-    owner.makeWorkDirCurrent();
-    const QString power = owner.platform.dialogs->input(
+    station.makeWorkDirCurrent();
+    const QString power = station.platform.dialogs->input(
         parent, QStringLiteral("Please enter the power value you would like to record."),
         QStringLiteral("Please enter the power value"));
     QByteArray data;
-    data.reserve(qsizetype(owner.log.LogCount) * 120);
-    for (int i = 1; i <= owner.log.LogCount; ++i)
-        data += brindleRecord(owner.log.rec[size_t(i)], power, owner.prefs.PartyState);
-    const QString path = owner.workFile(BrindleFileName);
+    data.reserve(qsizetype(station.log.LogCount) * 120);
+    for (int i = 1; i <= station.log.LogCount; ++i)
+        data += brindleRecord(station.log.rec[size_t(i)], power, station.prefs.PartyState);
+    const QString path = station.workFile(BrindleFileName);
     const FileResult w = rewriteFile(path, data);
-    owner.makeWorkDirCurrent();
+    station.makeWorkDirCurrent();
     if (!w) {
-        reportFailure(owner, path, w.error);
+        reportFailure(station, path, w.error);
         return;
     }
-    if (owner.platform.beeper)
-        owner.platform.beeper->beep();
-    owner.platform.dialogs->message(
+    if (station.platform.beeper)
+        station.platform.beeper->beep();
+    station.platform.dialogs->message(
         parent,
         QStringLiteral("LogExp.txt has been written to this program's working directory ")
-            + QDir::toNativeSeparators(owner.WorkDir)
+            + QDir::toNativeSeparators(station.WorkDir)
             + QStringLiteral(".  Import these contacts into the Brindle program by clicking File, "
                              "Import, and navigating to this directory from the Brindle program."),
         QStringLiteral("Export Successful!"));

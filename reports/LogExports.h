@@ -14,7 +14,7 @@ class QWidget;
 
 namespace zr {
 
-class Owner;
+struct Station;
 
 inline const QString DxccFileName = QStringLiteral("ADIFCnt.txt");
 inline const QString BrindleFileName = QStringLiteral("LogExp.txt");
@@ -57,15 +57,15 @@ QByteArray adifRecord(const LogRecord& r, const AdifRun& run);
 QByteArray brindleRecord(const LogRecord& r, const QString& power, const QString& partyState);
 
 // Runs the ADIF export from the File menu of the window parent.
-void ExportAdif(Owner& owner, QWidget* parent);
+void ExportAdif(Station& station, QWidget* parent);
 // Writes "LogExp.txt" in the working folder.
-void ExportForBrindle(Owner& owner, QWidget* parent);
+void ExportForBrindle(Station& station, QWidget* parent);
 
 // The reason given when a chosen file is the working log.
 inline const QString WorkingLogRefused =
     QStringLiteral("This is the program's working log; choose another file name.");
 
 // Whether path names the working "log.txt", which no export may replace.
-bool isWorkingLog(const Owner& owner, const QString& path);
+bool isWorkingLog(const Station& station, const QString& path);
 
 } // namespace zr

@@ -71,10 +71,10 @@ private:
 ContestFigures runningFigures(Owner& owner)
 {
     const bool outOfState = owner.prefs.IsOutOfState == 1;
-    if (outOfState && owner.isOutfrmLoaded())
-        return owner.outfrm()->figures().figures;
-    if (!outOfState && owner.isInfrmLoaded())
-        return owner.infrm()->figures().figures;
+    if (outOfState && owner.isLoaded<Outfrm>())
+        return owner.window<Outfrm>()->figures().figures;
+    if (!outOfState && owner.isLoaded<Infrm>())
+        return owner.window<Infrm>()->figures().figures;
     ContestFigures f;
     f.inState = !outOfState;
     f.recount(owner.log, owner.counties);

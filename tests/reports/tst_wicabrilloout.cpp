@@ -225,7 +225,7 @@ void TestWICabrilloOut::fileMenuItems()
     t.copyData({"ReadSQSO.txt"});
     t.writeStationFile(LogFileName, logRecordLine(homeStateContact("W1AW")));
     t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
-    LoggingWindow* w = t.owner.infrm();
+    LoggingWindow* w = t.owner.window<Infrm>();
     w->show();
     QVERIFY(!w->menuItem("mnuBrindleImport")->isVisible());
 
