@@ -39,9 +39,17 @@ inline void add(LogStore& log, const Row& row, const char* date = "2026/09/12")
     r.LogFreq = QString::fromLatin1(row.freq);
 }
 
+inline LogStore logOf(std::initializer_list<Row> rows)
+{
+    LogStore log;
+    for (const Row& r : rows)
+        add(log, r);
+    return log;
+}
+
 inline LogStore inStateLog()
 {
-    static const Row rows[] = {
+    return logOf({
         {"W1AW", "CT", "", "Alderwick", "14:05:33", "PH", "20", "14.250"},
         {"VE3ABC", "ON", "", "Alderwick", "14:10:00", "CW", "40", ""},
         {"KL7XX", "AK", "", "Alderwick", "14:12:10", "CW", "160", "1.812"},
@@ -57,26 +65,18 @@ inline LogStore inStateLog()
         {"WA4ZZZ/M", "GA", "", "Port Ellis", "15:09:00", "PH", "2.3 G", ""},
         {"0ZZ", "ZR", "Kerrow", "Port Ellis", "15:10:00", "CW", "20", ""},
         {"ABC", "ZR", "Kerrow", "Port Ellis", "15:11:00", "CW", "20", ""},
-    };
-    LogStore log;
-    for (const Row& r : rows)
-        add(log, r);
-    return log;
+    });
 }
 
 inline LogStore outOfStateLog()
 {
-    static const Row rows[] = {
+    return logOf({
         {"K0AA", "", "Alderwick", "", "14:00:00", "CW", "20", "14.025"},
         {"W0KRW/M", "", "Kerrow", "", "14:30:00", "PH", "40", ""},
         {"K0BB", "", "Port Ellis", "", "15:00:00", "DG", "10", ""},
         {"N0CC", "", "Nowhere", "", "15:30:00", "PH", "80", ""},
         {"k0dd", "", "alderwick", "", "16:00:00", "cw", "160", ""},
-    };
-    LogStore log;
-    for (const Row& r : rows)
-        add(log, r);
-    return log;
+    });
 }
 
 inline QString sourceFile(const QString& relative)
