@@ -6,9 +6,9 @@
 // operations; the commands find the menu items by name, so the same code
 // serves the in-state and the out-of-state window.
 //
-// Items whose windows are not part of the program yet (the rig window, the voice navigation, the privileges
-// chart, the county change, map, graph and list) stay in the menus without a
-// command; the spotting window and the spectrum map are reached through the
+// Items whose windows are not part of the program yet (the rig window, the
+// voice navigation, the privileges chart, the county change, map, graph and
+// list) stay in the menus without a command; the spotting window and the spectrum map are reached through the
 // owner's hooks, which stay empty until those windows are wired in.
 
 #include <QObject>
