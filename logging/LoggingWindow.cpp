@@ -1,6 +1,7 @@
 #include "logging/LoggingWindow.h"
 
 #include "app/Owner.h"
+#include "logging/LiveFigures.h"
 #include "logging/WinColor.h"
 #include "ui_LoggingWindow.h"
 
@@ -275,7 +276,13 @@ void LoggingWindow::Form_MouseMove()
         ui_->lblDupe->clear();
 }
 
-LoggingWindow::~LoggingWindow() = default;
+LoggingWindow::~LoggingWindow()
+{
+    // The figures watch the window's lists; they go first, so no event of
+    // a list being torn down reaches them.
+    delete live_;
+    live_ = nullptr;
+}
 
 void LoggingWindow::applyLooks()
 {
