@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <optional>
+#include <algorithm>
 
 namespace zr {
 
@@ -59,10 +59,10 @@ static bool readRecord(SeqReader& in, LogRecord& r)
             return false;
         assignField(*field, *item);
     }
-    const auto number = in.number();
+    const auto number = in.nextSpan();
     if (!number)
         return false;
-    r.LogSpareNumber = *number;
+    r.LogSpareNumber = SeqReader::numberValue(*number);
     for (QString* field : {&r.LogSpare17, &r.LogSpare18, &r.LogFreq}) {
         const auto item = in.nextSpan();
         if (!item)
@@ -70,24 +70,6 @@ static bool readRecord(SeqReader& in, LogRecord& r)
         assignField(*field, *item);
     }
     return true;
-}
-
-// The number of records in a "log.txt" image, or nothing when the last
-// record is cut short or there are more than LogCapacity records. Reads the
-// items as readRecord does, without building their texts.
-static std::optional<int> countLogRecords(const QByteArray& data)
-{
-    SeqReader in(data);
-    int count = 0;
-    while (!in.atEnd()) {
-        if (count == LogCapacity)
-            return std::nullopt;
-        for (int i = 0; i < LogFieldCount; ++i)
-            if (!in.nextSpan())
-                return std::nullopt;
-        ++count;
-    }
-    return count;
 }
 
 bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
@@ -105,34 +87,45 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
     return true;
 }
 
+int readLogInto(const QByteArray& data, std::vector<LogRecord>& into)
+{
+    const int capacity = std::min(LogCapacity, int(into.size()) - 1);
+    SeqReader in(data);
+    int n = 0;
+    while (!in.atEnd()) {
+        if (n >= capacity || !readRecord(in, into[size_t(n + 1)]))
+            return -1;
+        ++n;
+    }
+    return n;
+}
+
 bool LoadLog(Owner& owner)
 {
     owner.makeWorkDirCurrent();
+    LogStore& log = owner.log;
+    if (log.spare.size() != log.rec.size())
+        log.spare.resize(log.rec.size());
+
+    // The records go into the spare slots, each field reusing the buffer it
+    // held before; only a file read whole replaces the store's records.
     QByteArray data;
-    // The file is checked whole before the store changes, so a file that
-    // cannot be loaded leaves the store as it was.
-    const std::optional<int> count =
-        readWholeFile(owner.workFile(LogFileName), data) ? countLogRecords(data) : std::nullopt;
-    if (!count) {
+    const int n = readWholeFile(owner.workFile(LogFileName), data) ? readLogInto(data, log.spare) : -1;
+    if (n < 0) {
         owner.platform.dialogs->message(nullptr, QStringLiteral("Error opening file."),
                                         QStringLiteral("File Error"));
         owner.exitProgram(1);
         return false;
     }
 
-    // The records go straight into their slots, each field reusing the
-    // buffer it held before.
-    LogStore& log = owner.log;
-    const int n = *count;
-    SeqReader in(data);
-    for (int i = 1; i <= n; ++i)
-        readRecord(in, log.rec[i]);
+    log.rec.swap(log.spare);
     // Slots above the new count hold no record.
     for (int i = n + 1; i <= LogCapacity; ++i)
-        log.rec[i] = LogRecord{};
+        log.rec[size_t(i)] = LogRecord{};
     log.LogCount = n;
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
+    log.calls.rebuild(log.rec, n);
     return true;
 }
 
@@ -167,8 +160,11 @@ bool AppendLastRecord(Owner& owner)
     if (lastLineIsOpen(path))
         line.prepend("\r\n");
     const FileResult r = appendFileDurable(path, line);
-    if (r)
+    if (r) {
+        if (log.calls.count() == log.LogCount - 1)
+            log.calls.add(log.rec[size_t(log.LogCount)], log.LogCount);
         return true;
+    }
     // The file does not hold the contact, so neither does the store.
     log.rec[log.LogCount] = LogRecord{};
     --log.LogCount;
@@ -178,7 +174,8 @@ bool AppendLastRecord(Owner& owner)
 
 bool SaveLog(Owner& owner)
 {
-    const LogStore& log = owner.log;
+    LogStore& log = owner.log;
+    log.calls.rebuild(log.rec, log.LogCount);
     QByteArray data;
     data.reserve(qsizetype(log.LogCount) * 64);
     for (int i = 1; i <= log.LogCount; ++i)
