@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <optional>
 
 namespace zr {
 
@@ -15,24 +16,98 @@ QStringList recentContactHeaders(bool inState)
             QStringLiteral("Date/Time"), QStringLiteral("Mo"), QStringLiteral("Bnd")};
 }
 
+namespace {
+
+// Reads 1..maxDigits digits at text[pos]; -1 when there are none.
+int digitsAt(QStringView text, qsizetype& pos, int maxDigits)
+{
+    int v = 0;
+    int n = 0;
+    while (n < maxDigits && pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9') {
+        v = v * 10 + (text[pos].unicode() - u'0');
+        ++pos;
+        ++n;
+    }
+    return n ? v : -1;
+}
+
+// "yyyy/M/d" (or with '-' or '.') read directly: the stored dates all have
+// this shape. Nothing for any other text.
+std::optional<QDate> fixedDate(QStringView t)
+{
+    if (t.size() < 8 || t.size() > 10)
+        return std::nullopt;
+    qsizetype pos = 0;
+    const int y = digitsAt(t, pos, 4);
+    if (pos != 4 || pos >= t.size())
+        return std::nullopt;
+    const QChar sep = t[pos++];
+    if (sep != u'/' && sep != u'-' && sep != u'.')
+        return std::nullopt;
+    const int m = digitsAt(t, pos, 2);
+    if (m < 0 || pos >= t.size() || t[pos++] != sep)
+        return std::nullopt;
+    const int d = digitsAt(t, pos, 2);
+    if (d < 0 || pos != t.size())
+        return std::nullopt;
+    const QDate date(y, m, d);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+// "H:m:s" or "H:m" read directly. Nothing for any other text.
+std::optional<QTime> fixedTime(QStringView t)
+{
+    qsizetype pos = 0;
+    const int h = digitsAt(t, pos, 2);
+    if (h < 0 || pos >= t.size() || t[pos++] != u':')
+        return std::nullopt;
+    const int m = digitsAt(t, pos, 2);
+    int s = 0;
+    if (m >= 0 && pos < t.size()) {
+        if (t[pos++] != u':')
+            return std::nullopt;
+        s = digitsAt(t, pos, 2);
+    }
+    if (m < 0 || s < 0 || pos != t.size())
+        return std::nullopt;
+    const QTime time(h, m, s);
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
+} // namespace
+
 QString recentDateTime(const QString& date, const QString& time)
 {
+    // The stored shapes are read directly; any other text goes through the
+    // general parser, which gives the same answer, only slower.
     QString d = date;
-    for (const char* f : {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"}) {
-        const QDate parsed = QDate::fromString(date.trimmed(), QLatin1String(f));
-        if (parsed.isValid()) {
-            d = parsed.toString(QStringLiteral("MM/dd"));
-            break;
+    const QString dt = date.trimmed();
+    std::optional<QDate> parsedDate = fixedDate(dt);
+    if (!parsedDate) {
+        for (const char* f : {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"}) {
+            const QDate parsed = QDate::fromString(dt, QLatin1String(f));
+            if (parsed.isValid()) {
+                parsedDate = parsed;
+                break;
+            }
         }
     }
+    if (parsedDate)
+        d = parsedDate->toString(QStringLiteral("MM/dd"));
     QString t = time;
-    for (const char* f : {"H:m:s", "H:m"}) {
-        const QTime parsed = QTime::fromString(time.trimmed(), QLatin1String(f));
-        if (parsed.isValid()) {
-            t = parsed.toString(QStringLiteral("HH:mm"));
-            break;
+    const QString tt = time.trimmed();
+    std::optional<QTime> parsedTime = fixedTime(tt);
+    if (!parsedTime) {
+        for (const char* f : {"H:m:s", "H:m"}) {
+            const QTime parsed = QTime::fromString(tt, QLatin1String(f));
+            if (parsed.isValid()) {
+                parsedTime = parsed;
+                break;
+            }
         }
     }
+    if (parsedTime)
+        t = parsedTime->toString(QStringLiteral("HH:mm"));
     return d + QLatin1Char(' ') + t;
 }
 
