@@ -74,41 +74,31 @@ std::optional<QTime> fixedTime(QStringView t)
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 
+// The fixed-format reading, else the first general format that reads text.
+template <typename T>
+std::optional<T> readAs(const QString& text, std::optional<T> (*fixed)(QStringView),
+                        std::initializer_list<const char*> formats)
+{
+    if (std::optional<T> v = fixed(text))
+        return v;
+    for (const char* f : formats) {
+        const T v = T::fromString(text, QLatin1String(f));
+        if (v.isValid())
+            return v;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString recentDateTime(const QString& date, const QString& time)
 {
     // The stored shapes are read directly; any other text goes through the
     // general parser, which gives the same answer, only slower.
-    QString d = date;
-    const QString dt = date.trimmed();
-    std::optional<QDate> parsedDate = fixedDate(dt);
-    if (!parsedDate) {
-        for (const char* f : {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"}) {
-            const QDate parsed = QDate::fromString(dt, QLatin1String(f));
-            if (parsed.isValid()) {
-                parsedDate = parsed;
-                break;
-            }
-        }
-    }
-    if (parsedDate)
-        d = parsedDate->toString(QStringLiteral("MM/dd"));
-    QString t = time;
-    const QString tt = time.trimmed();
-    std::optional<QTime> parsedTime = fixedTime(tt);
-    if (!parsedTime) {
-        for (const char* f : {"H:m:s", "H:m"}) {
-            const QTime parsed = QTime::fromString(tt, QLatin1String(f));
-            if (parsed.isValid()) {
-                parsedTime = parsed;
-                break;
-            }
-        }
-    }
-    if (parsedTime)
-        t = parsedTime->toString(QStringLiteral("HH:mm"));
-    return d + QLatin1Char(' ') + t;
+    const auto d = readAs<QDate>(date.trimmed(), fixedDate, {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"});
+    const auto t = readAs<QTime>(time.trimmed(), fixedTime, {"H:m:s", "H:m"});
+    return (d ? d->toString(QStringLiteral("MM/dd")) : date) + QLatin1Char(' ')
+           + (t ? t->toString(QStringLiteral("HH:mm")) : time);
 }
 
 QStringList recentContactRow(const LogStore& log, int i, bool inState)
