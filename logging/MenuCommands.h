@@ -50,6 +50,7 @@ public:
     void mnuCW_Click();
     void mnuVoice_Click();
     void mnuHelp_Click();
+    void mnuRigInterface_Click();   // the rig window, modeless
     // The spotting window (modeless) and the spectrum map (modal, then
     // unloaded), through the owner's hooks once those windows are wired in.
     void mnuDXSpotting_Click();

@@ -21,11 +21,12 @@ constexpr RigEntry kenwoodLike(const char* name)
 }
 
 constexpr RigEntry civ(const char* name, const char* freq, const char* mode, bool hint,
-                       int frequencyBytes)
+                       bool hintAtLoad, int frequencyBytes)
 {
     return RigEntry{
         .name = name, .baud = "1200", .dataBits = '8', .stopBits = '1', .parity = 'N',
         .frequencyRequest = freq, .modeRequest = mode, .convertToHex = true, .icomHint = hint,
+        .icomHintAtLoad = hintAtLoad,
         .plan = RequestPlan::Alternate, .form = RequestForm::BytePairs,
         .minRequestLength = 17, .requestBytes = 6, .parser = ReplyParser::Civ,
         .civFrequencyBytes = frequencyBytes,
@@ -52,13 +53,13 @@ constexpr YaesuBinaryLayout k10HzFrom(int first)
 const std::array<RigEntry, RigEntryCount> kEntries = {{
     {.name = "None", .polls = false, .usesPort = false},
     kenwoodLike("Elecraft"),
-    civ("Icom", "FE FE 64 E0 03 FD", "FE FE 64 E0 04 FD", true, 5),
-    civ("Icom 735", "FE FE 64 E0 03 FD", "FE FE 64 E0 04 FD", true, 4),
+    civ("Icom", "FE FE 64 E0 03 FD", "FE FE 64 E0 04 FD", true, true, 5),
+    civ("Icom 735", "FE FE 64 E0 03 FD", "FE FE 64 E0 04 FD", true, false, 4),
     kenwoodLike("Kenwood"),
     {.name = "Kenwood 2", .baud = "4800", .dataBits = '8', .stopBits = '2', .parity = 'N',
      .frequencyRequest = "IF;", .plan = RequestPlan::Both, .form = RequestForm::Text,
      .parser = ReplyParser::KenwoodIf},
-    civ("Ten Tec Omni VI", "FE FE 04 E0 03 FD", "FE FE 04 E0 04 FD", false, 5),
+    civ("Ten Tec Omni VI", "FE FE 04 E0 03 FD", "FE FE 04 E0 04 FD", false, false, 5),
     {.name = "Ten Tec Orion", .baud = "56000", .dataBits = '8', .stopBits = '1', .parity = 'N',
      .frequencyRequest = "?AF", .modeRequest = "?RMM", .rtsCtsHandshake = true,
      .plan = RequestPlan::Both, .form = RequestForm::TextCr, .parser = ReplyParser::Orion,

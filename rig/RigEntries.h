@@ -65,6 +65,7 @@ struct RigEntry {
     bool convertToHex = false;           // "Convert to Hex" ticked
     bool convertToHexEditable = false;   // the operator may change it
     bool icomHint = false;               // the hint about the rig's CI-V address
+    bool icomHintAtLoad = false;         // the hint also when the window loads with it
 
     // Polling.
     bool polls = true;                   // Test starts polling

@@ -24,25 +24,25 @@ void TestRigEntries::defaults_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("expected");
     const char* rows[RigEntryCount] = {
-        "None|-|-|-|-|||0|0|0",
-        "Elecraft|4800|8|2|N|FA;|MD;|0|0|0",
-        "Icom|1200|8|1|N|FE FE 64 E0 03 FD|FE FE 64 E0 04 FD|1|0|1",
-        "Icom 735|1200|8|1|N|FE FE 64 E0 03 FD|FE FE 64 E0 04 FD|1|0|1",
-        "Kenwood|4800|8|2|N|FA;|MD;|0|0|0",
-        "Kenwood 2|4800|8|2|N|IF;||0|0|0",
-        "Ten Tec Omni VI|1200|8|1|N|FE FE 04 E0 03 FD|FE FE 04 E0 04 FD|1|0|0",
-        "Ten Tec Orion|56000|8|1|N|?AF|?RMM|0|0|0",
-        "Ten Tec Fnt Pnl|56000|8|1|N|3F 41 0D|3F 4D 0D|1|0|0",
-        "Ten Tec Pegasus|-|-|-|-|||0|0|0",
-        "Yaesu|4800|8|2|N|00 00 00 00 03||1|0|0",
-        "Yaesu 757 GX II|4800|8|2|N|00 00 00 00 10||1|0|0",
-        "Yaesu 890|4800|8|2|N|00 00 00 02 10||1|0|0",
-        "Yaesu 920|4800|8|2|N|00 00 00 02 10||1|0|0",
-        "Yaesu 990|4800|8|2|N|00 00 00 02 10||1|0|0",
-        "Yaesu 1000 D|4800|8|2|N|00 00 00 02 10||1|0|0",
-        "Yaesu 1000|4800|8|2|N|00 00 00 02 10||1|0|0",
-        "Yaesu FTdx9000|4800|-|-|-|FA;|MD0;|0|0|0",
-        "Other|-|-|-|-|||0|1|0",
+        "None|-|-|-|-|||0|0|00",
+        "Elecraft|4800|8|2|N|FA;|MD;|0|0|00",
+        "Icom|1200|8|1|N|FE FE 64 E0 03 FD|FE FE 64 E0 04 FD|1|0|11",
+        "Icom 735|1200|8|1|N|FE FE 64 E0 03 FD|FE FE 64 E0 04 FD|1|0|10",
+        "Kenwood|4800|8|2|N|FA;|MD;|0|0|00",
+        "Kenwood 2|4800|8|2|N|IF;||0|0|00",
+        "Ten Tec Omni VI|1200|8|1|N|FE FE 04 E0 03 FD|FE FE 04 E0 04 FD|1|0|00",
+        "Ten Tec Orion|56000|8|1|N|?AF|?RMM|0|0|00",
+        "Ten Tec Fnt Pnl|56000|8|1|N|3F 41 0D|3F 4D 0D|1|0|00",
+        "Ten Tec Pegasus|-|-|-|-|||0|0|00",
+        "Yaesu|4800|8|2|N|00 00 00 00 03||1|0|00",
+        "Yaesu 757 GX II|4800|8|2|N|00 00 00 00 10||1|0|00",
+        "Yaesu 890|4800|8|2|N|00 00 00 02 10||1|0|00",
+        "Yaesu 920|4800|8|2|N|00 00 00 02 10||1|0|00",
+        "Yaesu 990|4800|8|2|N|00 00 00 02 10||1|0|00",
+        "Yaesu 1000 D|4800|8|2|N|00 00 00 02 10||1|0|00",
+        "Yaesu 1000|4800|8|2|N|00 00 00 02 10||1|0|00",
+        "Yaesu FTdx9000|4800|-|-|-|FA;|MD0;|0|0|00",
+        "Other|-|-|-|-|||0|1|00",
     };
     for (int i = 0; i < RigEntryCount; ++i)
         QTest::newRow(rows[i]) << i << QString::fromLatin1(rows[i]);
@@ -58,7 +58,7 @@ void TestRigEntries::defaults()
         QString::fromLatin1(e.name), e.baud ? QString::fromLatin1(e.baud) : QStringLiteral("-"),
         ch(e.dataBits), ch(e.stopBits), ch(e.parity), QString::fromLatin1(e.frequencyRequest),
         QString::fromLatin1(e.modeRequest), QString::number(e.convertToHex),
-        QString::number(e.convertToHexEditable), QString::number(e.icomHint)};
+        QString::number(e.convertToHexEditable), QString::number(e.icomHint) + QString::number(e.icomHintAtLoad)};
     QCOMPARE(got.join(QLatin1Char('|')), expected);
 }
 
