@@ -10,12 +10,14 @@
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
 #include "rig/RigControlfrm.h"
+#include "reports/frmCountyList.h"
 #include "ui/Form5.h"
 #include "ui/Form6.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -69,6 +71,7 @@ void MenuCommands::wire()
     on("mnuVoice", &MenuCommands::mnuVoice_Click);
     on("mnuHelp", &MenuCommands::mnuHelp_Click);
     on("mnuRigInterface", &MenuCommands::mnuRigInterface_Click);
+    on("mnuCountyList", &MenuCommands::mnuCountyList_Click);
     on("mnuDXSpotting", &MenuCommands::mnuDXSpotting_Click);
     on("mnuSpectrumMap", &MenuCommands::mnuSpectrumMap_Click);
 }
@@ -182,6 +185,13 @@ void MenuCommands::mnuHelp_Click()
 void MenuCommands::mnuRigInterface_Click()
 {
     showRigInterface(owner_);
+}
+
+void MenuCommands::mnuCountyList_Click()
+{
+    frmCountyList list(owner_, window_);
+    list.countyBox = window_->findChild<QLineEdit*>(QStringLiteral("txtSec"));
+    list.exec();
 }
 
 void MenuCommands::mnuDXSpotting_Click()

@@ -51,6 +51,9 @@ public:
     void mnuVoice_Click();
     void mnuHelp_Click();
     void mnuRigInterface_Click();   // the rig window, modeless
+    // The county list, modal; a click in it fills the running window's
+    // county box.
+    void mnuCountyList_Click();
     // The spotting window (modeless) and the spectrum map (modal, then
     // unloaded), through the owner's hooks once those windows are wired in.
     void mnuDXSpotting_Click();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Platform.h"
+#include "platform/QtSerialPort.h"
 #include "platform/QtWavePlayer.h"
 #include <QElapsedTimer>
 
@@ -62,7 +63,11 @@ struct RealPlatform {
     RealSettingsStore settings;
     RealEnvironment env;
     QtAudio audio;
-    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio}; }
+    QtSerialPorts serialPorts{&settings};
+    Platform platform()
+    {
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts};
+    }
 };
 
 } // namespace zr

@@ -2,6 +2,7 @@
 // Scriptable stand-ins for the machine, one set per test.
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeSerialPort.h"
 
 #include <QMap>
 #include <QQueue>
@@ -107,7 +108,11 @@ struct FakePlatform {
     FakeSettingsStore settings;
     FakeEnvironment env;
     FakeAudio audio{clock};
-    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio}; }
+    FakeSerialPorts serialPorts{&clock};
+    Platform platform()
+    {
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts};
+    }
 };
 
 } // namespace zr
