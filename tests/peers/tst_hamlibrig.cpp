@@ -4,7 +4,6 @@
 // sends. Runs in its own network namespace when it may (as root), so the
 // fixed port cannot meet another listener; else on a port of 14500-14599.
 
-#include "platform/QtSerialPort.h"
 #include "tests/rig/RigStation.h"
 
 #include <QProcess>
@@ -106,9 +105,7 @@ void TestHamlibRig::kenwoodFollowsTheRig()
     QFETCH(QString, entry);
     QFETCH(QString, requests);
     RigStation s;
-    QtSerialPorts ports(&s.t.fake.settings);
-    s.t.owner.platform.serialPorts = &ports;
-    s.t.fake.settings.save("Corvane_Software", "Ports", "COM3", dir_->filePath("prog"));
+    s.mapRealPort(3, dir_->filePath("prog"));
 
     s.shown();
     s.choose(entry.toLatin1().constData());

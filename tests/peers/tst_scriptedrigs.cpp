@@ -2,7 +2,6 @@
 // byte and text command sets no packaged emulator speaks, each on one end of
 // a socat pty pair; COM 4 is mapped to the other end.
 
-#include "platform/QtSerialPort.h"
 #include "tests/rig/RigStation.h"
 #include "tests/support/ScriptedRig.h"
 
@@ -60,9 +59,7 @@ void TestScriptedRigs::pollFollowsTheRig()
     QVERIFY(rig.isOpen());
 
     RigStation s;
-    QtSerialPorts ports(&s.t.fake.settings);
-    s.t.owner.platform.serialPorts = &ports;
-    s.t.fake.settings.save("Corvane_Software", "Ports", "COM4", dir.filePath("prog"));
+    s.mapRealPort(4, dir.filePath("prog"));
     s.shown();
     s.choose(entry.toLatin1().constData());
     s.click("optComm_3");

@@ -5,6 +5,7 @@
 
 #include "app/Form1.h"
 #include "logging/LoggingWindow.h"
+#include "platform/QtSerialPort.h"
 #include "rig/RigControlfrm.h"
 #include "tests/support/TestOwner.h"
 
@@ -67,6 +68,14 @@ struct RigStation {
             qFatal("no entry %s", entry);
         list->scrollToItem(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    // COM n on a real device (a pty): the ports then open through QSerialPort.
+    std::unique_ptr<QtSerialPorts> realPorts;
+    void mapRealPort(int com, const QString& device)
+    {
+        realPorts = std::make_unique<QtSerialPorts>(&t.fake.settings);
+        t.owner.platform.serialPorts = realPorts.get();
+        t.fake.settings.save("Corvane_Software", "Ports", QStringLiteral("COM%1").arg(com), device);
     }
     std::shared_ptr<FakeSerialPeer> peer(int com) { return t.fake.serialPorts.peer(com); }
     bool polling() { return rig()->isPolling(); }
