@@ -1,8 +1,13 @@
 #include "app/Owner.h"
 
+#include "rig/RigControlfrm.h"
+
 namespace zr {
 
-Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p) {}
+Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
+{
+    startRigControl = [this] { window<RigControlfrm>()->Command1_Click(); };
+}
 
 Owner::~Owner()
 {

@@ -29,9 +29,8 @@ public:
 
     KeyingState keying;
     QString RigFrequencyText;
-    // Starts rig control: the rig window's start command, run by the logging
-    // window's load step when RigType is not "None". Empty until the rig
-    // window is wired in.
+    // Starts rig control: the rig window's Test (loading the window hidden
+    // first), run by the logging window's load step when RigType is not "None".
     std::function<void()> startRigControl;
 
     // The last fifty DX spots; the running logging window fills it, the

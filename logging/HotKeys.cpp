@@ -3,6 +3,7 @@
 #include "app/Owner.h"
 #include "keying/CWFrm.h"
 #include "keying/PhoneFrm.h"
+#include "rig/RigControlfrm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -81,9 +82,11 @@ void HotKeys::Form_KeyDown(int& KeyCode, int Shift)
         if (owner_.showPacketSpot)
             owner_.showPacketSpot();
         break;
+    case 'R':   // the rig window, modeless
+        showRigInterface(owner_);
+        break;
     case 'F':   // the privileges chart, modal, then unloaded
     case 'G':   // the tune panel, modal, then unloaded
-    case 'R':   // the rig window, modeless
         // These windows are not part of the program yet; the key is taken.
         break;
     default:

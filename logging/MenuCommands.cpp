@@ -9,6 +9,7 @@
 #include "logging/ArchiveRestore.h"
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
+#include "rig/RigControlfrm.h"
 #include "reports/CountyMapZR.h"
 #include "reports/GraphQSO.h"
 #include "reports/LogExports.h"
@@ -77,6 +78,7 @@ void MenuCommands::wire()
     on("mnuCW", &MenuCommands::mnuCW_Click);
     on("mnuVoice", &MenuCommands::mnuVoice_Click);
     on("mnuHelp", &MenuCommands::mnuHelp_Click);
+    on("mnuRigInterface", &MenuCommands::mnuRigInterface_Click);
     on("mnuMap", &MenuCommands::mnuMap_Click);
     on("mnuGraph", &MenuCommands::mnuGraph_Click);
     on("mnuCountyList", &MenuCommands::mnuCountyList_Click);
@@ -206,6 +208,11 @@ void MenuCommands::mnuHelp_Click()
     showModalThenUnload(owner_, owner_.window<Form5>());
 }
 
+void MenuCommands::mnuRigInterface_Click()
+{
+    showRigInterface(owner_);
+}
+
 void MenuCommands::mnuMap_Click()
 {
     CountyMapZR* map = owner_.window<CountyMapZR>();
@@ -260,14 +267,16 @@ bool MenuCommands::Form_QueryUnload()
 void MenuCommands::Form_Unload()
 {
     // Each window runs its own unload step; a window that is not loaded is
-    // left alone. The rig, spotting and spectrum-map windows and the rover
-    // county window take their places in this order once they exist.
+    // left alone. The spotting and spectrum-map windows and the rover county
+    // window take their places in this order once they exist.
     if (owner_.isLoaded<PhoneFrm>())
         owner_.unload(owner_.window<PhoneFrm>());
     if (owner_.isLoaded<CWFrm>())
         owner_.unload(owner_.window<CWFrm>());
     if (owner_.isLoaded<BlindFrm>())
         owner_.unload(owner_.window<BlindFrm>());
+    if (owner_.isLoaded<RigControlfrm>())
+        owner_.unload(owner_.window<RigControlfrm>());
     if (owner_.isLoaded<Form1>())
         owner_.unload(owner_.window<Form1>());
     if (owner_.isLoaded<frmWinKey>())

@@ -53,6 +53,7 @@ public:
     void mnuCW_Click();
     void mnuVoice_Click();
     void mnuHelp_Click();
+    void mnuRigInterface_Click();   // the rig window, modeless
     // --- Reports: each shown modally, then unloaded ---
     void mnuMap_Click();     // the county map paints this window's worked list
     void mnuGraph_Click();

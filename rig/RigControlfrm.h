@@ -1,0 +1,87 @@
+#pragma once
+// Rig window, " Rig Interface Setup": the rig entry, its serial settings and
+// request strings, where the logged mode comes from, and the rig's serial port
+// with the poll timer. Loaded hidden at start-up when a rig is chosen; "Done"
+// only hides it, and polling goes on while it is hidden. Closing it unloads
+// it: polling ends and the next use loads it afresh from "RigCntrl.txt".
+
+#include "rig/BandPlan.h"
+#include "rig/RigEntries.h"
+#include "rig/RigPoll.h"
+#include "rig/RigSettings.h"
+
+#include <QDialog>
+#include <QVector>
+#include <memory>
+
+class QTimer;
+class QRadioButton;
+namespace Ui { class RigControlfrm; }
+namespace zr { class Owner; class SerialPort; }
+
+class RigControlfrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit RigControlfrm(zr::Owner& owner, QWidget* parent = nullptr);
+    ~RigControlfrm() override;   // the unload step
+
+    // "Test": opens the port with the options as they stand and starts polling.
+    void Command1_Click();
+    // "End Test": stops polling and closes the port.
+    void StopPolling();
+    bool isPolling() const;
+
+    // The settings members ("RigCntrl.txt") and the poll's state.
+    zr::RigSettings settings;
+    zr::PollState poll;
+    QVector<zr::BandPlanRow> RigBandPlan;
+    // The chosen entry: the row of RigType, or an entry that polls nothing.
+    const zr::RigEntry& entry() const;
+    // The rig's serial port (open while polling, unless the entry opens none).
+    zr::SerialPort* port() const { return comComm1.get(); }
+    QTimer* tmrGetData = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LoadRigSettings();
+    bool SaveRigSettings();
+    void SelectRig();
+    void OpenRigPort();
+    void StartPolling();
+    void PollTick();
+    void cmdDone_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void modeSourceClicked();
+    void copyOptionsToSettings();
+    void applyOptions();
+    void portFailed();
+    zr::PollInputs pollInputs() const;
+
+    // Each option group as (button, value) rows in the window's order.
+    struct Option {
+        QRadioButton* button;
+        QString value;
+    };
+    QVector<Option> baudOptions() const;
+    QVector<Option> parityOptions() const;
+    QVector<Option> dataBitsOptions() const;
+    QVector<Option> stopBitsOptions() const;
+    QVector<Option> powerOptions() const;
+    QVector<Option> pollRateOptions() const;
+    QVector<QRadioButton*> portOptions() const;
+
+    zr::Owner& owner_;
+    std::unique_ptr<Ui::RigControlfrm> ui;
+    std::unique_ptr<zr::SerialPort> comComm1;
+    bool LoadingRigSettings = false;
+};
+
+namespace zr {
+// Shows the rig window modeless (loading it first when needed), leaving its
+// window state as it is: Ctrl+R and "&Rig Interface".
+void showRigInterface(Owner& owner);
+}
