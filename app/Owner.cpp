@@ -11,6 +11,8 @@
 #include "ui/Form6.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDir>
 #include <cstdlib>
 
@@ -20,6 +22,32 @@ Owner::Owner(Platform p, QObject* parent) : QObject(parent), platform(p)
 {
     exitProgram = [](int code) { std::_Exit(code); };
     sharedPrefs.dialogs = platform.dialogs;
+    wireKeyerToLogging();
+}
+
+void Owner::wireKeyerToLogging()
+{
+    // The CW keyer reaches the running logging window: Outfrm out of state,
+    // else Infrm; nothing while that window is not loaded.
+    auto active = [this]() -> LoggingWindow* {
+        if (prefs.IsOutOfState == 1)
+            return isOutfrmLoaded() ? static_cast<LoggingWindow*>(outfrm()) : nullptr;
+        return isInfrmLoaded() ? static_cast<LoggingWindow*>(infrm()) : nullptr;
+    };
+    keying.activeCallText = [active] {
+        LoggingWindow* w = active();
+        QLineEdit* call = w ? w->control<QLineEdit>(QStringLiteral("txtCall")) : nullptr;
+        return call ? call->text() : QString();
+    };
+    keying.activeMains = [active] {
+        if (LoggingWindow* w = active())
+            w->Mains();
+    };
+    keying.activeStatus = [active](const QString& text) {
+        if (LoggingWindow* w = active())
+            if (QLabel* l = w->label(QStringLiteral("lblDialog")))
+                l->setText(text);
+    };
 }
 
 Owner::~Owner()

@@ -127,6 +127,7 @@ private:
     QPointer<frmWinKey> winKey_;
     QPointer<BlindFrm> blindFrm_;
     QList<QPointer<QWidget>> unloading_;   // unloaded, waiting for the event loop
+    void wireKeyerToLogging();
     void clearSlot(QWidget* window);
 };
 

@@ -3,6 +3,7 @@
 // reaches the clock, dialogs, beeper, settings store and environment through
 // these interfaces, so tests can drive them with the fakes in platform/fake.
 
+#include "platform/KeyLine.h"
 #include "platform/WavePlayer.h"
 
 #include <QDateTime>
@@ -31,6 +32,16 @@ public:
     {
         if (ms > 0)
             QThread::msleep(static_cast<unsigned long>(ms));
+    }
+    // The monotonic count in nanoseconds, for timing that needs more than
+    // whole milliseconds (Morse units).
+    virtual std::int64_t monotonicNs() const { return monotonicMs() * 1000000; }
+    // Busy-waits, handling no event and never giving up the processor, until
+    // monotonicNs() reaches endNs.
+    virtual void spinUntilNs(std::int64_t endNs)
+    {
+        while (monotonicNs() < endNs) {
+        }
     }
 };
 
@@ -93,6 +104,7 @@ struct Platform {
     SettingsStore* settings = nullptr;
     Environment* env = nullptr;
     Audio* audio = nullptr;   // wave players; none: nothing is played
+    KeyLinePorts* keyLines = nullptr;   // keying lines; none: nothing is keyed
 };
 
 } // namespace zr

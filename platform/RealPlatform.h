@@ -11,6 +11,7 @@ public:
     QDateTime utcNow() const override;
     QDateTime localNow() const override;
     std::int64_t monotonicMs() const override;
+    std::int64_t monotonicNs() const override;
     void sleepMs(int ms) override;
 private:
     QElapsedTimer timer_;
