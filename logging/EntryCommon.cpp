@@ -223,7 +223,7 @@ void EntryCommon::keyboardCw(int& KeyAscii)
         k.CwSendBuffer += QChar(KeyAscii);
         KeyAscii = 0;
         if (k.CwSending == 0)
-            owner_.cwFrm()->LoopThroughCWBuffer();
+            owner_.window<CWFrm>()->LoopThroughCWBuffer();
     }
 }
 
@@ -258,7 +258,7 @@ void EntryCommon::ClearEntry()
 
 int EntryCommon::voiceLevel() const { return owner_.prefs.VoiceNavigationLevel; }
 
-void EntryCommon::BlindKeyPhone(const QString& q) { owner_.blindFrm()->BlindKeyPhone(q); }
+void EntryCommon::BlindKeyPhone(const QString& q) { owner_.window<BlindFrm>()->BlindKeyPhone(q); }
 
 void EntryCommon::setStatus(const QString& text)
 {
@@ -415,7 +415,7 @@ void EntryCommon::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
         // A bounded wait: a player that never reports its end cannot hold
         // the window.
         if (voiceLevel() != 0)
-            owner_.blindFrm()->waitForPrompt(BlindFrm::PromptWaitLimitMs);
+            owner_.window<BlindFrm>()->waitForPrompt(BlindFrm::PromptWaitLimitMs);
     }
     if (out.DupeFlag == 1) {
         DupeFlag = 1;

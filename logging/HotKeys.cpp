@@ -90,13 +90,13 @@ void HotKeys::stopRepeats()
             k.wk_clearbuf();
         k.CwSendBuffer.clear();
         k.CwRepeatOn = 0;
-        if (owner_.isCwFrmLoaded())
-            owner_.cwFrm()->tmrRepeat->stop();
+        if (owner_.isLoaded<CWFrm>())
+            owner_.window<CWFrm>()->tmrRepeat->stop();
     }
     if (k.PhoneRepeatOn != 0) {
         k.PhoneRepeatOn = 0;
-        if (owner_.isPhoneFrmLoaded())
-            owner_.phoneFrm()->tmrRepeat->stop();
+        if (owner_.isLoaded<PhoneFrm>())
+            owner_.window<PhoneFrm>()->tmrRepeat->stop();
     }
 }
 
@@ -105,7 +105,7 @@ void HotKeys::cwKey(int& KeyCode)
     auto* lw = static_cast<LoggingWindow*>(window_);
     EntryCommon* entry = lw->isInState() ? static_cast<EntryCommon*>(lw->inStateEntry())
                                          : static_cast<EntryCommon*>(lw->outStateEntry());
-    CWFrm* cw = owner_.cwFrm();
+    CWFrm* cw = owner_.window<CWFrm>();
     if (KeyCode == 38 || KeyCode == 40) {
         if (KeyCode == 40)
             cw->UpDown1_DownClick();
@@ -144,10 +144,10 @@ bool HotKeys::ctrlHotKey(int& KeyCode)
     switch (KeyCode) {
     case 'C':
     case 'S':
-        showModeless(owner_.cwFrm());
+        showModeless(owner_.window<CWFrm>());
         break;
     case 'P':
-        showModeless(owner_.phoneFrm());
+        showModeless(owner_.window<PhoneFrm>());
         break;
     case 'B':   // the spectrum map, modal, then unloaded
         if (owner_.showSpectrumMap)
