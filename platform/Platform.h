@@ -4,6 +4,7 @@
 // these interfaces, so tests can drive them with the fakes in platform/fake.
 
 #include "platform/KeyLine.h"
+#include "platform/SerialPort.h"
 #include "platform/WavePlayer.h"
 
 #include <QDateTime>
@@ -104,6 +105,7 @@ struct Platform {
     SettingsStore* settings = nullptr;
     Environment* env = nullptr;
     Audio* audio = nullptr;   // wave players; none: nothing is played
+    SerialPorts* serialPorts = nullptr;   // none: no port opens
     KeyLinePorts* keyLines = nullptr;   // keying lines; none: nothing is keyed
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Platform.h"
+#include "platform/QtSerialPort.h"
 #include "platform/QtWavePlayer.h"
+#include "platform/RealKeyLines.h"
 #include <QElapsedTimer>
 
 namespace zr {
@@ -63,7 +65,12 @@ struct RealPlatform {
     RealSettingsStore settings;
     RealEnvironment env;
     QtAudio audio;
-    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio}; }
+    QtSerialPorts serialPorts{&settings};
+    RealKeyLinePorts keyLines{&serialPorts};
+    Platform platform()
+    {
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines};
+    }
 };
 
 } // namespace zr

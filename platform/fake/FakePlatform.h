@@ -2,6 +2,7 @@
 // Scriptable stand-ins for the machine, one set per test.
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeSerialPort.h"
 
 #include <QMap>
 #include <QQueue>
@@ -134,8 +135,12 @@ struct FakePlatform {
     FakeSettingsStore settings;
     FakeEnvironment env;
     FakeAudio audio{clock};
+    FakeSerialPorts serialPorts{&clock};
     FakeKeyLinePorts keyLines{clock};
-    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio, &keyLines}; }
+    Platform platform()
+    {
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines};
+    }
 };
 
 } // namespace zr
