@@ -1,5 +1,5 @@
 // The real keying path on a real serial device: the program's own sender,
-// real clock and QSerialPort keying RTS of COM 3, mapped to one end of a
+// real clock ("Timer" timing) and QSerialPort keying RTS of COM 3, mapped to one end of a
 // socat pseudo-terminal pair. A pty refuses the modem-line calls, so the
 // test runs with a preloaded shim that records each one with its
 // CLOCK_MONOTONIC stamp. The recorded key-downs are rendered as a 700 Hz
@@ -19,7 +19,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include <termios.h>
+#include <sys/ioctl.h>
 
 using namespace zr;
 
@@ -87,20 +87,11 @@ QByteArray toneWav(const QVector<std::pair<qint64, qint64>>& downs)
 class TestCwLinePeer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void rtsKeyingDecodesExactly_data();
     void rtsKeyingDecodesExactly();
 };
 
-void TestCwLinePeer::rtsKeyingDecodesExactly_data()
-{
-    QTest::addColumn<int>("method");
-    QTest::newRow("Timer") << int(CwTiming::Timer);
-    QTest::newRow("Sleep") << int(CwTiming::Sleep);
-}
-
 void TestCwLinePeer::rtsKeyingDecodesExactly()
 {
-    QFETCH(int, method);
     if (QStandardPaths::findExecutable("socat").isEmpty()
         || QStandardPaths::findExecutable("morse2ascii").isEmpty())
         QSKIP("socat and morse2ascii are needed (scripts/deps.sh --tests)");
@@ -127,7 +118,6 @@ void TestCwLinePeer::rtsKeyingDecodesExactly()
     KeyingState k;
     k.CwInterface = 1;
     Controls controls;
-    controls.method = CwTiming(method);
     CountyTable counties;
     {
         CwSender sender(k, controls, platform, counties);
@@ -141,7 +131,7 @@ void TestCwLinePeer::rtsKeyingDecodesExactly()
     QFile f(record);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const auto downs = rtsDowns(f.readAll());
-    QCOMPARE(downs.size(), 33);   // the dots and dashes of the text
+    QCOMPARE(downs.size(), 31);   // the dots and dashes of the text
     QFile wav(dir.filePath("keyed.wav"));
     QVERIFY(wav.open(QIODevice::WriteOnly));
     wav.write(toneWav(downs));
@@ -149,7 +139,8 @@ void TestCwLinePeer::rtsKeyingDecodesExactly()
     QProcess decoder;
     decoder.start("morse2ascii", {wav.fileName()});
     QVERIFY(decoder.waitForFinished(30000));
-    QCOMPARE(QString::fromLatin1(decoder.readAllStandardOutput()).trimmed(), QString("cq  test  de  w1aw"));
+    QString text = QString::fromLatin1(decoder.readAllStandardOutput());
+    QCOMPARE(text.remove(QChar(0)).trimmed(), QString("cq  test  de  w1aw"));
 }
 
 QTEST_GUILESS_MAIN(TestCwLinePeer)

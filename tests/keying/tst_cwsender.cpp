@@ -422,6 +422,7 @@ void TestCwSender::winKeyPathLogsBeforeHandingOver()
 {
     Keyer t(5);
     t.call = "W1AW";
+    t.k.KeyingCall = "W1AW";
     QString handed;
     t.k.WKTransmit = [&] {
         QCOMPARE(t.loggedAfterChanges.size(), 1);

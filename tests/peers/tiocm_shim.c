@@ -33,8 +33,13 @@ int ioctl(int fd, unsigned long request, ...)
         const int n = snprintf(line, sizeof line, "%lld %c %d\n",
                                (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec, op, *(int *)arg);
         static int out = -1;
-        if (out < 0)
+        static char opened[4096];
+        if (out < 0 || strcmp(opened, log) != 0) {
+            if (out >= 0)
+                close(out);
             out = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            snprintf(opened, sizeof opened, "%s", log);
+        }
         if (out >= 0 && write(out, line, (size_t)n) != n) {
         }
         return 0;
