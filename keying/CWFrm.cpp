@@ -243,7 +243,14 @@ QString CWFrm::wordSpaceText() const { return ui->txtSpace->text(); }
 QString CWFrm::portText() const { return ui->Text10->text(); }
 QString CWFrm::printerAddressText() const { return ui->Text14->text(); }
 bool CWFrm::echo() const { return ui->Check1->isChecked(); }
-void CWFrm::startRepeat() { tmrRepeat->start(); }
+void CWFrm::startRepeat()
+{
+    // A timer without an interval stays off: the pause is set when the
+    // repeat box is left, and an armed timer of 0 ms would send F1 again
+    // from inside its own sending without end.
+    if (tmrRepeat->interval() > 0)
+        tmrRepeat->start();
+}
 
 QString CWFrm::message(int keyCode) const
 {

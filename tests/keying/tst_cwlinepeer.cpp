@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include <sched.h>
 #include <sys/ioctl.h>
 
 using namespace zr;
@@ -96,6 +97,11 @@ void TestCwLinePeer::rtsKeyingDecodesExactly()
         || QStandardPaths::findExecutable("morse2ascii").isEmpty())
         QSKIP("socat and morse2ascii are needed (scripts/deps.sh --tests)");
     QVERIFY2(qEnvironmentVariableIsSet("ZR_TIOCM_LOG"), "run with the modem-line shim preloaded");
+    // The busy wait keys exactly only while it keeps its processor; on a
+    // loaded machine the test asks for a real-time slot (granted to root).
+    sched_param fifo{};
+    fifo.sched_priority = 1;
+    sched_setscheduler(0, SCHED_FIFO, &fifo);
     QTemporaryDir dir;
     QProcess socat;
     socat.start("socat", {"pty,raw,echo=0,link=" + dir.filePath("A"), "pty,raw,echo=0,link=" + dir.filePath("B")});

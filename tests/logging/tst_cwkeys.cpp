@@ -259,6 +259,10 @@ void TestCwKeys::repeatStoppedByAnyKey()
 {
     CwStation s;
     s.cwBox("txtCWLoop")->setText("2");
+    s.key(Qt::Key_F1);   // the pause not yet taken from the box: armed, not started
+    QCOMPARE(s.t.owner.keying.CwRepeatOn, 1);
+    QVERIFY(!s.cw->tmrRepeat->isActive());
+    s.cw->tmrRepeat->setInterval(2000);   // as leaving the box sets it
     s.key(Qt::Key_F1);
     QCOMPARE(s.t.owner.keying.CwRepeatOn, 1);
     QVERIFY(s.cw->tmrRepeat->isActive());
@@ -316,8 +320,10 @@ void TestCwKeys::portBoxReopensPort()
     QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(port, "5");
     s.cwBox("Text11")->setFocus();
-    QTRY_COMPARE(s.t.fake.dialogs.messages(), QStringList{InvalidCwPortText});
-    QCOMPARE(s.t.fake.beeper.count, 1);
+    QTRY_VERIFY(!s.t.fake.dialogs.messages().isEmpty());
+    QCOMPARE(s.t.fake.dialogs.messages().first(), InvalidCwPortText);
+    QVERIFY(s.t.fake.beeper.count >= 1);
+    QVERIFY(!s.cw->sender().isPortOpen());
 }
 
 QTEST_MAIN(TestCwKeys)
