@@ -9,12 +9,14 @@
 #include "logging/ArchiveRestore.h"
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
+#include "reports/frmCountyList.h"
 #include "ui/Form5.h"
 #include "ui/Form6.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -67,6 +69,7 @@ void MenuCommands::wire()
     on("mnuCW", &MenuCommands::mnuCW_Click);
     on("mnuVoice", &MenuCommands::mnuVoice_Click);
     on("mnuHelp", &MenuCommands::mnuHelp_Click);
+    on("mnuCountyList", &MenuCommands::mnuCountyList_Click);
     on("mnuDXSpotting", &MenuCommands::mnuDXSpotting_Click);
     on("mnuSpectrumMap", &MenuCommands::mnuSpectrumMap_Click);
 }
@@ -175,6 +178,13 @@ void MenuCommands::mnuVoice_Click()
 void MenuCommands::mnuHelp_Click()
 {
     showModalThenUnload(owner_, owner_.window<Form5>());
+}
+
+void MenuCommands::mnuCountyList_Click()
+{
+    frmCountyList list(owner_, window_);
+    list.countyBox = window_->findChild<QLineEdit*>(QStringLiteral("txtSec"));
+    list.exec();
 }
 
 void MenuCommands::mnuDXSpotting_Click()

@@ -50,6 +50,9 @@ public:
     void mnuCW_Click();
     void mnuVoice_Click();
     void mnuHelp_Click();
+    // The county list, modal; a click in it fills the running window's
+    // county box.
+    void mnuCountyList_Click();
     // The spotting window (modeless) and the spectrum map (modal, then
     // unloaded), through the owner's hooks once those windows are wired in.
     void mnuDXSpotting_Click();
