@@ -111,13 +111,6 @@ FakePlatform::FakePlatform(const QString& root)
 
 namespace zr {
 
-void FakeClock::holdMs(int ms)
-{
-    holds.append(ms);
-    if (ms > 0)
-        mono += ms;
-}
-
 namespace {
 
 class FakeWavePlayer : public WavePlayer {
@@ -158,6 +151,13 @@ std::unique_ptr<WavePlayer> FakeAudio::newPlayer() { return std::make_unique<Fak
 } // namespace zr
 
 namespace zr {
+
+void FakeClock::holdMs(int ms)
+{
+    holds.append(ms);
+    if (ms > 0)
+        mono += ms;
+}
 
 void FakeClock::spinUntilNs(std::int64_t endNs)
 {
