@@ -1,12 +1,42 @@
 #include "app/Owner.h"
 
+#include "logging/LoggingWindow.h"
 #include "rig/RigControlfrm.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 namespace zr {
 
 Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
 {
     startRigControl = [this] { window<RigControlfrm>()->Command1_Click(); };
+    wireKeyerToLogging();
+}
+
+void Owner::wireKeyerToLogging()
+{
+    // The CW keyer reaches the running logging window: Outfrm out of state,
+    // else Infrm; nothing while that window is not loaded.
+    auto active = [this]() -> LoggingWindow* {
+        if (prefs.IsOutOfState == 1)
+            return isLoaded<Outfrm>() ? static_cast<LoggingWindow*>(window<Outfrm>()) : nullptr;
+        return isLoaded<Infrm>() ? static_cast<LoggingWindow*>(window<Infrm>()) : nullptr;
+    };
+    keying.activeCallText = [active] {
+        LoggingWindow* w = active();
+        QLineEdit* call = w ? w->control<QLineEdit>(QStringLiteral("txtCall")) : nullptr;
+        return call ? call->text() : QString();
+    };
+    keying.activeMains = [active] {
+        if (LoggingWindow* w = active())
+            w->Mains();
+    };
+    keying.activeStatus = [active](const QString& text) {
+        if (LoggingWindow* w = active())
+            if (QLabel* l = w->label(QStringLiteral("lblDialog")))
+                l->setText(text);
+    };
 }
 
 Owner::~Owner()

@@ -80,6 +80,7 @@ private:
     // Loaded windows in the order they were loaded.
     std::vector<std::pair<std::type_index, QPointer<QWidget>>> windows_;
     std::vector<QPointer<QWidget>> unloading_;   // unloaded, waiting for the event loop
+    void wireKeyerToLogging();
 };
 
 } // namespace zr

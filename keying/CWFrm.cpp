@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 
 using namespace zr;
 
@@ -24,6 +25,8 @@ CWFrm::CWFrm(Owner& owner, QWidget* parent)
     ui->setupUi(this);
     tmrRepeat = new QTimer(this);
     tmrRepeat->setObjectName(QStringLiteral("tmrRepeat"));
+    connect(tmrRepeat, &QTimer::timeout, this, &CWFrm::tmrRepeat_Timer);
+    sender_ = std::make_unique<CwSender>(owner_.keying, *this, owner_.platform, owner_.counties);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         scaleKeyerWindow(*this, screen->availableGeometry(), true);
 
@@ -56,6 +59,17 @@ CWFrm::CWFrm(Owner& owner, QWidget* parent)
     connect(ui->Command6, &QPushButton::clicked, this,
             [this] { ui->txtSpace->setText(stepWordSpace(ui->txtSpace->text(), +1)); });
     connect(ui->txtSpace, &QLineEdit::textChanged, this, &CWFrm::txtSpace_Change);
+    connect(ui->Text11, &QLineEdit::textChanged, this, &CWFrm::Text11_Change);
+    connect(ui->Command4, &QPushButton::clicked, this, &CWFrm::Command4_Click);
+    connect(ui->optTimer, &QRadioButton::toggled, this, &CWFrm::timingChosen);
+    connect(ui->OptSleep, &QRadioButton::toggled, this, &CWFrm::timingChosen);
+    connect(ui->optLoop, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            optLoop_Click();
+    });
+    connect(ui->txtLoop, &QLineEdit::textChanged, this, &CWFrm::txtLoop_Change);
+    connect(ui->cmdLoopFaster, &QPushButton::clicked, this, [this] { stepLoopCount(true); });
+    connect(ui->cmdLoopSlower, &QPushButton::clicked, this, [this] { stepLoopCount(false); });
 
     // The timing method and loop count live in the settings store.
     if (SettingsStore* reg = owner_.platform.settings) {
@@ -70,7 +84,11 @@ CWFrm::CWFrm(Owner& owner, QWidget* parent)
     }
 }
 
-CWFrm::~CWFrm() = default;
+CWFrm::~CWFrm()
+{
+    // The sender closes the keying port; the controls it reads go with us.
+    sender_.reset();
+}
 
 CwKeyerSettings CWFrm::settings() const
 {
@@ -165,6 +183,101 @@ void CWFrm::UpDown1_DownClick()
         ui->Text11->setText(*v);
 }
 
+void CWFrm::Text11_Change()
+{
+    KeyingState& k = owner_.keying;
+    const auto wpm = numericValue(ui->Text11->text());
+    if (wpm && *wpm > 4 && *wpm < 100 && k.WinKeyOpen != 0 && k.CwInterface == 5 && k.wk_wpm)
+        k.wk_wpm(static_cast<int>(std::nearbyint(*wpm)));
+}
+
+void CWFrm::tmrRepeat_Timer()
+{
+    tmrRepeat->stop();
+    FKeyCW(112);
+}
+
+void CWFrm::Command4_Click()
+{
+    ui->Label23->setVisible(true);
+    sender_->yield();
+    FKeyCW(120);
+    ui->Label23->setVisible(false);
+    if (isVisible())
+        ui->Text1->setFocus();
+}
+
+void CWFrm::timingChosen()
+{
+    const bool loop = ui->optLoop->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(ui->txtLoop), static_cast<QWidget*>(ui->lblLoop),
+                       static_cast<QWidget*>(ui->cmdLoopFaster), static_cast<QWidget*>(ui->cmdLoopSlower)})
+        w->setEnabled(loop);
+}
+
+void CWFrm::optLoop_Click()
+{
+    timingChosen();
+    sender_->yield();
+    if (owner_.keying.CwLoopCount == 0)
+        sender_->CalibrateCwLoop();
+    ui->txtLoop->setText(plainNumber(owner_.keying.CwLoopCount));
+}
+
+void CWFrm::txtLoop_Change()
+{
+    if (const auto v = numericValue(ui->txtLoop->text()))
+        owner_.keying.CwLoopCount = *v;
+}
+
+void CWFrm::stepLoopCount(bool faster)
+{
+    if (const auto v = numericValue(ui->txtLoop->text()))
+        ui->txtLoop->setText(plainNumber(faster ? loopCountFaster(*v) : loopCountSlower(*v)));
+    ui->Command1->setFocus();
+}
+
+QString CWFrm::speedText() const { return ui->Text11->text(); }
+QString CWFrm::repeatSecondsText() const { return ui->txtCWLoop->text(); }
+QString CWFrm::wordSpaceText() const { return ui->txtSpace->text(); }
+QString CWFrm::portText() const { return ui->Text10->text(); }
+QString CWFrm::printerAddressText() const { return ui->Text14->text(); }
+bool CWFrm::echo() const { return ui->Check1->isChecked(); }
+void CWFrm::startRepeat()
+{
+    // A timer without an interval stays off: the pause is set when the
+    // repeat box is left, and an armed timer of 0 ms would send F1 again
+    // from inside its own sending without end.
+    if (tmrRepeat->interval() > 0)
+        tmrRepeat->start();
+}
+
+QString CWFrm::message(int keyCode) const
+{
+    const QLineEdit* boxes[] = {ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5,
+                                ui->Text6, ui->Text7, ui->Text8, ui->Text9};
+    if (keyCode >= 112 && keyCode <= 120)
+        return boxes[keyCode - 112]->text();
+    if (keyCode == 124)
+        return ui->Text12->text();
+    if (keyCode == 122)
+        return ui->Text13->text();
+    return {};
+}
+
+CwTiming CWFrm::timing() const
+{
+    return ui->optLoop->isChecked()    ? CwTiming::Loop
+           : ui->OptSleep->isChecked() ? CwTiming::Sleep
+                                       : CwTiming::Timer;
+}
+
+void CWFrm::showForPortChoice()
+{
+    if (!isVisible())
+        exec();
+}
+
 void CWFrm::txtSpace_Change()
 {
     const QString clamped = clampWordSpace(ui->txtSpace->text());
@@ -189,6 +302,8 @@ void CWFrm::boxLeft(QObject* box)
         auto* edit = static_cast<QLineEdit*>(box);
         if (!isKeyerNumber(edit->text()))
             edit->setText(QStringLiteral("0"));
+        if (box == ui->Text10)
+            sender_->CWSetup();   // the port reopens as soon as it is named
     } else if (box == ui->txtCWLoop) {
         const RepeatPause p = checkRepeatPause(ui->txtCWLoop->text());
         if (p.text != ui->txtCWLoop->text())

@@ -4,6 +4,7 @@
 // method and the echo on the logging window. It is loaded hidden at start-up
 // and "Done" only hides it, so its controls are the live keyer settings.
 
+#include "keying/CwSender.h"
 #include "keying/KeyerSettings.h"
 
 #include <QDialog>
@@ -13,7 +14,7 @@ class QTimer;
 namespace Ui { class CWFrm; }
 namespace zr { class Owner; }
 
-class CWFrm : public QDialog {
+class CWFrm : public QDialog, public zr::CwKeyerControls {
     Q_OBJECT
 public:
     explicit CWFrm(zr::Owner& owner, QWidget* parent = nullptr);
@@ -32,6 +33,14 @@ public:
     // The F1 repeat timer; its interval is the repeat pause.
     QTimer* tmrRepeat = nullptr;
 
+    // Sending (CwSender): a function key's message, the send loop, one
+    // character, the keying port.
+    zr::CwSender& sender() { return *sender_; }
+    void FKeyCW(int keyCode) { sender_->FKeyCW(keyCode); }
+    void LoopThroughCWBuffer() { sender_->LoopThroughCWBuffer(); }
+    // The speed box's text ("13").
+    QString speedText() const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -42,9 +51,28 @@ private:
     void cmdConfWinkey_Click();
     void boxLeft(QObject* box);
     void txtSpace_Change();
+    void Text11_Change();
+    void tmrRepeat_Timer();
+    void Command4_Click();          // Test: the F9 message
+    void timingChosen();
+    void optLoop_Click();
+    void txtLoop_Change();
+    void stepLoopCount(bool faster);
+
+    // What the sender reads of the controls.
+    QString message(int keyCode) const override;
+    QString repeatSecondsText() const override;
+    QString wordSpaceText() const override;
+    QString portText() const override;
+    QString printerAddressText() const override;
+    zr::CwTiming timing() const override;
+    bool echo() const override;
+    void startRepeat() override;
+    void showForPortChoice() override;
 
     zr::Owner& owner_;
     std::unique_ptr<Ui::CWFrm> ui;
+    std::unique_ptr<zr::CwSender> sender_;
 };
 
 namespace zr {

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace zr {
 
@@ -25,6 +26,31 @@ struct KeyingState {
     int WinKeyMode = 0;        // keyer mode: 0, 16, 32 or 48
     // Delay loops per 60 ms of the loop timing method.
     double CwLoopCount = 0;
+
+    // The running logging window as the CW keyer reaches it: its call box
+    // text, its logging step (as Enter), its status line. Set by the owner;
+    // empty ones do nothing.
+    std::function<QString()> activeCallText;
+    std::function<void()> activeMains;
+    std::function<void(const QString&)> activeStatus;
+
+    // The WinKey keyer, set by its window: hands CwSendBuffer to the keyer;
+    // empties its buffer; its status (above 0 while it sends); takes back
+    // the last character queued; sets its speed.
+    std::function<void()> WKTransmit;
+    std::function<void()> wk_clearbuf;
+    std::function<std::int32_t()> wk_getstatus;
+    std::function<void()> wk_backspace;
+    std::function<void(int)> wk_wpm;
+
+    // The voice keyer, set by its window: plays the message of F1 to F9
+    // (key codes 112 to 120) with push-to-talk; whether a message plays;
+    // stops it; closes its push-to-talk port (the CW keying port and the
+    // push-to-talk port are never open together).
+    std::function<void(int)> FKeyPhone;
+    std::function<bool()> phonePlaying;
+    std::function<void()> stopPhone;
+    std::function<void()> closePhonePort;
 };
 
 } // namespace zr

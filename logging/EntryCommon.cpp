@@ -2,6 +2,7 @@
 
 #include "app/Owner.h"
 #include "keying/BlindFrm.h"
+#include "keying/CWFrm.h"
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
 #include "logging/WinColor.h"
@@ -179,15 +180,58 @@ bool EntryCommon::eventFilter(QObject* watched, QEvent* event)
 
 void EntryCommon::previewKeyPress(int& KeyAscii)
 {
+    KeyingState& k = owner_.keying;
+    const QString mode = owner_.prefs.CurrentMode.toUpper();
+    if (mode == QLatin1String("PH") && KeyAscii == KeyEsc && k.phonePlaying && k.phonePlaying()) {
+        if (k.stopPhone)
+            k.stopPhone();
+        KeyAscii = 0;
+        return;
+    }
     DropQuoteKey(KeyAscii);
-    if (KeyAscii == KeyEsc && owner_.keying.CwSending == 0) {
+    if (KeyAscii == KeyEsc && k.CwInterface == 5 && k.WinKeyOpen != 0 && k.wk_getstatus) {
+        k.WinKeyStatus = k.wk_getstatus();
+        if (k.WinKeyStatus > 0) {
+            if (k.wk_clearbuf)
+                k.wk_clearbuf();
+            k.CwSendBuffer.clear();
+            KeyAscii = 0;
+            return;
+        }
+    }
+    if (KeyAscii == KeyEsc && k.CwSending == 0) {
         ClearEntry();
         KeyAscii = 0;
     } else if (KeyAscii == KeyEsc) {
         // While the keyer sends, Esc stops it after the character on the air
         // and leaves the entry as it is.
-        owner_.keying.CwSendBuffer.clear();
+        k.CwSendBuffer.clear();
         KeyAscii = 0;
+    }
+    if (k.WinKeyOpen != 0 && k.wk_getstatus)
+        k.WinKeyStatus = k.wk_getstatus();
+    if (k.KeyboardCwMode == 1)
+        keyboardCw(KeyAscii);
+}
+
+void EntryCommon::keyboardCw(int& KeyAscii)
+{
+    KeyingState& k = owner_.keying;
+    if (KeyAscii == KeyBackspace && k.WinKeyStatus > 0) {
+        if (k.wk_backspace)
+            k.wk_backspace();
+        KeyAscii = 0;
+    } else if (KeyAscii == KeyBackspace && k.CwSending == 1 && !k.CwSendBuffer.isEmpty()) {
+        k.CwSendBuffer.chop(1);
+        KeyAscii = 0;
+    } else if (owner_.prefs.CurrentMode.compare(QLatin1String("CW"), Qt::CaseInsensitive) == 0) {
+        // Every character joins the buffer, a key already taken (code 0),
+        // Enter and Backspace included; those have no Morse and key nothing.
+        UpperCaseKey(KeyAscii);
+        k.CwSendBuffer += QChar(KeyAscii);
+        KeyAscii = 0;
+        if (k.CwSending == 0)
+            owner_.window<CWFrm>()->LoopThroughCWBuffer();
     }
 }
 

@@ -43,9 +43,11 @@ public:
     // into the county box with its text selected. Nothing with an empty log.
     void mnuRecall_Click();
 
-    // The window's key preview: the apostrophe and the double quote become 0;
-    // Esc while nothing is being sent clears the entry, while the keyer
-    // sends it empties the send buffer; either way it becomes 0.
+    // The window's key preview: Esc stops a voice message playing; the
+    // apostrophe and the double quote become 0; Esc while the WinKey sends
+    // empties its buffer, while the own keyer sends empties the send buffer,
+    // and otherwise clears the entry; either way it becomes 0. With keyboard
+    // CW on, every character goes to the send buffer instead of a box.
     void previewKeyPress(int& KeyAscii);
 
     // Empties the entry boxes, the status line, the partial-duplicate list and
@@ -107,6 +109,9 @@ public:
     int BadCountyFlag = 0;
 
 protected:
+    // Keyboard CW: Backspace takes back the last character not yet sent;
+    // in mode "CW" any other character is sent.
+    void keyboardCw(int& KeyAscii);
     // Installs the key and focus handling on a box of the window.
     void watchBox(QLineEdit* box);
     // A box's key: KeyAscii may be changed; 0 drops it.

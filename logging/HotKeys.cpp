@@ -3,10 +3,16 @@
 #include "app/Owner.h"
 #include "keying/CWFrm.h"
 #include "keying/PhoneFrm.h"
+#include "logging/EntryCommon.h"
+#include "logging/InStateEntry.h"
+#include "logging/LoggingWindow.h"
+#include "logging/OutStateEntry.h"
+#include "logging/WinColor.h"
 #include "rig/RigControlfrm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace zr {
@@ -62,8 +68,78 @@ void HotKeys::showModeless(QWidget* w)
 
 void HotKeys::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (Shift != 2)
+    if (Shift == 2 && ctrlHotKey(KeyCode))
         return;
+    stopRepeats();
+    KeyingState& k = owner_.keying;
+    const QString mode = owner_.prefs.CurrentMode.toUpper();
+    if (mode == QLatin1String("PH")) {
+        if (KeyCode == 121)
+            KeyCode = 0;
+        else if (KeyCode >= 112 && KeyCode <= 120 && k.FKeyPhone)
+            k.FKeyPhone(KeyCode);
+    } else if (mode == QLatin1String("CW") && k.CwInterface != 0) {
+        cwKey(KeyCode);
+    }
+}
+
+void HotKeys::stopRepeats()
+{
+    KeyingState& k = owner_.keying;
+    if (k.CwRepeatOn != 0) {
+        if (k.WinKeyOpen != 0 && k.wk_clearbuf)
+            k.wk_clearbuf();
+        k.CwSendBuffer.clear();
+        k.CwRepeatOn = 0;
+        if (owner_.isLoaded<CWFrm>())
+            owner_.window<CWFrm>()->tmrRepeat->stop();
+    }
+    if (k.PhoneRepeatOn != 0) {
+        k.PhoneRepeatOn = 0;
+        if (owner_.isLoaded<PhoneFrm>())
+            owner_.window<PhoneFrm>()->tmrRepeat->stop();
+    }
+}
+
+void HotKeys::cwKey(int& KeyCode)
+{
+    auto* lw = static_cast<LoggingWindow*>(window_);
+    EntryCommon* entry = lw->isInState() ? static_cast<EntryCommon*>(lw->inStateEntry())
+                                         : static_cast<EntryCommon*>(lw->outStateEntry());
+    CWFrm* cw = owner_.window<CWFrm>();
+    if (KeyCode == 38 || KeyCode == 40) {
+        if (KeyCode == 40)
+            cw->UpDown1_DownClick();
+        else
+            cw->UpDown1_UpClick();
+        if (entry)
+            entry->setStatus(cw->speedText() + QStringLiteral(" WPM"));
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode < 112 || KeyCode > 123)
+        return;
+    if (KeyCode == 121)
+        KeyCode = 124;
+    if (KeyCode != 123) {
+        cw->FKeyCW(KeyCode);
+        return;
+    }
+    KeyingState& k = owner_.keying;
+    k.KeyboardCwMode = k.KeyboardCwMode == 1 ? 0 : 1;
+    if (!entry)
+        return;
+    if (k.KeyboardCwMode == 1) {
+        entry->setStatus(lw->isInState() ? KeyboardCwOnText : KeyboardCwOnOutText);
+        entry->setStatusBack(ColorKeyboardCw);
+    } else {
+        entry->setStatus(QString());
+        entry->setStatusBack(ColorTeal);
+    }
+}
+
+bool HotKeys::ctrlHotKey(int& KeyCode)
+{
     SkipNextKeyPress = 1;
     owner_.makeWorkDirCurrent();
     switch (KeyCode) {
@@ -90,9 +166,10 @@ void HotKeys::Form_KeyDown(int& KeyCode, int Shift)
         // These windows are not part of the program yet; the key is taken.
         break;
     default:
-        return;
+        return false;
     }
     KeyCode = 0;
+    return true;
 }
 
 void HotKeys::Form_KeyPress(int& KeyAscii)

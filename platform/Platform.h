@@ -3,6 +3,7 @@
 // reaches the clock, dialogs, beeper, settings store and environment through
 // these interfaces, so tests can drive them with the fakes in platform/fake.
 
+#include "platform/KeyLine.h"
 #include "platform/SerialPort.h"
 #include "platform/WavePlayer.h"
 
@@ -26,6 +27,23 @@ public:
     virtual std::int64_t monotonicMs() const = 0;
     // Blocks for ms milliseconds (keeps the event loop running in the real one).
     virtual void sleepMs(int ms) = 0;
+    // Blocks for ms milliseconds without handling any event: the window takes
+    // no input meanwhile.
+    virtual void holdMs(int ms)
+    {
+        if (ms > 0)
+            QThread::msleep(static_cast<unsigned long>(ms));
+    }
+    // The monotonic count in nanoseconds, for timing that needs more than
+    // whole milliseconds (Morse units).
+    virtual std::int64_t monotonicNs() const { return monotonicMs() * 1000000; }
+    // Busy-waits, handling no event and never giving up the processor, until
+    // monotonicNs() reaches endNs.
+    virtual void spinUntilNs(std::int64_t endNs)
+    {
+        while (monotonicNs() < endNs) {
+        }
+    }
 };
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -88,6 +106,7 @@ struct Platform {
     Environment* env = nullptr;
     Audio* audio = nullptr;   // wave players; none: nothing is played
     SerialPorts* serialPorts = nullptr;   // none: no port opens
+    KeyLinePorts* keyLines = nullptr;   // keying lines; none: nothing is keyed
 };
 
 } // namespace zr

@@ -18,6 +18,7 @@ RealClock::RealClock() { timer_.start(); }
 QDateTime RealClock::utcNow() const { return QDateTime::currentDateTimeUtc(); }
 QDateTime RealClock::localNow() const { return QDateTime::currentDateTime(); }
 std::int64_t RealClock::monotonicMs() const { return timer_.elapsed(); }
+std::int64_t RealClock::monotonicNs() const { return timer_.nsecsElapsed(); }
 
 void RealClock::sleepMs(int ms)
 {

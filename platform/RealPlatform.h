@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 #include "platform/QtSerialPort.h"
 #include "platform/QtWavePlayer.h"
+#include "platform/RealKeyLines.h"
 #include <QElapsedTimer>
 
 namespace zr {
@@ -12,6 +13,7 @@ public:
     QDateTime utcNow() const override;
     QDateTime localNow() const override;
     std::int64_t monotonicMs() const override;
+    std::int64_t monotonicNs() const override;
     void sleepMs(int ms) override;
 private:
     QElapsedTimer timer_;
@@ -64,9 +66,10 @@ struct RealPlatform {
     RealEnvironment env;
     QtAudio audio;
     QtSerialPorts serialPorts{&settings};
+    RealKeyLinePorts keyLines{&serialPorts};
     Platform platform()
     {
-        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts};
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines};
     }
 };
 

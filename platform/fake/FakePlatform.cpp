@@ -149,3 +149,80 @@ private:
 std::unique_ptr<WavePlayer> FakeAudio::newPlayer() { return std::make_unique<FakeWavePlayer>(*this); }
 
 } // namespace zr
+
+namespace zr {
+
+void FakeClock::holdMs(int ms)
+{
+    holds.append(ms);
+    if (ms > 0)
+        mono += ms;
+}
+
+void FakeClock::spinUntilNs(std::int64_t endNs)
+{
+    if (monotonicNs() >= endNs)
+        return;
+    mono = endNs / 1000000;
+    subNs = endNs % 1000000;
+}
+
+namespace {
+
+class FakeKeyLines : public KeyLines {
+public:
+    FakeKeyLines(FakeKeyLinePorts& ports, int set) : ports_(ports), set_(set) {}
+    bool openSerial(int comPort, QString& error) override
+    {
+        if (comPort < 1 || ports_.missingPorts.contains(comPort)) {
+            error = QStringLiteral("No such port: COM%1").arg(comPort);
+            return false;
+        }
+        ports_.opened.append(comPort);
+        open_ = true;
+        record(KeyLineId::Dtr, 0, 0);
+        record(KeyLineId::Rts, 0, 0);
+        return true;
+    }
+    void closeSerial() override
+    {
+        if (open_)
+            ++ports_.closes;
+        open_ = false;
+    }
+    bool isSerialOpen() const override { return open_; }
+    bool setSerialLine(KeyLineId line, bool down) override
+    {
+        if (!open_)
+            return false;
+        record(line, down ? 1 : 0, 0);
+        return true;
+    }
+    bool writePrinterControl(std::uint16_t base, std::uint8_t value, QString& error) override
+    {
+        if (ports_.printerBase == 0 || base != ports_.printerBase) {
+            error = QStringLiteral("No printer port at that address.");
+            return false;
+        }
+        record(KeyLineId::Printer, value, base + 2);
+        return true;
+    }
+
+private:
+    void record(KeyLineId line, int value, int address)
+    {
+        ports_.changes.append({ports_.clock.monotonicNs(), set_, line, value, address});
+    }
+    FakeKeyLinePorts& ports_;
+    int set_;
+    bool open_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<KeyLines> FakeKeyLinePorts::create()
+{
+    return std::make_unique<FakeKeyLines>(*this, ++created);
+}
+
+} // namespace zr

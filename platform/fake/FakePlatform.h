@@ -25,6 +25,13 @@ public:
     std::int64_t monotonicMs() const override { return mono; }
     void sleepMs(int ms) override;
     void advanceMs(std::int64_t ms);
+    QVector<int> holds;   // holdMs calls; each also moves the monotonic count on
+    void holdMs(int ms) override;
+    // The fine count is mono milliseconds plus subNs; a busy wait jumps to
+    // its end at once.
+    std::int64_t subNs = 0;
+    std::int64_t monotonicNs() const override { return mono * 1000000 + subNs; }
+    void spinUntilNs(std::int64_t endNs) override;
 };
 
 // One message box or input box as the program showed it.
@@ -96,6 +103,28 @@ public:
     std::unique_ptr<WavePlayer> newPlayer() override;
 };
 
+// Keying lines that key nothing: every open, close and line change of every
+// set created is recorded with the fake clock's time.
+struct KeyLineChange {
+    std::int64_t ns = 0;      // FakeClock::monotonicNs() at the change
+    int set = 0;              // which created set (1 = the first)
+    KeyLineId line = KeyLineId::Rts;
+    int value = 0;            // serial: 1 on, 0 off; printer: the byte written
+    int address = 0;          // printer: the I/O address written
+};
+class FakeKeyLinePorts : public KeyLinePorts {
+public:
+    explicit FakeKeyLinePorts(FakeClock& clock) : clock(clock) {}
+    FakeClock& clock;
+    QVector<KeyLineChange> changes;
+    QVector<int> opened;            // COM numbers opened, in order
+    int closes = 0;                 // closes of an open serial port
+    QVector<int> missingPorts;      // COM numbers that fail to open
+    int printerBase = 0x378;        // the machine's one printer port; 0: none
+    int created = 0;
+    std::unique_ptr<KeyLines> create() override;
+};
+
 // A whole fake set rooted in one folder: home, documents and app data live
 // under root, and the current folder is root/station.
 struct FakePlatform {
@@ -107,9 +136,10 @@ struct FakePlatform {
     FakeEnvironment env;
     FakeAudio audio{clock};
     FakeSerialPorts serialPorts{&clock};
+    FakeKeyLinePorts keyLines{clock};
     Platform platform()
     {
-        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts};
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines};
     }
 };
 

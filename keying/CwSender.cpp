@@ -1,0 +1,221 @@
+#include "keying/CwSender.h"
+
+#include "keying/KeyerSettings.h"
+#include "logstore/RefTables.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+namespace zr {
+
+namespace {
+
+QString replaceAll(QString msg, QChar macro, const std::function<QString()>& source)
+{
+    for (qsizetype i = 0; i < msg.size();) {
+        if (msg.at(i) != macro) {
+            ++i;
+            continue;
+        }
+        const QString text = source().trimmed();
+        msg = msg.left(i) + text + msg.mid(i + 1);
+        // On after the inserted text; an empty one still passes one place.
+        i += std::max<qsizetype>(1, text.size());
+    }
+    return msg;
+}
+
+} // namespace
+
+QString expandCwMacros(const QString& message, KeyingState& k, const CountyTable& counties)
+{
+    QString msg = replaceAll(message, QLatin1Char('$'), [&] { return k.KeyingCall; });
+    msg = replaceAll(msg, QLatin1Char('#'), [&] { return k.KeyingNumber; });
+    msg = replaceAll(msg, QLatin1Char('*'), [&] {
+        if (k.KeyingRstSent == QLatin1String("599") || k.KeyingRstSent.isEmpty())
+            k.KeyingRstSent = QStringLiteral("5NN");
+        return k.KeyingRstSent;
+    });
+    return replaceAll(msg, QLatin1Char('^'), [&] { return ShortCountyForCw(counties, k.KeyingCounty); });
+}
+
+CwSender::CwSender(KeyingState& keying, CwKeyerControls& controls, Platform platform,
+                   const CountyTable& counties)
+    : k_(keying), controls_(controls), platform_(platform), counties_(counties)
+{
+    yield = [] { QCoreApplication::processEvents(); };
+    if (platform_.keyLines)
+        lines_ = platform_.keyLines->create();
+}
+
+CwSender::~CwSender() { closePort(); }
+
+void CwSender::FKeyCW(int keyCode)
+{
+    k_.CwSendBuffer.clear();
+    if (k_.CwInterface != 0) {
+        if (keyCode == 112) {
+            const auto pause = numericValue(controls_.repeatSecondsText());
+            if (!pause)
+                return;   // F1 cannot read its repeat pause: nothing is sent
+            if (*pause > 0)
+                k_.CwRepeatOn = 1;
+        }
+        const QString message = controls_.message(keyCode);
+        if (!message.isEmpty()) {
+            k_.CwSendBuffer += expandCwMacros(message, k_, counties_);
+            LoopThroughCWBuffer();
+        }
+    }
+    yield();
+}
+
+void CwSender::LoopThroughCWBuffer()
+{
+    if (k_.CwInterface == 5) {
+        if (k_.CwSendBuffer.contains(QLatin1Char('!')) && k_.activeCallText
+            && !k_.activeCallText().isEmpty() && k_.activeMains)
+            k_.activeMains();
+        if (k_.WKTransmit)
+            k_.WKTransmit();
+        if (k_.CwRepeatOn == 1)
+            controls_.startRepeat();
+        return;
+    }
+    k_.CwSending = 1;
+    while (!k_.CwSendBuffer.isEmpty()) {
+        const QChar c = k_.CwSendBuffer.at(0);
+        k_.CwSendBuffer.remove(0, 1);
+        Transmit(c);
+        if (controls_.echo() && k_.activeStatus)
+            k_.activeStatus(k_.CwSendBuffer);
+        yield();
+    }
+    if (k_.CwRepeatOn == 1)
+        controls_.startRepeat();
+    k_.CwSending = 0;
+    if (controls_.echo() && k_.activeStatus)
+        k_.activeStatus(k_.KeyboardCwMode != 0 ? KeyboardCwEchoText : QString());
+}
+
+void CwSender::Transmit(QChar codeCharacter)
+{
+    if (k_.CwInterface == 0)
+        return;
+    if (k_.CwInterface < 3 && !isPortOpen())
+        CWSetup();
+    if (codeCharacter == QLatin1Char('!')) {
+        if (k_.activeCallText && !k_.activeCallText().isEmpty() && k_.activeMains)
+            k_.activeMains();
+        return;
+    }
+    const auto wordSpace = numericValue(controls_.wordSpaceText());
+    if (!wordSpace)
+        return;
+    const QString elements = keyedElements(codeCharacter, static_cast<int>(std::nearbyint(*wordSpace)));
+    if (elements.isEmpty())
+        return;
+    bool ended = true;
+    for (QChar e : elements) {
+        // The speed is read again for every unit: a change applies at once.
+        const auto wpm = numericValue(controls_.speedText());
+        if (!wpm || !(*wpm > 0) || !setLine(e == QLatin1Char('1')) || !waitUnit(*wpm)) {
+            ended = false;
+            break;
+        }
+    }
+    if (!ended)
+        setLine(false);   // a character cut short never leaves the key down
+}
+
+bool CwSender::setLine(bool down)
+{
+    if (!lines_)
+        return false;
+    switch (k_.CwInterface) {
+    case 1:
+        return lines_->setSerialLine(KeyLineId::Rts, down);
+    case 2:
+        return lines_->setSerialLine(KeyLineId::Dtr, down);
+    case 3: {
+        const auto base = numericValue(controls_.printerAddressText());
+        if (!base || *base < 0 || *base > 0xFFFF - 2)
+            return false;
+        QString error;
+        return lines_->writePrinterControl(static_cast<std::uint16_t>(std::nearbyint(*base)),
+                                           down ? PrinterKeyDown : PrinterKeyUp, error);
+    }
+    default:
+        return false;
+    }
+}
+
+bool CwSender::waitUnit(double wpm)
+{
+    Clock* clock = platform_.clock;
+    if (!clock)
+        return false;
+    switch (controls_.timing()) {
+    case CwTiming::Timer:
+        clock->spinUntilNs(clock->monotonicNs() + cwUnitNs(wpm));
+        return true;
+    case CwTiming::Sleep:
+        clock->holdMs(sleepUnitMs(cwUnitMs(wpm)));
+        return true;
+    case CwTiming::Loop: {
+        const double passes = loopPassesPerUnit(k_.CwLoopCount, wpm);
+        volatile double n = 0;
+        while (n < passes)
+            n = n + 1;
+        return true;
+    }
+    }
+    return false;
+}
+
+bool CwSender::CWSetup()
+{
+    closePort();
+    const auto port = numericValue(controls_.portText());
+    bool ok = port.has_value();
+    if (ok && *port > 0) {
+        if (k_.closePhonePort)
+            k_.closePhonePort();
+        const double n = std::nearbyint(*port);
+        QString error;
+        ok = n <= 32767 && lines_ && lines_->openSerial(static_cast<int>(n), error);
+    }
+    if (ok)
+        return true;
+    if (platform_.beeper)
+        platform_.beeper->beep();
+    if (platform_.dialogs)
+        platform_.dialogs->message(nullptr, InvalidCwPortText, InvalidCwPortTitle);
+    controls_.showForPortChoice();
+    return false;
+}
+
+void CwSender::closePort()
+{
+    if (lines_ && lines_->isSerialOpen())
+        lines_->closeSerial();
+}
+
+bool CwSender::isPortOpen() const { return lines_ && lines_->isSerialOpen(); }
+
+void CwSender::CalibrateCwLoop()
+{
+    Clock* clock = platform_.clock;
+    if (!clock)
+        return;
+    const std::int64_t t0 = clock->monotonicNs();
+    volatile double count = 0;
+    while (count < CalibrationPasses)
+        count = count + 1;
+    const double elapsedMs = static_cast<double>(clock->monotonicNs() - t0) / 1e6;
+    double loops = CalibrationPasses;
+    calibratedLoopCount(elapsedMs, loops);
+    k_.CwLoopCount = loops;
+}
+
+} // namespace zr

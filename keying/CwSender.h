@@ -1,0 +1,97 @@
+#pragma once
+// The CW keyer's sending, without widgets: a function key's message with its
+// macros expanded into the send buffer, the send loop that keys the buffer
+// one character at a time and yields to the event loop after each, and the
+// keying of one character on the chosen line by the chosen timing method.
+//
+// Everything runs on the user-interface thread. A character is keyed from
+// its first unit to its last without handling any event; keys pressed
+// meanwhile act between characters: Esc empties the buffer (the loop ends),
+// keyboard CW appends to it, a function key replaces it and runs a send loop
+// of its own inside the running one, which then finds the buffer empty.
+
+#include "keying/KeyingState.h"
+#include "keying/MorseTiming.h"
+#include "platform/Platform.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace zr {
+
+struct CountyTable;
+
+inline const QString InvalidCwPortText = QStringLiteral(
+    "The port you have selected for CW keying is invalid.  Please select another or enter 0 for none.");
+inline const QString InvalidCwPortTitle = QStringLiteral("Invalid port.");
+inline const QString KeyboardCwEchoText = QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.");
+
+// The keyer window's controls as the sender reads them, live, while it sends.
+class CwKeyerControls {
+public:
+    virtual ~CwKeyerControls() = default;
+    // The message of a function key (112 to 120 F1 to F9, 124 F10, 122 F11);
+    // a null text for any other code.
+    virtual QString message(int keyCode) const = 0;
+    virtual QString repeatSecondsText() const = 0;   // F1's repeat pause
+    virtual QString speedText() const = 0;           // WPM
+    virtual QString wordSpaceText() const = 0;
+    virtual QString portText() const = 0;            // COM port for RTS / DTR
+    virtual QString printerAddressText() const = 0;  // "&H378" or decimal
+    virtual CwTiming timing() const = 0;
+    virtual bool echo() const = 0;                   // the unsent text on the status line
+    virtual void startRepeat() = 0;                  // arms the F1 repeat timer
+    // After the invalid-port message: the keyer window shown modally when
+    // it is hidden, so that the operator can choose another port.
+    virtual void showForPortChoice() = 0;
+};
+
+// Expands the macros of a message in four passes: "$" the call, "#" the
+// number, "*" the RST sent ("5NN" stored first when it is "599" or empty),
+// "^" the own county in its short form. Each replacement has its blanks at
+// both ends removed; a pass goes on after what it inserted, so a source
+// holding its own macro character cannot make it run without end.
+QString expandCwMacros(const QString& message, KeyingState& k, const CountyTable& counties);
+
+class CwSender {
+public:
+    CwSender(KeyingState& keying, CwKeyerControls& controls, Platform platform,
+             const CountyTable& counties);
+    ~CwSender();
+
+    // Yields to the event loop once (after each character and at the end of
+    // FKeyCW). Tests replace it to act "during" a message.
+    std::function<void()> yield;
+
+    // Sends the message of a function key: the buffer is emptied first, so a
+    // message being sent is cut off. F1 also arms the repeat when its pause
+    // is above 0. With no keying interface nothing is sent.
+    void FKeyCW(int keyCode);
+    // Drains CwSendBuffer: through the WinKey keyer (interface 5), or keying
+    // each character here.
+    void LoopThroughCWBuffer();
+    // Keys one character on the chosen line; "!" logs the contact through
+    // the logging window when its call box is not empty.
+    void Transmit(QChar codeCharacter);
+    // (Re)opens the keying port named by the port box (0: none). False after
+    // a fault, which beeps and shows the invalid-port message.
+    bool CWSetup();
+    // Closes the keying port (the voice keyer opening its own, unloading).
+    void closePort();
+    bool isPortOpen() const;
+    // Measures the passes of the counting loop per 60 ms into CwLoopCount.
+    void CalibrateCwLoop();
+
+private:
+    bool setLine(bool down);
+    bool waitUnit(double wpm);
+
+    KeyingState& k_;
+    CwKeyerControls& controls_;
+    Platform platform_;
+    const CountyTable& counties_;
+    std::unique_ptr<KeyLines> lines_;
+};
+
+} // namespace zr
