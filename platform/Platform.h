@@ -3,6 +3,7 @@
 // reaches the clock, dialogs, beeper, settings store and environment through
 // these interfaces, so tests can drive them with the fakes in platform/fake.
 
+#include "platform/TcpSocket.h"
 #include "platform/WavePlayer.h"
 
 #include <QDateTime>
@@ -93,6 +94,7 @@ struct Platform {
     SettingsStore* settings = nullptr;
     Environment* env = nullptr;
     Audio* audio = nullptr;   // wave players; none: nothing is played
+    SocketFactory* sockets = nullptr;   // TCP connections; none: nothing connects
 };
 
 } // namespace zr

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Platform.h"
+#include "platform/QtTcpSocket.h"
 #include "platform/QtWavePlayer.h"
 #include <QElapsedTimer>
 
@@ -62,7 +63,8 @@ struct RealPlatform {
     RealSettingsStore settings;
     RealEnvironment env;
     QtAudio audio;
-    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio}; }
+    QtSocketFactory sockets;
+    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio, &sockets}; }
 };
 
 } // namespace zr

@@ -2,6 +2,7 @@
 // Scriptable stand-ins for the machine, one set per test.
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeTcpSocket.h"
 
 #include <QMap>
 #include <QQueue>
@@ -107,7 +108,8 @@ struct FakePlatform {
     FakeSettingsStore settings;
     FakeEnvironment env;
     FakeAudio audio{clock};
-    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio}; }
+    FakeSocketFactory sockets;
+    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio, &sockets}; }
 };
 
 } // namespace zr
