@@ -25,8 +25,8 @@ Form1::~Form1() = default;
 LoggingWindow* Form1::target()
 {
     if (owner_.prefs.IsOutOfState != 0)
-        return owner_.outfrm();
-    return owner_.infrm();
+        return owner_.window<Outfrm>();
+    return owner_.window<Infrm>();
 }
 
 void Form1::SavePref() { zr::SavePreferences(owner_); }

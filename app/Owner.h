@@ -5,67 +5,30 @@
 
 #include "keying/KeyingState.h"
 #include "logging/SpotStore.h"
-#include "logstore/LogStore.h"
-#include "logstore/Preferences.h"
-#include "logstore/RefTables.h"
-#include "logstore/SharedPrefsXml.h"
-#include "platform/Platform.h"
+#include "logstore/Station.h"
 
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
-
-class frmCorvaneLogo;
-class frmSplash;
-class frmStationID;
-class Form1;
-class Form5;
-class Form6;
-class Infrm;
-class Outfrm;
-class CWFrm;
-class PhoneFrm;
-class frmWinKey;
-class BlindFrm;
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace zr {
 
-class Owner : public QObject {
+// The run's shared data (Station) plus the subsystems' own state, the hooks
+// between them, and the single instance of each window.
+class Owner : public QObject, public Station {
     Q_OBJECT
 public:
     explicit Owner(Platform platform, QObject* parent = nullptr);
     ~Owner() override;
 
-    Platform platform;
-
-    // Folders and start-up values.
-    QString WorkDir;        // the current folder at start-up; bare file names live here
-    QString WorkDrive;      // empty on this system
-    QString DataDir;        // <documents>/Corvane Software/Kerrowan
-    QString SharedDir;      // <documents>/Corvane Software/Shared
-    QString AppVersion = QStringLiteral("1.6");
-
-    // Shared state.
-    LogStore log;
-    Preferences prefs;
-    CountyTable counties;
-    PrefixTable prefixes;
-    StateRefTable states;
     KeyingState keying;
     QString RigFrequencyText;
-    SharedPrefsXml sharedPrefs;   // "SharedUserPreferences.xml", loaded at start-up
-
-    // A bare file name in the working folder.
-    QString workFile(const QString& name) const;
-    // Makes the working folder current again (before file operations).
-    void makeWorkDirCurrent();
-
-    // Ends the program at once, running no window's unload step. The real
-    // program exits; tests replace it to record the call.
-    std::function<void(int)> exitProgram;
-
     // Starts rig control: the rig window's start command, run by the logging
     // window's load step when RigType is not "None". Empty until the rig
     // window is wired in.
@@ -90,44 +53,34 @@ public:
     std::function<void()> spectrumMapLabelDisplay;
     std::function<void()> showSpectrumMap;
 
-    // The windows, each created (loaded) on first use.
-    frmStationID* stationId();
-    Form1* form1();
-    Form5* helpPage();
-    Form6* colourDialog();
-    Infrm* infrm();
-    Outfrm* outfrm();
-    CWFrm* cwFrm();
-    PhoneFrm* phoneFrm();
-    frmWinKey* winKey();
-    BlindFrm* blindFrm();
+    // Window W, created (loaded) on first use as W(owner). Its header must be
+    // included where this is called.
+    template <class W>
+    W* window()
+    {
+        if (QWidget* w = find(typeid(W)))
+            return static_cast<W*>(w);
+        W* created = new W(*this);
+        windows_.emplace_back(std::type_index(typeid(W)), QPointer<QWidget>(created));
+        return created;
+    }
 
-    // Whether a window is loaded now, without loading it.
-    bool isStationIdLoaded() const { return !stationId_.isNull(); }
-    bool isForm1Loaded() const { return !form1_.isNull(); }
-    bool isInfrmLoaded() const { return !infrm_.isNull(); }
-    bool isOutfrmLoaded() const { return !outfrm_.isNull(); }
-    bool isCwFrmLoaded() const { return !cwFrm_.isNull(); }
-    bool isPhoneFrmLoaded() const { return !phoneFrm_.isNull(); }
-    bool isWinKeyLoaded() const { return !winKey_.isNull(); }
-    bool isBlindFrmLoaded() const { return !blindFrm_.isNull(); }
+    // Whether window W is loaded now, without loading it.
+    template <class W>
+    bool isLoaded() const
+    {
+        return find(typeid(W)) != nullptr;
+    }
 
     // Unloads a window: it is destroyed and the next use loads it afresh.
     void unload(QWidget* window);
 
 private:
-    QPointer<frmStationID> stationId_;
-    QPointer<Form1> form1_;
-    QPointer<Form5> helpPage_;
-    QPointer<Form6> colourDialog_;
-    QPointer<Infrm> infrm_;
-    QPointer<Outfrm> outfrm_;
-    QPointer<CWFrm> cwFrm_;
-    QPointer<PhoneFrm> phoneFrm_;
-    QPointer<frmWinKey> winKey_;
-    QPointer<BlindFrm> blindFrm_;
-    QList<QPointer<QWidget>> unloading_;   // unloaded, waiting for the event loop
-    void clearSlot(QWidget* window);
+    QWidget* find(const std::type_info& type) const;
+
+    // Loaded windows in the order they were loaded.
+    std::vector<std::pair<std::type_index, QPointer<QWidget>>> windows_;
+    std::vector<QPointer<QWidget>> unloading_;   // unloaded, waiting for the event loop
 };
 
 } // namespace zr

@@ -48,6 +48,6 @@ void frmSplash::Command1_Click()
 {
     owner_.AppVersion = ui->lblVersion1->text();
     hide();
-    owner_.stationId()->show();
+    owner_.window<frmStationID>()->show();
     deleteLater();   // unloaded once control is back in the event loop
 }

@@ -331,9 +331,9 @@ void frmStationID::Command1_Click()
     done_ = true;
     const QPointer<frmStationID> self(this);
     if (p.IsOutOfState == 1)
-        owner_.outfrm()->show();
+        owner_.window<Outfrm>()->show();
     else
-        owner_.infrm()->show();
+        owner_.window<Infrm>()->show();
     if (self) {
         hide();
         deleteLater();

@@ -157,7 +157,7 @@ int runOnce(int argc, char** argv, long long mainStart)
     });
     auto* splash = new frmSplash(owner);
     splash->Form_Load();
-    frmStationID* setup = owner.stationId();
+    frmStationID* setup = owner.window<frmStationID>();
     if (!logoShown || !setup || !waitPainted(setup))
         return 3;
     const long long setupReady = monotonicUs();
@@ -165,8 +165,8 @@ int runOnce(int argc, char** argv, long long mainStart)
     auto* done = setup->findChild<QPushButton*>(QStringLiteral("Command1"));
     const long long doneAt = monotonicUs();
     done->click();
-    LoggingWindow* w = owner.prefs.IsOutOfState ? static_cast<LoggingWindow*>(owner.outfrm())
-                                                : static_cast<LoggingWindow*>(owner.infrm());
+    LoggingWindow* w = owner.prefs.IsOutOfState ? static_cast<LoggingWindow*>(owner.window<Outfrm>())
+                                                : static_cast<LoggingWindow*>(owner.window<Infrm>());
     if (!w->isVisible() || !w->isLogLoaded() || !waitPainted(w))
         return 4;
     const long long ready = monotonicUs();

@@ -143,13 +143,13 @@ void CWFrm::optionChosen(int cwInterface)
     owner_.keying.CwInterface = cwInterface;
     if (cwInterface == 5) {
         ui->cmdConfWinkey->setVisible(true);
-        owner_.winKey();   // loads the WinKey window hidden; its load reads its settings
+        owner_.window<frmWinKey>();   // loads the WinKey window hidden; its load reads its settings
     }
 }
 
 void CWFrm::cmdConfWinkey_Click()
 {
-    owner_.winKey()->exec();
+    owner_.window<frmWinKey>()->exec();
     ui->Command1->setFocus();
 }
 
@@ -219,7 +219,7 @@ namespace zr {
 
 bool LoadCwSettings(Owner& owner)
 {
-    CWFrm* cw = owner.cwFrm();
+    CWFrm* cw = owner.window<CWFrm>();
     owner.makeWorkDirCurrent();
     QByteArray data;
     const FileResult r = readWholeFile(owner.workFile("cw.txt"), data);

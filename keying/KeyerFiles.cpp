@@ -1,27 +1,27 @@
 #include "keying/KeyerFiles.h"
 
-#include "app/Owner.h"
+#include "logstore/Station.h"
 
 namespace zr {
 
-void reportSettingsReadFault(Owner& owner, QWidget* parent, const QString& name,
+void reportSettingsReadFault(Station& station, QWidget* parent, const QString& name,
                              const QString& reason)
 {
-    if (!owner.platform.dialogs)
+    if (!station.platform.dialogs)
         return;
-    owner.platform.dialogs->message(
+    station.platform.dialogs->message(
         parent,
         QStringLiteral("Error reading %1: %2\nThe settings not read keep their defaults.")
             .arg(name, reason),
         QStringLiteral("Error opening file"), MsgButtons::Ok, MsgIcon::Warning);
 }
 
-void reportSettingsWriteFault(Owner& owner, QWidget* parent, const QString& name,
+void reportSettingsWriteFault(Station& station, QWidget* parent, const QString& name,
                               const QString& reason)
 {
-    if (!owner.platform.dialogs)
+    if (!station.platform.dialogs)
         return;
-    owner.platform.dialogs->message(
+    station.platform.dialogs->message(
         parent,
         QStringLiteral("Unable to save %1: %2\nThe settings stay in use until the program ends.")
             .arg(name, reason),

@@ -5,13 +5,13 @@
 
 class QWidget;
 namespace zr {
-class Owner;
+struct Station;
 
 // "Error reading <name>" with the reason, titled "Error opening file".
-void reportSettingsReadFault(Owner& owner, QWidget* parent, const QString& name,
+void reportSettingsReadFault(Station& station, QWidget* parent, const QString& name,
                              const QString& reason);
 // "Unable to save <name>" with the reason, titled "File Error".
-void reportSettingsWriteFault(Owner& owner, QWidget* parent, const QString& name,
+void reportSettingsWriteFault(Station& station, QWidget* parent, const QString& name,
                               const QString& reason);
 
 } // namespace zr

@@ -133,7 +133,7 @@ namespace zr {
 
 bool LoadPhoneSettings(Owner& owner)
 {
-    PhoneFrm* phone = owner.phoneFrm();
+    PhoneFrm* phone = owner.window<PhoneFrm>();
     owner.makeWorkDirCurrent();
     QByteArray data;
     const FileResult r = readWholeFile(owner.workFile("wave2.txt"), data);

@@ -79,8 +79,8 @@ frmWinKey::frmWinKey(Owner& owner, QWidget* parent)
                                       : r.error);
     }
     // The speed is the CW keyer's.
-    if (owner_.isCwFrmLoaded()) {
-        if (auto* wpm = owner_.cwFrm()->findChild<QLineEdit*>(QStringLiteral("Text11")))
+    if (owner_.isLoaded<CWFrm>()) {
+        if (auto* wpm = owner_.window<CWFrm>()->findChild<QLineEdit*>(QStringLiteral("Text11")))
             ui->txtWKWPM->setText(wpm->text());
     }
     ui->txtWKComPort->setText(QString::number(k.WinKeyComPort));

@@ -214,7 +214,7 @@ void EntryCommon::ClearEntry()
 
 int EntryCommon::voiceLevel() const { return owner_.prefs.VoiceNavigationLevel; }
 
-void EntryCommon::BlindKeyPhone(const QString& q) { owner_.blindFrm()->BlindKeyPhone(q); }
+void EntryCommon::BlindKeyPhone(const QString& q) { owner_.window<BlindFrm>()->BlindKeyPhone(q); }
 
 void EntryCommon::setStatus(const QString& text)
 {
@@ -371,7 +371,7 @@ void EntryCommon::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
         // A bounded wait: a player that never reports its end cannot hold
         // the window.
         if (voiceLevel() != 0)
-            owner_.blindFrm()->waitForPrompt(BlindFrm::PromptWaitLimitMs);
+            owner_.window<BlindFrm>()->waitForPrompt(BlindFrm::PromptWaitLimitMs);
     }
     if (out.DupeFlag == 1) {
         DupeFlag = 1;

@@ -68,10 +68,10 @@ void HotKeys::Form_KeyDown(int& KeyCode, int Shift)
     switch (KeyCode) {
     case 'C':
     case 'S':
-        showModeless(owner_.cwFrm());
+        showModeless(owner_.window<CWFrm>());
         break;
     case 'P':
-        showModeless(owner_.phoneFrm());
+        showModeless(owner_.window<PhoneFrm>());
         break;
     case 'B':   // the spectrum map, modal, then unloaded
         if (owner_.showSpectrumMap)

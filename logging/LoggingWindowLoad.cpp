@@ -49,9 +49,9 @@ bool LoggingWindow::Form_Load()
 
     // The setup window is gone from here on. Its "Done" may be what is
     // showing this window, so it is destroyed once that handler has returned.
-    if (owner_.isStationIdLoaded()) {
-        owner_.stationId()->hide();
-        owner_.stationId()->deleteLater();
+    if (owner_.isLoaded<frmStationID>()) {
+        owner_.window<frmStationID>()->hide();
+        owner_.window<frmStationID>()->deleteLater();
     }
     ui_->Label3->hide();
     scaleToScreen();

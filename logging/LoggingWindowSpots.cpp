@@ -396,7 +396,7 @@ void LoggingWindow::PacketResize()
     }
 
     if (plan.bandMapFlag)
-        owner_.form1()->setBandMapFlag(*plan.bandMapFlag);
+        owner_.window<Form1>()->setBandMapFlag(*plan.bandMapFlag);
 }
 
 // ---- band and mode from the rig ----

@@ -154,7 +154,7 @@ void MenuCommands::mnuExit_Click()
 
 void MenuCommands::mnuColors_Click()
 {
-    showModalThenUnload(owner_, owner_.colourDialog());
+    showModalThenUnload(owner_, owner_.window<Form6>());
     // The dialog has changed the multiplier colours: keep them and repaint.
     savePreferences();
     if (reloadAndRefresh)
@@ -164,17 +164,17 @@ void MenuCommands::mnuColors_Click()
 void MenuCommands::mnuCW_Click()
 {
     // The keyer windows hold the keyers' settings and stay loaded.
-    owner_.cwFrm()->exec();
+    owner_.window<CWFrm>()->exec();
 }
 
 void MenuCommands::mnuVoice_Click()
 {
-    owner_.phoneFrm()->exec();
+    owner_.window<PhoneFrm>()->exec();
 }
 
 void MenuCommands::mnuHelp_Click()
 {
-    showModalThenUnload(owner_, owner_.helpPage());
+    showModalThenUnload(owner_, owner_.window<Form5>());
 }
 
 void MenuCommands::mnuDXSpotting_Click()
@@ -207,16 +207,16 @@ void MenuCommands::Form_Unload()
     // Each window runs its own unload step; a window that is not loaded is
     // left alone. The rig, spotting and spectrum-map windows and the rover
     // county window take their places in this order once they exist.
-    if (owner_.isPhoneFrmLoaded())
-        owner_.unload(owner_.phoneFrm());
-    if (owner_.isCwFrmLoaded())
-        owner_.unload(owner_.cwFrm());
-    if (owner_.isBlindFrmLoaded())
-        owner_.unload(owner_.blindFrm());
-    if (owner_.isForm1Loaded())
-        owner_.unload(owner_.form1());
-    if (owner_.isWinKeyLoaded())
-        owner_.unload(owner_.winKey());
+    if (owner_.isLoaded<PhoneFrm>())
+        owner_.unload(owner_.window<PhoneFrm>());
+    if (owner_.isLoaded<CWFrm>())
+        owner_.unload(owner_.window<CWFrm>());
+    if (owner_.isLoaded<BlindFrm>())
+        owner_.unload(owner_.window<BlindFrm>());
+    if (owner_.isLoaded<Form1>())
+        owner_.unload(owner_.window<Form1>());
+    if (owner_.isLoaded<frmWinKey>())
+        owner_.unload(owner_.window<frmWinKey>());
     BackupLog(owner_);
 }
 

@@ -1,6 +1,6 @@
 #include "logstore/LogStore.h"
 
-#include "app/Owner.h"
+#include "logstore/Station.h"
 #include "logstore/SafeFile.h"
 #include "logstore/SeqFile.h"
 
@@ -105,24 +105,24 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
     return true;
 }
 
-bool LoadLog(Owner& owner)
+bool LoadLog(Station& station)
 {
-    owner.makeWorkDirCurrent();
+    station.makeWorkDirCurrent();
     QByteArray data;
     // The file is checked whole before the store changes, so a file that
     // cannot be loaded leaves the store as it was.
     const std::optional<int> count =
-        readWholeFile(owner.workFile(LogFileName), data) ? countLogRecords(data) : std::nullopt;
+        readWholeFile(station.workFile(LogFileName), data) ? countLogRecords(data) : std::nullopt;
     if (!count) {
-        owner.platform.dialogs->message(nullptr, QStringLiteral("Error opening file."),
+        station.platform.dialogs->message(nullptr, QStringLiteral("Error opening file."),
                                         QStringLiteral("File Error"));
-        owner.exitProgram(1);
+        station.exitProgram(1);
         return false;
     }
 
     // The records go straight into their slots, each field reusing the
     // buffer it held before.
-    LogStore& log = owner.log;
+    LogStore& log = station.log;
     const int n = *count;
     SeqReader in(data);
     for (int i = 1; i <= n; ++i)
@@ -136,11 +136,11 @@ bool LoadLog(Owner& owner)
     return true;
 }
 
-void reportWriteFailure(Owner& owner, const QString& path, const QString& error)
+void reportWriteFailure(Station& station, const QString& path, const QString& error)
 {
-    if (owner.platform.beeper)
-        owner.platform.beeper->beep();
-    owner.platform.dialogs->message(
+    if (station.platform.beeper)
+        station.platform.beeper->beep();
+    station.platform.dialogs->message(
         nullptr, QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(path), error),
         QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
 }
@@ -156,13 +156,13 @@ static bool lastLineIsOpen(const QString& path)
     return f.getChar(&c) && c != '\n' && c != '\r';
 }
 
-bool AppendLastRecord(Owner& owner)
+bool AppendLastRecord(Station& station)
 {
-    LogStore& log = owner.log;
+    LogStore& log = station.log;
     if (log.LogCount < 1 || log.LogCount > LogCapacity)
         return false;
-    owner.makeWorkDirCurrent();
-    const QString path = owner.workFile(LogFileName);
+    station.makeWorkDirCurrent();
+    const QString path = station.workFile(LogFileName);
     QByteArray line = logRecordLine(log.rec[log.LogCount]);
     if (lastLineIsOpen(path))
         line.prepend("\r\n");
@@ -172,40 +172,40 @@ bool AppendLastRecord(Owner& owner)
     // The file does not hold the contact, so neither does the store.
     log.rec[log.LogCount] = LogRecord{};
     --log.LogCount;
-    reportWriteFailure(owner, path, r.error);
+    reportWriteFailure(station, path, r.error);
     return false;
 }
 
-bool SaveLog(Owner& owner)
+bool SaveLog(Station& station)
 {
-    const LogStore& log = owner.log;
+    const LogStore& log = station.log;
     QByteArray data;
     data.reserve(qsizetype(log.LogCount) * 64);
     for (int i = 1; i <= log.LogCount; ++i)
         data.append(logRecordLine(log.rec[i]));
-    owner.makeWorkDirCurrent();
-    const QString path = owner.workFile(LogFileName);
+    station.makeWorkDirCurrent();
+    const QString path = station.workFile(LogFileName);
     const FileResult r = rewriteFile(path, data);
     if (!r)
-        reportWriteFailure(owner, path, r.error);
+        reportWriteFailure(station, path, r.error);
     return bool(r);
 }
 
-bool DeleteLogRecord(Owner& owner, int index)
+bool DeleteLogRecord(Station& station, int index)
 {
-    LogStore& log = owner.log;
+    LogStore& log = station.log;
     if (index < 1 || index > log.LogCount)
         return false;
     for (int i = index; i < log.LogCount; ++i)
         log.rec[i] = std::move(log.rec[i + 1]);
     log.rec[log.LogCount] = LogRecord{};
     --log.LogCount;
-    return SaveLog(owner);
+    return SaveLog(station);
 }
 
-bool StartNewLog(Owner& owner)
+bool StartNewLog(Station& station)
 {
-    const QString answer = owner.platform.dialogs->input(
+    const QString answer = station.platform.dialogs->input(
         nullptr,
         QStringLiteral("Are you sure that you want to start a new log file?  This function will "
                        "ERASE the existing log file!\n\nTo verify that you want to start a new "
@@ -214,45 +214,45 @@ bool StartNewLog(Owner& owner)
     if (answer.toUpper() != QLatin1String("YES"))
         return false;
     // The log is erased only once its backup is safe.
-    if (!BackupLog(owner))
+    if (!BackupLog(station))
         return false;
-    owner.makeWorkDirCurrent();
-    const QString path = owner.workFile(LogFileName);
+    station.makeWorkDirCurrent();
+    const QString path = station.workFile(LogFileName);
     const FileResult r = rewriteFile(path, QByteArray());
     if (!r) {
-        reportWriteFailure(owner, path, r.error);
+        reportWriteFailure(station, path, r.error);
         return false;
     }
-    owner.prefs.OperatingSeconds = 0;
-    owner.log.LogCount = 0;
-    SavePreferences(owner);
-    LoadLog(owner);
+    station.prefs.OperatingSeconds = 0;
+    station.log.LogCount = 0;
+    SavePreferences(station);
+    LoadLog(station);
     return true;
 }
 
-bool BackupLog(Owner& owner)
+bool BackupLog(Station& station)
 {
-    const LogStore& log = owner.log;
+    const LogStore& log = station.log;
     if (log.LogCount <= 0 || float(log.LogCount) == log.LoadedLogCount)
         return true;
-    const QString backupDir = owner.DataDir + QStringLiteral("/BACKUP");
+    const QString backupDir = station.DataDir + QStringLiteral("/BACKUP");
     const QString target =
-        QDir(backupDir).filePath(owner.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm")) +
+        QDir(backupDir).filePath(station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm")) +
                                  QStringLiteral(".log"));
-    owner.makeWorkDirCurrent();
+    station.makeWorkDirCurrent();
     FileResult r;
-    if (owner.DataDir.isEmpty())
+    if (station.DataDir.isEmpty())
         r = {false, QStringLiteral("There is no data folder.")};
-    else if (!QFileInfo(backupDir).isDir() && !QDir(owner.DataDir).mkdir(QStringLiteral("BACKUP")))
+    else if (!QFileInfo(backupDir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
         r = {false, QStringLiteral("The folder could not be created.")};
     QByteArray data;
     if (r)
-        r = readWholeFile(owner.workFile(LogFileName), data);
+        r = readWholeFile(station.workFile(LogFileName), data);
     if (r)
         r = rewriteFile(target, data);
-    owner.makeWorkDirCurrent();
+    station.makeWorkDirCurrent();
     if (!r)
-        reportWriteFailure(owner, target, r.error);
+        reportWriteFailure(station, target, r.error);
     return bool(r);
 }
 

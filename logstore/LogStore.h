@@ -12,7 +12,7 @@
 
 namespace zr {
 
-class Owner;
+struct Station;
 
 struct LogRecord {
     QString LogCall;
@@ -59,37 +59,37 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records);
 
 // Reads "log.txt" into the store. A missing or unreadable file, a record cut
 // short or more than 11000 records shows "Error opening file." and ends the
-// program (Owner::exitProgram) without writing anything; the store is then
+// program (Station::exitProgram) without writing anything; the store is then
 // left as it was and false is returned. The running totals of the logging
 // window are rebuilt by its caller.
-bool LoadLog(Owner& owner);
+bool LoadLog(Station& station);
 
 // Appends record LogCount to "log.txt" and flushes it to the disk. On failure
 // the fault is reported, the record is taken back out of the store (LogCount
 // one less, the slot emptied) and false is returned: the contact is not logged.
-bool AppendLastRecord(Owner& owner);
+bool AppendLastRecord(Station& station);
 
 // Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
 // failure leaves the old file whole. A failure is reported; false then.
-bool SaveLog(Owner& owner);
+bool SaveLog(Station& station);
 
 // Removes record index (1..LogCount) and rewrites the file; any other index
 // does nothing and returns false.
-bool DeleteLogRecord(Owner& owner, int index);
+bool DeleteLogRecord(Station& station, int index);
 
 // Asks the operator to type YES, backs the log up, empties it, zeroes the
 // saved operating time and reloads. True when a new log was started; the
 // caller then zeroes its running operating-time count. A failed backup or a
 // log file that cannot be emptied is reported and leaves the log as it was.
-bool StartNewLog(Owner& owner);
+bool StartNewLog(Station& station);
 
 // Copies "log.txt" to <DataDir>/BACKUP/yyyymmddhhnn.log (local time) when the
 // log changed during the run (LogCount > 0 and not LoadedLogCount). True when
 // nothing needed copying or the copy was written; a failure is reported.
-bool BackupLog(Owner& owner);
+bool BackupLog(Station& station);
 
 // Shows the "Unable to write file." message for a file that could not be
 // written (with a beep), naming the file and the system's description.
-void reportWriteFailure(Owner& owner, const QString& path, const QString& error);
+void reportWriteFailure(Station& station, const QString& path, const QString& error);
 
 } // namespace zr

@@ -1,6 +1,6 @@
 #include "logstore/Preferences.h"
 
-#include "app/Owner.h"
+#include "logstore/Station.h"
 #include "logstore/LogStore.h"
 #include "logstore/SafeFile.h"
 #include "logstore/SeqFile.h"
@@ -132,22 +132,22 @@ bool readPreferences(const QByteArray& data, Preferences& p)
     return r.ok();
 }
 
-bool LoadPreferences(Owner& owner)
+bool LoadPreferences(Station& station)
 {
-    owner.makeWorkDirCurrent();
+    station.makeWorkDirCurrent();
     QByteArray data;
-    if (!readWholeFile(owner.workFile(PreferencesFileName), data))
+    if (!readWholeFile(station.workFile(PreferencesFileName), data))
         return false;
-    return readPreferences(data, owner.prefs);
+    return readPreferences(data, station.prefs);
 }
 
-bool SavePreferences(Owner& owner)
+bool SavePreferences(Station& station)
 {
-    owner.makeWorkDirCurrent();
-    const QString path = owner.workFile(PreferencesFileName);
-    const FileResult r = rewriteFile(path, preferencesFileBytes(owner.prefs));
+    station.makeWorkDirCurrent();
+    const QString path = station.workFile(PreferencesFileName);
+    const FileResult r = rewriteFile(path, preferencesFileBytes(station.prefs));
     if (!r)
-        reportWriteFailure(owner, path, r.error);
+        reportWriteFailure(station, path, r.error);
     return bool(r);
 }
 
@@ -167,14 +167,14 @@ std::optional<float> recommendedUtcOffset(const QDateTime& utcNow, const QDateTi
     return float(std::round(double(minutes) / 60.0 * 100.0) / 100.0);
 }
 
-void CheckUtcOffset(Owner& owner)
+void CheckUtcOffset(Station& station)
 {
-    const float remembered = owner.prefs.UtcOffsetHours;
-    const QDateTime utc = owner.platform.clock->utcNow();
-    const QDateTime local = owner.platform.clock->localNow();
+    const float remembered = station.prefs.UtcOffsetHours;
+    const QDateTime utc = station.platform.clock->utcNow();
+    const QDateTime local = station.platform.clock->localNow();
     const std::optional<float> recommended = recommendedUtcOffset(utc, local);
     if (!recommended) {
-        owner.prefs.UtcOffsetHours = remembered;
+        station.prefs.UtcOffsetHours = remembered;
         return;
     }
     if (remembered == *recommended)
@@ -192,15 +192,15 @@ void CheckUtcOffset(Owner& owner)
         + QString::fromLatin1(SeqWriter::formatSingle(remembered))
         + QStringLiteral("\n\nPlease click OK to accept the recommended change or Cancel to keep "
                          "the current setting.");
-    const QString answer = owner.platform.dialogs->input(
+    const QString answer = station.platform.dialogs->input(
         nullptr, prompt, QStringLiteral("Update the Local Time / UTC Offset?"), recommendedText);
 
     bool numeric = false;
     const double value = QLocale::c().toDouble(answer.trimmed(), &numeric);
     if (!numeric || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
         return;
-    owner.prefs.UtcOffsetHours = float(value);
-    SavePreferences(owner);
+    station.prefs.UtcOffsetHours = float(value);
+    SavePreferences(station);
 }
 
 } // namespace zr

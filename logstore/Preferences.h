@@ -10,7 +10,7 @@
 
 namespace zr {
 
-class Owner;
+struct Station;
 
 struct Preferences {
     QString OwnCall;
@@ -51,13 +51,13 @@ QByteArray preferencesFileBytes(const Preferences& p);
 // contents. False when it stopped early.
 bool readPreferences(const QByteArray& data, Preferences& p);
 
-// Reads "QSOpref.txt" of the working folder into owner.prefs. False on a
+// Reads "QSOpref.txt" of the working folder into station.prefs. False on a
 // missing file or a value that stops the read (the caller reports it).
-bool LoadPreferences(Owner& owner);
+bool LoadPreferences(Station& station);
 
-// Rewrites "QSOpref.txt" from owner.prefs through a temporary file. A failure
+// Rewrites "QSOpref.txt" from station.prefs through a temporary file. A failure
 // is reported and leaves the old file whole; false then.
-bool SavePreferences(Owner& owner);
+bool SavePreferences(Station& station);
 
 // The UTC offset the computer's clocks suggest: UTC minus local time in whole
 // minutes, in hours to the nearest hundredth. Nothing when a clock reading is
@@ -66,6 +66,6 @@ std::optional<float> recommendedUtcOffset(const QDateTime& utcNow, const QDateTi
 
 // Compares UtcOffsetHours with the clocks and, when they differ, offers the
 // recommended value; a numeric answer is stored and saved.
-void CheckUtcOffset(Owner& owner);
+void CheckUtcOffset(Station& station);
 
 } // namespace zr

@@ -1,6 +1,6 @@
 #include "logstore/RefTables.h"
 
-#include "app/Owner.h"
+#include "logstore/Station.h"
 #include "logstore/SafeFile.h"
 #include "logstore/SeqFile.h"
 
@@ -97,23 +97,23 @@ bool readStateRefTable(const QByteArray& data, StateRefTable& t)
     return true;
 }
 
-bool LoadCountyList(Owner& owner)
+bool LoadCountyList(Station& station)
 {
-    owner.makeWorkDirCurrent();
-    CountyTable& t = owner.counties;
+    station.makeWorkDirCurrent();
+    CountyTable& t = station.counties;
     QByteArray data;
-    if (!readWholeFile(owner.workFile(QStringLiteral("county2.txt")), data)) {
-        readCountyList(QByteArray(), owner.prefs.PartyState, t);   // starts empty
+    if (!readWholeFile(station.workFile(QStringLiteral("county2.txt")), data)) {
+        readCountyList(QByteArray(), station.prefs.PartyState, t);   // starts empty
         return false;
     }
-    return readCountyList(data, owner.prefs.PartyState, t);
+    return readCountyList(data, station.prefs.PartyState, t);
 }
 
-bool LoadPrefixTable(Owner& owner)
+bool LoadPrefixTable(Station& station)
 {
-    owner.makeWorkDirCurrent();
+    station.makeWorkDirCurrent();
     const QString name = QStringLiteral("arrlpre2.txt");
-    for (const QString& dir : {owner.SharedDir, owner.DataDir, owner.WorkDir}) {
+    for (const QString& dir : {station.SharedDir, station.DataDir, station.WorkDir}) {
         if (dir.isEmpty())
             continue;
         const QString path = QDir(dir).filePath(name);
@@ -122,18 +122,18 @@ bool LoadPrefixTable(Owner& owner)
         QByteArray data;
         if (!readWholeFile(path, data))
             return false;
-        return readPrefixTable(data, owner.prefixes);
+        return readPrefixTable(data, station.prefixes);
     }
     return true;
 }
 
-bool LoadStateRefTable(Owner& owner)
+bool LoadStateRefTable(Station& station)
 {
-    owner.makeWorkDirCurrent();
+    station.makeWorkDirCurrent();
     QByteArray data;
-    if (!readWholeFile(owner.workFile(QStringLiteral("states.txt")), data))
+    if (!readWholeFile(station.workFile(QStringLiteral("states.txt")), data))
         return false;
-    return readStateRefTable(data, owner.states);
+    return readStateRefTable(data, station.states);
 }
 
 // The first character of a text as a text ("" for an empty one), so that

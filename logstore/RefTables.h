@@ -9,7 +9,7 @@
 
 namespace zr {
 
-class Owner;
+struct Station;
 
 inline constexpr int CountyCapacity = 1000;
 inline constexpr int PrefixCapacity = 10000;
@@ -44,12 +44,12 @@ struct StateRefTable {
 
 // The rows of "county2.txt" (working folder) whose first item begins with
 // PartyState (exact case): name = the rest of that item, abbreviation = item 2.
-bool LoadCountyList(Owner& owner);
+bool LoadCountyList(Station& station);
 // "arrlpre2.txt" from SharedDir, else DataDir, else WorkDir. No file in any of
 // them leaves the table empty and is not a fault.
-bool LoadPrefixTable(Owner& owner);
+bool LoadPrefixTable(Station& station);
 // The first 50 rows of "states.txt" (working folder).
-bool LoadStateRefTable(Owner& owner);
+bool LoadStateRefTable(Station& station);
 
 // The pure readers behind the loaders, over a file's bytes.
 bool readCountyList(const QByteArray& data, const QString& partyState, CountyTable& t);

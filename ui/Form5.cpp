@@ -1,14 +1,14 @@
 #include "ui/Form5.h"
 #include "ui_Form5.h"
 
-#include "app/Owner.h"
+#include "logstore/Station.h"
 #include "ui/DialogScaling.h"
 
 #include <QFile>
 #include <QPushButton>
 
-Form5::Form5(zr::Owner& owner, QWidget* parent)
-    : QDialog(parent), owner_(owner), ui(std::make_unique<Ui::Form5>())
+Form5::Form5(zr::Station& station, QWidget* parent)
+    : QDialog(parent), station_(station), ui(std::make_unique<Ui::Form5>())
 {
     ui->setupUi(this);
     // Designer stores whole point sizes; the page's fonts are 9.75 and 8.25 pt.
@@ -24,8 +24,8 @@ Form5::Form5(zr::Owner& owner, QWidget* parent)
 
     // The help text, read whole; a missing file leaves the page empty.
     ui->Text1->setPlainText(QString());
-    owner_.makeWorkDirCurrent();
-    QFile file(owner_.workFile(QStringLiteral("ReadSQSO.txt")));
+    station_.makeWorkDirCurrent();
+    QFile file(station_.workFile(QStringLiteral("ReadSQSO.txt")));
     if (file.open(QIODevice::ReadOnly)) {
         QString text = QString::fromLatin1(file.readAll());
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -7,17 +7,17 @@
 #include <memory>
 
 namespace Ui { class Form5; }
-namespace zr { class Owner; }
+namespace zr { struct Station; }
 
 class Form5 : public QDialog {
     Q_OBJECT
 public:
-    explicit Form5(zr::Owner& owner, QWidget* parent = nullptr);
+    explicit Form5(zr::Station& station, QWidget* parent = nullptr);
     ~Form5() override;
 
 private:
     void scaleToScreen();
 
-    zr::Owner& owner_;
+    zr::Station& station_;
     std::unique_ptr<Ui::Form5> ui;
 };

@@ -1,14 +1,14 @@
 #include "ui/Form6.h"
 #include "ui_Form6.h"
 
-#include "app/Owner.h"
+#include "logstore/Station.h"
 #include "ui/DialogScaling.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-Form6::Form6(zr::Owner& owner, QWidget* parent)
-    : QDialog(parent), owner_(owner), ui(std::make_unique<Ui::Form6>())
+Form6::Form6(zr::Station& station, QWidget* parent)
+    : QDialog(parent), station_(station), ui(std::make_unique<Ui::Form6>())
 {
     ui->setupUi(this);
     connect(ui->Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
@@ -32,27 +32,27 @@ void Form6::showColours()
         p.setColor(QPalette::WindowText, colorFromBgr(std::uint32_t(colour)));
         label->setPalette(p);
     };
-    paint(ui->Label1, owner_.prefs.WorkedColor);
-    paint(ui->Label2, owner_.prefs.RemainingColor);
+    paint(ui->Label1, station_.prefs.WorkedColor);
+    paint(ui->Label2, station_.prefs.RemainingColor);
 }
 
 // The picker opens with black selected; Cancel keeps the colour already set.
 void Form6::Command1_Click()
 {
-    if (!owner_.platform.dialogs)
+    if (!station_.platform.dialogs)
         return;
-    if (const auto c = owner_.platform.dialogs->chooseColor(this, 0)) {
-        owner_.prefs.RemainingColor = std::int32_t(*c & 0xffffff);
+    if (const auto c = station_.platform.dialogs->chooseColor(this, 0)) {
+        station_.prefs.RemainingColor = std::int32_t(*c & 0xffffff);
         showColours();
     }
 }
 
 void Form6::Command3_Click()
 {
-    if (!owner_.platform.dialogs)
+    if (!station_.platform.dialogs)
         return;
-    if (const auto c = owner_.platform.dialogs->chooseColor(this, 0)) {
-        owner_.prefs.WorkedColor = std::int32_t(*c & 0xffffff);
+    if (const auto c = station_.platform.dialogs->chooseColor(this, 0)) {
+        station_.prefs.WorkedColor = std::int32_t(*c & 0xffffff);
         showColours();
     }
 }

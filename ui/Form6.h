@@ -8,12 +8,12 @@
 #include <memory>
 
 namespace Ui { class Form6; }
-namespace zr { class Owner; }
+namespace zr { struct Station; }
 
 class Form6 : public QDialog {
     Q_OBJECT
 public:
-    explicit Form6(zr::Owner& owner, QWidget* parent = nullptr);
+    explicit Form6(zr::Station& station, QWidget* parent = nullptr);
     ~Form6() override;
 
     // A 0xBBGGRR colour value as a Qt colour.
@@ -25,6 +25,6 @@ private:
     void showColours();
     void scaleToScreen();
 
-    zr::Owner& owner_;
+    zr::Station& station_;
     std::unique_ptr<Ui::Form6> ui;
 };

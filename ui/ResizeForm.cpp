@@ -1,6 +1,6 @@
 #include "ui/ResizeForm.h"
 
-#include "app/Owner.h"
+#include "logstore/Station.h"
 #include "platform/Platform.h"
 
 #include <QAbstractButton>
@@ -207,9 +207,9 @@ void ResizeForm(QWidget& window, QSize screenPixels, Dialogs* dialogs)
     }
 }
 
-void ResizeForm(QWidget& window, Owner& owner)
+void ResizeForm(QWidget& window, Station& station)
 {
-    ResizeForm(window, screenSizePixels(&window), owner.platform.dialogs);
+    ResizeForm(window, screenSizePixels(&window), station.platform.dialogs);
 }
 
 void ResizeFormTo(QWidget& window, float targetWidth, float targetHeight, float designWidth,

@@ -3,7 +3,7 @@
 // twips (640 x 480 pixels at 15 twips a pixel) and is stretched to the real
 // screen when it loads.
 //
-//   ResizeForm(window, owner)          scale by screen / design screen, centre
+//   ResizeForm(window, station)          scale by screen / design screen, centre
 //                                      170 twips above the middle
 //   ResizeFormTo(window, ...)          scale the window to a target size and
 //                                      its controls by the change of its
@@ -25,7 +25,7 @@ class QWidget;
 namespace zr {
 
 class Dialogs;
-class Owner;
+struct Station;
 
 constexpr int TwipsPerPixel = 15;
 constexpr float DesignScreenWidthTwips = 9600.0f;
@@ -39,8 +39,8 @@ QSize screenSizePixels(const QWidget* window = nullptr);
 // (an empty screen, a size out of range) is reported through dialogs with the
 // title "Form Resize Error" and stops the scaling; what was done so far stays.
 void ResizeForm(QWidget& window, QSize screenPixels, Dialogs* dialogs);
-// The same for the real screen, reporting through the owner's dialogs.
-void ResizeForm(QWidget& window, Owner& owner);
+// The same for the real screen, reporting through the station's dialogs.
+void ResizeForm(QWidget& window, Station& station);
 
 // Scales the window to the target size (twips). keepSize 1 takes the target
 // as the new size; otherwise the size grows by target / design. The font

@@ -16,11 +16,11 @@ using namespace zr;
 namespace {
 
 // A station of the given IsOutOfState with its logging window shown.
-struct Station {
+struct TestStation {
     TestOwner t;
     LoggingWindow* w = nullptr;
 
-    explicit Station(int isOutOfState)
+    explicit TestStation(int isOutOfState)
     {
         t.copyData({"county2.txt"});
         t.makeUserFolders();
@@ -36,7 +36,7 @@ struct Station {
         t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
         t.owner.spotListChosen = [] { return false; };
         t.owner.spotConnectionType = [] { return QStringLiteral("Telnet"); };
-        w = isOutOfState != 0 ? static_cast<LoggingWindow*>(t.owner.outfrm()) : t.owner.infrm();
+        w = isOutOfState != 0 ? static_cast<LoggingWindow*>(t.owner.window<Outfrm>()) : t.owner.window<Infrm>();
         w->screenArea = [] { return QRect(0, 0, 1024, 768); };
         w->workArea = w->screenArea;
         w->show();
@@ -58,7 +58,7 @@ private Q_SLOTS:
 void TestForm1::design()
 {
     TestOwner t;
-    Form1* f = t.owner.form1();
+    Form1* f = t.owner.window<Form1>();
     QCOMPARE(f->objectName(), QString("Form1"));
     QCOMPARE(f->windowTitle(), QString("Form1"));
     QCOMPARE(f->size(), QSize(286, 83));
@@ -81,8 +81,8 @@ void TestForm1::forwardsToTheRunningWindow_data()
 void TestForm1::forwardsToTheRunningWindow()
 {
     QFETCH(int, isOutOfState);
-    Station s(isOutOfState);
-    Form1* f = s.t.owner.form1();
+    TestStation s(isOutOfState);
+    Form1* f = s.t.owner.window<Form1>();
 
     f->PacketResize();   // band map chosen
     QVERIFY(s.w->label("lblDX")->isVisible());
@@ -110,8 +110,8 @@ void TestForm1::forwardsToTheRunningWindow()
     QCOMPARE(s.w->label("Label30")->text(), QString("PH"));
 
     // The other variant is never loaded.
-    QCOMPARE(s.t.owner.isInfrmLoaded(), isOutOfState == 0);
-    QCOMPARE(s.t.owner.isOutfrmLoaded(), isOutOfState != 0);
+    QCOMPARE(s.t.owner.isLoaded<Infrm>(), isOutOfState == 0);
+    QCOMPARE(s.t.owner.isLoaded<Outfrm>(), isOutOfState != 0);
     QVERIFY(!f->isVisible());
 }
 
@@ -129,12 +129,12 @@ void TestForm1::savePrefWritesThePreferences()
     t.owner.prefs.OwnCall = "K0ZZ";
     t.owner.prefs.CurrentBand = "15";
     t.owner.prefs.IsOutOfState = isOutOfState;
-    t.owner.form1()->SavePref();
+    t.owner.window<Form1>()->SavePref();
     const QStringList lines = QString::fromLatin1(t.readStationFile("QSOpref.txt")).split("\r\n");
     QCOMPARE(lines.value(0), QString("\"K0ZZ\""));
     QCOMPARE(lines.value(9), QString("\"15\""));
-    QVERIFY(!t.owner.isInfrmLoaded());
-    QVERIFY(!t.owner.isOutfrmLoaded());
+    QVERIFY(!t.owner.isLoaded<Infrm>());
+    QVERIFY(!t.owner.isLoaded<Outfrm>());
 }
 
 QTEST_MAIN(TestForm1)

@@ -147,8 +147,8 @@ private slots:
         QVERIFY(t.owner.sharedPrefs.text().endsWith("<OTHER>x</OTHER>"));
         QCOMPARE(t.owner.AppVersion, QStringLiteral("1.6"));
         // The hand-over: splash hidden and unloaded, setup window shown.
-        QVERIFY(t.owner.isStationIdLoaded());
-        QVERIFY(t.owner.stationId()->isVisible());
+        QVERIFY(t.owner.isLoaded<frmStationID>());
+        QVERIFY(t.owner.window<frmStationID>()->isVisible());
         QVERIFY(splash.isNull() || !splash->isVisible());
         QTRY_VERIFY(splash.isNull());
         QVERIFY(t.fake.dialogs.messages().isEmpty());
@@ -167,7 +167,7 @@ private slots:
         splash->Form_Load();
 
         QVERIFY(t.fake.dialogs.titles().contains("Unable to create directory."));
-        QVERIFY(t.owner.stationId()->isVisible());
+        QVERIFY(t.owner.window<frmStationID>()->isVisible());
         QTRY_VERIFY(splash.isNull());
     }
 };

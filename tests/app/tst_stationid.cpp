@@ -3,6 +3,7 @@
 #include "app/Owner.h"
 #include "app/StationIdRules.h"
 #include "app/frmStationID.h"
+#include "keying/frmWinKey.h"
 #include "keying/CWFrm.h"
 #include "keying/PhoneFrm.h"
 #include "logging/LoggingWindow.h"
@@ -39,11 +40,11 @@ const QByteArray kPrefixes = "\"CE\",\"Chile\",\"SA\",70.67,-33.45,14,12,4\r\n"
 const QByteArray kWave = "\"f1.wav\"\r\n\"f2.wav\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
                          "\"f9.wav\"\r\n\"2\"\r\n1\r\n\"3\"\r\n\"&H378\"\r\n";
 
-struct Station {
+struct TestStation {
     TestOwner t;
     frmStationID* w = nullptr;
 
-    explicit Station(const QByteArray& prefs = prefsFile(), bool withWave = true)
+    explicit TestStation(const QByteArray& prefs = prefsFile(), bool withWave = true)
     {
         t.makeUserFolders();
         t.owner.sharedPrefs.LoadSharedPreferences(xmlPath());
@@ -70,7 +71,7 @@ struct Station {
     }
     frmStationID* open()
     {
-        w = t.owner.stationId();
+        w = t.owner.window<frmStationID>();
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowExposed(w))
@@ -188,7 +189,7 @@ void TestStationId::numbers()
 
 void TestStationId::loadFillsBoxes()
 {
-    Station s;
+    TestStation s;
     s.open();
     QCOMPARE(s.w->windowTitle(), QString(" Setup Information"));
     const std::pair<const char*, const char*> boxes[] = {
@@ -209,7 +210,7 @@ void TestStationId::loadFillsBoxes()
 
 void TestStationId::tabOrder()
 {
-    Station s;
+    TestStation s;
     s.open();
     QVERIFY(QTest::qWaitForWindowActive(s.w));
     s.get("Text1")->setFocus();
@@ -226,7 +227,7 @@ void TestStationId::tabOrder()
 
 void TestStationId::enterStoresStationAndOpensLoggingWindow()
 {
-    Station s;
+    TestStation s;
     s.open();
     s.retype("Text1", "k1abc/m");
     s.retype("Text8", "bellwood");
@@ -248,34 +249,34 @@ void TestStationId::enterStoresStationAndOpensLoggingWindow()
                                  "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n"
                                  "<OWN_ARRL_SECTION>ZR<&></OWN_ARRL_SECTION>\r\n"));
 
-    QVERIFY(s.t.owner.isInfrmLoaded());
-    QVERIFY(s.t.owner.infrm()->isVisible());
-    QVERIFY(!s.t.owner.isOutfrmLoaded());
-    QTRY_VERIFY(!s.t.owner.isStationIdLoaded());
+    QVERIFY(s.t.owner.isLoaded<Infrm>());
+    QVERIFY(s.t.owner.window<Infrm>()->isVisible());
+    QVERIFY(!s.t.owner.isLoaded<Outfrm>());
+    QTRY_VERIFY(!s.t.owner.isLoaded<frmStationID>());
 }
 
 void TestStationId::enterInCountryBoxIsNotDone()
 {
-    Station s;
+    TestStation s;
     s.open();
     QTest::keyClick(s.get("Text2"), Qt::Key_Return);
     QTest::keyClick(s.get("Text2"), Qt::Key_Enter);
     QCoreApplication::processEvents();
-    QVERIFY(!s.t.owner.isInfrmLoaded());
-    QVERIFY(!s.t.owner.isOutfrmLoaded());
+    QVERIFY(!s.t.owner.isLoaded<Infrm>());
+    QVERIFY(!s.t.owner.isLoaded<Outfrm>());
     QVERIFY(s.w->isVisible());
     QCOMPARE(s.t.readStationFile("QSOpref.txt"), prefsFile());
 }
 
 void TestStationId::outOfStateOpensOutfrm()
 {
-    Station s;
+    TestStation s;
     s.open();
     clickOption(s.get<QRadioButton>("Option2"));
     QTest::keyClick(s.get("Text9"), Qt::Key_Enter);
-    QVERIFY(s.t.owner.isOutfrmLoaded());
-    QVERIFY(s.t.owner.outfrm()->isVisible());
-    QVERIFY(!s.t.owner.isInfrmLoaded());
+    QVERIFY(s.t.owner.isLoaded<Outfrm>());
+    QVERIFY(s.t.owner.window<Outfrm>()->isVisible());
+    QVERIFY(!s.t.owner.isLoaded<Infrm>());
     const QByteArray file = s.t.readStationFile("QSOpref.txt");
     QCOMPARE(line(file, 20), QByteArray("1"));
     QCOMPARE(line(file, 21), QByteArray("0"));
@@ -306,7 +307,7 @@ void TestStationId::countryTypeAhead()
     QFETCH(QString, longitude);
     QFETCH(QString, latitude);
     QFETCH(QString, continent);
-    Station s;
+    TestStation s;
     s.open();
     for (const char* n : {"Text2", "Text3", "Text4", "Text7"})
         s.get(n)->clear();
@@ -353,7 +354,7 @@ void TestStationId::doneCoercesNumbers()
     QFETCH(QString, shown);
     QFETCH(int, fileLine);
     QFETCH(QByteArray, stored);
-    Station s;
+    TestStation s;
     s.open();
     const QByteArray name = box.toLatin1();
     s.retype(name.constData(), typed);
@@ -365,7 +366,7 @@ void TestStationId::doneCoercesNumbers()
 
 void TestStationId::quotesNeverReachABox()
 {
-    Station s;
+    TestStation s;
     s.open();
     s.retype("Text1", "K1\"A'B");
     QCOMPARE(s.get("Text1")->text(), QString("K1A'B"));
@@ -388,7 +389,7 @@ void TestStationId::apostrophesPassThroughUnchanged()
 {
     QByteArray prefs = prefsFile();
     prefs.replace("\"Pat\"", "\"Pat O'Brien\"").replace("\"Millbrook\"", "\"St. Mary's\"");
-    Station s(prefs);
+    TestStation s(prefs);
     s.open();
     QCOMPARE(s.get("Text10")->text(), QString("Pat O'Brien"));
     QTest::keyClick(s.get("Text1"), Qt::Key_Return);
@@ -399,7 +400,7 @@ void TestStationId::apostrophesPassThroughUnchanged()
 // and the box deletes as usual, number boxes included.
 void TestStationId::deleteKeyWorksInNumberBoxes()
 {
-    Station s;
+    TestStation s;
     s.open();
     for (const char* name : {"Text6", "Text3", "Text1"}) {
         QLineEdit* box = s.get(name);
@@ -413,7 +414,7 @@ void TestStationId::deleteKeyWorksInNumberBoxes()
 
 void TestStationId::utcBoxCannotBeLeftEmpty()
 {
-    Station s;
+    TestStation s;
     s.open();
     QVERIFY(QTest::qWaitForWindowActive(s.w));
     QLineEdit* utc = s.get("Text6");
@@ -438,7 +439,7 @@ void TestStationId::utcBoxCannotBeLeftEmpty()
 
 void TestStationId::noClearsAndDisablesRover()
 {
-    Station s(prefsFile("0", "1"));
+    TestStation s(prefsFile("0", "1"));
     s.open();
     auto* yes = s.get<QRadioButton>("Option1");
     auto* no = s.get<QRadioButton>("Option2");
@@ -477,7 +478,7 @@ void TestStationId::loadFaultIsReportedAndLoadGoesOn()
     QFETCH(bool, withPrefs);
     QFETCH(bool, withWave);
     QFETCH(int, faults);
-    Station s(withPrefs ? prefsFile() : QByteArray(), withWave);
+    TestStation s(withPrefs ? prefsFile() : QByteArray(), withWave);
     s.open();
     QCOMPARE(s.setupMessages(), QStringList(faults, "Error opening file"));
     QCOMPARE(s.t.fake.dialogs.titles(), QStringList(faults, "Error opeining file"));
@@ -495,36 +496,36 @@ void TestStationId::loadFaultIsReportedAndLoadGoesOn()
 
 void TestStationId::keyersFilledFromTheirFiles()
 {
-    Station s;
+    TestStation s;
     // A CW keyer file with an empty F9 message and the WinKey interface.
     s.t.writeStationFile("cw.txt", "\"CQ ZR\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
                                    "\"\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n\"22\"\r\n\"\"\r\n\"\"\r\n"
                                    "\"0\"\r\n5\r\n\"&H378\"\r\n1\r\n\"0\"\r\n");
     s.open();
-    QVERIFY(s.t.owner.isPhoneFrmLoaded());
-    QVERIFY(!s.t.owner.phoneFrm()->isVisible());
+    QVERIFY(s.t.owner.isLoaded<PhoneFrm>());
+    QVERIFY(!s.t.owner.window<PhoneFrm>()->isVisible());
     auto phone = [&](const char* n) {
-        return s.t.owner.phoneFrm()->findChild<QLineEdit*>(QString::fromLatin1(n))->text();
+        return s.t.owner.window<PhoneFrm>()->findChild<QLineEdit*>(QString::fromLatin1(n))->text();
     };
     QCOMPARE(phone("Text1"), QString("f1.wav"));
     QCOMPARE(phone("Text9"), QString("f9.wav"));
     QCOMPARE(phone("Text10"), QString("2"));
     QCOMPARE(phone("txtPHLoop"), QString("3"));
     QCOMPARE(phone("Text11"), QString("&H378"));
-    QVERIFY(s.t.owner.phoneFrm()->findChild<QRadioButton*>("Option2")->isChecked());
-    QCOMPARE(s.t.owner.phoneFrm()->tmrRepeat->interval(), 3000);
+    QVERIFY(s.t.owner.window<PhoneFrm>()->findChild<QRadioButton*>("Option2")->isChecked());
+    QCOMPARE(s.t.owner.window<PhoneFrm>()->tmrRepeat->interval(), 3000);
 
-    QVERIFY(s.t.owner.isCwFrmLoaded());
-    QVERIFY(!s.t.owner.cwFrm()->isVisible());
+    QVERIFY(s.t.owner.isLoaded<CWFrm>());
+    QVERIFY(!s.t.owner.window<CWFrm>()->isVisible());
     auto cw = [&](const char* n) {
-        return s.t.owner.cwFrm()->findChild<QLineEdit*>(QString::fromLatin1(n))->text();
+        return s.t.owner.window<CWFrm>()->findChild<QLineEdit*>(QString::fromLatin1(n))->text();
     };
     QCOMPARE(cw("Text1"), QString("CQ ZR"));
     QCOMPARE(cw("Text9"), QString("VVV DE "));
     QCOMPARE(cw("Text11"), QString("22"));
     QCOMPARE(s.t.owner.keying.CwInterface, 5);
-    QVERIFY(s.t.owner.cwFrm()->findChild<QRadioButton*>("Option5")->isChecked());
-    QVERIFY(s.t.owner.isWinKeyLoaded());
+    QVERIFY(s.t.owner.window<CWFrm>()->findChild<QRadioButton*>("Option5")->isChecked());
+    QVERIFY(s.t.owner.isLoaded<frmWinKey>());
 }
 
 QTEST_MAIN(TestStationId)

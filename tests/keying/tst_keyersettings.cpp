@@ -39,10 +39,10 @@ static T* child(QWidget* w, const char* name)
 static QWidget* keyerWindow(TestOwner& t, const QString& window)
 {
     if (window == "cw")
-        return t.owner.cwFrm();
+        return t.owner.window<CWFrm>();
     if (window == "phone")
-        return t.owner.phoneFrm();
-    return t.owner.winKey();
+        return t.owner.window<PhoneFrm>();
+    return t.owner.window<frmWinKey>();
 }
 
 // A cw.txt with every value distinct, interface 5 and the echo off.
@@ -198,7 +198,7 @@ void TestKeyerSettings::cwWindowFilledAndSavedExactly()
     TestOwner t;
     t.copyData({"cw.txt"});
     QVERIFY(LoadCwSettings(t.owner));
-    CWFrm* cw = t.owner.cwFrm();
+    CWFrm* cw = t.owner.window<CWFrm>();
     QVERIFY(!cw->isVisible());
     QCOMPARE(child<QLineEdit>(cw, "Text1")->text(), QString("CQ ZR TEST N0CALL N0CALL TEST"));
     QCOMPARE(child<QLineEdit>(cw, "Text9")->text(), QString("VVV DE N0CALL"));
@@ -214,7 +214,7 @@ void TestKeyerSettings::cwWindowFilledAndSavedExactly()
     QFile::remove(t.stationFile("cw.txt"));
     child<QPushButton>(cw, "Command1")->click();
     QVERIFY(!cw->isVisible());
-    QVERIFY(t.owner.isCwFrmLoaded());
+    QVERIFY(t.owner.isLoaded<CWFrm>());
     QCOMPARE(t.readStationFile("cw.txt"), shipped("cw.txt"));
     QCOMPARE(t.fake.settings.get("Corvane_Software", "Settings", "UserCWSelection", ""),
              QString("Timer"));
@@ -226,12 +226,12 @@ void TestKeyerSettings::cwWinKeyInterfaceShowsConfigureAndLoadsWinKey()
     t.makeUserFolders();
     t.writeStationFile("cw.txt", CwWinKey);
     QVERIFY(LoadCwSettings(t.owner));
-    CWFrm* cw = t.owner.cwFrm();
+    CWFrm* cw = t.owner.window<CWFrm>();
     QCOMPARE(t.owner.keying.CwInterface, 5);
     QVERIFY(child<QRadioButton>(cw, "Option5")->isChecked());
     QVERIFY(!child<QPushButton>(cw, "cmdConfWinkey")->isHidden());
-    QVERIFY(t.owner.isWinKeyLoaded());
-    QVERIFY(!t.owner.winKey()->isVisible());
+    QVERIFY(t.owner.isLoaded<frmWinKey>());
+    QVERIFY(!t.owner.window<frmWinKey>()->isVisible());
     QCOMPARE(cw->tmrRepeat->interval(), 2500);
     QVERIFY(!child<QCheckBox>(cw, "Check1")->isChecked());
     QCOMPARE(t.owner.keying.WinKeyOpen, 0);
@@ -253,7 +253,7 @@ void TestKeyerSettings::missingCwFileReportedAndDefaultsStay()
     QVERIFY(!LoadCwSettings(t.owner));
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"Error opening file"});
     QVERIFY(t.fake.dialogs.messages().first().contains("cw.txt"));
-    CWFrm* cw = t.owner.cwFrm();
+    CWFrm* cw = t.owner.window<CWFrm>();
     QCOMPARE(child<QLineEdit>(cw, "Text11")->text(), QString("13"));
     QCOMPARE(child<QLineEdit>(cw, "Text14")->text(), QString("&H378"));
     QCOMPARE(child<QLineEdit>(cw, "Text9")->text(), QString());
@@ -265,8 +265,8 @@ void TestKeyerSettings::missingCwFileReportedAndDefaultsStay()
     d.writeStationFile("cw.txt", CwWinKey.left(CwWinKey.indexOf("\"22\"")));
     QVERIFY(!LoadCwSettings(d.owner));
     QCOMPARE(d.fake.dialogs.shown.size(), 1);
-    QCOMPARE(child<QLineEdit>(d.owner.cwFrm(), "Text10")->text(), QString("3"));
-    QCOMPARE(child<QLineEdit>(d.owner.cwFrm(), "Text11")->text(), QString("13"));
+    QCOMPARE(child<QLineEdit>(d.owner.window<CWFrm>(), "Text10")->text(), QString("3"));
+    QCOMPARE(child<QLineEdit>(d.owner.window<CWFrm>(), "Text11")->text(), QString("13"));
     QCOMPARE(d.owner.keying.CwInterface, 0);
 }
 
@@ -288,10 +288,10 @@ void TestKeyerSettings::optionButtonsSetInterface()
     t.copyData({"cw.txt"});
     t.makeUserFolders();
     QVERIFY(LoadCwSettings(t.owner));
-    CWFrm* cw = t.owner.cwFrm();
+    CWFrm* cw = t.owner.window<CWFrm>();
     cw->findChild<QRadioButton*>(option)->click();
     QCOMPARE(t.owner.keying.CwInterface, cwInterface);
-    QCOMPARE(t.owner.isWinKeyLoaded(), cwInterface == 5);
+    QCOMPARE(t.owner.isLoaded<frmWinKey>(), cwInterface == 5);
     child<QRadioButton>(cw, "Option4")->click();
     QCOMPARE(t.owner.keying.CwInterface, 0);
 }
@@ -303,7 +303,7 @@ void TestKeyerSettings::cwDoneReportsWriteFailure()
     QVERIFY(LoadCwSettings(t.owner));
     QFile::remove(t.stationFile("cw.txt"));
     QVERIFY(QDir().mkpath(t.stationFile("cw.txt")));   // a folder where the file goes
-    CWFrm* cw = t.owner.cwFrm();
+    CWFrm* cw = t.owner.window<CWFrm>();
     cw->show();
     child<QPushButton>(cw, "Command1")->click();
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"File Error"});
@@ -318,17 +318,17 @@ void TestKeyerSettings::configureWinkeyShowsWinKeyModally()
     t.makeUserFolders();
     t.writeStationFile("cw.txt", CwWinKey);
     QVERIFY(LoadCwSettings(t.owner));
-    CWFrm* cw = t.owner.cwFrm();
+    CWFrm* cw = t.owner.window<CWFrm>();
     cw->show();
     bool wasModal = false;
     QTimer::singleShot(0, this, [&] {
-        frmWinKey* w = t.owner.winKey();
+        frmWinKey* w = t.owner.window<frmWinKey>();
         wasModal = w->isVisible() && w->isModal();
         w->findChild<QPushButton*>("cmdDone")->click();
     });
     child<QPushButton>(cw, "cmdConfWinkey")->click();
     QVERIFY(wasModal);
-    QVERIFY(!t.owner.winKey()->isVisible());
+    QVERIFY(!t.owner.window<frmWinKey>()->isVisible());
     QVERIFY(QFile::exists(QDir(t.owner.DataDir).filePath("WK.txt")));
 }
 
@@ -337,7 +337,7 @@ void TestKeyerSettings::timingMethodFromSettingsStore()
     TestOwner t;
     t.fake.settings.save("Corvane_Software", "Settings", "UserCWSelection", "Sleep");
     t.fake.settings.save("Corvane_Software", "Settings", "UserCWLoopOffset", "1234");
-    CWFrm* cw = t.owner.cwFrm();
+    CWFrm* cw = t.owner.window<CWFrm>();
     QVERIFY(child<QRadioButton>(cw, "OptSleep")->isChecked());
     QCOMPARE(child<QLineEdit>(cw, "txtLoop")->text(), QString("1234"));
     QCOMPARE(t.owner.keying.CwLoopCount, 1234.0);
@@ -353,7 +353,7 @@ void TestKeyerSettings::cwRepeatPauseAndWordSpaceBoxes()
     TestOwner t;
     t.copyData({"cw.txt"});
     QVERIFY(LoadCwSettings(t.owner));
-    CWFrm* cw = t.owner.cwFrm();
+    CWFrm* cw = t.owner.window<CWFrm>();
     cw->show();
     QVERIFY(QTest::qWaitForWindowActive(cw));
     auto* loop = child<QLineEdit>(cw, "txtCWLoop");
@@ -403,7 +403,7 @@ void TestKeyerSettings::phoneWindowFilledAndSavedExactly()
     TestOwner t;
     t.writeStationFile("wave2.txt", wave);
     QVERIFY(LoadPhoneSettings(t.owner));
-    PhoneFrm* ph = t.owner.phoneFrm();
+    PhoneFrm* ph = t.owner.window<PhoneFrm>();
     QVERIFY(!ph->isVisible());
     QCOMPARE(child<QLineEdit>(ph, "Text1")->text(), QString("/w/cq.wav"));
     QCOMPARE(child<QLineEdit>(ph, "Text9")->text(), QString("/w/f9.wav"));
@@ -424,9 +424,9 @@ void TestKeyerSettings::phoneWindowFilledAndSavedExactly()
     s.copyData({"wave2.txt"});
     QVERIFY(LoadPhoneSettings(s.owner));
     QVERIFY(s.fake.dialogs.shown.isEmpty());
-    QVERIFY(child<QRadioButton>(s.owner.phoneFrm(), "Option1")->isChecked());
+    QVERIFY(child<QRadioButton>(s.owner.window<PhoneFrm>(), "Option1")->isChecked());
     QFile::remove(s.stationFile("wave2.txt"));
-    child<QPushButton>(s.owner.phoneFrm(), "Command1")->click();
+    child<QPushButton>(s.owner.window<PhoneFrm>(), "Command1")->click();
     QCOMPARE(s.readStationFile("wave2.txt"), shipped("wave2.txt"));
 }
 
@@ -436,7 +436,7 @@ void TestKeyerSettings::missingWaveFileReported()
     QVERIFY(!LoadPhoneSettings(t.owner));
     QCOMPARE(t.fake.dialogs.messages(), QStringList{"Error opening file"});
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"Error opeining file"});
-    PhoneFrm* ph = t.owner.phoneFrm();
+    PhoneFrm* ph = t.owner.window<PhoneFrm>();
     QCOMPARE(child<QLineEdit>(ph, "Text11")->text(), QString("&H378"));
     QVERIFY(child<QRadioButton>(ph, "Option1")->isChecked());
 }
@@ -454,7 +454,7 @@ void TestKeyerSettings::winKeyWindowFilledAndSavedExactly()
     cw.replace("\"22\"", "\"20\"");   // the CW keyer's speed is the one shown
     t.writeStationFile("cw.txt", cw);
     QVERIFY(LoadCwSettings(t.owner));
-    frmWinKey* w = t.owner.winKey();
+    frmWinKey* w = t.owner.window<frmWinKey>();
     QCOMPARE(child<QLineEdit>(w, "txtWKComPort")->text(), QString("4"));
     QCOMPARE(child<QLineEdit>(w, "txtWKWPM")->text(), QString("20"));
     QCOMPARE(child<QLineEdit>(w, "txtWeight")->text(), QString("55"));
@@ -490,7 +490,7 @@ void TestKeyerSettings::winKeySixLineFileAndUnknownMode()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(WkFull.left(WkFull.indexOf("8\r\n32")));
     }
-    frmWinKey* w = t.owner.winKey();
+    frmWinKey* w = t.owner.window<frmWinKey>();
     QCOMPARE(t.owner.keying.WinKeyPinConfig, 6);
     QCOMPARE(t.owner.keying.WinKeyMode, 0);
     QVERIFY(child<QRadioButton>(w, "optTone")->isChecked());
@@ -504,14 +504,14 @@ void TestKeyerSettings::winKeySixLineFileAndUnknownMode()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(WkFull).replace("\r\n32\r\n", "\r\n7\r\n"));
     }
-    w = t.owner.winKey();
+    w = t.owner.window<frmWinKey>();
     QCOMPARE(t.owner.keying.WinKeyMode, 7);
     QVERIFY(child<QRadioButton>(w, "optIambicB")->isChecked());
 
     // No WK.txt: the defaults, without a message.
     QFile::remove(wk);
     t.owner.unload(w);
-    w = t.owner.winKey();
+    w = t.owner.window<frmWinKey>();
     QCOMPARE(child<QLineEdit>(w, "txtRatio")->text(), QString("50"));
     QCOMPARE(child<QLineEdit>(w, "txtWKComPort")->text(), QString("4"));
     QVERIFY(t.fake.dialogs.shown.isEmpty());
@@ -521,7 +521,7 @@ void TestKeyerSettings::winKeyBoxesCheckedOnLeaving()
 {
     TestOwner t;
     t.makeUserFolders();
-    frmWinKey* w = t.owner.winKey();
+    frmWinKey* w = t.owner.window<frmWinKey>();
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
     auto* ratio = child<QLineEdit>(w, "txtRatio");

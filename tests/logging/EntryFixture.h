@@ -1,6 +1,6 @@
 #pragma once
 // A station folder with small reference tables and a logging window shown and
-// active, for the entry tests: Station for the in-state window, OutStation for
+// active, for the entry tests: TestStation for the in-state window, OutStation for
 // the out-of-state window. Keys go to whichever control has the focus, as the
 // operator's keyboard would send them.
 
@@ -139,10 +139,10 @@ struct EntryStation {
 };
 
 // An in-state station in Lanyon over a log.
-struct Station : EntryStation {
+struct TestStation : EntryStation {
     InStateEntry* entry = nullptr;
 
-    explicit Station(const QVector<LogRecord>& records = {}, bool clockOn = true)
+    explicit TestStation(const QVector<LogRecord>& records = {}, bool clockOn = true)
     {
         prepare(records);
         t.copyData({QStringLiteral("states.txt")});
@@ -155,7 +155,7 @@ struct Station : EntryStation {
         p.RemainingColor = 0x0000FF;
         readPrefixTable(kPrefixes, t.owner.prefixes);
         LoadStateRefTable(t.owner);
-        open(t.owner.infrm(), clockOn);
+        open(t.owner.window<Infrm>(), clockOn);
         entry = w->inStateEntry();
     }
 };
@@ -171,7 +171,7 @@ struct OutStation : EntryStation {
         p.OwnCall = QStringLiteral("W1XX");
         p.OwnSpc = QStringLiteral("CT");
         p.IsOutOfState = 1;
-        open(t.owner.outfrm(), clockOn);
+        open(t.owner.window<Outfrm>(), clockOn);
         entry = w->outStateEntry();
     }
 };

@@ -41,17 +41,17 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // A station with a loaded logging window over a log of the given calls.
-struct Station {
+struct TestStation {
     TestOwner t;
     LoggingWindow* w = nullptr;
 
-    explicit Station(const QStringList& calls, bool inState = true)
+    explicit TestStation(const QStringList& calls, bool inState = true)
     {
         t.makeLoggingStation(inState);
         t.owner.prefs.OwnCall = QStringLiteral("K0ZZ/M");
         t.writeStationFile(LogFileName, logOf(calls));
         t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
-        w = inState ? static_cast<LoggingWindow*>(t.owner.infrm()) : t.owner.outfrm();
+        w = inState ? static_cast<LoggingWindow*>(t.owner.window<Infrm>()) : t.owner.window<Outfrm>();
         w->show();
         t.fake.dialogs.shown.clear();
     }
@@ -140,7 +140,7 @@ void TestArchiveRestore::archiveThenRestoreRoundTrip_data()
 void TestArchiveRestore::archiveThenRestoreRoundTrip()
 {
     QFETCH(bool, inState);
-    Station s({"W1AW", "K2XX", "N3AA"}, inState);
+    TestStation s({"W1AW", "K2XX", "N3AA"}, inState);
     const QByteArray original = s.t.readStationFile(LogFileName);
     QCOMPARE(s.t.owner.log.LogCount, 3);
 
@@ -175,7 +175,7 @@ void TestArchiveRestore::archiveThenRestoreRoundTrip()
 
 void TestArchiveRestore::corruptArchiveIsRefused()
 {
-    Station s({"W1AW", "K2XX"});
+    TestStation s({"W1AW", "K2XX"});
     const QByteArray working = s.t.readStationFile(LogFileName);
     const QString bad = s.backup("broken.log");
     writeFile(bad, logOf({"N3AA", "N4BB"}).chopped(9));
@@ -194,7 +194,7 @@ void TestArchiveRestore::corruptArchiveIsRefused()
 
 void TestArchiveRestore::restoreAnsweredNoOrCancelledChangesNothing()
 {
-    Station s({"W1AW"});
+    TestStation s({"W1AW"});
     const QByteArray working = s.t.readStationFile(LogFileName);
     const QString other = s.backup("202609121400.log");
     writeFile(other, logOf({"N3AA", "N4BB"}));
@@ -227,7 +227,7 @@ void TestArchiveRestore::restoreAnsweredNoOrCancelledChangesNothing()
 
 void TestArchiveRestore::restoringTheWorkingLogKeepsIt()
 {
-    Station s({"W1AW", "K2XX"});
+    TestStation s({"W1AW", "K2XX"});
     const QByteArray working = s.t.readStationFile(LogFileName);
     s.t.fake.dialogs.fileAnswers.enqueue(s.t.stationFile(LogFileName));
     s.trigger("mnuRestore");
@@ -238,7 +238,7 @@ void TestArchiveRestore::restoringTheWorkingLogKeepsIt()
 
 void TestArchiveRestore::archiveFailureIsReported()
 {
-    Station s({"W1AW"});
+    TestStation s({"W1AW"});
     s.t.fake.dialogs.fileAnswers.enqueue(s.t.owner.DataDir + "/no such folder/K0ZZ.log");
     s.t.fake.env.current = QDir::tempPath();
     s.trigger("mnuArchive");

@@ -24,7 +24,7 @@ QByteArray line(const char* call, const char* spc, const char* county, const cha
            + "\",\"\",\"\",\"\",\"\",\"2026/09/12\",\"" + time + "\",\"CW\",\"20\",0,\"\",\"\",\"\"\r\n";
 }
 
-QColor statusBack(const Station& s)
+QColor statusBack(const TestStation& s)
 {
     return s.w->findChild<QLabel*>(QStringLiteral("lblDialog"))->palette().color(QPalette::Window);
 }
@@ -72,7 +72,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, focus);
         QFETCH(int, beeps);
-        Station s;
+        TestStation s;
         s.type(keys);
         QCOMPARE(s.appended(), appended);
         QCOMPARE(s.t.owner.log.LogCount, appended.isEmpty() ? 0 : 1);
@@ -106,7 +106,7 @@ private slots:
 
     void clockOffReminderAndStart()
     {
-        Station s({}, false);
+        TestStation s({}, false);
         s.type(QStringLiteral("w"));
         QCOMPARE(s.status(), QStringLiteral("Click Log \"Time On\"!"));
         QCOMPARE(s.t.fake.beeper.count, 1);
@@ -118,7 +118,7 @@ private slots:
 
     void callBoxKeys()
     {
-        Station s;
+        TestStation s;
         s.type(QStringLiteral("kab"));
         QCOMPARE(s.status(), NotNumericText);
         QCOMPARE(s.t.fake.beeper.count, 1);
@@ -144,7 +144,7 @@ private slots:
 
     void prefixLookup()
     {
-        Station s;
+        TestStation s;
         s.type(QStringLiteral("dl1abc"));
         QCOMPARE(s.cntry()->text(), QStringLiteral("Germany"));
         QCOMPARE(s.cntry()->selectedText(), QStringLiteral("Germany"));
@@ -164,7 +164,7 @@ private slots:
 
     void stateAndCountyBoxes()
     {
-        Station s;
+        TestStation s;
         s.type(QStringLiteral("k1abc "));
         QCOMPARE(s.focusName(), QStringLiteral("txtCntry"));
         QCOMPARE(s.cntry()->text(), QStringLiteral("ZR"));
@@ -233,7 +233,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(bool, logged);
         QFETCH(bool, red);
-        Station s(log);
+        TestStation s(log);
         s.type(keys);
         QCOMPARE(s.status(), status);
         QCOMPARE(s.t.owner.log.LogCount, int(log.size()) + (logged ? 1 : 0));
@@ -249,7 +249,7 @@ private slots:
 
     void partialDuplicates()
     {
-        Station s({record("K1ABC", "ZR", "Marrow", "Lanyon"), record("K1ABD", "ZR", "Marrow", "Lanyon"),
+        TestStation s({record("K1ABC", "ZR", "Marrow", "Lanyon"), record("K1ABD", "ZR", "Marrow", "Lanyon"),
                    record("K1ABE", "ZR", "Marrow", "Marrow")});
         s.type(QStringLiteral("k1a"));
         QCOMPARE(s.text("lblDupe"), QStringLiteral("K1ABD K1ABC "));
@@ -271,7 +271,7 @@ private slots:
 
     void holdAfterDuplicate()
     {
-        Station s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
+        TestStation s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
         // Enter in the call box finds the duplicate and holds the window.
         s.type(QStringLiteral("k1abc\r"));
         QVERIFY(s.status().startsWith(QStringLiteral("Duplicate K1ABC")));
@@ -312,7 +312,7 @@ private slots:
         QFETCH(QVector<LogRecord>, log);
         QFETCH(QStringList, counties);
         QFETCH(QByteArray, appended);
-        Station s(log);
+        TestStation s(log);
         s.t.owner.prefs.IsRover = 1;
         frmCountyChangeRover* rover = s.entry->roverDialog();
         for (const QString& c : counties) {
@@ -337,7 +337,7 @@ private slots:
     {
         // W1AW was worked from Lanyon: the re-log for Lanyon finds the
         // duplicate as the call box is left, reports it and logs nothing more.
-        Station s({record("W1AW", "CT", "", "Lanyon")});
+        TestStation s({record("W1AW", "CT", "", "Lanyon")});
         s.t.owner.prefs.IsRover = 1;
         frmCountyChangeRover* rover = s.entry->roverDialog();
         for (const char* c : {"Lanyon", "Abernell"}) {
@@ -359,7 +359,7 @@ private slots:
 
     void failedAppendKeepsTheContact()
     {
-        Station s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
+        TestStation s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
         const float points = s.w->figures().figures.QsoPoints;
         // The log file cannot be written: a folder stands in its place.
         QVERIFY(QFile::remove(s.t.stationFile(QStringLiteral("log.txt"))));
@@ -384,7 +384,7 @@ private slots:
 
     void fullStoreRefuses()
     {
-        Station s;
+        TestStation s;
         s.t.owner.log.LogCount = LogCapacity;
         s.type(QStringLiteral("w1aw ct\r"));
         QCOMPARE(s.status(), StoreFullText);
@@ -395,7 +395,7 @@ private slots:
 
     void figuresMatchARecount()
     {
-        Station s({record("K1ABC", "ZR", "Marrow", "Lanyon"), record("DL1AA", "Germany", "", "Lanyon")});
+        TestStation s({record("K1ABC", "ZR", "Marrow", "Lanyon"), record("DL1AA", "Germany", "", "Lanyon")});
         s.type(QStringLiteral("w1aw ct\rk2abc zr aber\rja1abc\rw2aa ct\rve3xyz \r"));
         QCOMPARE(s.t.owner.log.LogCount, 7);
         ContestFigures recount;
@@ -416,7 +416,7 @@ private slots:
     {
         // The digit acts as a Space against the county box's text and caret;
         // where a Space would be typed there, nothing is.
-        Station s;
+        TestStation s;
         s.type(QStringLiteral("k1abc "));
         s.sec()->setText(QStringLiteral("Marrow"));
         s.sec()->setCursorPosition(5);
@@ -430,7 +430,7 @@ private slots:
 
     void escWhileTheKeyerSends()
     {
-        Station s;
+        TestStation s;
         s.type(QStringLiteral("w1aw"));
         s.t.owner.keying.CwSending = 1;
         s.t.owner.keying.CwSendBuffer = QStringLiteral("TEST");
@@ -441,7 +441,7 @@ private slots:
 
     void escFromTheRecentList()
     {
-        Station s;
+        TestStation s;
         s.type(QStringLiteral("w1aw ct"));
         auto* list = s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
         list->setFocus();
@@ -469,7 +469,7 @@ private slots:
         QFETCH(QString, time);
         QFETCH(QByteArray, appended);
         QFETCH(QString, status);
-        Station s;
+        TestStation s;
         s.w->menuItem(QStringLiteral("mnuPostContest"))->trigger();
         s.call()->setFocus();
         s.box("txtPostConDate")->setText(date);
@@ -483,7 +483,7 @@ private slots:
 
     void recall()
     {
-        Station s;
+        TestStation s;
         s.entry->mnuRecall_Click();
         QCOMPARE(s.call()->text(), QString());
         s.type(QStringLiteral("k1abc zr mar\r"));
@@ -505,7 +505,7 @@ private slots:
         QFETCH(int, level);
         QFETCH(QStringList, played);
         QFETCH(int, waits);
-        Station s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
+        TestStation s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
         s.t.owner.prefs.VoiceNavigationLevel = level;
         s.t.fake.audio.playMs = 800;
         s.type(QStringLiteral("k1abc zr mar"));

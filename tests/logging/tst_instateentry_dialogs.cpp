@@ -30,7 +30,7 @@ class TestCountyDialogs : public QObject {
 private slots:
     void countyChangeBox()
     {
-        Station s;
+        TestStation s;
         frmCountyChange d(s.t.owner, nullptr);
         d.show();
         QApplication::setActiveWindow(&d);
@@ -61,7 +61,7 @@ private slots:
 
     void roverList()
     {
-        Station s;
+        TestStation s;
         frmCountyChangeRover* r = s.entry->roverDialog();
         QCOMPARE(r->count(), 0);
         QCOMPARE(r->text1()->text(), QStringLiteral("Lanyon"));
@@ -96,7 +96,7 @@ private slots:
 
     void tabbingIntoTheRoverListRemovesNothing()
     {
-        Station s;
+        TestStation s;
         frmCountyChangeRover* r = s.entry->roverDialog();
         r->show();
         QApplication::setActiveWindow(r);
@@ -115,7 +115,7 @@ private slots:
 
     void changeCountyFromTheWindow()
     {
-        Station s;
+        TestStation s;
         s.t.owner.prefs.IsRover = 1;
         frmCountyChangeRover* rover = s.entry->roverDialog();
         addCounty(rover, QStringLiteral("Marrow"));

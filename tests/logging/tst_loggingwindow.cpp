@@ -21,8 +21,8 @@ namespace {
 LoggingWindow* windowOf(TestOwner& t, bool outOfState)
 {
     if (outOfState)
-        return t.owner.outfrm();
-    return t.owner.infrm();
+        return t.owner.window<Outfrm>();
+    return t.owner.window<Infrm>();
 }
 
 // The visible texts of a menu's items, separators left out.
@@ -228,21 +228,21 @@ private slots:
     void captionAndBorderAreTheSameInBoth()
     {
         TestOwner t;
-        const QString title = t.owner.infrm()->windowTitle();
+        const QString title = t.owner.window<Infrm>()->windowTitle();
         QVERIFY(title.startsWith(QStringLiteral("Corvane's ZR State QSO Party Contest Log 1.6")
                                  + QString(41, QLatin1Char(' '))));
         QVERIFY(!title.at(44 + 41).isSpace());
-        QCOMPARE(t.owner.outfrm()->windowTitle(), title);
-        for (LoggingWindow* w : {static_cast<LoggingWindow*>(t.owner.infrm()),
-                                 static_cast<LoggingWindow*>(t.owner.outfrm())}) {
+        QCOMPARE(t.owner.window<Outfrm>()->windowTitle(), title);
+        for (LoggingWindow* w : {static_cast<LoggingWindow*>(t.owner.window<Infrm>()),
+                                 static_cast<LoggingWindow*>(t.owner.window<Outfrm>())}) {
             QCOMPARE(w->minimumSize(), w->maximumSize());   // not resizable by dragging
             QCOMPARE(w->Timer1->interval(), 60000);
             QCOMPARE(w->Timer2->interval(), 1000);
             QVERIFY(w->Timer1->isActive());
             QVERIFY(w->Timer2->isActive());
         }
-        QCOMPARE(t.owner.infrm()->objectName(), QStringLiteral("Infrm"));
-        QCOMPARE(t.owner.outfrm()->objectName(), QStringLiteral("Outfrm"));
+        QCOMPARE(t.owner.window<Infrm>()->objectName(), QStringLiteral("Infrm"));
+        QCOMPARE(t.owner.window<Outfrm>()->objectName(), QStringLiteral("Outfrm"));
     }
 
     void menus_data()
@@ -334,12 +334,12 @@ private slots:
     void countyHeadingIsGreyedWhileDisabled()
     {
         TestOwner t;
-        QLabel* in = t.owner.infrm()->lblStation(4);
+        QLabel* in = t.owner.window<Infrm>()->lblStation(4);
         QVERIFY(!in->isEnabled());
         const QPalette pal = in->palette();
         QCOMPARE(pal.color(QPalette::Active, QPalette::WindowText), colorFromBgr(ColorWhite));
         QVERIFY(pal.color(QPalette::Disabled, QPalette::WindowText) != colorFromBgr(ColorWhite));
-        QVERIFY(t.owner.outfrm()->lblStation(4)->isEnabled());
+        QVERIFY(t.owner.window<Outfrm>()->lblStation(4)->isEnabled());
     }
 
     void fonts_data()
@@ -373,18 +373,18 @@ private slots:
     void listColours()
     {
         TestOwner t;
-        const QPalette in = t.owner.infrm()->control(QStringLiteral("List3"))->palette();
+        const QPalette in = t.owner.window<Infrm>()->control(QStringLiteral("List3"))->palette();
         QCOMPARE(in.color(QPalette::Text), QColor(0, 0, 255));
         QCOMPARE(in.color(QPalette::Base), in.color(QPalette::Button));
-        QCOMPARE(t.owner.outfrm()->control(QStringLiteral("List1"))->palette().color(QPalette::Text),
+        QCOMPARE(t.owner.window<Outfrm>()->control(QStringLiteral("List1"))->palette().color(QPalette::Text),
                  QColor(0, 0, 128));
     }
 
     void utcClockStandsBelowTheLocalClock()
     {
         TestOwner t;
-        for (LoggingWindow* w : {static_cast<LoggingWindow*>(t.owner.infrm()),
-                                 static_cast<LoggingWindow*>(t.owner.outfrm())}) {
+        for (LoggingWindow* w : {static_cast<LoggingWindow*>(t.owner.window<Infrm>()),
+                                 static_cast<LoggingWindow*>(t.owner.window<Outfrm>())}) {
             const QRect local = w->control(QStringLiteral("lblCurTime"))->geometry();
             const QRect utc = w->control(QStringLiteral("lblutctime"))->geometry();
             QVERIFY(utc.top() > local.bottom());
@@ -396,8 +396,8 @@ private slots:
     void tabOrderStartsWithTheEntryBoxes()
     {
         TestOwner t;
-        for (LoggingWindow* w : {static_cast<LoggingWindow*>(t.owner.infrm()),
-                                 static_cast<LoggingWindow*>(t.owner.outfrm())}) {
+        for (LoggingWindow* w : {static_cast<LoggingWindow*>(t.owner.window<Infrm>()),
+                                 static_cast<LoggingWindow*>(t.owner.window<Outfrm>())}) {
             QWidget* call = w->control(QStringLiteral("txtCall"));
             QCOMPARE(nextTabStop(w), call);
             QCOMPARE(nextTabStop(call), w->control(QStringLiteral("txtCntry")));

@@ -43,11 +43,11 @@ QByteArray logFile(const QStringList& specs, const QDateTime& utcNow)
 
 // A station with the shipped county table (100 counties), its preferences
 // and a log, and its logging window loaded and shown.
-struct Station {
+struct TestStation {
     TestOwner t;
     LoggingWindow* w = nullptr;
 
-    Station(bool inState, const QStringList& records)
+    TestStation(bool inState, const QStringList& records)
     {
         t.makeLoggingStation(inState);
         Preferences& p = t.owner.prefs;
@@ -57,7 +57,7 @@ struct Station {
         p.OperatingSeconds = 7200;
         t.writeStationFile("log.txt", logFile(records, t.fake.clock.utcNow()));
         t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
-        w = inState ? static_cast<LoggingWindow*>(t.owner.infrm()) : t.owner.outfrm();
+        w = inState ? static_cast<LoggingWindow*>(t.owner.window<Infrm>()) : t.owner.window<Outfrm>();
         w->show();
     }
     QString text(const QString& name) const
@@ -137,7 +137,7 @@ void TestLoggingWindowFigures::figuresAtLoad()
     QFETCH(bool, inState);
     QFETCH(QStringList, records);
     QFETCH(QStringList, labels);
-    Station s(inState, records);
+    TestStation s(inState, records);
     QVERIFY(s.w->isLoadDone());
     QCOMPARE(s.t.owner.log.LogCount, records.size());
     for (const QString& l : labels) {
@@ -170,7 +170,7 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences_data()
 void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
 {
     QFETCH(bool, inState);
-    Station s(inState, {"|Alderwick|CW|20"});
+    TestStation s(inState, {"|Alderwick|CW|20"});
     QCOMPARE(s.text("lblTotScore"), QString("3"));
     // A contact reaches the file behind the window's back: every band or
     // mode change reads the log again.
@@ -223,7 +223,7 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
 
 void TestLoggingWindowFigures::timeOnTimeOffKeepsTheOperatingTime()
 {
-    Station s(false, {});
+    TestStation s(false, {});
     FakeClock& clock = s.t.fake.clock;
     QCOMPARE(s.text("lblttrack"), QString("02:00:00"));
     QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
@@ -261,7 +261,7 @@ void TestLoggingWindowFigures::recentContactsDeleteAndReload()
     QStringList records;
     for (int i = 0; i < 24; ++i)
         records << (i == 3 ? "ME|Ambrose|PH|40" : "ZR|Alderwick|CW|20");
-    Station s(true, records);
+    TestStation s(true, records);
     QCOMPARE(s.rows(), 20);
     QCOMPARE(s.recent()->topLevelItem(19)->text(0), QString("5"));
     QTest::mouseClick(s.w->findChild<QPushButton*>("cmdList"), Qt::LeftButton);
@@ -309,7 +309,7 @@ void TestLoggingWindowFigures::loggedContactScoresAsTheReload()
 {
     QFETCH(bool, inState);
     QFETCH(QString, record);
-    Station s(inState, {"ZR|Alderwick|CW|20"});
+    TestStation s(inState, {"ZR|Alderwick|CW|20"});
     const QStringList f = record.split('|');
     LogRecord& r = s.t.owner.log.rec[++s.t.owner.log.LogCount];
     r.LogCall = "W1XYZ";
@@ -342,7 +342,7 @@ void TestLoggingWindowFigures::loggedContactScoresAsTheReload()
 
 void TestLoggingWindowFigures::clocksAndLongOperatingTimes()
 {
-    Station s(true, {});
+    TestStation s(true, {});
     FakeClock& clock = s.t.fake.clock;
     clock.utc = QDateTime(QDate(2026, 9, 12), QTime(3, 30, 10), Qt::UTC);   // local 22:30:10
     QVERIFY(QMetaObject::invokeMethod(s.w->Timer2, "timeout"));
@@ -374,7 +374,7 @@ void TestLoggingWindowFigures::clocksAndLongOperatingTimes()
 void TestLoggingWindowFigures::ratesFollowTheClock()
 {
     // Contacts 2, 9, 15, 30 and 50 minutes ago, one 61 minutes ago.
-    Station s(false, {"|Alderwick|CW|20|61", "|Alderwick|CW|20|50", "|Alderwick|CW|20|30", "|Alderwick|CW|20|15",
+    TestStation s(false, {"|Alderwick|CW|20|61", "|Alderwick|CW|20|50", "|Alderwick|CW|20|30", "|Alderwick|CW|20|15",
                       "|Alderwick|CW|20|9", "|Alderwick|CW|20|2"});
     QCOMPARE(s.text("lblAQSO60"), QString("5"));
     QCOMPARE(s.text("lblAQSO20"), QString("9"));
@@ -386,7 +386,7 @@ void TestLoggingWindowFigures::ratesFollowTheClock()
 
 void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
 {
-    Station s(false, {"|Alderwick|CW|20", "|Ambrose|CW|20"});
+    TestStation s(false, {"|Alderwick|CW|20", "|Ambrose|CW|20"});
     auto* del = s.w->findChild<QPushButton*>("cmdDelete");
     QVERIFY(!del->isVisible());
     // A right click on the list does not show the buttons; a left click does.
@@ -408,12 +408,12 @@ void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
 void TestLoggingWindowFigures::copiesTheListedRows()
 {
     {
-        Station s(true, {});
+        TestStation s(true, {});
         s.item("mnuCopyListtoClipboard")->trigger();
         QCOMPARE(QApplication::clipboard()->text(),
                  QString("Rec#\tCall\tSPC\tCounty\tDate/Time\tMo\tBnd\tCounty Sent\r\n"));
     }
-    Station o(false, {"|Alderwick|CW|20|0", "|Ambrose|PH|40|0"});
+    TestStation o(false, {"|Alderwick|CW|20|0", "|Ambrose|PH|40|0"});
     o.recent()->header()->sectionClicked(2);   // the copy follows the list's order
     o.item("mnuCopyListtoClipboard")->trigger();
     QCOMPARE(QApplication::clipboard()->text(),
@@ -424,7 +424,7 @@ void TestLoggingWindowFigures::copiesTheListedRows()
 
 void TestLoggingWindowFigures::listPreviousIsRemembered()
 {
-    Station s(false, {});
+    TestStation s(false, {});
     QAction* a = s.item("mnuListPrevious");
     a->trigger();
     QVERIFY(a->isChecked());
@@ -436,7 +436,7 @@ void TestLoggingWindowFigures::listPreviousIsRemembered()
 
 void TestLoggingWindowFigures::listAndBoardClicksFillTheEntryBoxes()
 {
-    Station s(true, {"ZR|Ambrose|CW|20", "OH||CW|20", "oh||PH|40", "Japan||CW|20"});
+    TestStation s(true, {"ZR|Ambrose|CW|20", "OH||CW|20", "oh||PH|40", "Japan||CW|20"});
     auto* sec = s.w->findChild<QLineEdit*>("txtSec");
     auto* cntry = s.w->findChild<QLineEdit*>("txtCntry");
     auto clickEntry = [](QListWidget* list, int row) {
@@ -460,7 +460,7 @@ void TestLoggingWindowFigures::listAndBoardClicksFillTheEntryBoxes()
     QTRY_COMPARE(s.text("lblDupe"), QString("DC      Total = 0"));
 
     // Out of state, a county list click sends the focus to the call box.
-    Station o(false, {"|Alderwick|CW|20"});
+    TestStation o(false, {"|Alderwick|CW|20"});
     clickEntry(o.w->findChild<QListWidget*>("List2"), 0);
     QCOMPARE(o.w->findChild<QLineEdit*>("txtSec")->text(), QString("Alderwick"));
     QTRY_VERIFY(o.w->findChild<QLineEdit*>("txtCall")->hasFocus());

@@ -41,9 +41,9 @@ QByteArray twoContacts()
 }
 
 // A station folder with the county table and a log of two contacts.
-struct Station {
+struct TestStation {
     TestOwner t;
-    Station(bool out = false)
+    TestStation(bool out = false)
     {
         t.makeUserFolders();
         t.copyData({QStringLiteral("county2.txt")});
@@ -67,8 +67,8 @@ struct Station {
     LoggingWindow* window()
     {
         LoggingWindow* w = t.owner.prefs.IsOutOfState
-                               ? static_cast<LoggingWindow*>(t.owner.outfrm())
-                               : static_cast<LoggingWindow*>(t.owner.infrm());
+                               ? static_cast<LoggingWindow*>(t.owner.window<Outfrm>())
+                               : static_cast<LoggingWindow*>(t.owner.window<Infrm>());
         w->screenArea = [] { return kScreen; };
         w->workArea = [] { return kWorkArea; };
         return w;
@@ -133,13 +133,13 @@ private slots:
         QFETCH(bool, yes);
         QFETCH(QString, typed);
         QFETCH(bool, erased);
-        Station s(out);
-        s.t.owner.stationId()->show();
+        TestStation s(out);
+        s.t.owner.window<frmStationID>()->show();
         s.t.fake.dialogs.shown.clear();
         s.t.fake.dialogs.messageAnswers.enqueue(yes ? MsgResult::Yes : MsgResult::No);
         s.t.fake.dialogs.inputAnswers.enqueue(typed);
         LoggingWindow* w = s.open();
-        QVERIFY(!s.t.owner.stationId()->isVisible());
+        QVERIFY(!s.t.owner.window<frmStationID>()->isVisible());
 
         QStringList expected{QStringLiteral("Open existing log?")};
         if (!yes)
@@ -163,7 +163,7 @@ private slots:
                  out ? QStringLiteral("Select a band and mode. Click Log \"Time On\" below!")
                      : QStringLiteral("Select a band, mode and Click Log \"Time On\"!"));
         QCOMPARE(s.t.exitCode, -1);
-        QTRY_VERIFY(!s.t.owner.isStationIdLoaded());
+        QTRY_VERIFY(!s.t.owner.isLoaded<frmStationID>());
     }
 
     void missingCountyTableEndsTheProgram_data()
@@ -178,7 +178,7 @@ private slots:
     {
         QFETCH(bool, out);
         QFETCH(int, percent);
-        Station s(out);
+        TestStation s(out);
         s.t.owner.prefs.FormSizePercent = percent;
         QFile::remove(s.t.stationFile(QStringLiteral("county2.txt")));
         LoggingWindow* w = s.open();
@@ -203,7 +203,7 @@ private slots:
     void missingLogFile()
     {
         QFETCH(bool, yes);
-        Station s;
+        TestStation s;
         QFile::remove(s.t.stationFile(QStringLiteral("log.txt")));
         s.t.fake.dialogs.messageAnswers.enqueue(yes ? MsgResult::Yes : MsgResult::No);
         s.t.fake.dialogs.inputAnswers.enqueue(QStringLiteral("YES"));
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QString, modeItem);
         QFETCH(QString, bandItem);
         QFETCH(QString, bandLabel);
-        Station s(out);
+        TestStation s(out);
         s.t.owner.prefs.CurrentMode = mode;
         s.t.owner.prefs.CurrentBand = band;
         LoggingWindow* w = s.open();
@@ -265,7 +265,7 @@ private slots:
 
     void stationDataInState()
     {
-        Station s;
+        TestStation s;
         s.t.owner.prefs.ListPreviousContacts = 1;
         LoggingWindow* w = s.open();
         QCOMPARE(w->label(QStringLiteral("Label2"))->text(), QStringLiteral("N0CALL"));
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(headers(w->control<QTreeWidget>(QStringLiteral("ListView1"))),
                  (QStringList{"Rec#", "Call", "SPC", "County", "Date/Time", "Mo", "Bnd", "County Sent"}));
 
-        Station rover;
+        TestStation rover;
         rover.t.owner.prefs.IsRover = 1;
         LoggingWindow* r = rover.open();
         QVERIFY(r->menuItem(QStringLiteral("mnuChangeCounty"))->isEnabled());
@@ -308,7 +308,7 @@ private slots:
         QFETCH(QString, callLabel);
         QFETCH(QString, placeLabel);
         QFETCH(int, rstLength);
-        Station s(true);
+        TestStation s(true);
         s.t.owner.prefs.OwnCall = call;
         s.t.owner.prefs.OwnSpc = spc;
         s.t.owner.prefs.CurrentMode = mode;
@@ -324,7 +324,7 @@ private slots:
 
     void stateBoard()
     {
-        Station s;
+        TestStation s;
         LoggingWindow* w = s.open();
         int shown = 0;
         for (int i = 1; i <= 64; ++i) {
@@ -369,7 +369,7 @@ private slots:
             {"lblSecZero", {"CO", "IA", "KS", "MN", "MO", "NE", "ND", "SD"}},
             {"lblSecCA", {"NB", "NS", "QU", "ON", "MB", "SK", "AB", "BC", "NT", "NF", "LB", "PE", "YT"}},
         };
-        Station s;
+        TestStation s;
         LoggingWindow* w = s.open();
         int placed = 0;
         for (const Group& g : groups) {
@@ -394,7 +394,7 @@ private slots:
     void mouseOverTheWindowClearsTheInformation()
     {
         QFETCH(bool, out);
-        Station s(out);
+        TestStation s(out);
         LoggingWindow* w = s.open();
         QLabel* info = w->label(QStringLiteral("lblDupe"));
         info->setText(QStringLiteral("W1AW"));
@@ -419,7 +419,7 @@ private slots:
     {
         QFETCH(QString, rig);
         QFETCH(int, starts);
-        Station s;
+        TestStation s;
         s.t.owner.prefs.RigType = rig;
         s.open();
         QCOMPARE(s.rigStarts, starts);
@@ -445,7 +445,7 @@ private slots:
         QFETCH(int, percent);
         QFETCH(int, useWorkArea);
         QFETCH(QRect, frame);
-        Station s(out);
+        TestStation s(out);
         s.t.owner.prefs.FormSizePercent = percent;
         s.t.owner.prefs.UseWorkArea = useWorkArea;
         LoggingWindow* w = s.open();
@@ -481,7 +481,7 @@ private slots:
 
     void taskbarCommand()
     {
-        Station s;
+        TestStation s;
         LoggingWindow* w = s.open();
         QAction* taskbar = w->menuItem(QStringLiteral("mnuTaskbar"));
         const int listBottomFull = w->control(QStringLiteral("List1"))->geometry().bottom();
@@ -503,7 +503,7 @@ private slots:
 
     void taskbarNeedsFullSize()
     {
-        Station s;
+        TestStation s;
         s.t.owner.prefs.FormSizePercent = 90;
         LoggingWindow* w = s.open();
         const QRect before = w->frameGeometry();
@@ -532,7 +532,7 @@ private slots:
     {
         QFETCH(QString, answer);
         QFETCH(int, stored);
-        Station s;
+        TestStation s;
         LoggingWindow* w = s.open();
         const QRect before = w->frameGeometry();
         const int shownBefore = s.t.fake.dialogs.shown.size();

@@ -28,11 +28,11 @@ using namespace zr;
 namespace {
 
 // A station with a loaded, shown logging window over a log of n contacts.
-struct Station {
+struct TestStation {
     TestOwner t;
     LoggingWindow* w = nullptr;
 
-    explicit Station(int contacts = 2, bool inState = true)
+    explicit TestStation(int contacts = 2, bool inState = true)
     {
         t.makeLoggingStation(inState);
         t.copyData({"ReadSQSO.txt"});
@@ -42,7 +42,7 @@ struct Station {
             log += logRecordLine(homeStateContact(QStringLiteral("W%1AW").arg(i)));
         t.writeStationFile(LogFileName, log);
         t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);   // "Open existing log?"
-        w = inState ? static_cast<LoggingWindow*>(t.owner.infrm()) : t.owner.outfrm();
+        w = inState ? static_cast<LoggingWindow*>(t.owner.window<Infrm>()) : t.owner.window<Outfrm>();
         w->show();
     }
     template <class T = QWidget> T* control(const char* name) const
@@ -119,7 +119,7 @@ private Q_SLOTS:
 
 void TestLoggingWindowMenus::postContestSwitchKeepsTheTexts()
 {
-    Station s;
+    TestStation s;
     const char* names[] = {"lblPostConTime", "txtPostConTime", "lblPostConDate", "txtPostConDate"};
     for (const char* n : names)
         QVERIFY(s.control(n)->isHidden());
@@ -160,7 +160,7 @@ void TestLoggingWindowMenus::postContestKeyFilters()
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    Station s;
+    TestStation s;
     s.item("mnuPostContest")->trigger();
     QLineEdit* b = s.box(box.toLatin1().constData());
     QTest::keyClicks(b, typed);
@@ -175,7 +175,7 @@ void TestLoggingWindowMenus::postContestKeyFilters()
 
 void TestLoggingWindowMenus::postContestFocusAndKeys()
 {
-    Station s;
+    TestStation s;
     s.t.fake.clock.utc = QDateTime(QDate(2026, 9, 13), QTime(2, 0), Qt::UTC);   // local: 12 Sep, 21:00
     int logged = 0;
     s.w->postContest().mains = [&] { ++logged; };
@@ -226,7 +226,7 @@ void TestLoggingWindowMenus::postContestTabMovesOn()
 {
     // A typed Tab (it carries its own character) moves on from either box as
     // in every other box; it is never taken for a refused character.
-    Station s;
+    TestStation s;
     s.item("mnuPostContest")->trigger();
     s.activate();
     QLineEdit* time = s.box("txtPostConTime");
@@ -275,7 +275,7 @@ void TestLoggingWindowMenus::postContestStamp()
     QFETCH(QString, date);
     QFETCH(QString, time);
     QFETCH(QString, status);
-    Station s;
+    TestStation s;
     if (on)
         s.item("mnuPostContest")->trigger();
     s.box("txtPostConDate")->setText(dateBox);
@@ -314,7 +314,7 @@ void TestLoggingWindowMenus::modalWindows()
     QFETCH(QString, window);
     QFETCH(bool, staysLoaded);
     QFETCH(bool, savesPreferences);
-    Station s(2, inState);
+    TestStation s(2, inState);
     QFile::remove(s.t.stationFile("QSOpref.txt"));
 
     for (int round = 0; round < 2; ++round) {
@@ -330,12 +330,12 @@ void TestLoggingWindowMenus::modalWindows()
         }
     }
     QCOMPARE(s.preferencesWritten(), savesPreferences);
-    QCOMPARE(s.t.owner.isCwFrmLoaded(), window == "CWFrm");
+    QCOMPARE(s.t.owner.isLoaded<CWFrm>(), window == "CWFrm");
 }
 
 void TestLoggingWindowMenus::spottingMenuItems()
 {
-    Station s;
+    TestStation s;
     QStringList shown;
     s.t.owner.showSpectrumMap = [&] { shown << "SpectrumMap"; };
     s.t.owner.showPacketSpot = [&] { shown << "PacketSpotfrm"; };
@@ -351,7 +351,7 @@ void TestLoggingWindowMenus::spottingMenuItems()
 
 void TestLoggingWindowMenus::newLogRefusedStillReloadsAndSaves()
 {
-    Station s;
+    TestStation s;
     const QByteArray log = s.t.readStationFile(LogFileName);
     QFile::remove(s.t.stationFile("QSOpref.txt"));
     s.t.fake.dialogs.inputAnswers.enqueue("no");
@@ -364,7 +364,7 @@ void TestLoggingWindowMenus::newLogRefusedStillReloadsAndSaves()
 
 void TestLoggingWindowMenus::newLogZeroesTheRunningOperatingTime()
 {
-    Station s;
+    TestStation s;
     s.w->figures().cmdLogOn_Click();
     s.t.fake.clock.advanceMs(60'000);
     s.w->figures().Timer2_Timer();
@@ -402,7 +402,7 @@ void TestLoggingWindowMenus::ctrlHotKeysOpenTheKeyers()
     QFETCH(bool, inState);
     QFETCH(int, key);
     QFETCH(QString, window);
-    Station s(2, inState);
+    TestStation s(2, inState);
     QStringList shown;
     s.t.owner.showSpectrumMap = [&] { shown << "SpectrumMap"; };
     s.t.owner.showPacketSpot = [&] { shown << "PacketSpotfrm"; };
@@ -419,12 +419,12 @@ void TestLoggingWindowMenus::ctrlHotKeysOpenTheKeyers()
     call->end(false);
     QCOMPARE(s.t.fake.env.current, s.t.owner.WorkDir);
     if (window == "CWFrm") {
-        QVERIFY(s.t.owner.cwFrm()->isVisible());
-        QVERIFY(!s.t.owner.cwFrm()->isModal());
+        QVERIFY(s.t.owner.window<CWFrm>()->isVisible());
+        QVERIFY(!s.t.owner.window<CWFrm>()->isModal());
     } else if (window == "PhoneFrm") {
-        QVERIFY(s.t.owner.phoneFrm()->isVisible());
+        QVERIFY(s.t.owner.window<PhoneFrm>()->isVisible());
     } else {
-        QVERIFY(!s.t.owner.isCwFrmLoaded() || !s.t.owner.cwFrm()->isVisible());
+        QVERIFY(!s.t.owner.isLoaded<CWFrm>() || !s.t.owner.window<CWFrm>()->isVisible());
     }
     const bool throughHook = window == "SpectrumMap" || window == "PacketSpotfrm";
     QCOMPARE(shown, throughHook ? QStringList{window} : QStringList{});
@@ -435,7 +435,7 @@ void TestLoggingWindowMenus::ctrlHotKeysOpenTheKeyers()
 
 void TestLoggingWindowMenus::ctrlKeyLosesNoLaterKey()
 {
-    Station s;
+    TestStation s;
     s.activate();
     QLineEdit* call = s.box("txtCall");
     call->setFocus();
@@ -466,14 +466,14 @@ void TestLoggingWindowMenus::closeBacksUpOnlyAChangedLog()
     QFETCH(int, loaded);
     QFETCH(int, logged);
     QFETCH(int, backups);
-    Station s(loaded, inState);
+    TestStation s(loaded, inState);
     for (int i = 0; i < logged; ++i)
         s.logContact(QStringLiteral("N%1XX").arg(i));
     // The other windows of the run, loaded beside the logging window.
-    s.t.owner.cwFrm()->show();
-    s.t.owner.phoneFrm();
-    s.t.owner.winKey();
-    s.t.owner.form1();
+    s.t.owner.window<CWFrm>()->show();
+    s.t.owner.window<PhoneFrm>();
+    s.t.owner.window<frmWinKey>();
+    s.t.owner.window<Form1>();
     QFile::remove(s.t.stationFile("QSOpref.txt"));
     s.t.fake.dialogs.shown.clear();
 
@@ -484,24 +484,24 @@ void TestLoggingWindowMenus::closeBacksUpOnlyAChangedLog()
     if (backups)
         QCOMPARE(QFile(s.t.owner.DataDir + "/BACKUP/" + s.backups().first()).size(),
                  QFile(s.t.stationFile(LogFileName)).size());
-    QVERIFY(!s.t.owner.isCwFrmLoaded());
-    QVERIFY(!s.t.owner.isPhoneFrmLoaded());
-    QVERIFY(!s.t.owner.isWinKeyLoaded());
-    QVERIFY(!s.t.owner.isForm1Loaded());
+    QVERIFY(!s.t.owner.isLoaded<CWFrm>());
+    QVERIFY(!s.t.owner.isLoaded<PhoneFrm>());
+    QVERIFY(!s.t.owner.isLoaded<frmWinKey>());
+    QVERIFY(!s.t.owner.isLoaded<Form1>());
     QVERIFY(!s.preferencesWritten());   // the clock was stopped
 }
 
 void TestLoggingWindowMenus::closeRefusedWhileSendingCw()
 {
-    Station s;
+    TestStation s;
     s.t.owner.keying.CwSending = 1;
     s.t.owner.keying.CwSendBuffer = "TU 5NN";
-    s.t.owner.cwFrm();
+    s.t.owner.window<CWFrm>();
     QVERIFY(!s.w->close());
     QVERIFY(s.w->isVisible());
     QCOMPARE(s.t.owner.keying.CwSendBuffer, QString());
     QCOMPARE(s.t.exitCode, -1);
-    QVERIFY(s.t.owner.isCwFrmLoaded());
+    QVERIFY(s.t.owner.isLoaded<CWFrm>());
 
     // The send loop ends on the empty buffer; the next request closes.
     s.t.owner.keying.CwSending = 0;
@@ -511,7 +511,7 @@ void TestLoggingWindowMenus::closeRefusedWhileSendingCw()
 
 void TestLoggingWindowMenus::closeKeepsTheRunningOperatingTime()
 {
-    Station s;
+    TestStation s;
     s.w->figures().cmdLogOn_Click();
     s.t.fake.clock.advanceMs(90'000);
     s.w->figures().Timer2_Timer();
@@ -524,9 +524,9 @@ void TestLoggingWindowMenus::closeKeepsTheRunningOperatingTime()
 
 void TestLoggingWindowMenus::exitSavesTheOperatingTimeOnly()
 {
-    Station s;
+    TestStation s;
     s.logContact("N1XX");
-    s.t.owner.cwFrm();
+    s.t.owner.window<CWFrm>();
     s.t.owner.keying.CwSending = 1;   // not waited for
     s.w->figures().cmdLogOn_Click();
     s.t.fake.clock.advanceMs(60'000);
@@ -538,10 +538,10 @@ void TestLoggingWindowMenus::exitSavesTheOperatingTimeOnly()
     QCOMPARE(s.t.owner.prefs.OperatingSeconds, 7260.0f);
     QVERIFY(s.preferencesWritten());
     QVERIFY(s.backups().isEmpty());
-    QVERIFY(s.t.owner.isCwFrmLoaded());   // no window is unloaded
+    QVERIFY(s.t.owner.isLoaded<CWFrm>());   // no window is unloaded
 
     // With the clock stopped, nothing is written.
-    Station quiet;
+    TestStation quiet;
     QFile::remove(quiet.t.stationFile("QSOpref.txt"));
     quiet.item("mnuExit")->trigger();
     QCOMPARE(quiet.t.exitCode, 0);

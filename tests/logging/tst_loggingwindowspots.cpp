@@ -39,7 +39,7 @@ QString recordOf(const QString& spotter, const QString& comment, const QString& 
 
 // A station whose logging window is loaded and shown, with a small prefix
 // table, a fake rig and fake spotting windows.
-struct Station {
+struct TestStation {
     TestOwner t;
     LoggingWindow* w = nullptr;
     QList<float> tuned;          // frequencies the rig was asked for
@@ -49,7 +49,7 @@ struct Station {
     int spectrumShown = 0;
     int reloads = 0;
 
-    explicit Station(bool inState = true)
+    explicit TestStation(bool inState = true)
     {
         t.makeLoggingStation(inState);
         t.owner.prefs.UtcOffsetHours = 5;   // the fake clock's local time is UTC - 5 h
@@ -63,7 +63,7 @@ struct Station {
         t.owner.spotConnectionType = [this] { return connection; };
         t.owner.showPacketSpot = [this] { ++packetSpotShown; };
         t.owner.showSpectrumMap = [this] { ++spectrumShown; };
-        w = inState ? static_cast<LoggingWindow*>(t.owner.infrm()) : t.owner.outfrm();
+        w = inState ? static_cast<LoggingWindow*>(t.owner.window<Infrm>()) : t.owner.window<Outfrm>();
         w->screenArea = [] { return kScreen; };
         w->workArea = [] { return kScreen; };
         w->show();
@@ -76,14 +76,14 @@ struct Station {
 
     void spot(QString call, QString khz, QString record = QString())
     {
-        t.owner.form1()->BandMapSpots(call, khz, record);
+        t.owner.window<Form1>()->BandMapSpots(call, khz, record);
     }
     // The spotting setup closes with Done.
     void done(const char* conn, bool list)
     {
         connection = QString::fromLatin1(conn);
         listChosen = list;
-        t.owner.form1()->PacketResize();
+        t.owner.window<Form1>()->PacketResize();
     }
     void advance(int seconds) { t.fake.clock.utc = t.fake.clock.utc.addSecs(seconds); }
 
@@ -115,7 +115,7 @@ struct Station {
             out << item->text(c);
         return out;
     }
-    bool flag() { return t.owner.form1()->bandMapFlag(); }
+    bool flag() { return t.owner.window<Form1>()->bandMapFlag(); }
     const ControlGeometry& geom(const char* name) const
     {
         return *w->formGeometry().find(QLatin1String(name));
@@ -226,7 +226,7 @@ void TestLoggingWindowSpots::spotsFillStoreListAndBandMap()
     QFETCH(QStringList, scale);
     QFETCH(QStringList, labels);
 
-    Station s(inState);
+    TestStation s(inState);
     s.t.owner.prefs.CurrentBand = band;
     s.done("Telnet", false);   // band map
     for (const QString& spot : spots)
@@ -249,7 +249,7 @@ void TestLoggingWindowSpots::spotsFillStoreListAndBandMap()
 
 void TestLoggingWindowSpots::listColumnsFromTheRecord()
 {
-    Station s;
+    TestStation s;
     const QString record = recordOf("de W3LPL:", "  CQ ZR QSO Party", " ZR", "1234", "K1AB");
     s.spot("K1XYZ", "14025.0", record + "\rDX de N1XX: trailing text");
     s.spot("VE3XY", "7003", "short");
@@ -265,7 +265,7 @@ void TestLoggingWindowSpots::listColumnsFromTheRecord()
 
 void TestLoggingWindowSpots::listKeepsTwoHundredRows()
 {
-    Station s;
+    TestStation s;
     for (int i = 1; i <= 201; ++i)
         s.spot(QStringLiteral("K%1A").arg(i), QString::number(14000 + i % 300));
     QCOMPARE(s.spotList()->topLevelItemCount(), 200);
@@ -277,7 +277,7 @@ void TestLoggingWindowSpots::listKeepsTwoHundredRows()
 
 void TestLoggingWindowSpots::labelsAgeAndPlace()
 {
-    Station s;
+    TestStation s;
     s.done("TNC", false);
     s.spot("K1AB", "14011");   // the oldest spot
     s.advance(1200);
@@ -318,7 +318,7 @@ void TestLoggingWindowSpots::labelsAgeAndPlace()
     };
     for (const Step& st : steps) {
         s.advance(st.advance);
-        s.t.owner.form1()->DisplayBandMapLabels();
+        s.t.owner.window<Form1>()->DisplayBandMapLabels();
         QCOMPARE(s.shownLabels(), st.shown);
         for (int k = 0; k < int(st.colours.size()); ++k)
             QCOMPARE(colour(49 - k), st.colours[k]);
@@ -353,7 +353,7 @@ void TestLoggingWindowSpots::layoutSwitches()
     QFETCH(bool, mapShown);
     QFETCH(bool, flag);
     QFETCH(bool, spotLabelsShown);
-    Station s;
+    TestStation s;
     for (const QString& d : dones)
         s.done(d.section('|', 0, 0).toLatin1().constData(), d.section('|', 1) == "list");
     QCOMPARE(s.spotList()->isVisible(), listShown);
@@ -362,12 +362,12 @@ void TestLoggingWindowSpots::layoutSwitches()
     QCOMPARE(s.w->label("lblFreqSpot_2")->isVisible(), mapShown);
     QCOMPARE(s.spotLabel(17)->isVisible(), spotLabelsShown);
     QCOMPARE(s.flag(), flag);
-    QVERIFY(!s.t.owner.form1()->isVisible());
+    QVERIFY(!s.t.owner.window<Form1>()->isVisible());
 }
 
 void TestLoggingWindowSpots::firstLayoutAndRemoval()
 {
-    Station s(false);
+    TestStation s(false);
     const QList<double> before = verticals(s.w->formGeometry());
     const ControlGeometry dialog = s.geom("lblDialog");
     const ControlGeometry line3 = s.geom("Line3");
@@ -434,7 +434,7 @@ void TestLoggingWindowSpots::firstLayoutAndRemoval()
 
 void TestLoggingWindowSpots::bandMapFollowsBandChange()
 {
-    Station s;
+    TestStation s;
     s.done("Telnet", false);
     s.spot("K1AB", "7010");
     s.spot("W2CD", "14020");
@@ -452,7 +452,7 @@ void TestLoggingWindowSpots::bandMapFollowsBandChange()
 
 void TestLoggingWindowSpots::rightClickTunesAndTabsOn()
 {
-    Station s;
+    TestStation s;
     s.done("Telnet", false);
     s.spot("ZR1ABC", "14025");
     s.w->activateWindow();
@@ -469,7 +469,7 @@ void TestLoggingWindowSpots::rightClickTunesAndTabsOn()
 
 void TestLoggingWindowSpots::leftClickRemovesTheSpot()
 {
-    Station s;
+    TestStation s;
     s.done("Telnet", false);
     s.spot("K1AB", "14011");
     s.spot("W2CD", "14029");
@@ -484,7 +484,7 @@ void TestLoggingWindowSpots::leftClickRemovesTheSpot()
 
 void TestLoggingWindowSpots::hoverShowsTheTooltip()
 {
-    Station s;
+    TestStation s;
     s.done("Telnet", false);
     s.spot("ZR1ABC", "14025");
     QLabel* l = s.spotLabel(49);
@@ -496,7 +496,7 @@ void TestLoggingWindowSpots::hoverShowsTheTooltip()
 
 void TestLoggingWindowSpots::listClickTunesOnlyWithRig()
 {
-    Station s;
+    TestStation s;
     s.done("Telnet", true);
     s.spot("K1AB", "14011");
     s.spot("W2CD", "7029.5");
@@ -518,7 +518,7 @@ void TestLoggingWindowSpots::listClickTunesOnlyWithRig()
 
 void TestLoggingWindowSpots::doubleClicksOpenTheSpectrumMap()
 {
-    Station s;
+    TestStation s;
     s.done("Telnet", true);
     s.spot("K1AB", "14011");
     QTreeWidget* list = s.spotList();
@@ -548,7 +548,7 @@ void TestLoggingWindowSpots::clickAfterSpectrumMapCloses()
 {
     // The spectrum map is modal: the release that ends a double click goes
     // to it, never to the list or the band map. The next click still counts.
-    Station s;
+    TestStation s;
     s.done("Telnet", true);
     s.spot("K1AB", "14011");
     s.spot("W2CD", "14029");
@@ -569,7 +569,7 @@ void TestLoggingWindowSpots::clickAfterSpectrumMapCloses()
 
 void TestLoggingWindowSpots::redrawnOnActivationAndOnTheSpectrumMap()
 {
-    Station s;
+    TestStation s;
     bool spectrumShown = false;
     int spectrumRedraws = 0;
     s.t.owner.spectrumMapVisible = [&] { return spectrumShown; };
@@ -646,7 +646,7 @@ void TestLoggingWindowSpots::rigBandAndMode()
     QFETCH(QString, frequencyText);
     QFETCH(int, reloads);
 
-    Station s(inState);
+    TestStation s(inState);
     s.t.owner.prefs.CurrentBand = band;
     s.w->figures().selectBand(band);   // the operator's pick
     s.reloads = 0;
@@ -654,8 +654,8 @@ void TestLoggingWindowSpots::rigBandAndMode()
 
     float value = mhz;
     QString mode = rigMode;
-    s.t.owner.form1()->BandFreqConversion(value);
-    s.t.owner.form1()->ModeSelection(mode);
+    s.t.owner.window<Form1>()->BandFreqConversion(value);
+    s.t.owner.window<Form1>()->ModeSelection(mode);
     QCOMPARE(value, mhz);       // the caller's values stay
     QCOMPARE(mode, rigMode);
 

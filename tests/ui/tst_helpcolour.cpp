@@ -30,7 +30,7 @@ void TestHelpColour::helpPageShowsTheFile()
 {
     TestOwner t;
     t.writeStationFile("ReadSQSO.txt", "Line one\r\nLine \xe9two\r\n\r\nEnd\r\n");
-    Form5* page = t.owner.helpPage();
+    Form5* page = t.owner.window<Form5>();
     QCOMPARE(page->windowTitle(), QString("Help Page"));
     auto* text = page->findChild<QPlainTextEdit*>("Text1");
     QVERIFY(text);
@@ -40,7 +40,7 @@ void TestHelpColour::helpPageShowsTheFile()
     // The shipped help text fills the page; "Close" hides it.
     TestOwner s;
     s.copyData({"ReadSQSO.txt"});
-    Form5* shippedPage = s.owner.helpPage();
+    Form5* shippedPage = s.owner.window<Form5>();
     shippedPage->show();
     QVERIFY(shippedPage->findChild<QPlainTextEdit*>("Text1")->toPlainText().startsWith(
         "ZR State QSO Party"));
@@ -51,7 +51,7 @@ void TestHelpColour::helpPageShowsTheFile()
 void TestHelpColour::helpPageWithoutFileIsEmpty()
 {
     TestOwner t;
-    Form5* page = t.owner.helpPage();
+    Form5* page = t.owner.window<Form5>();
     QCOMPARE(page->findChild<QPlainTextEdit*>("Text1")->toPlainText(), QString());
     QVERIFY(t.fake.dialogs.shown.isEmpty());
 }
@@ -60,9 +60,9 @@ void TestHelpColour::helpPageReadsAfreshEachOpening()
 {
     TestOwner t;
     t.writeStationFile("ReadSQSO.txt", "first\r\n");
-    t.owner.unload(t.owner.helpPage());
+    t.owner.unload(t.owner.window<Form5>());
     t.writeStationFile("ReadSQSO.txt", "second\r\n");
-    QCOMPARE(t.owner.helpPage()->findChild<QPlainTextEdit*>("Text1")->toPlainText(),
+    QCOMPARE(t.owner.window<Form5>()->findChild<QPlainTextEdit*>("Text1")->toPlainText(),
              QString("second\n"));
 }
 
@@ -72,7 +72,7 @@ void TestHelpColour::helpPageScaledAndCentred()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const double wr = screen.width() / 640.0;
     const double hr = screen.height() / 480.0;
-    Form5* page = t.owner.helpPage();
+    Form5* page = t.owner.window<Form5>();
     QCOMPARE(page->width(), qRound(515 * wr));
     QCOMPARE(page->height(), qRound(400 * hr));
     QCOMPARE(page->y(), screen.y() + (screen.height() - page->height()) / 2);
@@ -87,7 +87,7 @@ void TestHelpColour::colourDialogShowsCurrentColours()
     TestOwner t;
     t.owner.prefs.WorkedColor = 0x0000FF;      // red
     t.owner.prefs.RemainingColor = 0x800000;   // dark blue
-    Form6* dlg = t.owner.colourDialog();
+    Form6* dlg = t.owner.window<Form6>();
     QCOMPARE(dlg->windowTitle(), QString(" Modify Multiplier Color Selections"));
     QCOMPARE(dlg->findChild<QLabel*>("Label1")->palette().color(QPalette::WindowText),
              QColor(255, 0, 0));
@@ -113,7 +113,7 @@ void TestHelpColour::colourButtons()
     TestOwner t;
     t.owner.prefs.WorkedColor = 0x00FFFF;
     t.owner.prefs.RemainingColor = 0x00FF00;
-    Form6* dlg = t.owner.colourDialog();
+    Form6* dlg = t.owner.window<Form6>();
     t.fake.dialogs.colorAnswers.enqueue(cancelled ? std::nullopt
                                                   : std::optional<std::uint32_t>(0xFF8040));
     dlg->findChild<QPushButton*>(button)->click();
@@ -135,7 +135,7 @@ void TestHelpColour::colourButtons()
 void TestHelpColour::doneHidesWithoutSaving()
 {
     TestOwner t;
-    Form6* dlg = t.owner.colourDialog();
+    Form6* dlg = t.owner.window<Form6>();
     dlg->show();
     dlg->findChild<QPushButton*>("Command6")->click();
     QVERIFY(!dlg->isVisible());

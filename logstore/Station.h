@@ -1,0 +1,47 @@
+#pragma once
+// The run's shared data: the machine's seams, the folders, the log, the
+// preferences, the reference tables and the shared XML preferences. The log
+// store, preference and table operations and the window helpers take this,
+// never the object that creates the windows.
+
+#include "logstore/LogStore.h"
+#include "logstore/Preferences.h"
+#include "logstore/RefTables.h"
+#include "logstore/SharedPrefsXml.h"
+#include "platform/Platform.h"
+
+#include <QString>
+#include <functional>
+
+namespace zr {
+
+struct Station {
+    explicit Station(Platform p);
+
+    Platform platform;
+
+    // Folders and start-up values.
+    QString WorkDir;        // the current folder at start-up; bare file names live here
+    QString WorkDrive;      // empty on this system
+    QString DataDir;        // <documents>/Corvane Software/Kerrowan
+    QString SharedDir;      // <documents>/Corvane Software/Shared
+    QString AppVersion = QStringLiteral("1.6");
+
+    LogStore log;
+    Preferences prefs;
+    CountyTable counties;
+    PrefixTable prefixes;
+    StateRefTable states;
+    SharedPrefsXml sharedPrefs;   // "SharedUserPreferences.xml", loaded at start-up
+
+    // A bare file name in the working folder.
+    QString workFile(const QString& name) const;
+    // Makes the working folder current again (before file operations).
+    void makeWorkDirCurrent();
+
+    // Ends the program at once, running no window's unload step. The real
+    // program exits; tests replace it to record the call.
+    std::function<void(int)> exitProgram;
+};
+
+} // namespace zr
