@@ -1,8 +1,25 @@
 #include "app/Owner.h"
 
+#include "spotting/PacketSpotfrm.h"
+
 namespace zr {
 
-Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p) {}
+Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
+{
+    // The spotting window answers once it is loaded; asking loads it.
+    showPacketSpot = [this] {
+        PacketSpotfrm* w = window<PacketSpotfrm>();
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+    spotListChosen = [this] { return window<PacketSpotfrm>()->listChosen(); };
+    spotConnectionType = [this] {
+        const QString type = window<PacketSpotfrm>()->listText();
+        return type.isEmpty() ? SpotNone : type;
+    };
+}
 
 Owner::~Owner()
 {

@@ -9,6 +9,7 @@
 #include "logging/ArchiveRestore.h"
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
+#include "spotting/PacketSpotfrm.h"
 #include "ui/Form5.h"
 #include "ui/Form6.h"
 
@@ -213,6 +214,8 @@ void MenuCommands::Form_Unload()
         owner_.unload(owner_.window<CWFrm>());
     if (owner_.isLoaded<BlindFrm>())
         owner_.unload(owner_.window<BlindFrm>());
+    if (owner_.isLoaded<PacketSpotfrm>())
+        owner_.unload(owner_.window<PacketSpotfrm>());
     if (owner_.isLoaded<Form1>())
         owner_.unload(owner_.window<Form1>());
     if (owner_.isLoaded<frmWinKey>())

@@ -9,6 +9,7 @@
 #include "spotting/TncLink.h"
 #include "ui/ResizeForm.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -25,10 +26,13 @@ void setOption(QRadioButton* b, bool on)
 {
     if (b->isChecked() == on)
         return;
-    const bool exclusive = b->autoExclusive();
+    if (on) {
+        b->setChecked(true);
+        return;
+    }
     b->setAutoExclusive(false);
-    b->setChecked(on);
-    b->setAutoExclusive(exclusive);
+    b->setChecked(false);
+    b->setAutoExclusive(true);
 }
 
 void enable(std::initializer_list<QWidget*> widgets, bool on)
@@ -70,7 +74,8 @@ PacketSpotfrm::PacketSpotfrm(Owner& owner, QWidget* parent)
     for (QLineEdit* box : {ui->txtHex, ui->txtTelnetHost, ui->txtTelnetPort})
         box->setValidator(noQuote);
 
-    connect(ui->List1, &QListWidget::currentRowChanged, this, &PacketSpotfrm::List1_Click);
+    // A choice is a selection: the list taking the focus chooses nothing.
+    connect(ui->List1, &QListWidget::itemSelectionChanged, this, &PacketSpotfrm::List1_Click);
     for (QRadioButton* b : portButtons())
         connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) optionClicked(); });
     for (QRadioButton* b : {ui->optBaud12, ui->optBaud24, ui->optBaud48, ui->optBaud96,
@@ -87,6 +92,7 @@ PacketSpotfrm::PacketSpotfrm(Owner& owner, QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, &PacketSpotfrm::Timer1_Timer);
 
     // Every key passes the window first.
+    installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 
@@ -111,8 +117,8 @@ const Platform& PacketSpotfrm::platform() const { return owner_.platform; }
 
 QString PacketSpotfrm::listText() const
 {
-    const QListWidgetItem* item = ui->List1->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    const QList<QListWidgetItem*> chosen = ui->List1->selectedItems();
+    return chosen.isEmpty() ? QString() : chosen.first()->text();
 }
 
 bool PacketSpotfrm::listChosen() const { return ui->OptList->isChecked(); }
@@ -411,9 +417,9 @@ void PacketSpotfrm::cmdDone_Click()
 {
     if (ui->Label4->isHidden() && !isType(SpotNone))
         Command1_Click();
-    owner_.form1()->SavePref();
+    owner_.window<Form1>()->SavePref();
     SaveSpotSettings();
-    owner_.form1()->PacketResize();
+    owner_.window<Form1>()->PacketResize();
     hide();
 }
 
@@ -425,7 +431,7 @@ void PacketSpotfrm::ForwardSpot(const QString& freq, const QString& call, const 
     QString c = call;
     QString f = freq;
     QString record = DxSpotLine::parse(line).record;
-    owner_.form1()->BandMapSpots(c, f, record);
+    owner_.window<Form1>()->BandMapSpots(c, f, record);
 }
 
 void PacketSpotfrm::setTimerOn(bool on)
@@ -447,7 +453,7 @@ void PacketSpotfrm::Timer1_Timer()
     LabelUpdateTimeCounter += 1;
     if (LabelUpdateTimeCounter > 360) {
         LabelUpdateTimeCounter = 0;
-        Form1* f = owner_.form1();
+        Form1* f = owner_.window<Form1>();
         if (f->bandMapFlag())
             f->DisplayBandMapLabels();
     }
@@ -499,8 +505,6 @@ bool PacketSpotfrm::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
         Form_Activate();
-    if (e->type() == QEvent::KeyPress && previewKey(static_cast<QKeyEvent*>(e)))
-        return true;
     return QWidget::event(e);
 }
 
@@ -517,21 +521,16 @@ bool PacketSpotfrm::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
-        if (previewKey(key))
+        // A key reaches the window once, at the control that has the focus;
+        // a key that control leaves is not previewed again on its way up.
+        QWidget* focus = QApplication::focusWidget();
+        const bool atFocus = focus && isAncestorOf(focus) ? watched == focus : watched == this;
+        if (atFocus && Form_KeyDown(key))
             return true;
         if (watched == ui->txtSent && txtSent_KeyPress(key))
             return true;
     }
     return QWidget::eventFilter(watched, e);
-}
-
-bool PacketSpotfrm::previewKey(QKeyEvent* key)
-{
-    // A key a control leaves goes on to the window: it is previewed once.
-    if (key == previewed_)
-        return false;
-    previewed_ = key;
-    return Form_KeyDown(key);
 }
 
 bool PacketSpotfrm::Form_KeyDown(QKeyEvent* key)

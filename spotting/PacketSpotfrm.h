@@ -36,6 +36,7 @@ public:
 
     void Command1_Click();   // Open Port
     void Command2_Click();   // Close Port
+    void Timer1_Timer();     // one tick of the 333 ms timer
 
     // Ticks since the last spot was handed to the logging window.
     float LabelUpdateTimeCounter = 0;
@@ -73,8 +74,6 @@ private:
     void optionClicked();
     void Command3_Click();   // Spot Last
     void cmdDone_Click();
-    void Timer1_Timer();
-    bool previewKey(QKeyEvent* key);
     bool Form_KeyDown(QKeyEvent* key);
     bool txtSent_KeyPress(QKeyEvent* key);
     void Form_Activate();
@@ -88,7 +87,6 @@ private:
     QString SpotSource;
     int LoadingOptions = 0;
     int convToHex_ = 0;
-    const QKeyEvent* previewed_ = nullptr;
     zr::TerminalPane pane_;
     QTimer Timer1;
     std::unique_ptr<zr::TncLink> tnc_;

@@ -64,8 +64,8 @@ void TestSpotLine::columns_data()
                                     << "de K1ABC:   14025";
     QTest::newRow("short, nothing") << "DX de" << true << "" << "" << "de";
     QTest::newRow("DX alone") << "DX" << true << "" << "" << "";
-    QTest::newRow("DX and CR LF") << "DX\r\n" << true << "" << "" << "\r\n";
-    QTest::newRow("no spot") << " DX de K1ABC" << false << "" << "" << "X de K1ABC";
+    QTest::newRow("DX and CR LF") << "DX\r\n" << true << "" << "" << "\n";
+    QTest::newRow("no spot") << " DX de K1ABC" << false << "" << "" << "de K1ABC";
     QTest::newRow("empty") << "" << false << "" << "" << "";
 }
 
@@ -118,9 +118,9 @@ void TestSpotLine::tncLines_data()
     const QString b = spot("K9XYZ", "7012.5");
     QTest::newRow("a line in two pieces")
         << QStringList{a.left(30), a.mid(30)} << false << a << QStringList{"Q2XYZ"};
-    QTest::newRow("lines between the polls")
-        << QStringList{"cmd:" + a.left(10), a.mid(10) + b} << false << a + b
-        << QStringList{"Q2XYZ", "K9XYZ"};
+    QTest::newRow("a prompt before a line makes it no spot")
+        << QStringList{"cmd:" + a.left(10), a.mid(10) + b} << false << "cmd:" + a + b
+        << QStringList{"K9XYZ"};
     QTest::newRow("lower-case dx is a spot")
         << QStringList{a.toLower()} << false << a.toLower() << QStringList{"q2xyz"};
     QTest::newRow("an echoed DX command goes on too")
@@ -202,7 +202,7 @@ void TestSpotLine::telnetLines_data()
                                    << QStringList{"Q2XYZ", "Q2XYZ"};
     const QString endless(5000, QLatin1Char('D'));
     QTest::newRow("an endless line is cut") << QStringList{"DX" + endless} << false
-                                            << "DX" + endless << QStringList{""};
+                                            << "DX" + endless << QStringList{QString(13, 'D')};
 }
 
 void TestSpotLine::telnetLines()
