@@ -3,6 +3,7 @@
 // reaches the clock, dialogs, beeper, settings store and environment through
 // these interfaces, so tests can drive them with the fakes in platform/fake.
 
+#include "platform/SerialPort.h"
 #include "platform/TcpSocket.h"
 #include "platform/WavePlayer.h"
 
@@ -94,6 +95,7 @@ struct Platform {
     SettingsStore* settings = nullptr;
     Environment* env = nullptr;
     Audio* audio = nullptr;   // wave players; none: nothing is played
+    SerialPorts* serialPorts = nullptr;   // none: no port opens
     SocketFactory* sockets = nullptr;   // TCP connections; none: nothing connects
 };
 

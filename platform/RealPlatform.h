@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Platform.h"
+#include "platform/QtSerialPort.h"
 #include "platform/QtTcpSocket.h"
 #include "platform/QtWavePlayer.h"
 #include <QElapsedTimer>
@@ -63,8 +64,12 @@ struct RealPlatform {
     RealSettingsStore settings;
     RealEnvironment env;
     QtAudio audio;
+    QtSerialPorts serialPorts{&settings};
     QtSocketFactory sockets;
-    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio, &sockets}; }
+    Platform platform()
+    {
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &sockets};
+    }
 };
 
 } // namespace zr

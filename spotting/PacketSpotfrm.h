@@ -61,6 +61,7 @@ private:
     bool timerOn() const override { return Timer1.isActive(); }
     void setListening(bool on) override;
     QWidget* window() override { return this; }
+    void showModalUntilHidden() override;
 
     void LoadSpotSettings();
     void SaveSpotSettings();
@@ -77,7 +78,6 @@ private:
     bool Form_KeyDown(QKeyEvent* key);
     bool txtSent_KeyPress(QKeyEvent* key);
     void Form_Activate();
-    void showModalUntilHidden();
     void renderPane(const QString& appended, bool reset);
     bool isType(const QString& name) const;
     QList<QRadioButton*> portButtons() const;

@@ -34,6 +34,8 @@ public:
     virtual void setListening(bool on) = 0;
     // The window, as parent of message boxes.
     virtual QWidget* window() = 0;
+    // Shows the window modally; returns once it is hidden again.
+    virtual void showModalUntilHidden() = 0;
 };
 
 class SpotLink {

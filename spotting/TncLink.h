@@ -49,7 +49,7 @@ private:
     void failed();
 
     SpotLinkHost& host_;
-    // PORT
+    std::unique_ptr<SerialPort> port_;
 };
 
 } // namespace zr

@@ -2,6 +2,7 @@
 // Scriptable stand-ins for the machine, one set per test.
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeSerialPort.h"
 #include "platform/fake/FakeTcpSocket.h"
 
 #include <QMap>
@@ -108,8 +109,12 @@ struct FakePlatform {
     FakeSettingsStore settings;
     FakeEnvironment env;
     FakeAudio audio{clock};
+    FakeSerialPorts serialPorts{&clock};
     FakeSocketFactory sockets;
-    Platform platform() { return {&clock, &dialogs, &beeper, &settings, &env, &audio, &sockets}; }
+    Platform platform()
+    {
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &sockets};
+    }
 };
 
 } // namespace zr
