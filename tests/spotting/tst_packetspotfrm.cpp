@@ -41,6 +41,8 @@ private Q_SLOTS:
     void spotLast();
     void telnetOnAScriptedSocket();
     void telnetFailureAndPeerClose();
+    void tncOnAScriptedPort();
+    void tncPortInUse();
     void idleBandMapRedrawnEvery361Ticks();
     void unloadedByTheLoggingWindow();
 };
@@ -294,6 +296,58 @@ void TestPacketSpotfrm::telnetFailureAndPeerClose()
     s.sendLine("K0ZZ");
     QVERIFY(s.listening());
     QCOMPARE(sock->calls.filter("connect").size(), 3);
+}
+
+void TestPacketSpotfrm::tncOnAScriptedPort()
+{
+    SpotStation s;
+    s.shown();
+    s.choose(SpotTnc);
+    QTest::mouseClick(s.child<QRadioButton>("optComm_2"), Qt::LeftButton);
+    QTest::mouseClick(s.child<QRadioButton>("optPowerDTR"), Qt::LeftButton);
+    QTest::mouseClick(s.child<QRadioButton>("Option4"), Qt::LeftButton);
+    s.click("Command1");
+    const auto peer = s.t.fake.serialPorts.peer(3);
+    QVERIFY(peer->open);
+    QCOMPARE(peer->settings, QStringLiteral("9600,N,8,1"));
+    QCOMPARE(peer->handshake, SerialHandshake::RtsCtsXonXoff);
+    QVERIFY(peer->dtr);
+    QCOMPARE(s.pane(), QStringLiteral("** Attempting to Open Port **\r\n\r\n"
+                                      "** TNC Serial Port Open **\r\n\r\n"));
+    QVERIFY(s.listening());
+
+    // A line in two pieces is shown once, complete, on the second tick.
+    const QString line = spotLine("Q2XYZ");
+    peer->input = line.left(30).toLatin1();
+    s.window()->Timer1_Timer();
+    QVERIFY(!s.pane().contains("Q2XYZ"));
+    // Close and reopen keep the unfinished line.
+    s.click("Command2");
+    QVERIFY(!peer->open);
+    s.click("Command1");
+    peer->input = line.mid(30).toLatin1();
+    s.window()->Timer1_Timer();
+    QVERIFY(s.pane().endsWith(line));
+    QCOMPARE(s.t.owner.spots.SpotCalls[49], QStringLiteral("Q2XYZ"));
+
+    s.sendLine("CONNECT KB1XX");
+    QTest::keyClick(s.child<QLineEdit>("txtSent"), Qt::Key_Escape);
+    QCOMPARE(peer->written, QByteArray("CONNECT KB1XX\r\x03"));
+}
+
+void TestPacketSpotfrm::tncPortInUse()
+{
+    SpotStation s;
+    s.shown();
+    s.choose(SpotTnc);
+    s.t.fake.serialPorts.peer(1)->openError = QStringLiteral("Permission error while locking the device");
+    s.click("Command1");
+    QCOMPARE(s.pane(), QStringLiteral("** Attempting to Open Port **\r\n\r\n"
+                                      "** Unable to open TNC Serial Port **\r\n\r\n\r\n\r\n"
+                                      "** Port Closed **"));
+    QCOMPARE(s.t.fake.dialogs.titles(), QStringList{"Invalid Comm Settings."});
+    QCOMPARE(s.t.fake.beeper.count, 1);
+    QVERIFY(!s.listening());
 }
 
 void TestPacketSpotfrm::idleBandMapRedrawnEvery361Ticks()
