@@ -50,69 +50,38 @@ int readSpotSettings(const QByteArray& data, SpotSettings& s)
 {
     SeqReader r(data);
     int n = 0;
-    auto item = [&r]() { return r.next(); };
-    QString* texts[] = {&s.TncBaud, &s.TncParity, &s.TncDataBits, &s.TncStopBits};
-    for (QString* t : texts) {
-        const auto i = item();
+    auto text = [&](QString& out) {
+        const auto i = r.next();
         if (!i)
-            return n;
-        *t = i->text;
+            return false;
+        out = i->text;
         ++n;
-    }
-    auto i = item();
-    if (!i)
-        return n;
-    const auto port = byteInRange(*i, 0, 10);
-    if (!port)
-        return n;
-    s.TncPort = *port;
-    ++n;
-    for (QString* t : {&s.TncPower, &s.SpotSource}) {
-        i = item();
-        if (!i)
-            return n;
-        *t = i->text;
+        return true;
+    };
+    auto number = [&](int lo, int hi, int& out) {
+        const auto i = r.next();
+        const auto v = i ? byteInRange(*i, lo, hi) : std::nullopt;
+        if (!v)
+            return false;
+        out = *v;
         ++n;
-    }
-    i = item();
-    if (!i)
-        return n;
-    const auto hex = byteInRange(*i, 0, 1);
-    if (!hex)
-        return n;
-    s.convToHex = *hex;
-    ++n;
-    i = item();
-    if (!i)
-        return n;
-    const auto hs = byteInRange(*i, 0, 4);
-    if (!hs)
-        return n;
-    s.TncHandshake = *hs;
-    ++n;
-    i = item();
-    if (!i)
-        return n;
-    const auto dx = byteInRange(*i, 0, 1);
-    if (!dx)
-        return n;
-    s.dxOnly = *dx;
-    ++n;
-    i = item();
-    if (!i)
-        return n;
-    const auto list = booleanValue(*i);
-    if (!list)
-        return n;
-    s.listChosen = *list;
-    ++n;
-    for (QString* t : {&s.hex, &s.telnetPort, &s.telnetHost}) {
-        i = item();
-        if (!i)
-            return n;
-        *t = i->text;
+        return true;
+    };
+    auto boolean = [&](bool& out) {
+        const auto i = r.next();
+        const auto v = i ? booleanValue(*i) : std::nullopt;
+        if (!v)
+            return false;
+        out = *v;
         ++n;
-    }
+        return true;
+    };
+    // Each reader counts what it read; the first fault ends the reading.
+    (void)(text(s.TncBaud) && text(s.TncParity) && text(s.TncDataBits) && text(s.TncStopBits)
+           && number(0, 10, s.TncPort) && text(s.TncPower) && text(s.SpotSource)
+           && number(0, 1, s.convToHex) && number(0, 4, s.TncHandshake)
+           && number(0, 1, s.dxOnly) && boolean(s.listChosen) && text(s.hex)
+           && text(s.telnetPort) && text(s.telnetHost));
     return n;
 }
 
