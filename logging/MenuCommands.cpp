@@ -146,6 +146,7 @@ void MenuCommands::mnuRestore_Click()
         dialogs.message(window_, r.error, QStringLiteral("Error Restoring Log"));
         return;
     }
+    owner_.log.changedThisRun = true;
     if (reloadAndRefresh)
         reloadAndRefresh();
 }
