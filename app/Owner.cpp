@@ -2,6 +2,7 @@
 
 #include "logging/LoggingWindow.h"
 #include "rig/RigControlfrm.h"
+#include "spotting/PacketSpotfrm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,19 @@ namespace zr {
 Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
 {
     startRigControl = [this] { window<RigControlfrm>()->Command1_Click(); };
+    // The spotting window answers once it is loaded; asking loads it.
+    showPacketSpot = [this] {
+        PacketSpotfrm* w = window<PacketSpotfrm>();
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+    spotListChosen = [this] { return window<PacketSpotfrm>()->listChosen(); };
+    spotConnectionType = [this] {
+        const QString type = window<PacketSpotfrm>()->listText();
+        return type.isEmpty() ? SpotNone : type;
+    };
     wireKeyerToLogging();
 }
 

@@ -15,6 +15,7 @@
 #include "reports/LogExports.h"
 #include "reports/WICabrilloOut.h"
 #include "reports/frmCountyList.h"
+#include "spotting/PacketSpotfrm.h"
 #include "ui/Form5.h"
 #include "ui/Form6.h"
 
@@ -275,6 +276,8 @@ void MenuCommands::Form_Unload()
         owner_.unload(owner_.window<CWFrm>());
     if (owner_.isLoaded<BlindFrm>())
         owner_.unload(owner_.window<BlindFrm>());
+    if (owner_.isLoaded<PacketSpotfrm>())
+        owner_.unload(owner_.window<PacketSpotfrm>());
     if (owner_.isLoaded<RigControlfrm>())
         owner_.unload(owner_.window<RigControlfrm>());
     if (owner_.isLoaded<Form1>())

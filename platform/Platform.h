@@ -5,6 +5,7 @@
 
 #include "platform/KeyLine.h"
 #include "platform/SerialPort.h"
+#include "platform/TcpSocket.h"
 #include "platform/WavePlayer.h"
 
 #include <QDateTime>
@@ -107,6 +108,7 @@ struct Platform {
     Audio* audio = nullptr;   // wave players; none: nothing is played
     SerialPorts* serialPorts = nullptr;   // none: no port opens
     KeyLinePorts* keyLines = nullptr;   // keying lines; none: nothing is keyed
+    SocketFactory* sockets = nullptr;   // TCP connections; none: nothing connects
 };
 
 } // namespace zr

@@ -1,5 +1,7 @@
 #include "platform/QtSerialPort.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sys/ioctl.h>
 #include <termios.h>
 
@@ -82,6 +84,16 @@ bool QtSerialPort::open(QString* error)
         || !port_.setStopBits(stopBitsOf(settings_.stopBitsTimesTwo))
         || !port_.setFlowControl(flowOf(handshake_)))
         return fail(QStringLiteral("%1: %2").arg(device, port_.errorString()));
+    // RTS/CTS with XON/XOFF as well: Qt offers one or the other, the
+    // terminal settings take both.
+    if (handshake_ == SerialHandshake::RtsCtsXonXoff) {
+        termios t{};
+        if (::tcgetattr(port_.handle(), &t) != 0)
+            return fail(QStringLiteral("%1: %2").arg(device, QString::fromLocal8Bit(strerror(errno))));
+        t.c_iflag |= IXON | IXOFF;
+        if (::tcsetattr(port_.handle(), TCSANOW, &t) != 0)
+            return fail(QStringLiteral("%1: %2").arg(device, QString::fromLocal8Bit(strerror(errno))));
+    }
     port_.clear();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Platform.h"
 #include "platform/QtSerialPort.h"
+#include "platform/QtTcpSocket.h"
 #include "platform/QtWavePlayer.h"
 #include "platform/RealKeyLines.h"
 #include <QElapsedTimer>
@@ -67,9 +68,11 @@ struct RealPlatform {
     QtAudio audio;
     QtSerialPorts serialPorts{&settings};
     RealKeyLinePorts keyLines{&serialPorts};
+    QtSocketFactory sockets;
     Platform platform()
     {
-        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines};
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines,
+                &sockets};
     }
 };
 

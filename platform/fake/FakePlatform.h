@@ -3,6 +3,7 @@
 
 #include "platform/Platform.h"
 #include "platform/fake/FakeSerialPort.h"
+#include "platform/fake/FakeTcpSocket.h"
 
 #include <QMap>
 #include <QQueue>
@@ -137,9 +138,11 @@ struct FakePlatform {
     FakeAudio audio{clock};
     FakeSerialPorts serialPorts{&clock};
     FakeKeyLinePorts keyLines{clock};
+    FakeSocketFactory sockets;
     Platform platform()
     {
-        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines};
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines,
+                &sockets};
     }
 };
 

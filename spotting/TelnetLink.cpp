@@ -1,0 +1,89 @@
+#include "spotting/TelnetLink.h"
+
+#include "platform/Platform.h"
+#include "spotting/SpotSettings.h"
+
+namespace zr {
+
+namespace {
+const QString Crlf2 = QStringLiteral("\r\n\r\n");
+}
+
+TelnetLink::TelnetLink(SpotLinkHost& host) : host_(host)
+{
+    if (SocketFactory* f = host_.platform().sockets)
+        socket_ = f->create();
+    if (!socket_)
+        return;
+    QObject::connect(socket_.get(), &TcpSocket::dataArrived, [this] { dataArrival(); });
+    QObject::connect(socket_.get(), &TcpSocket::failed, [this](int n) { error(n); });
+    QObject::connect(socket_.get(), &TcpSocket::closedByPeer, [this] { peerClosed(); });
+}
+
+TelnetLink::~TelnetLink() = default;
+
+bool TelnetLink::connected() const { return socket_ && socket_->isConnected(); }
+
+void TelnetLink::open()
+{
+    if (!socket_)
+        return;
+    socket_->close();
+    // A port that is no whole number from 1 to 65535 connects nothing.
+    const auto port = telnetPortNumber(portText);
+    if (!port)
+        return;
+    lines_.clear();
+    socket_->connectToHost(host, *port);
+    host_.pane().replace(QStringLiteral("Attempting connection to: ") + host + QLatin1Char(':')
+                         + QString::number(*port) + Crlf2);
+    // The timer's ticks do nothing for this link but the band-map refresh.
+    host_.setTimerOn(true);
+}
+
+void TelnetLink::send(const QString& line)
+{
+    if (connected()) {
+        socket_->send((line + QStringLiteral("\r\n")).toLatin1());
+        return;
+    }
+    host_.pane().append(QStringLiteral(
+                            "**  Connection not yet established.  Please wait a moment and try again.")
+                        + Crlf2);
+    host_.pane().trim();
+}
+
+void TelnetLink::close()
+{
+    if (socket_)
+        socket_->close();
+}
+
+void TelnetLink::dataArrival()
+{
+    const QString block = QString::fromLatin1(socket_->takeAll());
+    lines_.receive(block, host_.pane(), host_.dxOnly(),
+                   [this](const QString& freq, const QString& call, const QString& line) {
+                       host_.ForwardSpot(freq, call, line);
+                   });
+}
+
+void TelnetLink::error(int number)
+{
+    const QString text = socketErrorText(number);
+    socket_->close();
+    host_.pane().append(text);
+    host_.closePort();
+    host_.pane().trim();
+    if (Beeper* b = host_.platform().beeper)
+        b->beep();
+}
+
+void TelnetLink::peerClosed()
+{
+    // The cluster has ended the session: the link closes as Close Port does.
+    socket_->close();
+    host_.closePort();
+}
+
+} // namespace zr

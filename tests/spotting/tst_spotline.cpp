@@ -1,0 +1,307 @@
+// The spot line's columns, the terminal pane, the cutting of the TNC and
+// Telnet streams into lines, and the settings file "PackSpot.txt".
+
+#include "spotting/SpotLine.h"
+#include "spotting/SpotSettings.h"
+
+#include <QtTest>
+
+using namespace zr;
+
+namespace {
+
+// A spot line laid out in its columns: frequency in 16-24, call in 27-39.
+QString spot(const QString& call, const QString& khz = QStringLiteral("14025.0"),
+             const QString& tail = QStringLiteral("CQ up 2      1830Z\r\n"))
+{
+    return QStringLiteral("DX de K1ABC:   ") + khz.rightJustified(9) + QStringLiteral("  ")
+           + call.leftJustified(13) + tail;
+}
+
+struct Forwarded {
+    QStringList calls, freqs;
+    SpotForward sink()
+    {
+        return [this](const QString& f, const QString& c, const QString&) {
+            calls << c;
+            freqs << f;
+        };
+    }
+};
+
+} // namespace
+
+class TestSpotLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void columns_data();
+    void columns();
+    void paneKeepsItsEnd();
+    void tncLines_data();
+    void tncLines();
+    void tncLineWaitsForItsEnd();
+    void telnetLines_data();
+    void telnetLines();
+    void settingsFile_data();
+    void settingsFile();
+    void settingsWrittenExactly();
+    void boxRules();
+};
+
+void TestSpotLine::columns_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("isSpot");
+    QTest::addColumn<QString>("freq");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("record");
+    const QString full = spot("Q2XYZ");
+    QTest::newRow("spot") << full << true << "14025.0" << "Q2XYZ"
+                          << "de K1ABC:     14025.0  Q2XYZ        CQ up 2      1830Z\r\n";
+    QTest::newRow("lower case dx") << spot("q2xyz").toLower() << true << "14025.0" << "q2xyz"
+                                   << spot("q2xyz").toLower().mid(3);
+    QTest::newRow("short, no call") << "DX de K1ABC:   14025" << true << "14025" << ""
+                                    << "de K1ABC:   14025";
+    QTest::newRow("short, nothing") << "DX de" << true << "" << "" << "de";
+    QTest::newRow("DX alone") << "DX" << true << "" << "" << "";
+    QTest::newRow("DX and CR LF") << "DX\r\n" << true << "" << "" << "\n";
+    QTest::newRow("no spot") << " DX de K1ABC" << false << "" << "" << "de K1ABC";
+    QTest::newRow("empty") << "" << false << "" << "" << "";
+}
+
+void TestSpotLine::columns()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, isSpot);
+    QFETCH(QString, freq);
+    QFETCH(QString, call);
+    QFETCH(QString, record);
+    QCOMPARE(DxSpotLine::isSpot(line), isSpot);
+    const DxSpotLine s = DxSpotLine::parse(line);
+    QCOMPARE(s.freq, freq);
+    QCOMPARE(s.call, call);
+    QCOMPARE(s.record, record);
+}
+
+void TestSpotLine::paneKeepsItsEnd()
+{
+    TerminalPane pane;
+    int resets = 0;
+    pane.changed = [&](const QString&, bool reset) { resets += reset; };
+    const QString head(9999, QLatin1Char('a'));
+    pane.append(head);
+    pane.trim();
+    QCOMPARE(pane.text().size(), 9999);
+    pane.append(QStringLiteral("bc"));   // 10001 characters
+    pane.trim();
+    QCOMPARE(pane.text().size(), 9000);
+    QVERIFY(pane.text().endsWith(QLatin1String("abc")));
+    QCOMPARE(resets, 1);
+
+    // A line is found from the character 800 before the length on, and only
+    // there; letter case does not count.
+    pane.replace(QStringLiteral("xyz") + QString(798, QLatin1Char('.')));   // 801 characters
+    QVERIFY(pane.showsRecently(QStringLiteral("XYZ")));
+    pane.append(QStringLiteral("."));
+    QVERIFY(!pane.showsRecently(QStringLiteral("xyz")));
+    QVERIFY(pane.showsRecently(QStringLiteral("yz")));
+}
+
+void TestSpotLine::tncLines_data()
+{
+    QTest::addColumn<QStringList>("chunks");
+    QTest::addColumn<bool>("dxOnly");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QStringList>("calls");
+
+    const QString a = spot("Q2XYZ");
+    const QString b = spot("K9XYZ", "7012.5");
+    QTest::newRow("a line in two pieces")
+        << QStringList{a.left(30), a.mid(30)} << false << a << QStringList{"Q2XYZ"};
+    QTest::newRow("a prompt before a line makes it no spot")
+        << QStringList{"cmd:" + a.left(10), a.mid(10) + b} << false << "cmd:" + a + b
+        << QStringList{"K9XYZ"};
+    QTest::newRow("lower-case dx is a spot")
+        << QStringList{a.toLower()} << false << a.toLower() << QStringList{"q2xyz"};
+    QTest::newRow("an echoed DX command goes on too")
+        << QStringList{"DX\r\n"} << false << "DX\r\n" << QStringList{""};
+    QTest::newRow("a repeat in the pane's end is dropped")
+        << QStringList{a, b, a.toLower()} << false << a + b << QStringList{"Q2XYZ", "K9XYZ"};
+    const QString filler = QString(70, QLatin1Char('-')) + "\r\n";
+    QStringList far{a};
+    QString shown = a;
+    for (int i = 0; i < 12; ++i) {   // 864 characters after the first copy
+        const QString line = QString::number(i) + filler;
+        far << line;
+        shown += line;
+    }
+    far << a;
+    QTest::newRow("a repeat pushed out of the end goes on again")
+        << far << false << shown + a << QStringList{"Q2XYZ", "Q2XYZ"};
+    QTest::newRow("DX only: prompt and connect report dropped")
+        << QStringList{"*** CONNECTED to KB1XX\r\n", a, "cmd:\r\n"} << true << a
+        << QStringList{"Q2XYZ"};
+    const QString endless(5000, QLatin1Char('z'));
+    QTest::newRow("an endless line is cut at 4096 characters")
+        << QStringList{endless, "\r\n"} << false << endless + "\r\n" << QStringList{};
+}
+
+void TestSpotLine::tncLines()
+{
+    QFETCH(QStringList, chunks);
+    QFETCH(bool, dxOnly);
+    QFETCH(QString, pane);
+    QFETCH(QStringList, calls);
+    TncLines lines;
+    TerminalPane p;
+    Forwarded fwd;
+    for (const QString& c : chunks) {
+        lines.receive(c, p, dxOnly, fwd.sink());
+        QVERIFY(lines.RxBuffer.startsWith(QLatin1Char('\n')));
+        QVERIFY(lines.RxBuffer.size() <= MaxLineChars + 1);
+    }
+    QCOMPARE(p.text(), pane);
+    QCOMPARE(fwd.calls, calls);
+}
+
+void TestSpotLine::tncLineWaitsForItsEnd()
+{
+    TncLines lines;
+    TerminalPane p;
+    Forwarded fwd;
+    const QString a = spot("Q2XYZ");
+    lines.receive(a.left(40), p, false, fwd.sink());
+    QCOMPARE(p.text(), QString());
+    QCOMPARE(lines.RxBuffer, "\n" + a.left(40));
+    lines.receive(a.mid(40), p, false, fwd.sink());
+    QCOMPARE(p.text(), a);
+    QCOMPARE(lines.RxBuffer, QStringLiteral("\n"));
+    QCOMPARE(fwd.freqs, QStringList{"14025.0"});
+}
+
+void TestSpotLine::telnetLines_data()
+{
+    QTest::addColumn<QStringList>("chunks");
+    QTest::addColumn<bool>("dxOnly");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QStringList>("calls");
+    const QString a = spot("Q2XYZ");
+    const QString b = spot("K9XYZ", "7012.5");
+    QTest::newRow("two spots in one block") << QStringList{a + b} << false << a + b
+                                            << QStringList{"Q2XYZ", "K9XYZ"};
+    const int cut = a.indexOf("Q2X") + 3;
+    QTest::newRow("a spot cut inside the call") << QStringList{a.left(cut), a.mid(cut)} << false
+                                                << a << QStringList{"Q2XYZ"};
+    QTest::newRow("a login prompt is shown at once")
+        << QStringList{"Please enter your call: "} << false << "Please enter your call: "
+        << QStringList{};
+    QTest::newRow("DX only shows the spot lines")
+        << QStringList{"Please enter your call: ", "Hello\r\n" + a.left(20), a.mid(20) + b}
+        << true << a + b << QStringList{"Q2XYZ", "K9XYZ"};
+    QTest::newRow("repeats go on") << QStringList{a, a} << false << a + a
+                                   << QStringList{"Q2XYZ", "Q2XYZ"};
+    const QString endless(5000, QLatin1Char('D'));
+    QTest::newRow("an endless line is cut") << QStringList{"DX" + endless} << false
+                                            << "DX" + endless << QStringList{QString(13, 'D')};
+}
+
+void TestSpotLine::telnetLines()
+{
+    QFETCH(QStringList, chunks);
+    QFETCH(bool, dxOnly);
+    QFETCH(QString, pane);
+    QFETCH(QStringList, calls);
+    TelnetLines lines;
+    TerminalPane p;
+    Forwarded fwd;
+    for (const QString& c : chunks)
+        lines.receive(c, p, dxOnly, fwd.sink());
+    QCOMPARE(p.text(), pane);
+    QCOMPARE(fwd.calls, calls);
+}
+
+void TestSpotLine::settingsFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("host");
+    const QByteArray head = "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n";
+    const QByteArray tail = "\"N\"\r\n\"Telnet\"\r\n0\r\n3\r\n1\r\n#TRUE#\r\n\"03\"\r\n\"7300\"\r\n"
+                            "\"dxc.example.org\"\r\n";
+    QTest::newRow("whole") << head + "0\r\n" + tail << 14 << "Telnet" << 0 << "dxc.example.org";
+    QTest::newRow("port 10") << head + "10\r\n" + tail << 14 << "Telnet" << 10
+                             << "dxc.example.org";
+    QTest::newRow("port out of range") << head + "11\r\n" + tail << 4 << "" << 0 << "";
+    QTest::newRow("port no number") << head + "COM1\r\n" + tail << 4 << "" << 0 << "";
+    QByteArray badHandshake = head + "2\r\n" + tail;
+    badHandshake.replace("0\r\n3\r\n", "0\r\n9\r\n");
+    QTest::newRow("handshaking out of range") << badHandshake << 8 << "Telnet" << 2 << "";
+    QTest::newRow("short") << head + "2\r\n\"N\"\r\n" << 6 << "" << 2 << "";
+    QTest::newRow("empty") << QByteArray() << 0 << "" << 0 << "";
+    QTest::newRow("garbled") << QByteArray("\x01\xff\"", 3) << 1 << "" << 0 << "";
+}
+
+void TestSpotLine::settingsFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, read);
+    QFETCH(QString, source);
+    QFETCH(int, port);
+    QFETCH(QString, host);
+    SpotSettings s;
+    QCOMPARE(readSpotSettings(file, s), read);
+    QCOMPARE(s.SpotSource, source);
+    QCOMPARE(s.TncPort, port);
+    QCOMPARE(s.telnetHost, host);
+}
+
+void TestSpotLine::settingsWrittenExactly()
+{
+    SpotSettings s;
+    s.TncBaud = "9600";
+    s.TncParity = "N";
+    s.TncDataBits = "8";
+    s.TncStopBits = "1";
+    s.TncPort = 3;
+    s.TncPower = "D";
+    s.SpotSource = "TNC";
+    s.TncHandshake = 4;
+    s.dxOnly = 1;
+    s.hex = "03";
+    const QByteArray bytes = writeSpotSettings(s);
+    QCOMPARE(bytes, QByteArray("\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n3\r\n\"D\"\r\n\"TNC\"\r\n0\r\n4\r\n"
+                               "1\r\n#FALSE#\r\n\"03\"\r\n\"\"\r\n\"\"\r\n"));
+    SpotSettings back;
+    QCOMPARE(readSpotSettings(bytes, back), SpotSettingsValues);
+    QCOMPARE(writeSpotSettings(back), bytes);
+}
+
+void TestSpotLine::boxRules()
+{
+    // The port box: whole numbers 1 to 65535 only, never wrapped round.
+    const struct { const char* text; int port; } ports[] = {
+        {"23", 23}, {" 7300 ", 7300}, {"65535", 65535}, {"0", 0}, {"65536", 0},
+        {"70000", 0}, {"1.5", 0}, {"-1", 0}, {"", 0}, {"abc", 0},
+    };
+    for (const auto& p : ports)
+        QCOMPARE(int(telnetPortNumber(QString::fromLatin1(p.text)).value_or(0)), p.port);
+
+    QCOMPARE(commandModeChar("03"), std::optional<char>(3));
+    QCOMPARE(commandModeChar("1b"), std::optional<char>(27));
+    QCOMPARE(commandModeChar("zz"), std::nullopt);
+    QCOMPARE(commandModeChar(""), std::nullopt);
+
+    QCOMPARE(socketErrorText(10061), QStringLiteral("ERROR: Connection is forcefully rejected."));
+    QCOMPARE(socketErrorText(10060), socketErrorText(10058));
+    QCOMPARE(socketErrorText(10059), QStringLiteral("Error number 10059"));
+
+    QVERIFY(spotHelpText("tnc").startsWith("To use a Packet TNC"));
+    QCOMPARE(spotHelpText("Other"), QString());
+    QVERIFY(isSpotType("", SpotNone));
+    QVERIFY(isSpotType("telnet", SpotTelnet));
+}
+
+QTEST_GUILESS_MAIN(TestSpotLine)
+#include "tst_spotline.moc"
