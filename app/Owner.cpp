@@ -1,5 +1,7 @@
 #include "app/Owner.h"
 
+#include "logging/LoggingWindow.h"
+
 namespace zr {
 
 Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p) {}
@@ -12,6 +14,16 @@ Owner::~Owner()
         delete w.data();
     for (const QPointer<QWidget>& w : unloading_)
         delete w.data();
+}
+
+void Owner::closeForSystem()
+{
+    if (isLoaded<Infrm>())
+        window<Infrm>()->closeForSystem();
+    else if (isLoaded<Outfrm>())
+        window<Outfrm>()->closeForSystem();
+    else if (exitProgram)
+        exitProgram(0);
 }
 
 QWidget* Owner::find(const std::type_info& type) const
