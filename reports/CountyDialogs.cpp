@@ -1,16 +1,17 @@
 #include "reports/CountyDialogs.h"
 
 #include "app/Owner.h"
+#include "reports/BoxKeys.h"
+#include "reports/EditRules.h"
+#include "reports/ReportScaling.h"
 #include "ui/KeyFilters.h"
 #include "ui/TypeAhead.h"
 #include "ui_frmCountyChange.h"
 #include "ui_frmCountyChangeRover.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScreen>
 
 using namespace zr;
 
@@ -47,34 +48,16 @@ protected:
         }
         if (event->type() != QEvent::KeyPress)
             return false;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+        int k = typedKeyOf(static_cast<QKeyEvent*>(event));
+        if (k == KeyEnter) {
             onEnter_();
             return true;
         }
-        int k = ke->key() == Qt::Key_Backspace ? KeyBackspace : -1;
-        const QString t = ke->text();
-        if (k < 0 && t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() <= 255
-            && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            k = t.at(0).unicode();
         if (k < 0)
             return false;
-        if (dropQuote_ && k == KeyDoubleQuote)
+        if (k == 0 || (dropQuote_ && k == KeyDoubleQuote))
             return true;
-        BoxText b{box_->text(), box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition(),
-                  int(box_->selectedText().size())};
-        const TypeAheadResult r = CountyTypeAhead(owner_.counties, k, b, true);
-        if (r.box.text != box_->text())
-            box_->setText(r.box.text);
-        if (r.box.selLength > 0)
-            box_->setSelection(r.box.selStart, r.box.selLength);
-        else if (r.box.text != b.text)
-            box_->setCursorPosition(r.box.selStart);
-        if (r.key == 0)
-            return true;
-        if (r.key == KeyBackspace)
-            return false;
-        box_->insert(QString(QChar(r.key)));
+        typeCompleted(box_, CountyTypeAhead(owner_.counties, k, boxTextOf(box_), true));
         return true;
     }
 
@@ -87,37 +70,6 @@ private:
 };
 
 namespace {
-
-// The whole name of a county of the table, letter case ignored.
-bool isCounty(const CountyTable& t, const QString& text)
-{
-    for (int i = 1; i <= t.CountyCount; ++i)
-        if (t.CountyName[size_t(i)].compare(text, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-// Scales a dialog from the 640 x 480 design screen to the real one, centred;
-// fonts at most one and a half times their design size.
-void scaleDialog(QDialog* d)
-{
-    QScreen* s = QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect scr = s->geometry();
-    const double rx = scr.width() / 640.0, ry = scr.height() / 480.0;
-    const double rf = std::min(1.5, rx);
-    for (QWidget* w : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QRect g = w->geometry();
-        w->setGeometry(int(g.x() * rx), int(g.y() * ry), int(g.width() * rx), int(g.height() * ry));
-        QFont f = w->font();
-        f.setPointSizeF(f.pointSizeF() * rf);
-        w->setFont(f);
-    }
-    const QSize sz(int(d->width() * rx), int(d->height() * ry));
-    d->setFixedSize(sz);
-    d->move(scr.x() + (scr.width() - sz.width()) / 2, scr.y() + (scr.height() - sz.height()) / 2);
-}
 
 void showInvalid(QLabel* mark, QLineEdit* box, Owner& owner)
 {
@@ -136,7 +88,7 @@ frmCountyChange::frmCountyChange(Owner& owner, std::function<frmCountyChangeRove
     ui_->setupUi(this);
     ui_->Command1->setAutoDefault(false);
     ui_->cmdMultipleCounties->setAutoDefault(false);
-    scaleDialog(this);
+    scaleToScreen(this);
     ui_->Text1->setText(owner_.prefs.OwnCounty);
     ui_->Text1->setCursorPosition(0);
     ui_->Text1->setFocus();
@@ -154,7 +106,7 @@ QLineEdit* frmCountyChange::text1() const { return ui_->Text1; }
 void frmCountyChange::Text1_LostFocus()
 {
     ui_->Label2->hide();
-    BadCountyFlag = isCounty(owner_.counties, ui_->Text1->text()) ? 0 : 1;
+    BadCountyFlag = isCountyName(owner_.counties, ui_->Text1->text()) ? 0 : 1;
     if (BadCountyFlag)
         showInvalid(ui_->Label2, ui_->Text1, owner_);
 }
@@ -183,7 +135,7 @@ frmCountyChangeRover::frmCountyChangeRover(Owner& owner, QWidget* parent)
 {
     ui_->setupUi(this);
     ui_->Command1->setAutoDefault(false);
-    scaleDialog(this);
+    scaleToScreen(this);
     ui_->Text1->setText(owner_.prefs.OwnCounty);
     ui_->Text1->setCursorPosition(0);
     filter_ = new CountyBoxFilter(owner_, ui_->Text1, false, [this] {
@@ -216,7 +168,7 @@ QString frmCountyChangeRover::item(int i) const
 void frmCountyChangeRover::ValidateRoverCounty()
 {
     ui_->Label2->hide();
-    BadCountyFlag = isCounty(owner_.counties, ui_->Text1->text()) ? 0 : 1;
+    BadCountyFlag = isCountyName(owner_.counties, ui_->Text1->text()) ? 0 : 1;
     if (BadCountyFlag)
         showInvalid(ui_->Label2, ui_->Text1, owner_);
 }

@@ -2,6 +2,7 @@
 #include "logging/LoggingWindow.h"
 #include "logging/SectionTable.h"
 #include "logstore/LogStore.h"
+#include "reports/QsoEditDialogs.h"
 #include "tests/support/TestOwner.h"
 
 #include <QAction>
@@ -389,9 +390,18 @@ void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
     TestStation s(false, {"|Alderwick|CW|20", "|Ambrose|CW|20"});
     auto* del = s.w->findChild<QPushButton*>("cmdDelete");
     QVERIFY(!del->isVisible());
-    // A right click on the list does not show the buttons; a left click does.
+    // A right click on the list opens the edit dialog and does not show the
+    // buttons; a left click does.
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = s.w->findChild<QsoEditDialog*>();
+        edited = d && d->isVisible();
+        if (d)
+            d->close();
+    });
     QTest::mouseClick(s.recent()->viewport(), Qt::RightButton, {},
                       s.recent()->visualItemRect(s.recent()->topLevelItem(1)).center());
+    QVERIFY(edited);
     QVERIFY(!del->isVisible());
     QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {},
                       s.recent()->visualItemRect(s.recent()->topLevelItem(1)).center());
