@@ -63,6 +63,16 @@ Owner::~Owner()
         delete w.data();
 }
 
+void Owner::closeForSystem()
+{
+    if (isLoaded<Infrm>())
+        window<Infrm>()->closeForSystem();
+    else if (isLoaded<Outfrm>())
+        window<Outfrm>()->closeForSystem();
+    else if (exitProgram)
+        exitProgram(0);
+}
+
 QWidget* Owner::find(const std::type_info& type) const
 {
     for (const auto& [t, w] : windows_)

@@ -33,6 +33,15 @@ public:
     // first), run by the logging window's load step when RigType is not "None".
     std::function<void()> startRigControl;
 
+    // Stops the program's own sending at once: every key line and
+    // push-to-talk line released, playback stopped. Run when the system ends
+    // the program; empty until the keyers are wired in.
+    std::function<void()> stopKeyingAtOnce;
+    // The system ends the program: the running logging window closes as
+    // through its close box (see LoggingWindow::closeForSystem); with no
+    // logging window yet the program just ends.
+    void closeForSystem();
+
     // The last fifty DX spots; the running logging window fills it, the
     // spectrum map draws it.
     SpotStore spots;

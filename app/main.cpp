@@ -1,4 +1,5 @@
 #include "app/Owner.h"
+#include "app/SystemClose.h"
 #include "app/frmSplash.h"
 #include "platform/RealPlatform.h"
 #include "ui/FontSubstitutes.h"
@@ -14,6 +15,8 @@ int main(int argc, char* argv[])
 
     zr::RealPlatform real;
     zr::Owner owner(real.platform());
+
+    zr::SystemClose systemClose([&owner] { owner.closeForSystem(); });
 
     // The first window's load step is the start-up; it ends by showing the
     // station setup window and unloading itself.

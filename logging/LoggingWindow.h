@@ -125,6 +125,13 @@ public:
     // receive the checked texts of its boxes, else they are left untouched.
     bool postContestStamp(QString& date, QString& time);
 
+    // The system ends the program (shutdown, logout, SIGTERM): the same close
+    // as the close box, except that it cannot wait for the operator. Queued
+    // CW is dropped and the key and push-to-talk lines are released at once;
+    // the close goes ahead as soon as the send loop has left the character
+    // it is keying.
+    void closeForSystem();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -132,6 +139,7 @@ protected:
     zr::Owner& owner_;
 
 private:
+    int systemCloseTries_ = 0;
     enum class LoadState { NotRun, Done, Failed };
 
     void applyVariantDesign();

@@ -7,7 +7,10 @@
 #include "logging/MenuCommands.h"
 #include "logging/PostContestEntry.h"
 
+#include "app/Owner.h"
+
 #include <QCloseEvent>
+#include <QTimer>
 
 void LoggingWindow::createMenus()
 {
@@ -36,4 +39,24 @@ void LoggingWindow::closeEvent(QCloseEvent* event)
     menus_->Form_Unload();
     QMainWindow::closeEvent(event);
     menus_->Form_Terminate();
+}
+
+void LoggingWindow::closeForSystem()
+{
+    owner_.keying.CwSendBuffer.clear();
+    if (owner_.stopKeyingAtOnce)
+        owner_.stopKeyingAtOnce();
+    if (owner_.keying.CwSending == 1) {
+        // The send loop is on the stack below this event: closing now would
+        // pull the window from under it. It sees the empty buffer after the
+        // character it keys; check again shortly, and give up waiting after
+        // two seconds (the process ends with the close, so the loop never
+        // resumes).
+        if (systemCloseTries_++ < 100) {
+            QTimer::singleShot(20, this, &LoggingWindow::closeForSystem);
+            return;
+        }
+        owner_.keying.CwSending = 0;
+    }
+    close();
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace zr {
 
@@ -46,13 +47,54 @@ void PostContestEntry::mnuPostContest_Click()
         for (QWidget* w : controls)
             if (w)
                 w->hide();
+        restoreStatus();
     } else {
+        placeRow();
         for (QWidget* w : controls)
             if (w)
                 w->show();
         if (item_)
             item_->setChecked(true);
     }
+}
+
+// The row stands right below the entry boxes, read left to right as the
+// cursor moves: "Time", the time box, "Date", the date box. It takes the
+// top of the status text's place; the status keeps its bottom edge.
+void PostContestEntry::placeRow()
+{
+    auto* call = window_->findChild<QWidget*>(QStringLiteral("txtCall"));
+    auto* status = window_->findChild<QWidget*>(QStringLiteral("lblDialog"));
+    if (!call || !status || !timeLabel_ || !timeBox_ || !dateLabel_ || !dateBox_)
+        return;
+    const int gap = 2;
+    const QRect c = call->geometry();
+    const int top = c.bottom() + 1 + gap;
+    const int h = c.height();
+    int x = c.left();
+    auto place = [&](QWidget* w, const QString& widest) {
+        const int width = w->fontMetrics().horizontalAdvance(widest) + 10;
+        w->setGeometry(x, top, width, h);
+        x += width + gap;
+    };
+    place(timeLabel_, timeLabel_->property("text").toString());
+    place(timeBox_, QStringLiteral("00:00"));
+    place(dateLabel_, dateLabel_->property("text").toString());
+    place(dateBox_, QStringLiteral("0000/00/00"));
+
+    if (statusPlace_.isNull())
+        statusPlace_ = status->geometry();
+    const int statusTop = top + h + gap;
+    status->setGeometry(statusPlace_.left(), statusTop, statusPlace_.width(),
+                        std::max(h, statusPlace_.bottom() + 1 - statusTop));
+}
+
+void PostContestEntry::restoreStatus()
+{
+    auto* status = window_->findChild<QWidget*>(QStringLiteral("lblDialog"));
+    if (status && !statusPlace_.isNull())
+        status->setGeometry(statusPlace_);
+    statusPlace_ = QRect();
 }
 
 bool PostContestEntry::stamp(QString& date, QString& time)

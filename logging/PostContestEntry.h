@@ -9,6 +9,7 @@
 // the contact takes the boxes' date and time once they pass the checks.
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -52,6 +53,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lays the row below the entry boxes and moves the status text down to
+    // make room; restored when the row is hidden.
+    void placeRow();
+    void restoreStatus();
+    QRect statusPlace_;
     void boxKey(int& KeyAscii);
 
     Owner& owner_;

@@ -19,6 +19,11 @@ Form5::Form5(zr::Station& station, QWidget* parent)
     buttonFont.setPointSizeF(8.25);
     ui->Command1->setFont(buttonFont);
     connect(ui->Command1, &QPushButton::clicked, this, &QWidget::hide);
+    // The page opens on "Close": Enter or Space closes it; the text is only
+    // read.
+    ui->Text1->setReadOnly(true);
+    ui->Command1->setDefault(true);
+    ui->Command1->setFocus();
 
     scaleToScreen();
 

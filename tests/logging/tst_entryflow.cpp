@@ -4,6 +4,7 @@
 
 #include "logging/PostContestEntry.h"
 #include "tests/logging/EntryFixture.h"
+#include "tests/support/Grabs.h"
 
 #include <QListWidget>
 #include <QTreeWidget>
@@ -149,6 +150,63 @@ private slots:
         QTRY_COMPARE(s.focusName(), QStringLiteral("txtSec"));
         s.type(QStringLiteral("ma"));
         QCOMPARE(s.sec()->text(), QStringLiteral("Marrowdale"));
+    }
+
+    void postContestRow_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::newRow("in state") << false;
+        QTest::newRow("out of state") << true;
+    }
+    void postContestRow()
+    {
+        QFETCH(bool, out);
+        auto s = station(out);
+        s->w->postContest().mnuPostContest_Click();
+        keepGrab(s->w, out ? QStringLiteral("postcontest-out") : QStringLiteral("postcontest-in"));
+
+        // One row below the entry boxes, read left to right.
+        const QStringList order{"lblPostConTime", "txtPostConTime", "lblPostConDate", "txtPostConDate"};
+        QList<QWidget*> row;
+        for (const QString& name : order) {
+            row << s->w->findChild<QWidget*>(name);
+            QVERIFY(row.last() && row.last()->isVisible());
+        }
+        const QRect call = s->call()->geometry();
+        for (int i = 0; i < row.size(); ++i) {
+            QCOMPARE(row[i]->y(), row[0]->y());
+            QVERIFY(row[i]->y() > call.bottom());
+            if (i > 0)
+                QVERIFY2(row[i]->x() > row[i - 1]->geometry().right(), qPrintable(order[i]));
+        }
+        // Nothing else shown stands under it.
+        for (QWidget* w : s->w->centralWidget()->findChildren<QWidget*>()) {
+            if (row.contains(w) || !w->isVisible() || w->parentWidget() != row[0]->parentWidget())
+                continue;
+            for (QWidget* r : row)
+                QVERIFY2(!r->geometry().intersects(w->geometry()),
+                         qPrintable(r->objectName() + " covers " + w->objectName()));
+        }
+
+        // Space moves on through time and date to the call box; Enter logs
+        // with the typed time.
+        s->type(out ? QStringLiteral("k1abc lan ") : QStringLiteral("k1abc  lan "));
+        QCOMPARE(s->focusName(), QStringLiteral("txtPostConTime"));
+        s->type(QStringLiteral("1705 "));
+        QCOMPARE(s->focusName(), QStringLiteral("txtPostConDate"));
+        auto* date = s->w->findChild<QLineEdit*>(QStringLiteral("txtPostConDate"));
+        date->setText(QStringLiteral("2026/09/13"));
+        s->type(QStringLiteral(" "));
+        QCOMPARE(s->focusName(), QStringLiteral("txtCall"));
+        s->type(QStringLiteral("\r"));
+        const QByteArray logged = s->appended();
+        QVERIFY2(logged.startsWith("\"K1ABC\"") && logged.contains("\"2026/09/13\",\"17:05\""),
+                 logged.constData());
+
+        // Switched off, the status text has its place back.
+        const QRect status = s->w->findChild<QWidget*>(QStringLiteral("lblDialog"))->geometry();
+        s->w->postContest().mnuPostContest_Click();
+        QVERIFY(s->w->findChild<QWidget*>(QStringLiteral("lblDialog"))->geometry().top() < status.top());
     }
 };
 

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void closeBacksUpOnlyAChangedLog_data();
     void closeBacksUpOnlyAChangedLog();
     void closeRefusedWhileSendingCw();
+    void systemCloseStopsSendingFirst();
     void closeKeepsTheRunningOperatingTime();
     void exitSavesTheOperatingTimeOnly();
 };
@@ -507,6 +508,26 @@ void TestLoggingWindowMenus::closeRefusedWhileSendingCw()
     s.t.owner.keying.CwSending = 0;
     QVERIFY(s.w->close());
     QCOMPARE(s.t.exitCode, 0);
+}
+
+void TestLoggingWindowMenus::systemCloseStopsSendingFirst()
+{
+    TestStation s;
+    s.logContact("N1XX");
+    int stops = 0;
+    s.t.owner.stopKeyingAtOnce = [&] { ++stops; };
+    s.t.owner.keying.CwSending = 1;
+    s.t.owner.keying.CwSendBuffer = "TU 5NN";
+
+    // The system's close does not wait for the operator: the lines are
+    // released at once and the close follows once the loop has let go.
+    s.t.owner.closeForSystem();
+    QCOMPARE(stops, 1);
+    QCOMPARE(s.t.owner.keying.CwSendBuffer, QString());
+    QCOMPARE(s.t.exitCode, -1);
+    s.t.owner.keying.CwSending = 0;
+    QTRY_COMPARE(s.t.exitCode, 0);
+    QCOMPARE(s.backups().size(), 1);
 }
 
 void TestLoggingWindowMenus::closeKeepsTheRunningOperatingTime()

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void helpPageWithoutFileIsEmpty();
     void helpPageReadsAfreshEachOpening();
     void helpPageScaledAndCentred();
+    void helpPageClosesFromTheKeyboard_data();
+    void helpPageClosesFromTheKeyboard();
     void colourDialogShowsCurrentColours();
     void colourButtons_data();
     void colourButtons();
@@ -46,6 +48,37 @@ void TestHelpColour::helpPageShowsTheFile()
         "ZR State QSO Party"));
     shippedPage->findChild<QPushButton*>("Command1")->click();
     QVERIFY(!shippedPage->isVisible());
+}
+
+void TestHelpColour::helpPageClosesFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestHelpColour::helpPageClosesFromTheKeyboard()
+{
+    QFETCH(int, key);
+    TestOwner t;
+    t.writeStationFile("ReadSQSO.txt", "Help\r\n");
+    Form5* page = t.owner.window<Form5>();
+    page->show();
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page));
+    QCOMPARE(QApplication::focusWidget(), page->findChild<QPushButton*>("Command1"));
+
+    // Typing into the text changes nothing.
+    auto* text = page->findChild<QPlainTextEdit*>("Text1");
+    text->setFocus();
+    QTest::keyClicks(text, "xyz");
+    QCOMPARE(text->toPlainText(), QString("Help\n"));
+    QTest::keyClick(text, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), page->findChild<QPushButton*>("Command1"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QTRY_VERIFY(!page->isVisible());
 }
 
 void TestHelpColour::helpPageWithoutFileIsEmpty()

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The system ends the program (shutdown or logout sends SIGTERM) while the
+# operator works: a contact logged, the operating-time clock running. The
+# program closes as through its close box: one backup of the changed log
+# equal to log.txt, the running operating time saved in "QSOpref.txt"
+# (line 18), and the program gone on its own.
+. "$(dirname "$0")/lib.sh"
+
+e2e_setup
+e2e_accessibility
+log="$E2E_STATION/log.txt"
+backups="$HOME/Documents/Corvane Software/Kerrowan/BACKUP"
+
+e2e_start
+logo="$(e2e_wait_window '^Corvane Software$')"
+e2e_click "$logo" 100 100 2>/dev/null || true
+
+setup="$(e2e_wait_window 'Setup Information')"
+e2e_focus "$setup"
+e2e_wait_text '^text\|\|N0CALL$'
+xdotool key Return
+e2e_open_existing_log
+
+win="$(e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 ")"
+e2e_wait_text '^label\|Recent Contacts\|'
+e2e_wait_focused "$win"
+
+xdotool type --delay 20 'w1aw ct'
+xdotool key Return
+deadline=$((SECONDS + E2E_TIMEOUT))
+until [ -s "$log" ]; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "the contact was not logged"
+    sleep 0.1
+done
+
+before="$(sed -n 18p "$E2E_STATION/QSOpref.txt" | tr -d '\r')"
+# The clock runs once the button offers "Time Off".
+if e2e_texts | grep -q '^push button|Log "Time On"|'; then
+    e2e_click_control "push button" 'Log "Time On"'
+fi
+e2e_wait_text '^push button\|Log "Time Off"\|'
+sleep 2.5
+
+kill -TERM "$E2E_PID"
+deadline=$((SECONDS + E2E_TIMEOUT))
+while e2e_running; do
+    [ $SECONDS -lt $deadline ] || e2e_fail "the program did not end after SIGTERM"
+    sleep 0.1
+done
+
+count="$(find "$backups" -maxdepth 1 -name '*.log' 2>/dev/null | wc -l)"
+[ "$count" = 1 ] || e2e_fail "$count backups in $backups instead of one"
+cmp -s "$(find "$backups" -maxdepth 1 -name '*.log')" "$log" || e2e_fail "the backup differs from log.txt"
+
+after="$(sed -n 18p "$E2E_STATION/QSOpref.txt" | tr -d '\r')"
+awk -v a="$after" -v b="$before" 'BEGIN { exit !(a + 0 >= b + 2) }' \
+    || e2e_fail "operating time $before -> $after: the running time was not saved"
+e2e_log "PASS"
