@@ -1,5 +1,6 @@
 #include "app/Owner.h"
 
+#include "keying/CWFrm.h"
 #include "logging/LoggingWindow.h"
 #include "rig/RigControlfrm.h"
 #include "spotting/PacketSpotfrm.h"
@@ -24,6 +25,14 @@ Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
     spotConnectionType = [this] {
         const QString type = window<PacketSpotfrm>()->listText();
         return type.isEmpty() ? SpotNone : type;
+    };
+    // The system ending the program: the key line and the voice keyer let go
+    // at once.
+    stopKeyingAtOnce = [this] {
+        if (isLoaded<CWFrm>())
+            window<CWFrm>()->sender().releaseLine();
+        if (keying.stopPhone)
+            keying.stopPhone();
     };
     wireKeyerToLogging();
 }

@@ -80,6 +80,8 @@ public:
     // Closes the keying port (the voice keyer opening its own, unloading).
     void closePort();
     bool isPortOpen() const;
+    // Lets the key line go at once (the system ending the program).
+    void releaseLine() { setLine(false); }
     // Measures the passes of the counting loop per 60 ms into CwLoopCount.
     void CalibrateCwLoop();
 
