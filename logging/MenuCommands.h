@@ -49,6 +49,7 @@ public:
     void mnuColors_Click();   // in-state window only
     void mnuCW_Click();
     void mnuVoice_Click();
+    void mnuBlind_Click();
     void mnuHelp_Click();
     // --- Reports: each shown modally, then unloaded ---
     void mnuMap_Click();     // the county map paints this window's worked list
