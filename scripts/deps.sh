@@ -3,16 +3,22 @@
 # (only what is missing). Runs as root or through sudo.
 set -euo pipefail
 
-build_pkgs=(build-essential cmake ninja-build pkg-config
+build_pkgs=(build-essential cmake ninja-build pkg-config ccache
             qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev libgl-dev
             qt6-qpa-plugins fonts-liberation
             gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
-test_pkgs=(socat morse2ascii xvfb xauth xdotool x11-utils imagemagick dbus-daemon dbus-bin at-spi2-core python3-pyatspi
-           pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio sox)
+# The tests build with clang (AddressSanitizer, UndefinedBehaviorSanitizer,
+# libFuzzer) and link with lld.
+test_pkgs=(clang lld libclang-rt-14-dev
+           socat morse2ascii xvfb xauth xdotool x11-utils imagemagick dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+           nodejs pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio sox)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--tests" ]; then
   want+=("${test_pkgs[@]}")
+  # The ADIF test's validator comes from npm; a Node.js that brings its own
+  # npm needs no Debian one.
+  command -v npm >/dev/null || want+=(npm)
 fi
 
 missing=()
