@@ -100,6 +100,8 @@ bool PhoneFrm::keySerial(bool down)
     if (!CommPhone || !CommPhone->isSerialOpen())
         return true;   // no port to key: the message plays without PTT
     const KeyLineId line = ui->Option2->isChecked() ? KeyLineId::Dtr : KeyLineId::Rts;
+    if (serialKeyed_ && *serialKeyed_ != line)
+        keySerial(false);   // the line was changed during a message
     if (!CommPhone->setSerialLine(line, true))
         return false;
     serialKeyed_ = line;
