@@ -1,6 +1,7 @@
 #include "app/Owner.h"
 
 #include "keying/CWFrm.h"
+#include "keying/PhoneFrm.h"
 #include "logging/LoggingWindow.h"
 #include "rig/RigControlfrm.h"
 #include "spotting/PacketSpotfrm.h"
@@ -31,8 +32,8 @@ Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
     stopKeyingAtOnce = [this] {
         if (isLoaded<CWFrm>())
             window<CWFrm>()->sender().releaseLine();
-        if (keying.stopPhone)
-            keying.stopPhone();
+        if (isLoaded<PhoneFrm>())
+            window<PhoneFrm>()->releaseAll();
     };
     wireKeyerToLogging();
 }

@@ -1,14 +1,16 @@
 #pragma once
-// Voice navigation window: speaks the entry boxes' names for operators who
-// cannot see the screen. It holds the wave player that plays the prompts
-// ("Call", "SPC", "County", "Dupe"); the logging windows decide by
-// VoiceNavigationLevel when to ask for one.
+// Voice navigation window, "Voice Navigation Settings": speaks the entry
+// boxes' names for operators who cannot see the screen. It holds the wave
+// player that plays the prompts ("Call", "SPC", "County", "Dupe"); the
+// logging windows decide by VoiceNavigationLevel when to ask for one.
+// Loading it announces the level; "Done" sets and saves the level.
 
 #include "platform/WavePlayer.h"
 
 #include <QDialog>
 #include <memory>
 
+namespace Ui { class BlindFrm; }
 namespace zr { class Owner; }
 
 class BlindFrm : public QDialog {
@@ -33,6 +35,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void optionChosen(int level);   // what each option says
+    void Command1_Click();          // Done
+
     zr::Owner& owner_;
+    std::unique_ptr<Ui::BlindFrm> ui;
     std::unique_ptr<zr::WavePlayer> MMControl1;
 };

@@ -42,6 +42,8 @@ struct KeyingState {
     std::function<std::int32_t()> wk_getstatus;
     std::function<void()> wk_backspace;
     std::function<void(int)> wk_wpm;
+    // Closes the WinKey keyer (the voice keyer opening its PTT port).
+    std::function<void()> cmdCloseWinkey_Click;
 
     // The voice keyer, set by its window: plays the message of F1 to F9
     // (key codes 112 to 120) with push-to-talk; whether a message plays;

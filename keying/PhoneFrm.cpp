@@ -3,6 +3,8 @@
 
 #include "app/Owner.h"
 #include "keying/BoxFilter.h"
+#include "keying/CWFrm.h"
+#include "keying/CwSender.h"
 #include "keying/KeyerFiles.h"
 #include "keying/KeyerScaling.h"
 #include "logstore/SafeFile.h"
@@ -11,8 +13,17 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 
 using namespace zr;
+
+namespace {
+const QString InvalidPhonePortText = QStringLiteral(
+    "The port you have selected for Phone keying is invalid.  Please select another or enter 0 for none.");
+const QString InvalidPhonePortTitle = QStringLiteral("Invalid port.");
+constexpr std::uint8_t PrinterPttDown = 3;
+constexpr std::uint8_t PrinterPttUp = 2;
+} // namespace
 
 PhoneFrm::PhoneFrm(Owner& owner, QWidget* parent)
     : QDialog(parent), owner_(owner), ui(std::make_unique<Ui::PhoneFrm>())
@@ -42,9 +53,186 @@ PhoneFrm::PhoneFrm(Owner& owner, QWidget* parent)
     ui->txtPHLoop->installEventFilter(this);
 
     connect(ui->Command1, &QPushButton::clicked, this, &PhoneFrm::Command1_Click);
+    connect(ui->Command11, &QPushButton::clicked, this, &PhoneFrm::Command11_Click);
+    connect(Timer1, &QTimer::timeout, this, &PhoneFrm::Timer1_Timer);
+    connect(tmrRepeat, &QTimer::timeout, this, &PhoneFrm::tmrRepeat_Timer);
+
+    if (owner_.platform.audio)
+        MMControl1 = owner_.platform.audio->newPlayer();
+    if (owner_.platform.keyLines)
+        CommPhone = owner_.platform.keyLines->create();
+
+    KeyingState& k = owner_.keying;
+    k.FKeyPhone = [this](int keyCode) { FKeyPhone(keyCode); };
+    k.phonePlaying = [this] { return isPlaying(); };
+    k.stopPhone = [this] { stopMessage(); };
+    k.closePhonePort = [this] { closePort(); };
 }
 
-PhoneFrm::~PhoneFrm() = default;
+PhoneFrm::~PhoneFrm()
+{
+    // Unloading never leaves the transmitter keyed.
+    KeyingState& k = owner_.keying;
+    k.FKeyPhone = nullptr;
+    k.phonePlaying = nullptr;
+    k.stopPhone = nullptr;
+    k.closePhonePort = nullptr;
+    releaseAll();
+    closePort();
+}
+
+std::optional<int> PhoneFrm::pttPort() const
+{
+    const auto n = numericValue(ui->Text10->text());
+    if (!n || !(*n > 0))
+        return std::nullopt;
+    return static_cast<int>(std::min(std::nearbyint(*n), 32768.0));
+}
+
+bool PhoneFrm::keySerial(bool down)
+{
+    if (!down) {
+        if (serialKeyed_ && CommPhone)
+            CommPhone->setSerialLine(*serialKeyed_, false);
+        serialKeyed_.reset();
+        return true;
+    }
+    if (!CommPhone || !CommPhone->isSerialOpen())
+        return true;   // no port to key: the message plays without PTT
+    const KeyLineId line = ui->Option2->isChecked() ? KeyLineId::Dtr : KeyLineId::Rts;
+    if (serialKeyed_ && *serialKeyed_ != line)
+        keySerial(false);   // the line was changed during a message
+    if (!CommPhone->setSerialLine(line, true))
+        return false;
+    serialKeyed_ = line;
+    return true;
+}
+
+bool PhoneFrm::keyPrinter(bool down)
+{
+    QString error;
+    if (!down) {
+        if (printerKeyed_ && CommPhone)
+            CommPhone->writePrinterControl(*printerKeyed_, PrinterPttUp, error);
+        printerKeyed_.reset();
+        return true;
+    }
+    // The register is written as a signed 16-bit address.
+    const auto base = numericValue(ui->Text11->text());
+    if (!base || *base < 0 || *base + 2 > 32767 || !CommPhone)
+        return false;
+    const auto address = static_cast<std::uint16_t>(std::nearbyint(*base));
+    if (!CommPhone->writePrinterControl(address, PrinterPttDown, error))
+        return false;
+    printerKeyed_ = address;
+    return true;
+}
+
+void PhoneFrm::FKeyPhone(int KeyCode)
+{
+    if (!(KeyCode > 111 && KeyCode < 121))
+        return;
+    // Closing cuts off a message still playing; PTT and the watch go on.
+    if (MMControl1)
+        MMControl1->close();
+    if (KeyCode == 112) {
+        const auto pause = numericValue(ui->txtPHLoop->text());
+        if (!pause)
+            return;
+        if (*pause > 0)
+            owner_.keying.PhoneRepeatOn = 1;
+    }
+    QLineEdit* waves[] = {ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5,
+                          ui->Text6, ui->Text7, ui->Text8, ui->Text9};
+    const QString FileName = waves[KeyCode - 112]->text();
+    if (FileName.trimmed().isEmpty())
+        return;
+    if (!numericValue(ui->Text10->text()))
+        return;
+    if (pttPort()) {
+        if (!CommPhone || !CommPhone->isSerialOpen())
+            PhoneSetup();
+        if (!keySerial(true))
+            return releaseAll();
+    }
+    // A line keyed before a fault is released at once: no watch would.
+    if (ui->Option3->isChecked() && !keyPrinter(true))
+        return releaseAll();
+    if (MMControl1)
+        MMControl1->play(FileName);
+    Timer1->start();
+}
+
+bool PhoneFrm::isPlaying() const { return MMControl1 && MMControl1->isPlaying(); }
+
+void PhoneFrm::stopMessage()
+{
+    if (MMControl1)
+        MMControl1->stop();
+}
+
+void PhoneFrm::Timer1_Timer()
+{
+    if (isPlaying())
+        return;
+    Timer1->stop();
+    keySerial(false);
+    // An interval of 0 never fires: a pause of 0 ends the cycle.
+    if (owner_.keying.PhoneRepeatOn == 1 && tmrRepeat->interval() > 0)
+        tmrRepeat->start();
+    keyPrinter(false);
+}
+
+void PhoneFrm::tmrRepeat_Timer()
+{
+    tmrRepeat->stop();
+    FKeyPhone(112);
+}
+
+void PhoneFrm::releaseAll()
+{
+    Timer1->stop();
+    if (MMControl1)
+        MMControl1->close();
+    keySerial(false);
+    keyPrinter(false);
+}
+
+void PhoneFrm::closePort()
+{
+    keySerial(false);
+    if (CommPhone)
+        CommPhone->closeSerial();
+}
+
+void PhoneFrm::PhoneSetup()
+{
+    const auto port = pttPort();
+    if (!port)
+        return;
+    KeyingState& k = owner_.keying;
+    if (k.WinKeyOpen != 0 && k.cmdCloseWinkey_Click)
+        k.cmdCloseWinkey_Click();
+    if (owner_.isLoaded<CWFrm>())
+        owner_.window<CWFrm>()->sender().closePort();
+    closePort();
+    QString error;
+    if (CommPhone && *port <= 32767 && CommPhone->openSerial(*port, error))
+        return;
+    if (owner_.platform.beeper)
+        owner_.platform.beeper->beep();
+    if (owner_.platform.dialogs)
+        owner_.platform.dialogs->message(nullptr, InvalidPhonePortText, InvalidPhonePortTitle);
+    if (!isVisible())
+        exec();
+}
+
+void PhoneFrm::Command11_Click()
+{
+    FKeyPhone(112);
+    if (isVisible())
+        ui->Command1->setFocus();
+}
 
 VoiceKeyerSettings PhoneFrm::settings() const
 {
@@ -90,8 +278,10 @@ bool PhoneFrm::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->Text10 && event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, ui->Text10, [box = ui->Text10] { box->selectAll(); });
     } else if (isBoxLeft(event)) {
-        if (watched == ui->Text10 && !isKeyerNumber(ui->Text10->text())) {
-            ui->Text10->setText(QStringLiteral("0"));
+        if (watched == ui->Text10) {
+            if (!isKeyerNumber(ui->Text10->text()))
+                ui->Text10->setText(QStringLiteral("0"));
+            PhoneSetup();
         } else if (watched == ui->txtPHLoop) {
             const RepeatPause p = checkRepeatPause(ui->txtPHLoop->text());
             if (p.text != ui->txtPHLoop->text())

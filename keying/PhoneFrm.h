@@ -4,9 +4,13 @@
 // repeat pause. Loaded hidden at start-up; "Done" saves and hides it.
 
 #include "keying/KeyerSettings.h"
+#include "platform/KeyLine.h"
+#include "platform/WavePlayer.h"
 
 #include <QDialog>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class QTimer;
 namespace Ui { class PhoneFrm; }
@@ -26,15 +30,42 @@ public:
     QTimer* Timer1 = nullptr;     // end-of-playback watch, 40 ms
     QTimer* tmrRepeat = nullptr;  // F1 repeat pause
 
+    // Keys push-to-talk and plays the wave file of F1 .. F9 (key codes 112
+    // to 120; any other code does nothing). F1 arms the repeat when its
+    // pause is above 0. A message still playing is cut off, PTT stays keyed.
+    void FKeyPhone(int KeyCode);
+    // Whether a message plays; stops it (the watch then releases PTT).
+    bool isPlaying() const;
+    void stopMessage();
+    // Releases every PTT line keyed and closes the PTT port.
+    void closePort();
+    // Stops the message and releases every PTT line at once.
+    void releaseAll();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Command1_Click();   // Done
+    void Command11_Click();  // Test: the F1 message
     void browse(int key);    // Browse for F1 .. F9
+    void Timer1_Timer();
+    void tmrRepeat_Timer();
+    // (Re)opens the PTT port named by Text10 (0 or less: nothing). A port
+    // that does not open beeps, says so and shows this window modally.
+    void PhoneSetup();
+    std::optional<int> pttPort() const;   // Text10 above 0, else none
+    bool keySerial(bool down);
+    bool keyPrinter(bool down);
 
     zr::Owner& owner_;
     std::unique_ptr<Ui::PhoneFrm> ui;
+    std::unique_ptr<zr::WavePlayer> MMControl1;
+    std::unique_ptr<zr::KeyLines> CommPhone;
+    // What is keyed now, so that every line can be released whatever the
+    // boxes say by then.
+    std::optional<zr::KeyLineId> serialKeyed_;
+    std::optional<std::uint16_t> printerKeyed_;   // base address
 };
 
 namespace zr {

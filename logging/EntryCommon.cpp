@@ -164,8 +164,12 @@ bool EntryCommon::eventFilter(QObject* watched, QEvent* event)
         if (!own)
             return false;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Switching to another application or a menu is no move between boxes.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        // Switching to another application or a menu is no move between boxes;
+        // the call box's first focus, as the window opens, is one.
+        const bool opening = b == txtCall_ && event->type() == QEvent::FocusIn && !callFocusSeen_;
+        if (b == txtCall_ && event->type() == QEvent::FocusIn)
+            callFocusSeen_ = true;
+        if (!opening && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason))
             return false;
         if (event->type() == QEvent::FocusIn)
             boxGotFocus(b);

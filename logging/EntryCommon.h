@@ -173,6 +173,7 @@ protected:
     QLineEdit* txtSec_;
     std::int64_t lastDupeMono_ = 0;   // monotonic time of the last duplicate
     bool dupeSeen_ = false;
+    bool callFocusSeen_ = false;      // the call box has had the focus once
 };
 
 // Removes quote characters that reached a box by pasting; the caret keeps its

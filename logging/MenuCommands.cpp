@@ -78,6 +78,7 @@ void MenuCommands::wire()
         on("mnuColors", &MenuCommands::mnuColors_Click);
     on("mnuCW", &MenuCommands::mnuCW_Click);
     on("mnuVoice", &MenuCommands::mnuVoice_Click);
+    on("mnuBlind", &MenuCommands::mnuBlind_Click);
     on("mnuHelp", &MenuCommands::mnuHelp_Click);
     on("mnuRigInterface", &MenuCommands::mnuRigInterface_Click);
     on("mnuMap", &MenuCommands::mnuMap_Click);
@@ -202,6 +203,13 @@ void MenuCommands::mnuCW_Click()
 void MenuCommands::mnuVoice_Click()
 {
     owner_.window<PhoneFrm>()->exec();
+}
+
+void MenuCommands::mnuBlind_Click()
+{
+    BlindFrm* blind = owner_.window<BlindFrm>();
+    blind->show();
+    blind->raise();
 }
 
 void MenuCommands::mnuHelp_Click()

@@ -52,6 +52,7 @@ public:
     void mnuColors_Click();   // in-state window only
     void mnuCW_Click();
     void mnuVoice_Click();
+    void mnuBlind_Click();
     void mnuHelp_Click();
     void mnuRigInterface_Click();   // the rig window, modeless
     // --- Reports: each shown modally, then unloaded ---

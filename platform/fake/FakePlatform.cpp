@@ -14,6 +14,13 @@ void FakeClock::sleepMs(int ms)
         mono += ms;
 }
 
+void FakeClock::holdMs(int ms)
+{
+    holds.append(ms);
+    if (ms > 0)
+        mono += ms;
+}
+
 void FakeClock::advanceMs(std::int64_t ms)
 {
     mono += ms;
@@ -151,13 +158,6 @@ std::unique_ptr<WavePlayer> FakeAudio::newPlayer() { return std::make_unique<Fak
 } // namespace zr
 
 namespace zr {
-
-void FakeClock::holdMs(int ms)
-{
-    holds.append(ms);
-    if (ms > 0)
-        mono += ms;
-}
 
 void FakeClock::spinUntilNs(std::int64_t endNs)
 {

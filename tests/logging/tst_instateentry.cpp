@@ -1,6 +1,7 @@
 // The in-state window's contact entry, driven with real keys: what is
 // appended to "log.txt", what the status line says, where the focus goes.
 
+#include "keying/BlindFrm.h"
 #include "logging/Score.h"
 #include "logging/WinColor.h"
 #include "reports/CountyDialogs.h"
@@ -519,7 +520,9 @@ private slots:
         s.t.owner.prefs.VoiceNavigationLevel = level;
         s.t.fake.audio.playMs = 800;
         s.type(QStringLiteral("k1abc zr mar"));
+        s.t.owner.window<BlindFrm>();   // loaded, its announcement made
         s.t.fake.audio.played.clear();
+        s.t.fake.audio.waits.clear();
         s.call()->clear();
         s.cntry()->clear();
         s.sec()->clear();

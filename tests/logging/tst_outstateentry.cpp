@@ -394,6 +394,8 @@ private slots:
         QFETCH(QStringList, prompts);
         OutStation s;
         s.t.owner.prefs.VoiceNavigationLevel = level;
+        s.t.owner.window<BlindFrm>();   // loaded, its announcement made
+        s.t.fake.audio.played.clear();
         s.type(QStringLiteral(" "));   // to the county box
         s.call()->setFocus();
         QStringList played;
