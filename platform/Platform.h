@@ -6,6 +6,7 @@
 #include "platform/KeyLine.h"
 #include "platform/SerialPort.h"
 #include "platform/WavePlayer.h"
+#include "platform/WinKey.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -107,6 +108,7 @@ struct Platform {
     Audio* audio = nullptr;   // wave players; none: nothing is played
     SerialPorts* serialPorts = nullptr;   // none: no port opens
     KeyLinePorts* keyLines = nullptr;   // keying lines; none: nothing is keyed
+    WinKeyers* winKeyers = nullptr;     // WinKey keyers; none: the keyer never opens
 };
 
 } // namespace zr

@@ -67,9 +67,10 @@ struct RealPlatform {
     QtAudio audio;
     QtSerialPorts serialPorts{&settings};
     RealKeyLinePorts keyLines{&serialPorts};
+    SerialWinKeyers winKeyers{&serialPorts};
     Platform platform()
     {
-        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines};
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines, &winKeyers};
     }
 };
 

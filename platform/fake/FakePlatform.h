@@ -3,6 +3,7 @@
 
 #include "platform/Platform.h"
 #include "platform/fake/FakeSerialPort.h"
+#include "platform/fake/FakeWinKey.h"
 
 #include <QMap>
 #include <QQueue>
@@ -137,9 +138,10 @@ struct FakePlatform {
     FakeAudio audio{clock};
     FakeSerialPorts serialPorts{&clock};
     FakeKeyLinePorts keyLines{clock};
+    FakeWinKeyers winKeyers;
     Platform platform()
     {
-        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines};
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines, &winKeyers};
     }
 };
 
