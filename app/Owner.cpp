@@ -1,5 +1,6 @@
 #include "app/Owner.h"
 
+#include "keying/frmWinKey.h"
 #include "logging/LoggingWindow.h"
 
 #include <QLabel>
@@ -32,6 +33,12 @@ void Owner::wireKeyerToLogging()
             if (QLabel* l = w->label(QStringLiteral("lblDialog")))
                 l->setText(text);
     };
+    // The WinKey keyer lives in its window, loaded on first use.
+    keying.WKTransmit = [this] { window<frmWinKey>()->WKTransmit(); };
+    keying.wk_clearbuf = [this] { window<frmWinKey>()->keyer().wk_clearbuf(); };
+    keying.wk_getstatus = [this] { return window<frmWinKey>()->keyer().wk_getstatus(); };
+    keying.wk_backspace = [this] { window<frmWinKey>()->keyer().wk_backspace(); };
+    keying.wk_wpm = [this](int wpm) { window<frmWinKey>()->keyer().wk_wpm(std::uint8_t(wpm)); };
 }
 
 Owner::~Owner()
