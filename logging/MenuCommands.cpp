@@ -11,6 +11,8 @@
 #include "logstore/Preferences.h"
 #include "reports/CountyMapZR.h"
 #include "reports/GraphQSO.h"
+#include "reports/LogExports.h"
+#include "reports/WICabrilloOut.h"
 #include "reports/frmCountyList.h"
 #include "ui/Form5.h"
 #include "ui/Form6.h"
@@ -67,6 +69,9 @@ void MenuCommands::wire()
     on("mnuArchive", &MenuCommands::mnuArchive_Click);
     on("mnuRestore", &MenuCommands::mnuRestore_Click);
     on("mnuExit", &MenuCommands::mnuExit_Click);
+    on("mnuWriteSumm", &MenuCommands::mnuWriteSumm_Click);
+    on("mnuexportADIF", &MenuCommands::mnuexportADIF_Click);
+    on("mnuBrindleImport", &MenuCommands::mnuBrindleImport_Click);
     if (inState_)
         on("mnuColors", &MenuCommands::mnuColors_Click);
     on("mnuCW", &MenuCommands::mnuCW_Click);
@@ -145,6 +150,7 @@ void MenuCommands::mnuRestore_Click()
         dialogs.message(window_, r.error, QStringLiteral("Error Restoring Log"));
         return;
     }
+    owner_.log.changedThisRun = true;
     if (reloadAndRefresh)
         reloadAndRefresh();
 }
@@ -156,6 +162,21 @@ void MenuCommands::mnuExit_Click()
     if (keepRunningTotal)
         keepRunningTotal();
     owner_.exitProgram(0);
+}
+
+void MenuCommands::mnuWriteSumm_Click()
+{
+    showModalThenUnload(owner_, owner_.window<WICabrilloOut>());
+}
+
+void MenuCommands::mnuexportADIF_Click()
+{
+    ExportAdif(owner_, window_);
+}
+
+void MenuCommands::mnuBrindleImport_Click()
+{
+    ExportForBrindle(owner_, window_);
 }
 
 // ---- Options and help ----
