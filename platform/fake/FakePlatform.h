@@ -25,6 +25,8 @@ public:
     }
     std::int64_t monotonicMs() const override { return mono; }
     void sleepMs(int ms) override;
+    QVector<int> holds;   // holdMs calls; each also moves the monotonic count on
+    void holdMs(int ms) override;
     void advanceMs(std::int64_t ms);
     // The fine count is mono milliseconds plus subNs; a busy wait jumps to
     // its end at once.
