@@ -159,6 +159,13 @@ std::unique_ptr<WavePlayer> FakeAudio::newPlayer() { return std::make_unique<Fak
 
 namespace zr {
 
+void FakeClock::holdMs(int ms)
+{
+    holds.append(ms);
+    if (ms > 0)
+        mono += ms;
+}
+
 void FakeClock::spinUntilNs(std::int64_t endNs)
 {
     if (monotonicNs() >= endNs)

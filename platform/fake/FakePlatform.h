@@ -28,6 +28,8 @@ public:
     QVector<int> holds;   // holdMs calls; each also moves the monotonic count on
     void holdMs(int ms) override;
     void advanceMs(std::int64_t ms);
+    QVector<int> holds;   // holdMs calls; each also moves the monotonic count on
+    void holdMs(int ms) override;
     // The fine count is mono milliseconds plus subNs; a busy wait jumps to
     // its end at once.
     std::int64_t subNs = 0;

@@ -320,9 +320,8 @@ void TestCwKeys::portBoxReopensPort()
     QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(port, "5");
     s.cwBox("Text11")->setFocus();
-    QTRY_VERIFY(!s.t.fake.dialogs.messages().isEmpty());
-    QCOMPARE(s.t.fake.dialogs.messages().first(), InvalidCwPortText);
-    QVERIFY(s.t.fake.beeper.count >= 1);
+    QTRY_COMPARE(s.t.fake.dialogs.messages().count(InvalidCwPortText), 1);
+    QCOMPARE(s.t.fake.beeper.count, 1);
     QVERIFY(!s.cw->sender().isPortOpen());
 }
 
