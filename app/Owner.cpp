@@ -2,6 +2,7 @@
 
 #include "keying/CWFrm.h"
 #include "keying/PhoneFrm.h"
+#include "keying/frmWinKey.h"
 #include "logging/LoggingWindow.h"
 #include "rig/RigControlfrm.h"
 #include "spotting/PacketSpotfrm.h"
@@ -61,6 +62,12 @@ void Owner::wireKeyerToLogging()
             if (QLabel* l = w->label(QStringLiteral("lblDialog")))
                 l->setText(text);
     };
+    // The WinKey keyer lives in its window, loaded on first use.
+    keying.WKTransmit = [this] { window<frmWinKey>()->WKTransmit(); };
+    keying.wk_clearbuf = [this] { window<frmWinKey>()->keyer().wk_clearbuf(); };
+    keying.wk_getstatus = [this] { return window<frmWinKey>()->keyer().wk_getstatus(); };
+    keying.wk_backspace = [this] { window<frmWinKey>()->keyer().wk_backspace(); };
+    keying.wk_wpm = [this](int wpm) { window<frmWinKey>()->keyer().wk_wpm(std::uint8_t(wpm)); };
 }
 
 Owner::~Owner()

@@ -5,6 +5,7 @@
 // that file; it does not open the keyer.
 
 #include "keying/KeyerSettings.h"
+#include "platform/WinKey.h"
 
 #include <QDialog>
 #include <memory>
@@ -23,14 +24,33 @@ public:
     // The path of "WK.txt" (empty when the data folder is unknown).
     QString settingsPath() const;
 
+    // Opens the keyer on the port of the port box's last check, reporting
+    // the result, and sends the settings (also after a failed open).
+    void cmdOpenWinkey_Click();
+    void cmdCloseWinkey_Click();
+    // Every setting, as when each box is left, then pins and mode.
+    void SendWinKeySettings();
+    // Hands CwSendBuffer to the keyer a character at a time, paced on its
+    // status, opening it first when it is closed. Handles window events
+    // while it waits; ends when the buffer empties, the keyer closes or the
+    // window unloads.
+    void WKTransmit();
+    // The keyer as the logging windows and the CW keyer reach it (nothing
+    // while it is closed).
+    zr::WinKeyer& keyer() { return *keyer_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdDone_Click();
+    void Command3_Click();
+    void cmdStop_Click();
     void boxLeft(QObject* box);
+    void focusDone();
     void selectOptions();
 
     zr::Owner& owner_;
     std::unique_ptr<Ui::frmWinKey> ui;
+    std::unique_ptr<zr::WinKeyer> keyer_;
 };

@@ -7,6 +7,7 @@
 #include "platform/SerialPort.h"
 #include "platform/TcpSocket.h"
 #include "platform/WavePlayer.h"
+#include "platform/WinKey.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -109,6 +110,7 @@ struct Platform {
     SerialPorts* serialPorts = nullptr;   // none: no port opens
     KeyLinePorts* keyLines = nullptr;   // keying lines; none: nothing is keyed
     SocketFactory* sockets = nullptr;   // TCP connections; none: nothing connects
+    WinKeyers* winKeyers = nullptr;     // WinKey keyers; none: the keyer never opens
 };
 
 } // namespace zr

@@ -69,10 +69,11 @@ struct RealPlatform {
     QtSerialPorts serialPorts{&settings};
     RealKeyLinePorts keyLines{&serialPorts};
     QtSocketFactory sockets;
+    SerialWinKeyers winKeyers{&serialPorts};
     Platform platform()
     {
         return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines,
-                &sockets};
+                &sockets, &winKeyers};
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeSerialPort.h"
 #include "platform/fake/FakeTcpSocket.h"
+#include "platform/fake/FakeWinKey.h"
 
 #include <QMap>
 #include <QQueue>
@@ -139,10 +140,11 @@ struct FakePlatform {
     FakeSerialPorts serialPorts{&clock};
     FakeKeyLinePorts keyLines{clock};
     FakeSocketFactory sockets;
+    FakeWinKeyers winKeyers;
     Platform platform()
     {
         return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines,
-                &sockets};
+                &sockets, &winKeyers};
     }
 };
 
