@@ -101,6 +101,8 @@ frmWinKey::frmWinKey(Owner& owner, QWidget* parent)
     connect(ui->cmdDone, &QPushButton::clicked, this, &frmWinKey::cmdDone_Click);
     connect(ui->cmdOpenWinkey, &QPushButton::clicked, this, &frmWinKey::cmdOpenWinkey_Click);
     connect(ui->cmdCloseWinkey, &QPushButton::clicked, this, &frmWinKey::cmdCloseWinkey_Click);
+    // The voice keyer opening its push-to-talk port closes the keyer.
+    owner_.keying.cmdCloseWinkey_Click = [this] { cmdCloseWinkey_Click(); };
     connect(ui->Command3, &QPushButton::clicked, this, &frmWinKey::Command3_Click);
     connect(ui->cmdStop, &QPushButton::clicked, this, &frmWinKey::cmdStop_Click);
 
@@ -142,6 +144,7 @@ frmWinKey::frmWinKey(Owner& owner, QWidget* parent)
 frmWinKey::~frmWinKey()
 {
     // Unloading, however it comes about, closes the keyer.
+    owner_.keying.cmdCloseWinkey_Click = nullptr;
     keyer_->wk_close();
     owner_.keying.WinKeyOpen = 0;
 }
