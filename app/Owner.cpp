@@ -1,8 +1,27 @@
 #include "app/Owner.h"
 
+#include "spotting/SpectrumMap.h"
+
+#include <QPointer>
+
 namespace zr {
 
-Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p) {}
+Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
+{
+    // The spectrum map: each showing loads it afresh and unloads it when the
+    // modal display ends; asking whether it is shown never loads it.
+    showSpectrumMap = [this] {
+        QPointer<SpectrumMap> map(window<SpectrumMap>());
+        map->exec();
+        if (map)
+            unload(map);
+    };
+    spectrumMapVisible = [this] { return isLoaded<SpectrumMap>() && window<SpectrumMap>()->isVisible(); };
+    spectrumMapLabelDisplay = [this] {
+        if (isLoaded<SpectrumMap>())
+            window<SpectrumMap>()->BandMapLabelDisplay();
+    };
+}
 
 Owner::~Owner()
 {

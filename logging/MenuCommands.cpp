@@ -10,6 +10,7 @@
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
 #include "reports/frmCountyList.h"
+#include "spotting/SpectrumMap.h"
 #include "ui/Form5.h"
 #include "ui/Form6.h"
 
@@ -223,6 +224,8 @@ void MenuCommands::Form_Unload()
         owner_.unload(owner_.window<CWFrm>());
     if (owner_.isLoaded<BlindFrm>())
         owner_.unload(owner_.window<BlindFrm>());
+    if (owner_.isLoaded<SpectrumMap>())
+        owner_.unload(owner_.window<SpectrumMap>());
     if (owner_.isLoaded<Form1>())
         owner_.unload(owner_.window<Form1>());
     if (owner_.isLoaded<frmWinKey>())
