@@ -3,6 +3,7 @@
 // reaches the clock, dialogs, beeper, settings store and environment through
 // these interfaces, so tests can drive them with the fakes in platform/fake.
 
+#include "platform/PacketEngine.h"
 #include "platform/SerialPort.h"
 #include "platform/WavePlayer.h"
 
@@ -95,6 +96,7 @@ struct Platform {
     Environment* env = nullptr;
     Audio* audio = nullptr;   // wave players; none: nothing is played
     SerialPorts* serialPorts = nullptr;   // none: no port opens
+    PacketEngines* packetEngines = nullptr;   // none: no engine is reached
 };
 
 } // namespace zr

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/AgwTcpEngine.h"
 #include "platform/Platform.h"
 #include "platform/QtSerialPort.h"
 #include "platform/QtWavePlayer.h"
@@ -64,9 +65,10 @@ struct RealPlatform {
     RealEnvironment env;
     QtAudio audio;
     QtSerialPorts serialPorts{&settings};
+    AgwTcpEngines packetEngines{&settings};
     Platform platform()
     {
-        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts};
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &packetEngines};
     }
 };
 

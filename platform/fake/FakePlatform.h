@@ -2,6 +2,7 @@
 // Scriptable stand-ins for the machine, one set per test.
 
 #include "platform/Platform.h"
+#include "platform/fake/FakePacketEngine.h"
 #include "platform/fake/FakeSerialPort.h"
 
 #include <QMap>
@@ -109,9 +110,10 @@ struct FakePlatform {
     FakeEnvironment env;
     FakeAudio audio{clock};
     FakeSerialPorts serialPorts{&clock};
+    FakePacketEngines packetEngines;
     Platform platform()
     {
-        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts};
+        return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &packetEngines};
     }
 };
 
