@@ -295,6 +295,9 @@ void frmStationID::Command1_Click()
     for (QLineEdit* box : {ui->Text6, ui->Text3, ui->Text4})
         if (!zr::isSetupBoxNumber(box->text()))
             box->setText(QStringLiteral("0"));
+    // An offset out of range is refused as a non-number is.
+    if (!zr::isUtcOffset(*zr::setupBoxNumber(ui->Text6->text())))
+        ui->Text6->setText(QStringLiteral("0"));
 
     zr::Preferences& p = owner_.prefs;
     p.PartyState = QStringLiteral("ZR");

@@ -48,6 +48,12 @@ bool dropPastedQuotes(QLineEdit* box)
     return true;
 }
 
+void showText(QLineEdit* b, const QString& text)
+{
+    b->setText(text);
+    b->setCursorPosition(0);
+}
+
 int caretOf(const QLineEdit* b) { return b->hasSelectedText() ? b->selectionStart() : b->cursorPosition(); }
 
 BoxText boxText(const QLineEdit* b) { return {b->text(), caretOf(b), int(b->selectedText().size())}; }
@@ -131,6 +137,8 @@ bool EntryCommon::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
+        if (b == txtCall_ && own && callBoxHeld())
+            return true;
         int k = keyAsciiOf(ke);
         if (k < 0)
             return false;
@@ -348,12 +356,12 @@ void EntryCommon::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
             list->addTopLevelItem(new QTreeWidgetItem(row));
     if (!out.entryCleared) {
         if (b.txtSec != txtSec_->text()) {
-            txtSec_->setText(b.txtSec);
+            showText(txtSec_, b.txtSec);
             if (b.secSelected)
                 txtSec_->selectAll();
         }
         if (txtCntry_ && b.txtCntry != txtCntry_->text()) {
-            txtCntry_->setText(b.txtCntry);
+            showText(txtCntry_, b.txtCntry);
             if (b.cntrySelected)
                 txtCntry_->selectAll();
         }
@@ -515,7 +523,7 @@ void EntryCommon::mnuRecall_Click()
 {
     if (owner_.log.LogCount < 1)
         return;
-    txtCall_->setText(owner_.log.rec[size_t(owner_.log.LogCount)].LogCall);
+    showText(txtCall_, owner_.log.rec[size_t(owner_.log.LogCount)].LogCall);
     txtSec_->setFocus();
     txtSec_->selectAll();
 }

@@ -112,6 +112,8 @@ protected:
     // A box's key: KeyAscii may be changed; 0 drops it.
     virtual void boxKeyPress(QLineEdit* box, int& KeyAscii) = 0;
     virtual void boxGotFocus(QLineEdit*) {}
+    // Whether the call box refuses every key for now (after a duplicate).
+    virtual bool callBoxHeld() { return false; }
     virtual void boxLostFocus(QLineEdit*) {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -171,6 +173,10 @@ protected:
 // Removes quote characters that reached a box by pasting; the caret keeps its
 // place. True when the text changed (its change handling runs again then).
 bool dropPastedQuotes(QLineEdit* box);
+
+// Text the program puts into a box: the caret at the start of the box, with
+// nothing selected, so that the next key does not run on from the end.
+void showText(QLineEdit* box, const QString& text);
 
 // A box's caret (the start of its selection), its text and selection as the
 // completions read them, and a completion's result written back.

@@ -148,7 +148,7 @@ void InStateEntry::LookupCallPrefix()
     const PrefixLookupView v = zr::LookupCallPrefix(txtCall_->text(), txtCntry_->text(), owner_.prefixes,
                                                     owner_.prefs.OwnLatitude, owner_.prefs.OwnLongitude);
     if (v.txtCntry)
-        txtCntry_->setText(*v.txtCntry);
+        showText(txtCntry_, *v.txtCntry);
     if (v.selectCntry)
         txtCntry_->selectAll();
     showReadouts(v);
@@ -287,13 +287,21 @@ void InStateEntry::txtSec_KeyPress(int& KeyAscii) { countyBoxKey(KeyAscii, true)
 
 void InStateEntry::HoldAfterDupe()
 {
+    // The window is not frozen: it keeps repainting (the duplicate's message
+    // and the emptied boxes show at once) while the call box refuses keys
+    // until the hold ends (callBoxHeld); the flag is cleared then.
+    callBoxHeld();
+}
+
+bool InStateEntry::callBoxHeld()
+{
+    if (DupeFlag != 1)
+        return false;
     // Measured on the monotonic clock: a wall clock set back cannot lengthen it.
-    if (dupeSeen_) {
-        const std::int64_t left = lastDupeMono_ + DupeHoldMs - owner_.platform.clock->monotonicMs();
-        if (left > 0)
-            owner_.platform.clock->holdMs(int(std::min<std::int64_t>(left, DupeHoldMs)));
-    }
+    if (dupeSeen_ && owner_.platform.clock->monotonicMs() - lastDupeMono_ < DupeHoldMs)
+        return true;
     DupeFlag = 0;
+    return false;
 }
 
 void InStateEntry::CheckPreviousContacts()
@@ -356,7 +364,7 @@ void InStateEntry::Mains()
         CheckSection();
     const QString full = CountyNameFromAbbrev(owner_.counties, txtSec_->text());
     if (!full.isEmpty())
-        txtSec_->setText(full);
+        showText(txtSec_, full);
     DupCheck();
     BadCountyFlag = 0;
     if (!txtSec_->text().isEmpty())
@@ -418,8 +426,8 @@ void InStateEntry::RelogForOtherCounties(const LogRecord& logged)
         mnuRecall_Click();
         if (DupeFlag != 0)
             continue;
-        txtCntry_->setText(logged.LogSpc);
-        txtSec_->setText(logged.LogCounty);
+        showText(txtCntry_, logged.LogSpc);
+        showText(txtSec_, logged.LogCounty);
         relogSource_ = logged;
         Mains();
         relogSource_.reset();

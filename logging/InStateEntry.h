@@ -49,13 +49,14 @@ public:
     int BadSectionFlag = 0;
     int RelogIndex = 0;
 
-    // The longest the window is held after a duplicate.
+    // How long the call box refuses keys after a duplicate.
     static constexpr int DupeHoldMs = 3000;
 
 protected:
     void boxKeyPress(QLineEdit* box, int& KeyAscii) override;
     void boxGotFocus(QLineEdit* box) override;
     void boxLostFocus(QLineEdit* box) override;
+    bool callBoxHeld() override;
 
 private:
     void HoldAfterDupe();

@@ -2,6 +2,7 @@
 
 #include "app/Owner.h"
 #include "logging/BandMode.h"
+#include "logging/EntryCommon.h"
 #include "logging/Rates.h"
 #include "logging/RecentContacts.h"
 #include "logstore/LogStore.h"
@@ -181,10 +182,10 @@ void LiveFigures::wire()
         auto* sec = window_->findChild<QLineEdit*>(QStringLiteral("txtSec"));
         if (!item || !sec)
             return;
-        sec->setText(item->text());
+        showText(sec, item->text());
         if (inState_) {
             if (auto* cntry = window_->findChild<QLineEdit*>(QStringLiteral("txtCntry")))
-                cntry->setText(owner_.prefs.PartyState);
+                showText(cntry, owner_.prefs.PartyState);
             sec->setFocus();
         } else {
             focusCall();
@@ -196,7 +197,7 @@ void LiveFigures::wire()
         auto* cntry = window_->findChild<QLineEdit*>(QStringLiteral("txtCntry"));
         if (!item || !cntry)
             return;
-        cntry->setText(item->text());
+        showText(cntry, item->text());
         cntry->setFocus();
     });
     if (inState_)
@@ -246,7 +247,7 @@ bool LiveFigures::eventFilter(QObject* watched, QEvent* event)
         if (click) {
             // The board click puts the label's code into the state box.
             if (auto* cntry = window_->findChild<QLineEdit*>(QStringLiteral("txtCntry")))
-                cntry->setText(label->text());
+                showText(cntry, label->text());
         } else if (type == QEvent::MouseMove || type == QEvent::Enter) {
             // The hover shows the section's name and how often it was logged.
             if (QLabel* dupe = labelNamed(QStringLiteral("lblDupe"))) {

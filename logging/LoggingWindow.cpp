@@ -5,6 +5,7 @@
 #include "ui_LoggingWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -131,7 +132,8 @@ struct Place {
 const Place kOutOfStatePlaces[] = {
     {"lblStation_4", 96, 150, 120, 16}, {"txtSec", 96, 167, 120, 21},
     {"lblDialog", 4, 193, 232, 40},     {"lblPossDup", 4, 237, 166, 16},
-    {"lblNew", 172, 237, 30, 16},       {"Label3", 172, 237, 30, 16},
+    // The county's "New" mark stands above the right end of the county box.
+    {"lblNew", 186, 150, 30, 16},       {"Label3", 172, 237, 30, 16},
     {"cmdDup", 204, 236, 32, 18},       {"lblDupe", 4, 256, 232, 140},
     {"lblStation_5", 240, 193, 192, 16}, {"List2", 240, 210, 192, 186},
     {"lblStation_7", 436, 193, 192, 16}, {"List1", 436, 210, 192, 186},
@@ -275,7 +277,25 @@ void LoggingWindow::Form_MouseMove()
         ui_->lblDupe->clear();
 }
 
-LoggingWindow::~LoggingWindow() = default;
+LoggingWindow::~LoggingWindow()
+{
+    // The window's helpers watch its controls (and the application) through
+    // event filters. They stop watching before the controls go: a focus or
+    // mouse event sent by a control being destroyed must not reach a helper
+    // that would read a window already half torn down.
+    QList<QWidget*> watched = findChildren<QWidget*>();
+    watched.append(this);
+    for (QObject* helper : children()) {
+        if (helper->isWidgetType())
+            continue;
+        if (qApp)
+            qApp->removeEventFilter(helper);
+        for (QWidget* w : std::as_const(watched))
+            w->removeEventFilter(helper);
+    }
+    for (QWidget* w : std::as_const(watched))
+        w->removeEventFilter(this);
+}
 
 void LoggingWindow::applyLooks()
 {
@@ -360,6 +380,7 @@ void LoggingWindow::applyVariantDesign()
     for (const Place& p : kOutOfStatePlaces)
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(p.name)))
             w->setGeometry(p.x, p.y, p.w, p.h);
+    ui_->lblNew->raise();   // over the county heading's right end
 }
 
 void LoggingWindow::wireMenus()

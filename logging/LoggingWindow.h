@@ -147,6 +147,7 @@ private:
     void moveControl(const QString& name, double left, double top);
     double innerHeightTwips();
     void createEntry();
+    void makeEntryTabCycle();
     void ownCountyShown();   // Label25 changed
 
     void scaleToScreen();

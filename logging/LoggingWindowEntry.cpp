@@ -12,6 +12,27 @@ void LoggingWindow::createEntry()
     else
         outStateEntry_ = new zr::OutStateEntry(owner_, this);
     postContest_->mains = [this] { Mains(); };   // Enter in the date and time boxes
+    makeEntryTabCycle();
+}
+
+void LoggingWindow::makeEntryTabCycle()
+{
+    // The entry boxes alone form the Tab cycle: call, state, county (in
+    // state), the post-contest time and date while shown, then back to the
+    // call. Hidden boxes are passed over. Every other control (the lists,
+    // the state board, the buttons) takes the focus by mouse only, so a Tab
+    // sent by an accepted county never leaves the entry.
+    static const char* const cycle[] = {"txtCall", "txtCntry", "txtSec", "txtPostConTime",
+                                        "txtPostConDate"};
+    QList<QWidget*> boxes;
+    for (const char* name : cycle)
+        if (QWidget* b = control(QString::fromLatin1(name)))
+            boxes.append(b);
+    for (QWidget* w : centralWidget()->findChildren<QWidget*>())
+        if (!boxes.contains(w) && (w->focusPolicy() & Qt::TabFocus))
+            w->setFocusPolicy(Qt::ClickFocus);
+    for (qsizetype i = 1; i < boxes.size(); ++i)
+        setTabOrder(boxes[i - 1], boxes[i]);
 }
 
 void LoggingWindow::Mains()

@@ -9,6 +9,8 @@
 #include "logging/ArchiveRestore.h"
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
+#include "reports/CountyMapZR.h"
+#include "reports/GraphQSO.h"
 #include "reports/frmCountyList.h"
 #include "spotting/SpectrumMap.h"
 #include "ui/Form5.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
@@ -70,6 +73,8 @@ void MenuCommands::wire()
     on("mnuCW", &MenuCommands::mnuCW_Click);
     on("mnuVoice", &MenuCommands::mnuVoice_Click);
     on("mnuHelp", &MenuCommands::mnuHelp_Click);
+    on("mnuMap", &MenuCommands::mnuMap_Click);
+    on("mnuGraph", &MenuCommands::mnuGraph_Click);
     on("mnuCountyList", &MenuCommands::mnuCountyList_Click);
     on("mnuDXSpotting", &MenuCommands::mnuDXSpotting_Click);
     on("mnuSpectrumMap", &MenuCommands::mnuSpectrumMap_Click);
@@ -141,6 +146,7 @@ void MenuCommands::mnuRestore_Click()
         dialogs.message(window_, r.error, QStringLiteral("Error Restoring Log"));
         return;
     }
+    owner_.log.changedThisRun = true;
     if (reloadAndRefresh)
         reloadAndRefresh();
 }
@@ -179,6 +185,25 @@ void MenuCommands::mnuVoice_Click()
 void MenuCommands::mnuHelp_Click()
 {
     showModalThenUnload(owner_, owner_.window<Form5>());
+}
+
+void MenuCommands::mnuMap_Click()
+{
+    CountyMapZR* map = owner_.window<CountyMapZR>();
+    // The running window's "Counties Worked" list, read when the map paints.
+    map->workedCounties = [list = QPointer<QListWidget>(
+                               window_->findChild<QListWidget*>(QStringLiteral("List2")))] {
+        QStringList entries;
+        for (int i = 0; list && i < list->count(); ++i)
+            entries << list->item(i)->text();
+        return entries;
+    };
+    showModalThenUnload(owner_, map);
+}
+
+void MenuCommands::mnuGraph_Click()
+{
+    showModalThenUnload(owner_, owner_.window<GraphQSO>());
 }
 
 void MenuCommands::mnuCountyList_Click()

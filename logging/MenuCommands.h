@@ -8,9 +8,9 @@
 //
 // Items whose windows are not part of the program yet (the submission file,
 // the ADIF export, the rig window, the voice navigation, the privileges
-// chart, the county change, map, graph and list) stay in the menus without a
-// command; the spotting window and the spectrum map are reached through the
-// owner's hooks, which stay empty until those windows are wired in.
+// chart, the county change) stay in the menus without a command; the
+// spotting window and the spectrum map are reached through the owner's
+// hooks, which stay empty until those windows are wired in.
 
 #include <QObject>
 #include <functional>
@@ -50,6 +50,9 @@ public:
     void mnuCW_Click();
     void mnuVoice_Click();
     void mnuHelp_Click();
+    // --- Reports: each shown modally, then unloaded ---
+    void mnuMap_Click();     // the county map paints this window's worked list
+    void mnuGraph_Click();
     // The county list, modal; a click in it fills the running window's
     // county box.
     void mnuCountyList_Click();

@@ -56,8 +56,7 @@ QString amPmText(const QDateTime& localNow)
 
 QString loggedOffText(const QDateTime& localNow, float utcOffsetHours)
 {
-    const qint64 hours = std::llround(double(utcOffsetHours));
-    const QDateTime utc = plainLocal(localNow).addSecs(hours * 3600);
+    const QDateTime utc = utcFromLocal(localNow, utcOffsetHours);
     return QStringLiteral("Logged Off at ") + QLocale().toString(utc.date(), QLocale::ShortFormat)
            + QLatin1Char(' ') + utc.time().toString(QStringLiteral("HH:mm:ss"));
 }

@@ -18,8 +18,8 @@ QString utcClockText(const QDateTime& localNow, float utcOffsetHours);
 QString localClockText(const QDateTime& localNow);
 // The AM/PM designator of the local time.
 QString amPmText(const QDateTime& localNow);
-// "Logged Off at " with the UTC date (short date form) and time; here the
-// offset is taken to the nearest whole hour.
+// "Logged Off at " with the UTC date (short date form) and time, the offset
+// applied as the clocks apply it (a half-hour offset included).
 QString loggedOffText(const QDateTime& localNow, float utcOffsetHours);
 // Caption of the time-on button: &Log "Time On" while stopped, &Log "Time Off" while running.
 QString timeOnButtonCaption(bool running);

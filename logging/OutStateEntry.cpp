@@ -150,7 +150,7 @@ void OutStateEntry::Mains()
     CheckRequiredFields();
     const QString full = CountyNameFromAbbrev(owner_.counties, txtSec_->text());
     if (!full.isEmpty())
-        txtSec_->setText(full);
+        showText(txtSec_, full);
     BadCountyFlag = 0;
     if (!txtSec_->text().isEmpty())
         CheckCounty();

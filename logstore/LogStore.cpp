@@ -105,6 +105,38 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
     return true;
 }
 
+// Records 1..LogCount as the lines of "log.txt".
+static QByteArray logImage(const LogStore& log)
+{
+    QByteArray data;
+    data.reserve(qsizetype(log.LogCount) * 64);
+    for (int i = 1; i <= log.LogCount; ++i)
+        data.append(logRecordLine(log.rec[i]));
+    return data;
+}
+
+// Writes data to <DataDir>/BACKUP/yyyymmddhhnn.log (local time), creating the
+// folder when missing; a failure is reported.
+static bool writeBackup(Station& station, const QByteArray& data)
+{
+    const QString backupDir = station.DataDir + QStringLiteral("/BACKUP");
+    const QString target =
+        QDir(backupDir).filePath(station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm")) +
+                                 QStringLiteral(".log"));
+    station.makeWorkDirCurrent();
+    FileResult r;
+    if (station.DataDir.isEmpty())
+        r = {false, QStringLiteral("There is no data folder.")};
+    else if (!QFileInfo(backupDir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
+        r = {false, QStringLiteral("The folder could not be created.")};
+    if (r)
+        r = rewriteFile(target, data);
+    station.makeWorkDirCurrent();
+    if (!r)
+        reportWriteFailure(station, target, r.error);
+    return bool(r);
+}
+
 bool LoadLog(Station& station)
 {
     station.makeWorkDirCurrent();
@@ -114,6 +146,9 @@ bool LoadLog(Station& station)
     const std::optional<int> count =
         readWholeFile(station.workFile(LogFileName), data) ? countLogRecords(data) : std::nullopt;
     if (!count) {
+        // The records in memory may now be the only copy of the log.
+        if (station.log.LogCount > 0)
+            writeBackup(station, logImage(station.log));
         station.platform.dialogs->message(nullptr, QStringLiteral("Error opening file."),
                                         QStringLiteral("File Error"));
         station.exitProgram(1);
@@ -131,6 +166,7 @@ bool LoadLog(Station& station)
     for (int i = n + 1; i <= LogCapacity; ++i)
         log.rec[i] = LogRecord{};
     log.LogCount = n;
+    log.fileSize = data.size();
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
     return true;
@@ -156,6 +192,9 @@ static bool lastLineIsOpen(const QString& path)
     return f.getChar(&c) && c != '\n' && c != '\r';
 }
 
+const QString LogChangedOutsideText =
+    QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
+
 bool AppendLastRecord(Station& station)
 {
     LogStore& log = station.log;
@@ -163,12 +202,32 @@ bool AppendLastRecord(Station& station)
         return false;
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
-    QByteArray line = logRecordLine(log.rec[log.LogCount]);
-    if (lastLineIsOpen(path))
-        line.prepend("\r\n");
-    const FileResult r = appendFileDurable(path, line);
-    if (r)
-        return true;
+    const QFileInfo file(path);
+    const qint64 sizeNow = file.exists() ? file.size() : 0;
+    FileResult r;
+    if (log.fileSize >= 0 && sizeNow != log.fileSize) {
+        // Deleted, cut short or changed by another program: an append would
+        // leave a file without the earlier contacts. The store is the log.
+        const QByteArray data = logImage(log);
+        r = rewriteFile(path, data);
+        if (r) {
+            log.fileSize = data.size();
+            log.changedThisRun = true;
+            station.platform.dialogs->message(nullptr, LogChangedOutsideText, LogFileName,
+                                            MsgButtons::Ok, MsgIcon::Warning);
+            return true;
+        }
+    } else {
+        QByteArray line = logRecordLine(log.rec[log.LogCount]);
+        if (lastLineIsOpen(path))
+            line.prepend("\r\n");
+        r = appendFileDurable(path, line);
+        if (r) {
+            log.fileSize = sizeNow + line.size();
+            log.changedThisRun = true;
+            return true;
+        }
+    }
     // The file does not hold the contact, so neither does the store.
     log.rec[log.LogCount] = LogRecord{};
     --log.LogCount;
@@ -178,16 +237,16 @@ bool AppendLastRecord(Station& station)
 
 bool SaveLog(Station& station)
 {
-    const LogStore& log = station.log;
-    QByteArray data;
-    data.reserve(qsizetype(log.LogCount) * 64);
-    for (int i = 1; i <= log.LogCount; ++i)
-        data.append(logRecordLine(log.rec[i]));
+    LogStore& log = station.log;
+    const QByteArray data = logImage(log);
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
+    log.changedThisRun = true;
     const FileResult r = rewriteFile(path, data);
     if (!r)
         reportWriteFailure(station, path, r.error);
+    else
+        log.fileSize = data.size();
     return bool(r);
 }
 
@@ -214,7 +273,7 @@ bool StartNewLog(Station& station)
     if (answer.toUpper() != QLatin1String("YES"))
         return false;
     // The log is erased only once its backup is safe.
-    if (!BackupLog(station))
+    if (!BackupLog(station, true))
         return false;
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
@@ -225,35 +284,33 @@ bool StartNewLog(Station& station)
     }
     station.prefs.OperatingSeconds = 0;
     station.log.LogCount = 0;
+    station.log.fileSize = 0;
+    station.log.changedThisRun = true;
     SavePreferences(station);
     LoadLog(station);
     return true;
 }
 
-bool BackupLog(Station& station)
+bool BackupLog(Station& station, bool always)
 {
     const LogStore& log = station.log;
-    if (log.LogCount <= 0 || float(log.LogCount) == log.LoadedLogCount)
-        return true;
-    const QString backupDir = station.DataDir + QStringLiteral("/BACKUP");
-    const QString target =
-        QDir(backupDir).filePath(station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm")) +
-                                 QStringLiteral(".log"));
     station.makeWorkDirCurrent();
-    FileResult r;
-    if (station.DataDir.isEmpty())
-        r = {false, QStringLiteral("There is no data folder.")};
-    else if (!QFileInfo(backupDir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
-        r = {false, QStringLiteral("The folder could not be created.")};
     QByteArray data;
-    if (r)
-        r = readWholeFile(station.workFile(LogFileName), data);
-    if (r)
-        r = rewriteFile(target, data);
-    station.makeWorkDirCurrent();
-    if (!r)
-        reportWriteFailure(station, target, r.error);
-    return bool(r);
+    const bool fileRead = bool(readWholeFile(station.workFile(LogFileName), data));
+    if (always) {
+        // A log carried over from an earlier run may not be in the store yet;
+        // a file that is gone or empty leaves the store as the log to keep.
+        if (data.isEmpty())
+            data = logImage(log);
+        if (data.isEmpty())
+            return true;
+    } else {
+        if (log.LogCount <= 0 || !log.changedThisRun)
+            return true;
+        if (!fileRead || data.isEmpty())
+            data = logImage(log);
+    }
+    return writeBackup(station, data);
 }
 
 } // namespace zr

@@ -44,6 +44,12 @@ struct LogStore {
     std::vector<LogRecord> rec = std::vector<LogRecord>(LogCapacity + 1);
     int LogCount = 0;
     float LoadedLogCount = 0;   // records found by the first load that found any
+    // Whether the log was changed during this run (a contact appended, an
+    // edit, a delete, a restore, a new log), whatever reloads came between.
+    bool changedThisRun = false;
+    // The size of "log.txt" as this program last read or wrote it; -1 while
+    // unknown. An append first checks that the file still has it.
+    qint64 fileSize = -1;
 };
 
 inline const QString LogFileName = QStringLiteral("log.txt");
@@ -59,14 +65,18 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records);
 
 // Reads "log.txt" into the store. A missing or unreadable file, a record cut
 // short or more than 11000 records shows "Error opening file." and ends the
-// program (Station::exitProgram) without writing anything; the store is then
-// left as it was and false is returned. The running totals of the logging
+// program (Station::exitProgram); the store is then left as it was and false is
+// returned. When the store held records (a reload during the run), they are
+// first written to a rescue file in the backup folder, named as a backup. The running totals of the logging
 // window are rebuilt by its caller.
 bool LoadLog(Station& station);
 
 // Appends record LogCount to "log.txt" and flushes it to the disk. On failure
 // the fault is reported, the record is taken back out of the store (LogCount
 // one less, the slot emptied) and false is returned: the contact is not logged.
+// A "log.txt" that is no longer as this program left it (deleted, cut short
+// or grown by another program) is first rewritten whole from the store, and
+// the operator is told.
 bool AppendLastRecord(Station& station);
 
 // Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
@@ -77,16 +87,18 @@ bool SaveLog(Station& station);
 // does nothing and returns false.
 bool DeleteLogRecord(Station& station, int index);
 
-// Asks the operator to type YES, backs the log up, empties it, zeroes the
-// saved operating time and reloads. True when a new log was started; the
-// caller then zeroes its running operating-time count. A failed backup or a
-// log file that cannot be emptied is reported and leaves the log as it was.
+// Asks the operator to type YES, backs the log up (whenever "log.txt" or the
+// store holds records), empties it, zeroes the saved operating time and
+// reloads. True when a new log was started; the caller then zeroes its
+// running operating-time count. A failed backup or a log file that cannot be
+// emptied is reported and leaves the log as it was.
 bool StartNewLog(Station& station);
 
 // Copies "log.txt" to <DataDir>/BACKUP/yyyymmddhhnn.log (local time) when the
-// log changed during the run (LogCount > 0 and not LoadedLogCount). True when
-// nothing needed copying or the copy was written; a failure is reported.
-bool BackupLog(Station& station);
+// log holds records and changed during the run (LogStore::changedThisRun),
+// or, with always, whenever it holds records. True when nothing needed
+// copying or the copy was written; a failure is reported.
+bool BackupLog(Station& station, bool always = false);
 
 // Shows the "Unable to write file." message for a file that could not be
 // written (with a beep), naming the file and the system's description.

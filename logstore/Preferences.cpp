@@ -55,10 +55,10 @@ public:
         }
         v = i->text;
     }
-    void single(float& v)
+    void single(float& v, double limit = double(std::numeric_limits<float>::max()))
     {
         double d;
-        if (number(d, -double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())))
+        if (number(d, -limit, limit))
             v = float(d);
     }
     void int32(std::int32_t& v) { whole(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()); }
@@ -114,7 +114,7 @@ bool readPreferences(const QByteArray& data, Preferences& p)
     r.text(p.OwnCity);
     r.text(p.CurrentMode);
     r.text(p.CurrentBand);
-    r.single(p.UtcOffsetHours);
+    r.single(p.UtcOffsetHours, UtcOffsetLimitHours);
     r.single(p.OwnLongitude);
     r.single(p.OwnLatitude);
     r.text(p.OwnContinent);
@@ -167,6 +167,11 @@ std::optional<float> recommendedUtcOffset(const QDateTime& utcNow, const QDateTi
     return float(std::round(double(minutes) / 60.0 * 100.0) / 100.0);
 }
 
+bool isUtcOffset(double hours)
+{
+    return std::isfinite(hours) && std::fabs(hours) <= UtcOffsetLimitHours;
+}
+
 void CheckUtcOffset(Station& station)
 {
     const float remembered = station.prefs.UtcOffsetHours;
@@ -197,7 +202,7 @@ void CheckUtcOffset(Station& station)
 
     bool numeric = false;
     const double value = QLocale::c().toDouble(answer.trimmed(), &numeric);
-    if (!numeric || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+    if (!numeric || !isUtcOffset(value))
         return;
     station.prefs.UtcOffsetHours = float(value);
     SavePreferences(station);

@@ -64,6 +64,12 @@ bool SavePreferences(Station& station);
 // not a valid date and time.
 std::optional<float> recommendedUtcOffset(const QDateTime& utcNow, const QDateTime& localNow);
 
+// The UTC offset is a number of hours from -24 to +24; a value beyond that
+// is refused wherever an offset is read or typed, so the time arithmetic
+// that applies it cannot overflow.
+inline constexpr double UtcOffsetLimitHours = 24;
+bool isUtcOffset(double hours);
+
 // Compares UtcOffsetHours with the clocks and, when they differ, offers the
 // recommended value; a numeric answer is stored and saved.
 void CheckUtcOffset(Station& station);

@@ -1,6 +1,7 @@
 #include "logstore/SafeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -9,6 +10,20 @@
 #include <unistd.h>
 
 namespace zr {
+
+// Flushes the folder that holds path, so that a rename or a new file in it
+// survives a power cut. The file itself is already whole on the disk; a
+// folder that cannot be flushed (a file system without the call) only loses
+// that guarantee, so it is not reported as a failed write.
+static void syncFolderOf(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 FileResult rewriteFile(const QString& path, const QByteArray& data)
 {
@@ -26,13 +41,20 @@ FileResult rewriteFile(const QString& path, const QByteArray& data)
     }
     if (!f.commit())
         return {false, f.errorString()};
+    syncFolderOf(path);
     return {};
 }
 
 FileResult appendFileDurable(const QString& path, const QByteArray& data)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Created here when missing (and only then the folder needs a flush).
+    bool created = false;
+    int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        created = true;
+    else if (errno == EEXIST)
+        fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return {false, QString::fromLocal8Bit(std::strerror(errno))};
     // On a failed write the file is cut back to where it was, so a half line
@@ -58,8 +80,11 @@ FileResult appendFileDurable(const QString& path, const QByteArray& data)
     }
     if (::fsync(fd) != 0)
         return fail(errno);
-    if (::close(fd) != 0)
-        return {false, QString::fromLocal8Bit(std::strerror(errno))};
+    // Once fsync has succeeded the data is on the disk: a failing close can
+    // no longer lose it, so it does not make the append a failure.
+    ::close(fd);
+    if (created)
+        syncFolderOf(path);
     return {};
 }
 

@@ -14,12 +14,12 @@ struct FileResult {
 };
 
 // Replaces the file at path with data: written to a temporary file beside it,
-// flushed to disk, then renamed over the old one. On failure the old file is
-// untouched.
+// flushed to disk, then renamed over the old one and the folder flushed too.
+// On failure the old file is untouched.
 FileResult rewriteFile(const QString& path, const QByteArray& data);
 
-// Appends data to the file at path (created when missing) and flushes it to
-// the disk before returning.
+// Appends data to the file at path (created when missing, its folder then
+// flushed too) and flushes it to the disk before returning.
 FileResult appendFileDurable(const QString& path, const QByteArray& data);
 
 // Reads the whole file.

@@ -27,13 +27,6 @@ public:
     virtual std::int64_t monotonicMs() const = 0;
     // Blocks for ms milliseconds (keeps the event loop running in the real one).
     virtual void sleepMs(int ms) = 0;
-    // Blocks for ms milliseconds without handling any event: the window takes
-    // no input meanwhile.
-    virtual void holdMs(int ms)
-    {
-        if (ms > 0)
-            QThread::msleep(static_cast<unsigned long>(ms));
-    }
 };
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };

@@ -111,13 +111,6 @@ FakePlatform::FakePlatform(const QString& root)
 
 namespace zr {
 
-void FakeClock::holdMs(int ms)
-{
-    holds.append(ms);
-    if (ms > 0)
-        mono += ms;
-}
-
 namespace {
 
 class FakeWavePlayer : public WavePlayer {

@@ -25,8 +25,6 @@ public:
     }
     std::int64_t monotonicMs() const override { return mono; }
     void sleepMs(int ms) override;
-    QVector<int> holds;   // holdMs calls; each also moves the monotonic count on
-    void holdMs(int ms) override;
     void advanceMs(std::int64_t ms);
 };
 

@@ -339,6 +339,12 @@ void TestStationId::doneCoercesNumbers_data()
     QTest::newRow("utc 5/2") << "Text6" << "5/2" << "0" << 11 << QByteArray("0");
     QTest::newRow("utc -3.5") << "Text6" << "-3.5" << "-3.5" << 11 << QByteArray("-3.5");
     QTest::newRow("utc letters dropped") << "Text6" << "4x.5" << "4.5" << 11 << QByteArray("4.5");
+    // An offset beyond a day either way is refused as a non-number is (the
+    // box takes no letter, so 1e6 is typed out).
+    QTest::newRow("utc 24") << "Text6" << "24" << "24" << 11 << QByteArray("24");
+    QTest::newRow("utc 24.5") << "Text6" << "24.5" << "0" << 11 << QByteArray("0");
+    QTest::newRow("utc -5.5") << "Text6" << "-5.5" << "-5.5" << 11 << QByteArray("-5.5");
+    QTest::newRow("utc 1e6") << "Text6" << "1000000" << "0" << 11 << QByteArray("0");
     QTest::newRow("longitude empty") << "Text3" << "" << "0" << 12 << QByteArray("0");
     QTest::newRow("longitude -79.31") << "Text3" << "-79.31" << "-79.31" << 12
                                       << QByteArray("-79.31");

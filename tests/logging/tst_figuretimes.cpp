@@ -38,7 +38,7 @@ private Q_SLOTS:
     void clockSetBackShowsAbsoluteTotal();
     void clockTexts_data();
     void clockTexts();
-    void loggedOffUsesWholeHours();
+    void loggedOffUsesTheOffset();
 };
 
 void TestFigureTimes::countsRates_data()
@@ -179,11 +179,13 @@ void TestFigureTimes::clockTexts()
     QTEST(amPmText(now), "ampm");
 }
 
-void TestFigureTimes::loggedOffUsesWholeHours()
+void TestFigureTimes::loggedOffUsesTheOffset()
 {
     const QDateTime local(QDate(2026, 9, 12), QTime(22, 10, 0));
     QCOMPARE(loggedOffText(local, 5.5f),
-             "Logged Off at " + QLocale().toString(QDate(2026, 9, 13), QLocale::ShortFormat) + " 04:10:00");
+             "Logged Off at " + QLocale().toString(QDate(2026, 9, 13), QLocale::ShortFormat) + " 03:40:00");
+    QCOMPARE(loggedOffText(local, -5.5f),
+             "Logged Off at " + QLocale().toString(QDate(2026, 9, 12), QLocale::ShortFormat) + " 16:40:00");
     QCOMPARE(timeOnButtonCaption(false), QString("&Log \"Time On\""));
     QCOMPARE(timeOnButtonCaption(true), QString("&Log \"Time Off\""));
 }

@@ -243,7 +243,7 @@ private slots:
             QCOMPARE(s.call()->text(), QString());
             QCOMPARE(s.cntry()->text(), QString());
             QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
-            QVERIFY(s.entry->DupeFlag == 1 || !s.t.fake.clock.holds.isEmpty());
+            QCOMPARE(s.entry->DupeFlag, 1);
         }
     }
 
@@ -272,22 +272,32 @@ private slots:
     void holdAfterDuplicate()
     {
         TestStation s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
-        // Enter in the call box finds the duplicate and holds the window.
+        // Enter in the call box finds the duplicate: the window is not frozen
+        // (the message and the emptied boxes show at once), but the call box
+        // refuses every key for 3 seconds.
         s.type(QStringLiteral("k1abc\r"));
-        QVERIFY(s.status().startsWith(QStringLiteral("Duplicate K1ABC")));
-        QCOMPARE(s.t.fake.clock.holds, QVector<int>{3000});
-        QCOMPARE(s.entry->DupeFlag, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(s.status().startsWith(QStringLiteral("Duplicate K1ABC")), 100);
+        QCOMPARE(s.call()->text(), QString());
+        QVERIFY(s.t.fake.clock.sleeps.isEmpty());
+        s.t.fake.clock.mono += 2999;
+        s.type(QStringLiteral("w\x1b"));
+        QCOMPARE(s.call()->text(), QString());
+        QVERIFY(s.status().startsWith(QStringLiteral("Duplicate K1ABC")));   // Esc refused too
+        s.t.fake.clock.mono += 1;
         s.type(QStringLiteral("w"));
-        QCOMPARE(s.t.fake.clock.holds.size(), 1);   // later keys are not held
-        // Found from the state box: the next call-box key waits out the rest,
-        // on the monotonic clock, whatever the wall clock does.
+        QCOMPARE(s.call()->text(), QStringLiteral("W"));
+        QCOMPARE(s.entry->DupeFlag, 0);
+        // Found from the state box: the hold runs on the monotonic clock,
+        // whatever the wall clock does.
         s.call()->clear();
         s.type(QStringLiteral("k1abc \r"));
         QCOMPARE(s.entry->DupeFlag, 1);
         s.t.fake.clock.mono += 1000;
         s.t.fake.clock.utc = s.t.fake.clock.utc.addSecs(-3600);
         s.type(QStringLiteral("w"));
-        QCOMPARE(s.t.fake.clock.holds, (QVector<int>{3000, 2000}));
+        QCOMPARE(s.call()->text(), QString());
+        s.t.fake.clock.mono += 2000;
+        s.type(QStringLiteral("w"));
         QCOMPARE(s.call()->text(), QStringLiteral("W"));
     }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -404,6 +405,43 @@ private slots:
                          Qt::NoModifier);
         QApplication::sendEvent(w->centralWidget(), &move);
         QCOMPARE(info->text(), out ? QStringLiteral("W1AW") : QString());
+    }
+
+    void countyListsShowWholeNames_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::newRow("in state") << false;
+        QTest::newRow("out of state") << true;
+    }
+    void countyListsShowWholeNames()
+    {
+        // At 1024 x 768 every shipped county name fits its list row, with
+        // the row's text margins, beside the scroll bar.
+        QFETCH(bool, out);
+        TestStation s(out);
+        LoggingWindow* w = s.open();
+        QVERIFY(w->isLoadDone());
+        const CountyTable& table = s.t.owner.counties;
+        QVERIFY(table.CountyCount >= 100);
+        // The worked and still-to-work county lists of the window.
+        for (const char* name : out ? std::array{"List2", "List1"} : std::array{"List2", "List3"}) {
+            auto* list = w->findChild<QListWidget*>(QString::fromLatin1(name));
+            QVERIFY(list);
+            list->clear();
+            for (int i = 1; i <= table.CountyCount; ++i)
+                list->addItem(table.CountyName[size_t(i)]);
+            QCoreApplication::processEvents();
+            const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            for (int i = 0; i < list->count(); ++i) {
+                const QListWidgetItem* item = list->item(i);
+                const int needed = QFontMetrics(list->font()).horizontalAdvance(item->text()) + margin;
+                QVERIFY2(list->viewport()->width() >= needed,
+                         qPrintable(QStringLiteral("%1: %2 needs %3, has %4")
+                                        .arg(QLatin1String(name), item->text())
+                                        .arg(needed)
+                                        .arg(list->viewport()->width())));
+            }
+        }
     }
 
     void rigStart_data()

@@ -177,6 +177,12 @@ private slots:
         QVERIFY(mark->isHidden());
         s.sec()->setText(QStringLiteral("Ma"));
         QVERIFY(!mark->isHidden());
+        // It stands above the right end of the county box, over nothing else
+        // but the county heading.
+        const QRect box = s.sec()->geometry(), at = mark->geometry();
+        QCOMPARE(at.bottom() < box.top(), true);
+        QVERIFY(qAbs(at.right() - box.right()) <= 2);
+        QVERIFY(!at.intersects(s.label("lblPossDup")->geometry()));
         s.sec()->setText(QStringLiteral("LANYON"));   // worked, in another case
         QVERIFY(mark->isHidden());
         s.sec()->clear();

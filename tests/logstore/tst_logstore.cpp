@@ -90,6 +90,12 @@ private Q_SLOTS:
     void logPathThatIsAFolder();
     void leftoverTemporaryFileIsHarmless();
     void failedBackupKeepsTheLog();
+    void backupCases_data();
+    void backupCases();
+    void failedReloadWritesARescueFile_data();
+    void failedReloadWritesARescueFile();
+    void appendAfterAnOutsideChange_data();
+    void appendAfterAnOutsideChange();
 };
 
 void TestLogStore::writesTheLineFormat()
@@ -323,8 +329,9 @@ void TestLogStore::startNewLogAnswers()
              QStringLiteral("Are you sure that you want to start a new log file?  This function will "
                             "ERASE the existing log file!\n\nTo verify that you want to start a new "
                             "log file, please type: YES"));
-    // Loaded at start-up and unchanged since: no backup either way.
-    QVERIFY(QDir(t.owner.DataDir + "/BACKUP").isEmpty());
+    // A log that holds records is backed up before it is erased, even one
+    // unchanged since start-up.
+    QCOMPARE(QDir(t.owner.DataDir + "/BACKUP").isEmpty(), !started);
     QCOMPARE(t.owner.log.LogCount, started ? 0 : 5);
     QCOMPARE(t.readStationFile("log.txt"), started ? QByteArray() : logOf(5));
     QCOMPARE(t.owner.prefs.OperatingSeconds, started ? 0.0f : 3600.0f);
@@ -490,6 +497,135 @@ void TestLogStore::failedBackupKeepsTheLog()
     QCOMPARE(t.readStationFile("log.txt"), logOf(1));
     QCOMPARE(t.owner.log.LogCount, 1);
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+}
+
+void TestLogStore::backupCases_data()
+{
+    QTest::addColumn<int>("carried");     // records of log.txt at start-up
+    QTest::addColumn<bool>("loaded");     // opened at start-up
+    QTest::addColumn<int>("logged");      // contacts logged during the run
+    QTest::addColumn<bool>("reload");     // a reload (band change) after them
+    QTest::addColumn<bool>("newLog");     // File > New; else the window closes
+    QTest::addColumn<bool>("blocked");    // the backup folder cannot be made
+    QTest::addColumn<bool>("backedUp");
+    QTest::newRow("carried-over log, New") << 3 << false << 0 << false << true << false << true;
+    QTest::newRow("carried-over log opened, New") << 3 << true << 0 << false << true << false << true;
+    QTest::newRow("carried-over log opened, close") << 3 << true << 0 << false << false << false << false;
+    QTest::newRow("reload then New") << 0 << true << 2 << true << true << false << true;
+    QTest::newRow("reload then close") << 0 << true << 2 << true << false << false << true;
+    QTest::newRow("failed backup keeps the log") << 3 << false << 0 << false << true << true << false;
+}
+
+void TestLogStore::backupCases()
+{
+    QFETCH(int, carried);
+    QFETCH(bool, loaded);
+    QFETCH(int, logged);
+    QFETCH(bool, reload);
+    QFETCH(bool, newLog);
+    QFETCH(bool, blocked);
+    QFETCH(bool, backedUp);
+    TestOwner t;
+    t.makeUserFolders();
+    const QString backupDir = t.owner.DataDir + "/BACKUP";
+    if (blocked) {
+        QDir(t.owner.DataDir).rmdir("BACKUP");
+        QFile blocker(backupDir);   // a file where the folder belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    t.writeStationFile("log.txt", logOf(carried));
+    if (loaded)
+        QVERIFY(LoadLog(t.owner));
+    for (int i = 1; i <= logged; ++i)
+        QVERIFY(logContact(t.owner, contact(carried + i)));
+    if (reload)
+        QVERIFY(LoadLog(t.owner));
+    const QByteArray log = logOf(carried + logged);
+    if (newLog) {
+        t.fake.dialogs.inputAnswers.enqueue("YES");
+        QCOMPARE(StartNewLog(t.owner), !blocked);
+    } else {
+        QVERIFY(BackupLog(t.owner));
+    }
+    const QStringList files = QDir(backupDir).entryList(QDir::Files);
+    QCOMPARE(files.size(), backedUp ? 1 : 0);
+    if (backedUp) {
+        QFile f(QDir(backupDir).filePath(files[0]));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), log);
+    }
+    QCOMPARE(t.readStationFile("log.txt"), newLog && !blocked ? QByteArray() : log);
+    QCOMPARE(t.fake.dialogs.titles().contains("Unable to write file."), blocked);
+}
+
+void TestLogStore::failedReloadWritesARescueFile_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("log.txt cut short") << false;
+    QTest::newRow("log.txt replaced by a folder") << true;
+}
+
+void TestLogStore::failedReloadWritesARescueFile()
+{
+    // The records in memory are the only whole copy left: they go to the
+    // backup folder before the program ends.
+    QFETCH(bool, folder);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(3)));
+    const QString path = QDir(t.fake.env.current).filePath("log.txt");
+    if (folder) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir(t.fake.env.current).mkdir("log.txt"));
+    } else {
+        t.writeStationFile("log.txt", logOf(3).chopped(20));
+    }
+    QVERIFY(!LoadLog(t.owner));
+    QCOMPARE(t.fake.dialogs.messages(), QStringList{"Error opening file."});
+    QCOMPARE(t.exitCode, 1);
+    const QDir backups(t.owner.DataDir + "/BACKUP");
+    const QString name = t.fake.clock.localNow().toString("yyyyMMddHHmm") + ".log";
+    QCOMPARE(backups.entryList(QDir::Files), QStringList{name});
+    QFile f(backups.filePath(name));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), logOf(3));
+}
+
+void TestLogStore::appendAfterAnOutsideChange_data()
+{
+    QTest::addColumn<QByteArray>("outside");   // log.txt as another program left it
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("deleted") << QByteArray() << true;
+    QTest::newRow("cut to one record") << logOf(1) << false;
+    QTest::newRow("cut inside a record") << logOf(3).chopped(30) << false;
+    QTest::newRow("emptied") << QByteArray() << false;
+}
+
+void TestLogStore::appendAfterAnOutsideChange()
+{
+    // The next contact does not start a file without the earlier ones: the
+    // whole log is written again from memory, and the operator is told.
+    QFETCH(QByteArray, outside);
+    QFETCH(bool, deleted);
+    TestOwner t;
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    if (deleted)
+        QVERIFY(QFile::remove(QDir(t.fake.env.current).filePath("log.txt")));
+    else
+        t.writeStationFile("log.txt", outside);
+    QVERIFY(logContact(t.owner, contact(4)));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(4));
+    QCOMPARE(t.fake.dialogs.messages(),
+             QStringList{"The log file had been changed outside the program and was rewritten from memory."});
+    // From then on appends go on as usual.
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(5));
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 5);
 }
 
 QTEST_GUILESS_MAIN(TestLogStore)

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void utcOffset_data();
     void utcOffset();
     void utcOffsetPrompt();
+    void utcOffsetLimits_data();
+    void utcOffsetLimits();
 };
 
 void TestPreferences::writesTheFile()
@@ -209,6 +211,42 @@ void TestPreferences::utcOffsetPrompt()
                             "5\n\nPlease click OK to accept the recommended change or Cancel to keep "
                             "the current setting."));
     QCOMPARE(recommendedUtcOffset(QDateTime(), t.fake.clock.localNow()), std::nullopt);
+}
+
+void TestPreferences::utcOffsetLimits_data()
+{
+    QTest::addColumn<QByteArray>("offset");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("24") << QByteArray("24") << true;
+    QTest::newRow("24.5") << QByteArray("24.5") << false;
+    QTest::newRow("-5.5") << QByteArray("-5.5") << true;
+    QTest::newRow("1e6") << QByteArray("1e6") << false;
+}
+
+void TestPreferences::utcOffsetLimits()
+{
+    // An offset beyond a day either way does not fit: the file's read stops
+    // at it, and the start-up question's answer is refused as a non-number.
+    QFETCH(QByteArray, offset);
+    QFETCH(bool, fits);
+    const float value = offset.toFloat();
+    {
+        TestOwner t;
+        QList<QByteArray> lines = stationFile.split('\n');
+        lines[10] = offset + "\r";
+        t.writeStationFile("QSOpref.txt", lines.join('\n'));
+        QCOMPARE(LoadPreferences(t.owner), fits);
+        QCOMPARE(t.owner.prefs.UtcOffsetHours, fits ? value : 0.0f);
+        QCOMPARE(t.owner.prefs.OwnLongitude, fits ? station().OwnLongitude : 0.0f);
+    }
+    TestOwner t;
+    t.fake.clock.localOffsetSecs = -300 * 60;
+    t.owner.prefs = station();
+    t.owner.prefs.UtcOffsetHours = 4;
+    t.fake.dialogs.inputAnswers.enqueue(QString::fromLatin1(offset));
+    CheckUtcOffset(t.owner);
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);
+    QCOMPARE(t.owner.prefs.UtcOffsetHours, fits ? value : 4.0f);
 }
 
 QTEST_GUILESS_MAIN(TestPreferences)
