@@ -7,11 +7,15 @@ build_pkgs=(build-essential cmake ninja-build pkg-config
             qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev libgl-dev
             qt6-qpa-plugins fonts-liberation
             gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
-test_pkgs=(socat direwolf xvfb xauth xdotool x11-utils imagemagick dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
+test_pkgs=(socat direwolf xvfb xauth xdotool x11-utils imagemagick dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+           nodejs)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--tests" ]; then
   want+=("${test_pkgs[@]}")
+  # The ADIF test's validator comes from npm; a Node.js that brings its own
+  # npm needs no Debian one.
+  command -v npm >/dev/null || want+=(npm)
 fi
 
 missing=()
