@@ -178,8 +178,8 @@ private slots:
     void framesSent();
     void framesReceived();
     void monitorCopiesOfTheConnectedStationDropped();
-    void brokenFrameLosesConnection();
-    void engineClosingLosesConnectionAfterWaitingFrames();
+    void connectionLostAfterWaitingFrames_data();
+    void connectionLostAfterWaitingFrames();
     void manyFramesAllArriveInOrder();
     void closeUnregisters();
     void hostAndPortFromSettings();
@@ -305,26 +305,24 @@ void TestAgwEngine::monitorCopiesOfTheConnectedStationDropped()
     QCOMPARE(got, (QList<QByteArray>{"c K7ABC", "D K7ABC", "c W1AW", "I W1AW", "d K7ABC", "I K7ABC"}));
 }
 
-void TestAgwEngine::brokenFrameLosesConnection()
+void TestAgwEngine::connectionLostAfterWaitingFrames_data()
 {
-    ScriptedEngine peer;
-    AgwTcpEngine e(QStringLiteral("127.0.0.1"), peer.port);
-    QVERIFY(e.AGWStartPoll("ZR1TST", "Form1"));
-    peer.push(frame('U', "ZR1DX", "APRS", "first"));
-    peer.push(frameOfLength('U', "ZR1DX", "APRS", {}, 64 * 1024 + 1));
-    const auto g = next(e);
-    QVERIFY(g);
-    QCOMPARE(g->data, QByteArray("first"));
-    QTRY_VERIFY(polledToTheEnd(e));
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("DataLen over 64 KiB") << true;
+    QTest::newRow("engine closes the socket") << false;
 }
 
-void TestAgwEngine::engineClosingLosesConnectionAfterWaitingFrames()
+void TestAgwEngine::connectionLostAfterWaitingFrames()
 {
+    QFETCH(bool, broken);
     ScriptedEngine peer;
     AgwTcpEngine e(QStringLiteral("127.0.0.1"), peer.port);
     QVERIFY(e.AGWStartPoll("ZR1TST", "Form1"));
     peer.push(frame('U', "ZR1DX", "APRS", "last words"));
-    peer.closeClient();
+    if (broken)
+        peer.push(frameOfLength('U', "ZR1DX", "APRS", {}, 64 * 1024 + 1));
+    else
+        peer.closeClient();
     QVERIFY(!e.connectionLost());
     const auto g = next(e);
     QVERIFY(g);
