@@ -6,9 +6,11 @@
 #include "logging/LoggingWindow.h"
 #include "rig/RigControlfrm.h"
 #include "spotting/PacketSpotfrm.h"
+#include "spotting/SpectrumMap.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace zr {
 
@@ -35,6 +37,19 @@ Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
             window<CWFrm>()->sender().releaseLine();
         if (isLoaded<PhoneFrm>())
             window<PhoneFrm>()->releaseAll();
+    };
+    // The spectrum map: each showing loads it afresh and unloads it when the
+    // modal display ends; asking whether it is shown never loads it.
+    showSpectrumMap = [this] {
+        QPointer<SpectrumMap> map(window<SpectrumMap>());
+        map->exec();
+        if (map)
+            unload(map);
+    };
+    spectrumMapVisible = [this] { return isLoaded<SpectrumMap>() && window<SpectrumMap>()->isVisible(); };
+    spectrumMapLabelDisplay = [this] {
+        if (isLoaded<SpectrumMap>())
+            window<SpectrumMap>()->BandMapLabelDisplay();
     };
     wireKeyerToLogging();
 }

@@ -16,6 +16,7 @@
 #include "reports/WICabrilloOut.h"
 #include "reports/frmCountyList.h"
 #include "spotting/PacketSpotfrm.h"
+#include "spotting/SpectrumMap.h"
 #include "ui/Form5.h"
 #include "ui/Form6.h"
 
@@ -286,6 +287,8 @@ void MenuCommands::Form_Unload()
         owner_.unload(owner_.window<BlindFrm>());
     if (owner_.isLoaded<PacketSpotfrm>())
         owner_.unload(owner_.window<PacketSpotfrm>());
+    if (owner_.isLoaded<SpectrumMap>())
+        owner_.unload(owner_.window<SpectrumMap>());
     if (owner_.isLoaded<RigControlfrm>())
         owner_.unload(owner_.window<RigControlfrm>());
     if (owner_.isLoaded<Form1>())

@@ -4,6 +4,7 @@
 // these interfaces, so tests can drive them with the fakes in platform/fake.
 
 #include "platform/KeyLine.h"
+#include "platform/PacketEngine.h"
 #include "platform/SerialPort.h"
 #include "platform/TcpSocket.h"
 #include "platform/WavePlayer.h"
@@ -111,6 +112,7 @@ struct Platform {
     KeyLinePorts* keyLines = nullptr;   // keying lines; none: nothing is keyed
     SocketFactory* sockets = nullptr;   // TCP connections; none: nothing connects
     WinKeyers* winKeyers = nullptr;     // WinKey keyers; none: the keyer never opens
+    PacketEngines* packetEngines = nullptr;   // none: no engine is reached
 };
 
 } // namespace zr

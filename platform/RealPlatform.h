@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/AgwTcpEngine.h"
 #include "platform/Platform.h"
 #include "platform/QtSerialPort.h"
 #include "platform/QtTcpSocket.h"
@@ -70,10 +71,11 @@ struct RealPlatform {
     RealKeyLinePorts keyLines{&serialPorts};
     QtSocketFactory sockets;
     SerialWinKeyers winKeyers{&serialPorts};
+    AgwTcpEngines packetEngines{&settings};
     Platform platform()
     {
         return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines,
-                &sockets, &winKeyers};
+                &sockets, &winKeyers, &packetEngines};
     }
 };
 

@@ -11,7 +11,7 @@ build_pkgs=(build-essential cmake ninja-build pkg-config ccache
 # libFuzzer) and link with lld.
 test_pkgs=(clang lld libclang-rt-14-dev socat xvfb xauth xdotool x11-utils imagemagick
            dbus-daemon dbus-bin at-spi2-core python3-pyatspi nodejs libhamlib-utils morse2ascii
-           pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio sox)
+           pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio sox direwolf)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--tests" ]; then

@@ -2,6 +2,7 @@
 // Scriptable stand-ins for the machine, one set per test.
 
 #include "platform/Platform.h"
+#include "platform/fake/FakePacketEngine.h"
 #include "platform/fake/FakeSerialPort.h"
 #include "platform/fake/FakeTcpSocket.h"
 #include "platform/fake/FakeWinKey.h"
@@ -141,10 +142,11 @@ struct FakePlatform {
     FakeKeyLinePorts keyLines{clock};
     FakeSocketFactory sockets;
     FakeWinKeyers winKeyers;
+    FakePacketEngines packetEngines;
     Platform platform()
     {
         return {&clock, &dialogs, &beeper, &settings, &env, &audio, &serialPorts, &keyLines,
-                &sockets, &winKeyers};
+                &sockets, &winKeyers, &packetEngines};
     }
 };
 

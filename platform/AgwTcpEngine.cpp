@@ -1,0 +1,252 @@
+#include "platform/AgwTcpEngine.h"
+
+#include "platform/Platform.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QtEndian>
+
+namespace zr {
+
+namespace {
+
+constexpr int HeaderSize = 36;
+constexpr int CallField = 10;
+constexpr int CallFromAt = 8;
+constexpr int CallToAt = 18;
+constexpr int DataLenAt = 28;
+constexpr int CloseWaitMs = 1000;
+
+QByteArray callField(const QByteArray& bytes, int at)
+{
+    QByteArray call = bytes.mid(at, CallField);
+    const int nul = call.indexOf('\0');
+    if (nul >= 0)
+        call.truncate(nul);
+    return call;
+}
+
+bool sameCall(const QByteArray& a, const QByteArray& b)
+{
+    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+AgwTcpEngine::AgwTcpEngine(QString host, quint16 port) : host_(std::move(host)), port_(port) {}
+
+AgwTcpEngine::~AgwTcpEngine()
+{
+    if (socket_)
+        socket_->abort();
+}
+
+std::int16_t AgwTcpEngine::AGWStartPoll(const QByteArray& ownCall, const QByteArray& /*appName*/)
+{
+    if (ownCall.isEmpty() || ownCall.size() > MaxCall)
+        return 0;   // the engine would register a cut call
+    if (socket_)
+        socket_->abort();
+    waiting_.clear();
+    received_.clear();
+    connected_.clear();
+    lost_ = false;
+    ownCall_ = ownCall;
+    socket_ = std::make_unique<QTcpSocket>();
+    // A whole frame of the largest size fits; beyond that TCP holds back.
+    socket_->setReadBufferSize(HeaderSize + MaxFrameData + 1024);
+
+    QElapsedTimer waited;
+    waited.start();
+    socket_->connectToHost(host_, port_);
+    if (!socket_->waitForConnected(RegisterWaitMs) || !send('X', {}, {})) {
+        socket_->abort();
+        return 0;
+    }
+    // The engine answers the registration with an 'X' frame whose data is
+    // 1 when the call was accepted; anything arriving meanwhile is kept.
+    for (;;) {
+        Frame f;
+        while (takeFrame(f)) {
+            if (f.kind == 'X') {
+                if (f.data.startsWith('\x01') && send('m', {}, {}))
+                    return 1;
+                socket_->abort();
+                return 0;
+            }
+            waiting_.enqueue(f);
+        }
+        const qint64 left = RegisterWaitMs - waited.elapsed();
+        if (lost_ || left <= 0 || !socket_->waitForReadyRead(int(left))) {
+            socket_->abort();
+            return 0;
+        }
+    }
+}
+
+std::int16_t AgwTcpEngine::AGWPutData(const QByteArray& call, const QByteArray& data, char16_t kind)
+{
+    if (kind == u'P')
+        return 1;   // connecting is the engine's business; nothing to log in to
+    if (call.size() > MaxCall)
+        return 0;
+    switch (kind) {
+    case u'c':
+        return send('C', call, {});
+    case u'D':
+        return send('D', call, data, 0xF0);
+    default:
+        return kind < 0x80 ? send(char(kind), call, data) : 0;
+    }
+}
+
+std::int16_t AgwTcpEngine::AGWGetData(QByteArray& call, QByteArray& data, int& kind, int& length)
+{
+    for (;;) {
+        readFrames();
+        if (waiting_.isEmpty())
+            return 0;
+        Frame f = waiting_.dequeue();
+        // The monitor's copies of what goes between us and the connected
+        // station repeat its data frames; they are not passed on.
+        if (!connected_.isEmpty() && (f.kind == 'I' || f.kind == 'S' || f.kind == 'T')
+            && (sameCall(f.from, connected_) || sameCall(f.to, connected_)))
+            continue;
+        if (f.kind == 'C') {
+            f.kind = 'c';
+            if (connected_.isEmpty())
+                connected_ = f.from;
+        } else if (f.kind == 'd' && sameCall(f.from, connected_)) {
+            connected_.clear();
+        }
+        call = f.from;
+        data = f.data;
+        kind = quint8(f.kind);
+        length = int(f.data.size());
+        return 1;
+    }
+}
+
+void AgwTcpEngine::AGWClose()
+{
+    if (!socket_)
+        return;
+    if (socket_->state() == QAbstractSocket::ConnectedState) {
+        send('x', {}, {});
+        socket_->disconnectFromHost();
+        if (socket_->state() != QAbstractSocket::UnconnectedState)
+            socket_->waitForDisconnected(CloseWaitMs);
+    }
+    socket_->abort();
+    socket_.reset();
+    waiting_.clear();
+    received_.clear();
+    connected_.clear();
+}
+
+bool AgwTcpEngine::connectionLost() const
+{
+    if (!socket_)
+        return false;
+    if (!waiting_.isEmpty())
+        return false;   // what came before the end is still handed on
+    if (lost_)
+        return true;
+    if (socket_->state() == QAbstractSocket::ConnectedState || socket_->bytesAvailable() > 0)
+        return false;
+    // Gone: lost once no whole frame is left among the bytes received.
+    if (received_.size() < HeaderSize)
+        return true;
+    const quint32 length = qFromLittleEndian<quint32>(received_.constData() + DataLenAt);
+    return received_.size() < HeaderSize + qsizetype(length);
+}
+
+bool AgwTcpEngine::send(char kind, const QByteArray& to, const QByteArray& data, quint8 pid)
+{
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState)
+        return false;
+    QByteArray frame(HeaderSize, '\0');
+    frame[4] = kind;
+    frame[6] = char(pid);
+    frame.replace(CallFromAt, int(ownCall_.size()), ownCall_);
+    frame.replace(CallToAt, int(to.size()), to);
+    qToLittleEndian<quint32>(quint32(data.size()), frame.data() + DataLenAt);
+    frame.append(data);
+    if (socket_->write(frame) != frame.size())
+        return false;
+    socket_->flush();
+    return true;
+}
+
+void AgwTcpEngine::readFrames()
+{
+    Frame f;
+    while (waiting_.size() < MaxWaiting && takeFrame(f))
+        waiting_.enqueue(f);
+}
+
+qsizetype AgwTcpEngine::wholeFrame()
+{
+    if (lost_ || received_.size() < HeaderSize)
+        return 0;
+    const quint32 length = qFromLittleEndian<quint32>(received_.constData() + DataLenAt);
+    if (length > quint32(MaxFrameData)) {
+        loseConnection();
+        return 0;
+    }
+    return received_.size() >= HeaderSize + qsizetype(length) ? HeaderSize + qsizetype(length) : 0;
+}
+
+bool AgwTcpEngine::takeFrame(Frame& frame)
+{
+    if (!socket_ || lost_)
+        return false;
+    qsizetype size = wholeFrame();
+    if (size == 0 && !lost_) {
+        // readAll also lets the socket read again once its bounded buffer
+        // has been full.
+        received_ += socket_->readAll();
+        size = wholeFrame();
+    }
+    if (size == 0)
+        return false;
+    const QByteArray header = received_.left(HeaderSize);
+    QByteArray data = received_.mid(HeaderSize, size - HeaderSize);
+    received_.remove(0, size);
+    frame.kind = header[4];
+    frame.from = callField(header, CallFromAt);
+    frame.to = callField(header, CallToAt);
+    // Monitor and status texts end with a NUL; data frames carry bytes as sent.
+    if (frame.kind != 'D' && data.endsWith('\0'))
+        data.chop(1);
+    data.truncate(MaxData);
+    frame.data = data;
+    return true;
+}
+
+void AgwTcpEngine::loseConnection()
+{
+    lost_ = true;
+    socket_->abort();
+}
+
+std::unique_ptr<PacketEngine> AgwTcpEngines::create()
+{
+    const QString app = QStringLiteral("Corvane_Software");
+    const QString section = QStringLiteral("Agw");
+    QString host = QStringLiteral("127.0.0.1");
+    quint16 port = 8000;
+    if (settings_) {
+        host = settings_->get(app, section, QStringLiteral("Host"), host).trimmed();
+        bool ok = false;
+        const uint p = settings_->get(app, section, QStringLiteral("Port"), QStringLiteral("8000"))
+                           .trimmed().toUInt(&ok);
+        if (ok && p > 0 && p <= 0xFFFF)
+            port = quint16(p);
+        if (host.isEmpty())
+            host = QStringLiteral("127.0.0.1");
+    }
+    return std::make_unique<AgwTcpEngine>(host, port);
+}
+
+} // namespace zr
