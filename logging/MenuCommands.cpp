@@ -12,6 +12,8 @@
 #include "rig/RigControlfrm.h"
 #include "reports/CountyMapZR.h"
 #include "reports/GraphQSO.h"
+#include "reports/LogExports.h"
+#include "reports/WICabrilloOut.h"
 #include "reports/frmCountyList.h"
 #include "ui/Form5.h"
 #include "ui/Form6.h"
@@ -68,6 +70,9 @@ void MenuCommands::wire()
     on("mnuArchive", &MenuCommands::mnuArchive_Click);
     on("mnuRestore", &MenuCommands::mnuRestore_Click);
     on("mnuExit", &MenuCommands::mnuExit_Click);
+    on("mnuWriteSumm", &MenuCommands::mnuWriteSumm_Click);
+    on("mnuexportADIF", &MenuCommands::mnuexportADIF_Click);
+    on("mnuBrindleImport", &MenuCommands::mnuBrindleImport_Click);
     if (inState_)
         on("mnuColors", &MenuCommands::mnuColors_Click);
     on("mnuCW", &MenuCommands::mnuCW_Click);
@@ -159,6 +164,21 @@ void MenuCommands::mnuExit_Click()
     if (keepRunningTotal)
         keepRunningTotal();
     owner_.exitProgram(0);
+}
+
+void MenuCommands::mnuWriteSumm_Click()
+{
+    showModalThenUnload(owner_, owner_.window<WICabrilloOut>());
+}
+
+void MenuCommands::mnuexportADIF_Click()
+{
+    ExportAdif(owner_, window_);
+}
+
+void MenuCommands::mnuBrindleImport_Click()
+{
+    ExportForBrindle(owner_, window_);
 }
 
 // ---- Options and help ----

@@ -6,11 +6,11 @@
 // operations; the commands find the menu items by name, so the same code
 // serves the in-state and the out-of-state window.
 //
-// Items whose windows are not part of the program yet (the submission file,
-// the ADIF export, the rig window, the voice navigation, the privileges
-// chart, the county change) stay in the menus without a command; the
-// spotting window and the spectrum map are reached through the owner's
-// hooks, which stay empty until those windows are wired in.
+// Items whose windows are not part of the program yet (the rig window, the
+// voice navigation, the privileges chart, the county change) stay in the
+// menus without a command; the spotting window and the spectrum map are
+// reached through the owner's hooks, which stay empty until those windows
+// are wired in.
 
 #include <QObject>
 #include <functional>
@@ -44,6 +44,9 @@ public:
     void mnuArchive_Click();
     void mnuRestore_Click();
     void mnuExit_Click();
+    void mnuWriteSumm_Click();       // submission window, modal, then unloaded
+    void mnuexportADIF_Click();
+    void mnuBrindleImport_Click();   // the item stays hidden
 
     // --- Options and help ---
     void mnuColors_Click();   // in-state window only

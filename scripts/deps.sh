@@ -8,11 +8,14 @@ build_pkgs=(build-essential cmake ninja-build pkg-config
             qt6-qpa-plugins fonts-liberation
             gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 test_pkgs=(socat xvfb xauth xdotool x11-utils imagemagick dbus-daemon dbus-bin at-spi2-core python3-pyatspi
-           libhamlib-utils)
+           libhamlib-utils nodejs)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--tests" ]; then
   want+=("${test_pkgs[@]}")
+  # The ADIF test's validator comes from npm; a Node.js that brings its own
+  # npm needs no Debian one.
+  command -v npm >/dev/null || want+=(npm)
 fi
 
 missing=()
