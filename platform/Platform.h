@@ -26,6 +26,9 @@ public:
     virtual std::int64_t monotonicMs() const = 0;
     // Blocks for ms milliseconds (keeps the event loop running in the real one).
     virtual void sleepMs(int ms) = 0;
+    // Holds for ms milliseconds without handling any event: the window does
+    // not respond meanwhile. Never returns early.
+    virtual void holdMs(int ms) = 0;
 };
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };

@@ -13,6 +13,7 @@ public:
     QDateTime localNow() const override;
     std::int64_t monotonicMs() const override;
     void sleepMs(int ms) override;
+    void holdMs(int ms) override;
 private:
     QElapsedTimer timer_;
 };

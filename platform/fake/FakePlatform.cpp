@@ -14,6 +14,13 @@ void FakeClock::sleepMs(int ms)
         mono += ms;
 }
 
+void FakeClock::holdMs(int ms)
+{
+    holds.append(ms);
+    if (ms > 0)
+        mono += ms;
+}
+
 void FakeClock::advanceMs(std::int64_t ms)
 {
     mono += ms;

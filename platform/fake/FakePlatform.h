@@ -16,6 +16,7 @@ public:
     int localOffsetSecs = -5 * 3600;
     std::int64_t mono = 0;
     QVector<int> sleeps;
+    QVector<int> holds;
 
     QDateTime utcNow() const override { return utc; }
     QDateTime localNow() const override
@@ -24,6 +25,7 @@ public:
     }
     std::int64_t monotonicMs() const override { return mono; }
     void sleepMs(int ms) override;
+    void holdMs(int ms) override;
     void advanceMs(std::int64_t ms);
 };
 
