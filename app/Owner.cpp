@@ -7,6 +7,11 @@ namespace zr {
 Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
 {
     startRigControl = [this] { window<RigControlfrm>()->Command1_Click(); };
+    // Not loaded means not polling: nothing to tune.
+    rigChangeFrequency = [this](float& mhz) {
+        if (isLoaded<RigControlfrm>())
+            window<RigControlfrm>()->ChangeFrequency(mhz);
+    };
 }
 
 Owner::~Owner()
