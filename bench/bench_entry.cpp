@@ -4,6 +4,7 @@
 // append flushed to the disk, the figures, lists and score brought up to
 // date).
 #include "bench/BenchData.h"
+#include "bench/BenchStats.h"
 #include "app/Owner.h"
 #include "logging/InStateEntry.h"
 #include "logging/LiveFigures.h"
@@ -27,12 +28,6 @@
 using namespace zr;
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // One key press delivered to the call box as the keyboard would deliver it.
 void press(QLineEdit* box, char c)
@@ -119,8 +114,9 @@ int main(int argc, char** argv)
             if (call->text() != QString::fromLatin1(typed) + QLatin1Char('A'))
                 return 1;
         }
-        std::printf("one key in the call box after %s, %d records: median %.3f ms, best %.3f ms\n", typed,
-                    owner.log.LogCount, median(times), *std::min_element(times.begin(), times.end()));
+        const QByteArray what = QStringLiteral("one key in the call box after %1, %2 records")
+                                    .arg(QLatin1String(typed)).arg(owner.log.LogCount).toLatin1();
+        printRow(what.constData(), times);
     }
     call->clear();
 
@@ -134,10 +130,7 @@ int main(int argc, char** argv)
         entry->Mains();
         times.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("one logged contact (checks, append with flush, figures), up to %d records: "
-                "median %.3f ms, best %.3f ms, worst %.3f ms\n",
-                owner.log.LogCount, median(times), *std::min_element(times.begin(), times.end()),
-                *std::max_element(times.begin(), times.end()));
+    printRow("one logged contact (checks, append with flush, figures)", times);
     if (owner.log.LogCount != LogCapacity) {
         std::fprintf(stderr, "expected a full log, have %d records\n", owner.log.LogCount);
         return 1;

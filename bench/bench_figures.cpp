@@ -1,5 +1,6 @@
 // Times the recount of the contest figures over a full log of 11000 records.
 #include "bench/BenchData.h"
+#include "bench/BenchStats.h"
 #include "logging/Score.h"
 
 #include <QCoreApplication>
@@ -21,18 +22,18 @@ int main(int argc, char** argv)
     for (bool inState : {true, false}) {
         ContestFigures f;
         f.inState = inState;
-        double best = 1e9;
+        std::vector<double> times;
         for (int run = 0; run < 20; ++run) {
             QElapsedTimer t;
             t.start();
             f.recount(log, counties);
             const ScoreTexts s = scoreTexts(f);
-            best = std::min(best, t.nsecsElapsed() / 1e6);
+            times.push_back(t.nsecsElapsed() / 1e6);
             if (run == 0)
                 std::printf("%s score %s\n", inState ? "in-state" : "out-of-state", qPrintable(s.lblTotScore));
         }
-        std::printf("recount of %d records (%s): %.2f ms\n", log.LogCount,
-                    inState ? "in-state" : "out-of-state", best);
+        printRow(inState ? "recount of 11000 records, in-state" : "recount of 11000 records, out-of-state",
+                 times);
     }
     return 0;
 }

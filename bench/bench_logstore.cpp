@@ -3,6 +3,7 @@
 // whole file. Runs in a new folder under the current one, or under the
 // folder given as the first argument, so the figures are those of that disk.
 #include "app/Owner.h"
+#include "bench/BenchStats.h"
 #include "logstore/LogStore.h"
 #include "platform/RealPlatform.h"
 
@@ -45,23 +46,6 @@ LogRecord contact(int n)
     return r;
 }
 
-struct Figures {
-    double best, median, p95, worst;
-};
-
-Figures figures(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    return {ms.front(), ms[n / 2], ms[std::min(n - 1, n * 95 / 100)], ms.back()};
-}
-
-void print(const char* what, const Figures& f)
-{
-    std::printf("%-44s best %8.3f  median %8.3f  p95 %8.3f  worst %8.3f ms\n", what, f.best,
-                f.median, f.p95, f.worst);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,7 +85,7 @@ int main(int argc, char** argv)
             return 1;
         load.push_back(t.nsecsElapsed() / 1e6);
     }
-    print("LoadLog, 11000 records", figures(load));
+    printRow("LoadLog, 11000 records", load);
 
     std::vector<double> save;
     for (int run = 0; run < 10; ++run) {
@@ -111,7 +95,7 @@ int main(int argc, char** argv)
             return 1;
         save.push_back(t.nsecsElapsed() / 1e6);
     }
-    print("SaveLog, 11000 records (rewrite + flush)", figures(save));
+    printRow("SaveLog, 11000 records (rewrite + flush)", save);
 
     // Appends to a log that is nearly full, as at the end of a contest.
     if (!DeleteLogRecord(owner, LogCapacity))
@@ -128,6 +112,6 @@ int main(int argc, char** argv)
         --owner.log.LogCount;   // keep the store at 10999, the file grows
         owner.log.rec[owner.log.LogCount + 1] = LogRecord{};
     }
-    print("AppendLastRecord, one contact (incl. flush)", figures(append));
+    printRow("AppendLastRecord, one contact (incl. flush)", append);
     return 0;
 }

@@ -2,6 +2,7 @@
 // records: "log.txt" read into the log store, every count, list, mark and
 // score rebuilt and shown, the recent-contacts list refilled.
 #include "bench/BenchData.h"
+#include "bench/BenchStats.h"
 #include "app/Owner.h"
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
@@ -60,21 +61,23 @@ int main(int argc, char** argv)
         LiveFigures& live = window->figures();
         for (bool all : {false, true}) {
             live.ListAllContacts = all ? 1 : 0;
-            double bestReload = 1e9, bestRefresh = 1e9;
+            std::vector<double> reload, refresh;
             for (int run = 0; run < 10; ++run) {
                 QElapsedTimer t;
                 t.start();
                 if (!live.ReloadAndRefresh())
                     return 1;
-                bestReload = std::min(bestReload, t.nsecsElapsed() / 1e6);
+                reload.push_back(t.nsecsElapsed() / 1e6);
                 t.restart();
                 live.refreshFromLog();
-                bestRefresh = std::min(bestRefresh, t.nsecsElapsed() / 1e6);
+                refresh.push_back(t.nsecsElapsed() / 1e6);
             }
-            std::printf("%s, list %s: ReloadAndRefresh of %d records %.2f ms "
-                        "(recount and displays alone %.2f ms), score %s\n",
-                        inState ? "in-state" : "out-of-state", all ? "all" : "last 20", owner.log.LogCount,
-                        bestReload, bestRefresh, qPrintable(window->label("lblTotScore")->text()));
+            const QString what = QStringLiteral("%1, list %2: ")
+                                     .arg(inState ? QStringLiteral("in-state") : QStringLiteral("out-of-state"),
+                                          all ? QStringLiteral("all") : QStringLiteral("last 20"));
+            std::printf("%s score %s\n", qPrintable(what), qPrintable(window->label("lblTotScore")->text()));
+            printRow((what + QStringLiteral("ReloadAndRefresh, 11000 records")).toLatin1().constData(), reload);
+            printRow((what + QStringLiteral("recount and displays alone")).toLatin1().constData(), refresh);
             // LoadLog alone, while the window's lists hold the figures of
             // the previous reloads: first, median and last of 30 runs.
             std::vector<double> load;
@@ -86,11 +89,7 @@ int main(int argc, char** argv)
                 load.push_back(t.nsecsElapsed() / 1e6);
                 live.refreshFromLog();
             }
-            const double first = load.front(), last = load.back();
-            std::sort(load.begin(), load.end());
-            std::printf("    LoadLog alone between refreshes: first %.2f  median %.2f  last %.2f  "
-                        "worst %.2f ms\n",
-                        first, load[load.size() / 2], last, load.back());
+            printRow((what + QStringLiteral("LoadLog alone between refreshes")).toLatin1().constData(), load);
         }
     }
     return 0;

@@ -12,6 +12,7 @@
 #include "app/Owner.h"
 #include "app/frmSplash.h"
 #include "app/frmStationID.h"
+#include "bench/BenchStats.h"
 #include "logging/LoggingWindow.h"
 #include "logstore/LogStore.h"
 #include "platform/RealPlatform.h"
@@ -188,13 +189,6 @@ struct Figures {
     std::vector<double> total, pre, setup, done, cpu;
 };
 
-void printRow(const char* what, std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    std::printf("  %-44s min %7.1f  median %7.1f  max %7.1f ms\n", what, v.front(), v[v.size() / 2],
-                v.back());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -261,11 +255,11 @@ int main(int argc, char** argv)
                 LogCapacity, runs,
                 qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "offscreen"
                                                                : qgetenv("QT_QPA_PLATFORM").constData());
-    printRow("process start to logging window ready", f.total);
-    printRow("  process start to main (exec, libraries)", f.pre);
-    printRow("  main to setup window painted", f.setup);
-    printRow("  Done to logging window painted", f.done);
-    printRow("processor time of the process until ready", f.cpu);
+    printRow("start-up: process start to logging window ready", f.total);
+    printRow("start-up: process start to main (exec, libraries)", f.pre);
+    printRow("start-up: main to setup window painted", f.setup);
+    printRow("start-up: Done to logging window painted", f.done);
+    printRow("start-up: processor time of the process until ready", f.cpu);
     std::printf("  call box has the focus when ready: %d of %d runs\n", focused, runs);
     return 0;
 }

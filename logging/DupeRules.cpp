@@ -84,6 +84,39 @@ void merge(DupeOutcome& into, const DupeOutcome& from)
     into.entryCleared = into.entryCleared || from.entryCleared;
 }
 
+// The calls on the band and mode (in-state: from the own county) that start
+// with typed, newest first; the oldest are taken until the list is longer
+// than PartialListLimit.
+QString partialList(const LogStore& log, const DupeContext& ctx, const QString& typed, bool inState)
+{
+    QString list;
+    if (log.calls.count() == log.LogCount) {
+        // Each call adds at least one character.
+        const std::vector<int> found = log.calls.startingWith(
+            ctx.CurrentBand, ctx.CurrentMode, inState ? &ctx.OwnCounty : nullptr, typed,
+            PartialListLimit + 1);
+        for (int i : found) {
+            list.prepend(log.rec[size_t(i)].LogCall + QLatin1Char(' '));
+            if (list.size() > PartialListLimit)
+                break;
+        }
+        return list;
+    }
+    const int last = lastRecord(log);
+    for (int i = 1; i <= last; ++i) {
+        const LogRecord& r = log.rec[i];
+        if (!same(r.LogMode, ctx.CurrentMode) || !same(r.LogBand, ctx.CurrentBand))
+            continue;
+        if (inState && !same(r.LogCountySent, ctx.OwnCounty))
+            continue;
+        if (r.LogCall.startsWith(typed, Qt::CaseInsensitive))
+            list.prepend(r.LogCall + QLatin1Char(' '));
+        if (list.size() > PartialListLimit)
+            break;
+    }
+    return list;
+}
+
 } // namespace
 
 PartialDupes PartialDupCheck(const LogStore& log, const DupeContext& ctx, int key,
@@ -94,18 +127,7 @@ PartialDupes PartialDupCheck(const LogStore& log, const DupeContext& ctx, int ke
     const QString typed = key > 0 ? callText + QChar(key) : callText;
     const bool callCharacter = key > 45 && key < 91;
     if (partialDupesOn && callCharacter) {
-        const int last = lastRecord(log);
-        for (int i = 1; i <= last; ++i) {
-            const LogRecord& r = log.rec[i];
-            if (!same(r.LogMode, ctx.CurrentMode) || !same(r.LogBand, ctx.CurrentBand))
-                continue;
-            if (inState && !same(r.LogCountySent, ctx.OwnCounty))
-                continue;
-            if (r.LogCall.startsWith(typed, Qt::CaseInsensitive))
-                out.lblDupe.prepend(r.LogCall + QLatin1Char(' '));
-            if (out.lblDupe.size() > PartialListLimit)
-                break;
-        }
+        out.lblDupe = partialList(log, ctx, typed, inState);
         out.listShown = !out.lblDupe.isEmpty();
     }
     if (!out.lblDupe.isEmpty() && callText.size() > 2)

@@ -37,14 +37,32 @@ const SectionRow& sectionRow(int row)
 QString sectionCode(int row) { return QString::fromLatin1(sectionRow(row).code); }
 QString sectionName(int row) { return QString::fromLatin1(sectionRow(row).name); }
 
+// Index of a folded letter pair in the lookup table; -1 for any other pair.
+static int pairIndex(QChar a, QChar b)
+{
+    const char16_t x = a.toCaseFolded().unicode();
+    const char16_t y = b.toCaseFolded().unicode();
+    if (x < u'a' || x > u'z' || y < u'a' || y > u'z')
+        return -1;
+    return (x - u'a') * 26 + (y - u'a');
+}
+
 int sectionRowOf(const QString& code)
 {
+    // Every code is two letters: the row of each letter pair, the first row
+    // holding it when two do.
+    static const std::array<int, 26 * 26> rows = [] {
+        std::array<int, 26 * 26> t{};
+        for (int row = SectionCount; row >= 1; --row) {
+            const char* c = kSections[row].code;
+            t[size_t(pairIndex(QLatin1Char(c[0]), QLatin1Char(c[1])))] = row;
+        }
+        return t;
+    }();
     if (code.size() != 2)
         return 0;
-    for (int row = 1; row <= SectionCount; ++row)
-        if (code.compare(QLatin1String(kSections[row].code), Qt::CaseInsensitive) == 0)
-            return row;
-    return 0;
+    const int i = pairIndex(code[0], code[1]);
+    return i < 0 ? 0 : rows[size_t(i)];
 }
 
 } // namespace zr

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <optional>
+#include <algorithm>
 
 namespace zr {
 
@@ -59,10 +59,10 @@ static bool readRecord(SeqReader& in, LogRecord& r)
             return false;
         assignField(*field, *item);
     }
-    const auto number = in.number();
+    const auto number = in.nextSpan();
     if (!number)
         return false;
-    r.LogSpareNumber = *number;
+    r.LogSpareNumber = SeqReader::numberValue(*number);
     for (QString* field : {&r.LogSpare17, &r.LogSpare18, &r.LogFreq}) {
         const auto item = in.nextSpan();
         if (!item)
@@ -70,24 +70,6 @@ static bool readRecord(SeqReader& in, LogRecord& r)
         assignField(*field, *item);
     }
     return true;
-}
-
-// The number of records in a "log.txt" image, or nothing when the last
-// record is cut short or there are more than LogCapacity records. Reads the
-// items as readRecord does, without building their texts.
-static std::optional<int> countLogRecords(const QByteArray& data)
-{
-    SeqReader in(data);
-    int count = 0;
-    while (!in.atEnd()) {
-        if (count == LogCapacity)
-            return std::nullopt;
-        for (int i = 0; i < LogFieldCount; ++i)
-            if (!in.nextSpan())
-                return std::nullopt;
-        ++count;
-    }
-    return count;
 }
 
 bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
@@ -103,6 +85,19 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
         records.push_back(std::move(r));
     }
     return true;
+}
+
+int readLogInto(const QByteArray& data, std::vector<LogRecord>& into)
+{
+    const int capacity = std::min(LogCapacity, int(into.size()) - 1);
+    SeqReader in(data);
+    int n = 0;
+    while (!in.atEnd()) {
+        if (n >= capacity || !readRecord(in, into[size_t(n + 1)]))
+            return -1;
+        ++n;
+    }
+    return n;
 }
 
 // Records 1..LogCount as the lines of "log.txt".
@@ -140,35 +135,33 @@ static bool writeBackup(Station& station, const QByteArray& data)
 bool LoadLog(Station& station)
 {
     station.makeWorkDirCurrent();
+    LogStore& log = station.log;
+    if (log.spare.size() != log.rec.size())
+        log.spare.resize(log.rec.size());
+
+    // The records go into the spare slots, each field reusing the buffer it
+    // held before; only a file read whole replaces the store's records.
     QByteArray data;
-    // The file is checked whole before the store changes, so a file that
-    // cannot be loaded leaves the store as it was.
-    const std::optional<int> count =
-        readWholeFile(station.workFile(LogFileName), data) ? countLogRecords(data) : std::nullopt;
-    if (!count) {
+    const int n = readWholeFile(station.workFile(LogFileName), data) ? readLogInto(data, log.spare) : -1;
+    if (n < 0) {
         // The records in memory may now be the only copy of the log.
-        if (station.log.LogCount > 0)
-            writeBackup(station, logImage(station.log));
+        if (log.LogCount > 0)
+            writeBackup(station, logImage(log));
         station.platform.dialogs->message(nullptr, QStringLiteral("Error opening file."),
-                                        QStringLiteral("File Error"));
+                                          QStringLiteral("File Error"));
         station.exitProgram(1);
         return false;
     }
 
-    // The records go straight into their slots, each field reusing the
-    // buffer it held before.
-    LogStore& log = station.log;
-    const int n = *count;
-    SeqReader in(data);
-    for (int i = 1; i <= n; ++i)
-        readRecord(in, log.rec[i]);
+    log.rec.swap(log.spare);
     // Slots above the new count hold no record.
     for (int i = n + 1; i <= LogCapacity; ++i)
-        log.rec[i] = LogRecord{};
+        log.rec[size_t(i)] = LogRecord{};
     log.LogCount = n;
     log.fileSize = data.size();
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
+    log.calls.rebuild(log.rec, n);
     return true;
 }
 
@@ -195,6 +188,13 @@ static bool lastLineIsOpen(const QString& path)
 const QString LogChangedOutsideText =
     QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
 
+// Adds the appended record to the call index, when the index is in step.
+static void indexLastRecord(LogStore& log)
+{
+    if (log.calls.count() == log.LogCount - 1)
+        log.calls.add(log.rec[size_t(log.LogCount)], log.LogCount);
+}
+
 bool AppendLastRecord(Station& station)
 {
     LogStore& log = station.log;
@@ -213,6 +213,7 @@ bool AppendLastRecord(Station& station)
         if (r) {
             log.fileSize = data.size();
             log.changedThisRun = true;
+            indexLastRecord(log);
             station.platform.dialogs->message(nullptr, LogChangedOutsideText, LogFileName,
                                             MsgButtons::Ok, MsgIcon::Warning);
             return true;
@@ -225,6 +226,7 @@ bool AppendLastRecord(Station& station)
         if (r) {
             log.fileSize = sizeNow + line.size();
             log.changedThisRun = true;
+            indexLastRecord(log);
             return true;
         }
     }
@@ -238,6 +240,7 @@ bool AppendLastRecord(Station& station)
 bool SaveLog(Station& station)
 {
     LogStore& log = station.log;
+    log.calls.rebuild(log.rec, log.LogCount);
     const QByteArray data = logImage(log);
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);

@@ -6,6 +6,8 @@
 // nineteen fields in the order of LogRecord, separated by commas; text fields
 // between double quotes, LogSpareNumber as a bare number ("0").
 
+#include "logstore/CallIndex.h"
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -44,6 +46,10 @@ struct LogStore {
     std::vector<LogRecord> rec = std::vector<LogRecord>(LogCapacity + 1);
     int LogCount = 0;
     float LoadedLogCount = 0;   // records found by the first load that found any
+    CallIndex calls;            // records 1..LogCount by band, mode and county sent
+    // A reload reads into these slots and then trades them with rec, so a
+    // file that cannot be read leaves rec as it was.
+    std::vector<LogRecord> spare;
     // Whether the log was changed during this run (a contact appended, an
     // edit, a delete, a restore, a new log), whatever reloads came between.
     bool changedThisRun = false;
@@ -63,7 +69,12 @@ QByteArray logRecordLine(const LogRecord& r);
 // was read.
 bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records);
 
-// Reads "log.txt" into the store. A missing or unreadable file, a record cut
+// Reads the records of a "log.txt" image into slots 1..n, each field reusing
+// the buffer it holds. The number of records n, or -1 when the last record is
+// cut short or there are more than LogCapacity records (or slots for them).
+int readLogInto(const QByteArray& data, std::vector<LogRecord>& into);
+
+// Reads "log.txt" into the store in one pass. A missing or unreadable file, a record cut
 // short or more than 11000 records shows "Error opening file." and ends the
 // program (Station::exitProgram); the store is then left as it was and false is
 // returned. When the store held records (a reload during the run), they are
@@ -81,6 +92,8 @@ bool AppendLastRecord(Station& station);
 
 // Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
 // failure leaves the old file whole. A failure is reported; false then.
+// Every change to a stored record is saved this way, which also brings the
+// call index up to date.
 bool SaveLog(Station& station);
 
 // Removes record index (1..LogCount) and rewrites the file; any other index

@@ -85,12 +85,9 @@ std::optional<SeqItem> SeqReader::next()
     return item;
 }
 
-std::optional<double> SeqReader::number()
+static double numberFromText(const QString& text)
 {
-    auto i = next();
-    if (!i)
-        return std::nullopt;
-    const QString t = i->text.trimmed();
+    const QString t = text.trimmed();
     if (t.compare("#TRUE#", Qt::CaseInsensitive) == 0)
         return -1.0;
     if (t.compare("#FALSE#", Qt::CaseInsensitive) == 0)
@@ -98,6 +95,38 @@ std::optional<double> SeqReader::number()
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);
     return ok && std::isfinite(v) ? v : 0.0;
+}
+
+double SeqReader::numberValue(const SeqSpan& item)
+{
+    // A plain count of digits, the usual case, is read directly.
+    QByteArrayView b = item.bytes;
+    while (!b.isEmpty() && isBlank(b.front()))
+        b = b.sliced(1);
+    while (!b.isEmpty() && isBlank(b.back()))
+        b.chop(1);
+    if (!b.isEmpty() && b.size() <= 9) {
+        int v = 0;
+        bool digits = true;
+        for (char c : b) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (digits)
+            return double(v);
+    }
+    return numberFromText(QString::fromLatin1(item.bytes));
+}
+
+std::optional<double> SeqReader::number()
+{
+    auto i = next();
+    if (!i)
+        return std::nullopt;
+    return numberFromText(i->text);
 }
 
 std::optional<bool> SeqReader::boolean()

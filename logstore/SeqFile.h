@@ -40,6 +40,8 @@ public:
     // Convenience readers; each returns nothing when the data is used up.
     std::optional<QString> text() { auto i = next(); return i ? std::optional<QString>(i->text) : std::nullopt; }
     std::optional<double> number();   // an unreadable number reads as 0, like the runtime did
+    // The value number() gives for an item's bytes.
+    static double numberValue(const SeqSpan& item);
     std::optional<bool> boolean();    // #TRUE# or a non-zero number is true
 
 private:

@@ -81,7 +81,7 @@ void QsoEditDialog::setUp(const QsoEditControls& c)
     for (auto [box, kind] : kinds_) {
         box->installEventFilter(this);
         // What reaches a box other than by a typed key obeys the same rules.
-        connect(box, &QLineEdit::textEdited, this, [box, kind = kind] {
+        connect(box, &QLineEdit::textEdited, this, [box = box, kind = kind] {
             const QString clean = cleanEditText(box->text(), kind);
             if (clean == box->text())
                 return;

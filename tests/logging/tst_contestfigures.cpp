@@ -1,5 +1,6 @@
 #include "logging/DxLists.h"
 #include "logging/Score.h"
+#include "logging/SectionTable.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void groupsThousands_data();
     void groupsThousands();
     void hoverCountsEveryRecordOfTheCode();
+    void sectionRowFromCode_data();
+    void sectionRowFromCode();
 };
 
 void TestContestFigures::scoresALog_data()
@@ -338,6 +341,33 @@ void TestContestFigures::hoverCountsEveryRecordOfTheCode()
     appendRecords(log, {"ZR|ZRAlder|CW|20", "zr|ZRBirch|CW|40", "OH||CW|20"});
     QCOMPARE(sectionHoverText(sectionRowOf("ZR"), log), QString("Kerrowan      Total = 2"));
     QCOMPARE(sectionHoverText(sectionRowOf("DC"), log), QString("DC      Total = 0"));
+}
+
+void TestContestFigures::sectionRowFromCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("row");
+    QTest::newRow("first row") << "CT" << 1;
+    QTest::newRow("last row") << "DC" << 64;
+    QTest::newRow("home state") << "ZR" << 15;
+    QTest::newRow("lower case") << "oh" << sectionRowOf("OH");
+    QTest::newRow("mixed case") << "nS" << sectionRowOf("NS");
+    QTest::newRow("not a code") << "XX" << 0;
+    QTest::newRow("one letter") << "O" << 0;
+    QTest::newRow("three letters") << "OHI" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("letter and digit") << "O1" << 0;
+    QTest::newRow("Latin-1 letter") << QString::fromLatin1("\xc4K") << 0;
+}
+
+void TestContestFigures::sectionRowFromCode()
+{
+    QFETCH(QString, code);
+    QTEST(sectionRowOf(code), "row");
+    for (int row = 1; row <= SectionCount; ++row) {
+        QCOMPARE(sectionRowOf(sectionCode(row)), row);
+        QCOMPARE(sectionRowOf(sectionCode(row).toLower()), row);
+    }
 }
 
 QTEST_MAIN(TestContestFigures)

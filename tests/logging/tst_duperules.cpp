@@ -35,6 +35,13 @@ LogStore fixture()
     return log;
 }
 
+// The store as it stands after a load: its calls indexed.
+LogStore indexed(LogStore log)
+{
+    log.calls.rebuild(log.rec, log.LogCount);
+    return log;
+}
+
 DupeContext context(const QString& band = "20", const QString& mode = "CW",
                     const QString& own = "Cobham", bool listPrevious = false)
 {
@@ -68,6 +75,8 @@ private Q_SLOTS:
     void partialList_data();
     void partialList();
     void partialListKeepsOldestMatches();
+    void indexGivesTheScansList_data();
+    void indexGivesTheScansList();
     void emptyLogShowsNoDuplicates();
 };
 
@@ -285,11 +294,13 @@ void TestDupeRules::partialList()
     QFETCH(bool, on);
     QFETCH(bool, clock);
     QFETCH(QString, list);
-    const PartialDupes p = PartialDupCheck(fixture(), context(), key, callText, on, clock, inState);
-    QCOMPARE(p.lblDupe, list);
-    QCOMPARE(p.listShown, !list.isEmpty());
-    QTEST(opt(p.lblDialog), "status");
-    QTEST(p.beep, "beep");
+    for (const LogStore& log : {fixture(), indexed(fixture())}) {
+        const PartialDupes p = PartialDupCheck(log, context(), key, callText, on, clock, inState);
+        QCOMPARE(p.lblDupe, list);
+        QCOMPARE(p.listShown, !list.isEmpty());
+        QTEST(opt(p.lblDialog), "status");
+        QTEST(p.beep, "beep");
+    }
 }
 
 void TestDupeRules::partialListKeepsOldestMatches()
@@ -299,10 +310,85 @@ void TestDupeRules::partialListKeepsOldestMatches()
         const QByteArray call = QStringLiteral("W9AA%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
         add(log, call.constData(), "OH", "", "Cobham", "14:00:00", "CW", "20");
     }
-    const PartialDupes p = PartialDupCheck(log, context(), 'A', QStringLiteral("W9A"), true, true, true);
-    QVERIFY(p.lblDupe.startsWith(QStringLiteral("W9AA15 W9AA14 ")));
-    QVERIFY(p.lblDupe.endsWith(QStringLiteral("W9AA01 ")));
-    QCOMPARE(p.lblDupe.size(), 15 * 7);
+    for (const LogStore& l : {log, indexed(log)}) {
+        const PartialDupes p = PartialDupCheck(l, context(), 'A', QStringLiteral("W9A"), true, true, true);
+        QVERIFY(p.lblDupe.startsWith(QStringLiteral("W9AA15 W9AA14 ")));
+        QVERIFY(p.lblDupe.endsWith(QStringLiteral("W9AA01 ")));
+        QCOMPARE(p.lblDupe.size(), 15 * 7);
+    }
+}
+
+// A log mixing letter case, portable and mobile calls, Latin-1 letters,
+// every band and mode, and two own counties; enough records on one slot that
+// a short prefix fills the list.
+static LogStore mixedLog()
+{
+    const char* calls[] = {"W1AW", "w1aw", "W1AW/M", "w1Aw/m", "K9ZZ", "k9zz/r", "N8XX",
+                           "VE3ABC", "ve3abd", "DL1\304B", "dl1\344b", "W1", "W1AX"};
+    const char* bands[] = {"160", "80", "40", "20", "15", "10", "6", "2", "1.3 G", "1.3 g"};
+    const char* modes[] = {"CW", "cw", "PH", "DG"};
+    const char* sent[] = {"Cobham", "COBHAM", "Birkdale"};
+    LogStore log;
+    for (int i = 0; i < 400; ++i)
+        add(log, calls[(i * 7) % 13], "ZR", "Lanyon", sent[(i / 5) % 3], "14:00:00",
+            modes[(i / 3) % 4], bands[i % 10 == 9 ? 3 : (i / 2) % 10]);
+    return log;
+}
+
+void TestDupeRules::indexGivesTheScansList_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("as loaded") << "";
+    QTest::newRow("after appends") << "append";
+    QTest::newRow("after an edit") << "edit";
+    QTest::newRow("after a delete") << "delete";
+}
+
+void TestDupeRules::indexGivesTheScansList()
+{
+    QFETCH(QString, change);
+    LogStore log = indexed(mixedLog());
+    // The store's own functions change the records this way and keep the
+    // index in step: appends add one record, a save rebuilds it.
+    if (change == "append") {
+        add(log, "W1AW/M", "ZR", "Lanyon", "cobham", "15:00:00", "cw", "20");
+        log.calls.add(log.rec[log.LogCount], log.LogCount);
+        add(log, "DL1\304", "OH", "", "Birkdale", "15:01:00", "DG", "1.3 G");
+        log.calls.add(log.rec[log.LogCount], log.LogCount);
+    } else if (change == "edit") {
+        log.rec[3].LogCall = QStringLiteral("w1ay");
+        log.rec[8].LogBand = QStringLiteral("20");
+        log.rec[9].LogCountySent = QStringLiteral("birkdale");
+        log.calls.rebuild(log.rec, log.LogCount);
+    } else if (change == "delete") {
+        for (int i = 2; i < log.LogCount; ++i)
+            log.rec[i] = log.rec[i + 1];
+        log.rec[log.LogCount--] = LogRecord{};
+        log.calls.rebuild(log.rec, log.LogCount);
+    }
+    QCOMPARE(log.calls.count(), log.LogCount);
+    LogStore scanned = log;
+    scanned.calls.clear();
+
+    const char* typed[] = {"W", "w1", "W1A", "W1AW/", "w1aw/M", "K9ZZ/R", "dl1\344B", "V", "X", "W1"};
+    const char* bands[] = {"20", "1.3 G", "1.3 g", "6", "160"};
+    int listed = 0;
+    for (const char* band : bands)
+        for (const char* mode : {"CW", "cw", "PH", "DG"})
+            for (const char* own : {"Cobham", "birkdale"})
+                for (bool inState : {true, false})
+                    for (const char* t : typed) {
+                        const QString text = QString::fromLatin1(t);
+                        const DupeContext ctx = context(QString::fromLatin1(band), QString::fromLatin1(mode),
+                                                        QString::fromLatin1(own));
+                        const int key = text.back().unicode();
+                        const QString before = text.chopped(1);
+                        const QString fromIndex =
+                            PartialDupCheck(log, ctx, key, before, true, true, inState).lblDupe;
+                        QCOMPARE(fromIndex, PartialDupCheck(scanned, ctx, key, before, true, true, inState).lblDupe);
+                        listed += fromIndex.isEmpty() ? 0 : 1;
+                    }
+    QVERIFY(listed > 100);   // most lookups found something to compare
 }
 
 void TestDupeRules::emptyLogShowsNoDuplicates()

@@ -89,6 +89,13 @@ void TestRecentContacts::dateTimeColumn_data()
     QTest::newRow("post-contest time") << "2024/12/31" << "09:30" << "12/31 09:30";
     QTest::newRow("short forms") << "2024/1/2" << "9:05:00" << "01/02 09:05";
     QTest::newRow("not a date") << "garbled" << "x" << "garbled x";
+    QTest::newRow("dashes, blanks around") << " 2024-09-07 " << " 14:22 " << "09/07 14:22";
+    QTest::newRow("dots") << "2024.9.7" << "0:0:0" << "09/07 00:00";
+    QTest::newRow("no such day") << "2024/02/30" << "24:00:00" << "2024/02/30 24:00:00";
+    QTest::newRow("leap day") << "2024/02/29" << "23:59:59" << "02/29 23:59";
+    QTest::newRow("mixed separators") << "2024/09-07" << "14:22:" << "2024/09-07 14:22:";
+    QTest::newRow("three-digit month") << "2024/009/07" << "14:022" << "2024/009/07 14:022";
+    QTest::newRow("short year") << "24/09/07" << "14" << "24/09/07 14";
 }
 
 void TestRecentContacts::dateTimeColumn()

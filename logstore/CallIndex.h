@@ -1,0 +1,53 @@
+#pragma once
+// The calls of the log kept by band and mode, and by band, mode and county
+// sent, so that the calls on one slot starting with a typed prefix are found
+// without reading every record. Texts are compared as QString compares them
+// with Qt::CaseInsensitive: each key is the case-folded text.
+//
+// The log store keeps its index in step: LoadLog and SaveLog rebuild it,
+// AppendLastRecord adds the appended record. A store whose index counts
+// another number of records than LogCount is not in step (a record changed
+// without going through the store's functions); its users then read the
+// records themselves.
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace zr {
+
+struct LogRecord;
+
+class CallIndex {
+public:
+    void clear();
+    // Indexes records 1..count of rec.
+    void rebuild(const std::vector<LogRecord>& rec, int count);
+    // Adds record n (one more than the records indexed so far).
+    void add(const LogRecord& r, int n);
+    // Records indexed, or -1 before the first rebuild.
+    int count() const { return count_; }
+
+    // The record numbers, ascending, of the records on band and mode (and,
+    // when countySent is given, that county sent) whose call starts with
+    // prefix; at most limit of them, the oldest.
+    std::vector<int> startingWith(const QString& band, const QString& mode, const QString* countySent,
+                                  const QString& prefix, int limit) const;
+
+private:
+    struct Entry {
+        QString call;   // case-folded
+        int record;
+    };
+    // Entries sorted by call, then record number.
+    using Slot = std::vector<Entry>;
+    static QString key(const QString& band, const QString& mode);
+    static QString key(const QString& band, const QString& mode, const QString& countySent);
+    static void insert(Slot& slot, Entry e);
+
+    QHash<QString, Slot> byMode_;     // band and mode
+    QHash<QString, Slot> byCounty_;   // band, mode and county sent
+    int count_ = -1;
+};
+
+} // namespace zr

@@ -1,0 +1,27 @@
+#pragma once
+// Helpers shared by the fuzz targets: the input as bytes, and the input cut
+// into its lines.
+
+#include <QByteArray>
+#include <QList>
+#include <cstddef>
+#include <cstdint>
+
+namespace zr::fuzz {
+
+inline QByteArray bytes(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// The first byte chooses among n readers; the rest is their input.
+inline int choice(QByteArray& input, int n)
+{
+    if (input.isEmpty())
+        return 0;
+    const int c = static_cast<unsigned char>(input.front()) % n;
+    input.remove(0, 1);
+    return c;
+}
+
+} // namespace zr::fuzz
