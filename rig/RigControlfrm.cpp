@@ -8,6 +8,7 @@
 #include "logstore/SafeFile.h"
 #include "platform/SerialPort.h"
 #include "rig/RigCommands.h"
+#include "rig/frmFrequencyTest.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -580,7 +581,9 @@ void RigControlfrm::cmdDone_Click()
 void RigControlfrm::Command3_Click()
 {
     if (isPolling()) {
-        // The command test window comes with the frequency commands.
+        auto* test = owner_.window<frmFrequencyTest>();
+        test->exec();
+        owner_.unload(test);
         return;
     }
     if (owner_.platform.dialogs)

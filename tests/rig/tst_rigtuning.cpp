@@ -1,4 +1,9 @@
+#include "rig/frmFrequencyTest.h"
 #include "tests/rig/RigStation.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <QTimer>
 
@@ -24,6 +29,7 @@ struct TunedRig : RigStation {
         shown();
         choose(entry);
         click("Command1");
+        rig()->tmrGetData->setInterval(3600 * 1000);   // no poll tick during a test
         rig()->RigBandPlan = {{"20", "E", "CW", 14.0f, 14.15f}};
         since = peer(1)->writes.size();
         start = t.fake.clock.mono;
@@ -61,6 +67,9 @@ private Q_SLOTS:
     void changeFrequency();
     void nothingWhenNotPolling();
     void portFaultStopsPolling();
+    void commandTestWindow_data();
+    void commandTestWindow();
+    void commandTestWindowTunes();
 };
 
 void TestRigTuning::changeFrequency_data()
@@ -126,6 +135,72 @@ void TestRigTuning::portFaultStopsPolling()
     QVERIFY(shown[0].endsWith(QLatin1String(" CW")));
     QVERIFY(shown[1].startsWith(QLatin1String("Error Changing Frequency: ")));
     QVERIFY(!s.polling());
+}
+
+void TestRigTuning::commandTestWindow_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<QByteArray>("sent");
+
+    QTest::newRow("default") << QString() << false << QByteArray("FA00028475000;");
+    QTest::newRow("hex") << "FE FE 64 E0 03 FD" << true << QByteArray::fromHex("FEFE64E003FD");
+    QTest::newRow("as typed") << "FE FE 64 E0 03 FD" << false << QByteArray("FE FE 64 E0 03 FD");
+    QTest::newRow("final single digit") << "FE F" << true << QByteArray::fromHex("FE0F");
+    QTest::newRow("pairs without separators") << "FEFE" << true << QByteArray::fromHex("FE0E");
+    QTest::newRow("not hex") << "ZZ 01" << true << QByteArray();
+    QTest::newRow("blanks inside kept, around dropped") << "  F A;  " << false
+                                                        << QByteArray("F A;");
+    QTest::newRow("blanks only") << "   " << false << QByteArray();
+}
+
+void TestRigTuning::commandTestWindow()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, hex);
+    QFETCH(QByteArray, sent);
+    TunedRig s("Kenwood");
+    const qsizetype before = s.peer(1)->written.size();
+
+    auto* w = s.t.owner.window<frmFrequencyTest>();
+    w->show();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Test Change Frequency Function"));
+    auto* text1 = w->findChild<QLineEdit*>("Text1");
+    QCOMPARE(text1->text(), QStringLiteral("FA00028475000;"));
+    QCOMPARE(w->findChild<QLineEdit*>("Text2")->text(), QStringLiteral("28.475"));
+    if (!typed.isNull()) {
+        text1->selectAll();
+        QTest::keyClick(text1, Qt::Key_Delete);
+        QTest::keyClicks(text1, typed);
+    }
+    if (hex) {
+        QTest::keyClick(text1, Qt::Key_Tab);
+        QTest::keyClick(w->findChild<QCheckBox*>("Check1"), Qt::Key_Space);
+        QVERIFY(w->findChild<QCheckBox*>("Check1")->isChecked());
+    }
+    QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QCOMPARE(s.peer(1)->written.mid(before), sent);
+}
+
+void TestRigTuning::commandTestWindowTunes()
+{
+    TunedRig s("Kenwood");
+    bool opened = false;
+    QTimer::singleShot(0, s.rig(), [&] {
+        auto* w = qobject_cast<frmFrequencyTest*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        opened = true;
+        auto* text2 = w->findChild<QLineEdit*>("Text2");
+        QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        text2->selectAll();
+        QTest::keyClicks(text2, "abc");
+        QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        w->close();
+    });
+    QTest::mouseClick(s.child<QPushButton>("Command3"), Qt::LeftButton);
+    QVERIFY(opened);
+    QVERIFY(!s.t.owner.isLoaded<frmFrequencyTest>());
+    QCOMPARE(s.writes(), QStringLiteral("205:FA00028475000;"));
 }
 
 QTEST_MAIN(TestRigTuning)
