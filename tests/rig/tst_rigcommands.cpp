@@ -1,26 +1,11 @@
 #include "rig/RigCommands.h"
+#include "tests/rig/ShownBytes.h"
 
 #include <QtTest>
 
 using namespace zr;
 
 namespace {
-
-// Bytes as the test shows them: text when printable (a carriage return as
-// "\r"), otherwise hex pairs with blanks.
-QString shown(const QByteArray& bytes)
-{
-    QString text;
-    for (char c : bytes) {
-        if (c == '\r')
-            text += QStringLiteral("\\r");
-        else if (c >= 0x20 && c < 0x7F)
-            text += QLatin1Char(c);
-        else
-            return QString::fromLatin1(bytes.toHex(' ').toUpper());
-    }
-    return text;
-}
 
 const RigEntry& entry(const QString& name)
 {
@@ -107,7 +92,7 @@ void TestRigCommands::frequencyCommand()
         QVERIFY(!error.isEmpty());
     } else {
         QVERIFY2(command, qPrintable(error));
-        QCOMPARE(shown(*command), bytes);
+        QCOMPARE(shownBytes(*command), bytes);
     }
 }
 
@@ -149,7 +134,7 @@ void TestRigCommands::modeCommand()
     const RigEntry& e = ::entry(entry);
     const CommandInputs in{.freqRequest = QString::fromLatin1(e.frequencyRequest),
                            .modeRequest = QString::fromLatin1(e.modeRequest)};
-    QCOMPARE(shown(modeCommandBytes(e, mode, in)), bytes);
+    QCOMPARE(shownBytes(modeCommandBytes(e, mode, in)), bytes);
 }
 
 void TestRigCommands::waitsBeforeTheFrequencyCommand()

@@ -1,5 +1,6 @@
 #include "rig/frmFrequencyTest.h"
 #include "tests/rig/RigStation.h"
+#include "tests/rig/ShownBytes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,16 +11,6 @@
 using namespace zr;
 
 namespace {
-
-// A write as the test shows it: printable text as is, anything else as hex
-// pairs.
-QString shownBytes(const QByteArray& bytes)
-{
-    for (char c : bytes)
-        if (c < 0x20 || c >= 0x7F)
-            return QString::fromLatin1(bytes.toHex(' ').toUpper());
-    return QString::fromLatin1(bytes);
-}
 
 // A polling rig of the entry, with a band plan whose 20 m CW segment asks
 // for "CW".
