@@ -51,6 +51,11 @@ Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
         if (isLoaded<SpectrumMap>())
             window<SpectrumMap>()->BandMapLabelDisplay();
     };
+    // Not loaded means not polling: nothing to tune.
+    rigChangeFrequency = [this](float& mhz) {
+        if (isLoaded<RigControlfrm>())
+            window<RigControlfrm>()->ChangeFrequency(mhz);
+    };
     wireKeyerToLogging();
 }
 

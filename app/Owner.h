@@ -46,8 +46,7 @@ public:
     // spectrum map draws it.
     SpotStore spots;
     // Tunes the rig to a frequency in MHz: the rig window's ChangeFrequency,
-    // which acts only while the rig is polled. Empty until the rig window is
-    // wired in.
+    // which acts only while the rig is polled.
     std::function<void(float&)> rigChangeFrequency;
     // The spotting windows, each empty until that window is wired in: the
     // spotting setup's choice of the spot list (else the band map) and its

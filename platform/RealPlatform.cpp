@@ -36,6 +36,19 @@ void RealClock::sleepMs(int ms)
     }
 }
 
+void RealClock::holdMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    // Sleep most of it, then spin on the clock for the last two milliseconds:
+    // a sleep can overshoot by a scheduler tick.
+    const std::int64_t deadline = monotonicMs() + ms;
+    if (ms > 2)
+        QThread::msleep(static_cast<unsigned long>(ms - 2));
+    while (monotonicMs() < deadline) {
+    }
+}
+
 MsgResult RealDialogs::message(QWidget* parent, const QString& text, const QString& title,
                                MsgButtons buttons, MsgIcon icon)
 {

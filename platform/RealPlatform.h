@@ -17,6 +17,7 @@ public:
     std::int64_t monotonicMs() const override;
     std::int64_t monotonicNs() const override;
     void sleepMs(int ms) override;
+    void holdMs(int ms) override;
 private:
     QElapsedTimer timer_;
 };

@@ -7,9 +7,14 @@
 #include "keying/KeyerScaling.h"
 #include "logstore/SafeFile.h"
 #include "platform/SerialPort.h"
+#include "rig/RigCommands.h"
+#include "rig/frmFrequencyTest.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -134,6 +139,129 @@ const RigEntry& RigControlfrm::entry() const
 bool RigControlfrm::isPolling() const
 {
     return tmrGetData->isActive();
+}
+
+// ---- Tuning ----
+
+namespace {
+
+// A port write that failed, as the operator reads it.
+const QString kPortNotOpen = QStringLiteral("Operation valid only when the port is open");
+
+void yieldOnce()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void RigControlfrm::ChangeFrequency(float& mhz)
+{
+    if (!isPolling())
+        return;
+    tmrGetData->stop();
+    const RigEntry& e = entry();
+    if (e.frequencyCommand.form != FrequencyForm::PegasusFile && comComm1 && comComm1->isOpen())
+        comComm1->readAll();
+    poll.RigReplyBuffer.clear();
+
+    float f = mhz;
+    QString mode;
+    ChangeMode(f, mode);
+    WaitOutputDrain();
+
+    const FrequencyCommand& c = e.frequencyCommand;
+    if (c.form != FrequencyForm::None) {
+        float first = float(c.delayMs);
+        DelayMs(first);
+        if (c.yieldAfterDelay)
+            yieldOnce();
+        if (c.laterDelayMs > 0) {
+            float later = float(c.laterDelayMs);
+            DelayMs(later);
+        }
+    }
+    QString error;
+    bool sent = true;
+    if (c.form == FrequencyForm::PegasusFile) {
+        WritePegasusCommand(f);
+    } else if (const auto bytes = frequencyCommandBytes(
+                   e, f, {.freqRequest = settings.RigFreqRequest, .modeRequest = {},
+                          .vfo = poll.RigVfo},
+                   &error)) {
+        if (!bytes->isEmpty() && !(comComm1 && comComm1->write(*bytes))) {
+            error = kPortNotOpen;
+            sent = false;
+        }
+    } else {
+        sent = false;
+    }
+    if (!sent) {
+        // Polling stays off until the operator tests the rig again.
+        if (owner_.platform.dialogs)
+            owner_.platform.dialogs->message(this, error,
+                                             QStringLiteral("Error Changing Frequency"),
+                                             MsgButtons::Ok, MsgIcon::None);
+        return;
+    }
+    WaitOutputDrain();
+    tmrGetData->start();
+}
+
+void RigControlfrm::ChangeMode(float& mhz, QString& mode)
+{
+    const RigEntry& e = entry();
+    if (owner_.prefs.RigType == QLatin1String("None"))
+        return;
+    if (mode.isEmpty())
+        BandPlanMode(RigBandPlan, mhz, mode);
+    if (mode.isEmpty())
+        return;
+    yieldOnce();
+    WaitOutputDrain();
+    float ms = 99;
+    DelayMs(ms);
+    const QByteArray bytes = modeCommandBytes(
+        e, mode, {.freqRequest = settings.RigFreqRequest, .modeRequest = ui->txtMode->text(),
+                  .vfo = poll.RigVfo});
+    if (!bytes.isEmpty() && !(comComm1 && comComm1->write(bytes))) {
+        if (owner_.platform.dialogs)
+            owner_.platform.dialogs->message(this, kPortNotOpen + QLatin1Char(' ') + mode,
+                                             QStringLiteral("Error Changing Mode"),
+                                             MsgButtons::Ok, MsgIcon::None);
+        return;
+    }
+    WaitOutputDrain();
+}
+
+void RigControlfrm::WaitOutputDrain()
+{
+    Clock* clock = owner_.platform.clock;
+    if (!clock || !comComm1 || !comComm1->isOpen())
+        return;
+    const std::int64_t start = clock->monotonicMs();
+    while (clock->monotonicMs() - start < 2000 && comComm1 && comComm1->isOpen()
+           && comComm1->bytesToWrite() >= 1)
+        yieldOnce();
+}
+
+void RigControlfrm::DelayMs(float& ms)
+{
+    yieldOnce();
+    if (owner_.platform.clock && ms > 0)
+        owner_.platform.clock->holdMs(int(std::lround(ms)));
+    yieldOnce();
+}
+
+void RigControlfrm::WritePegasusCommand(float mhz)
+{
+    const QString file = QFileInfo(pegasusReplyFile(owner_.platform.settings, owner_.platform.env))
+                             .dir()
+                             .filePath(QStringLiteral("PEGASUS.IN"));
+    const QByteArray text = (shortestMhzText(mhz) + QStringLiteral("\r\n") + poll.RigMode.trimmed()
+                             + QStringLiteral("\r\n"))
+                                .toLatin1();
+    rewriteFile(file, text);   // the control program reads it; a failure is silent
 }
 
 // ---- Option groups ----
@@ -453,7 +581,9 @@ void RigControlfrm::cmdDone_Click()
 void RigControlfrm::Command3_Click()
 {
     if (isPolling()) {
-        // The command test window comes with the frequency commands.
+        auto* test = owner_.window<frmFrequencyTest>();
+        test->exec();
+        owner_.unload(test);
         return;
     }
     if (owner_.platform.dialogs)

@@ -31,6 +31,24 @@ public:
     void StopPolling();
     bool isPolling() const;
 
+    // Tunes the rig to mhz while polling, first to the band plan's mode for
+    // it; the poll pauses meanwhile. Does nothing when not polling. mhz is
+    // read only.
+    void ChangeFrequency(float& mhz);
+    // Sends the entry's command for mode; an empty mode takes the band plan's
+    // mode for mhz (written back into mode). A mode the entry has no command
+    // for sends nothing.
+    void ChangeMode(float& mhz, QString& mode);
+    // Returns when the port has sent its output, at most after 2000 ms,
+    // handling events on every pass.
+    void WaitOutputDrain();
+    // Holds ms milliseconds without handling events, with one pass of the
+    // event loop before and after.
+    void DelayMs(float& ms);
+    // The Pegasus control program's command file: the frequency, then the
+    // last polled mode.
+    void WritePegasusCommand(float mhz);
+
     // The settings members ("RigCntrl.txt") and the poll's state.
     zr::RigSettings settings;
     zr::PollState poll;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace zr {
@@ -52,6 +53,54 @@ struct YaesuBinaryLayout {
     bool phoneUnlessOne = false;
 };
 
+// How an entry's frequency command is written.
+enum class FrequencyForm {
+    None,             // nothing is sent
+    Text,             // prefix, the frequency in hertz as decimal digits, ";"
+    Civ,              // "FEFE", bus address, "E005", hertz as five BCD pairs, least
+                      // significant first, "FD" (bytes)
+    YaesuBcd,         // 10 Hz units as four BCD pairs in order, then "01" (bytes)
+    YaesuBcdReversed, // 10 Hz units as four BCD pairs in reverse order, then "0A" (bytes)
+    FrontPanel,       // "2A41", hertz as eight hex digits, "0D" (bytes)
+    Orion,            // "*AF", MHz as its shortest decimal text, carriage return
+    PegasusFile,      // the Pegasus control program's command file; nothing to the port
+};
+
+// The first two characters of a Text frequency command.
+enum class FrequencyPrefix {
+    Request,   // the frequency request's first two characters
+    FA,        // always "FA"
+    Vfo,       // "FB" when the last status reply named VFO B, else "FA"
+};
+
+struct FrequencyCommand {
+    FrequencyForm form = FrequencyForm::None;
+    FrequencyPrefix prefix = FrequencyPrefix::Request;
+    int digits = 0;             // at least this many, zero-padded on the left
+    int delayMs = 0;            // waited before the command
+    bool yieldAfterDelay = false;
+    int laterDelayMs = 0;       // a second wait after the first
+};
+
+// How an entry's mode command is written from its rows.
+enum class ModeForm {
+    None,          // the entry has no mode command
+    Text,          // the row's command as text
+    RequestCode,   // the mode request's first three characters, the row's code, ";"
+    Civ,           // hex "FEFE", the bus address, the row's tail (bytes)
+    Hex,           // the row's hex text (bytes)
+};
+
+struct ModeRow {
+    const char* mode;
+    const char* command;   // empty: the mode sends nothing
+};
+
+struct ModeCommand {
+    ModeForm form = ModeForm::None;
+    std::span<const ModeRow> rows = {};
+};
+
 struct RigEntry {
     const char* name;
 
@@ -83,6 +132,10 @@ struct RigEntry {
     // polling.
     std::string_view wakeUp = {};
     std::string_view unloadBytes = {};
+
+    // Tuning.
+    FrequencyCommand frequencyCommand = {};
+    ModeCommand modeCommand = {};
 };
 
 inline constexpr int RigEntryCount = 19;

@@ -66,6 +66,7 @@ public:
             return false;
         peer_->written += bytes;
         peer_->writes.append(bytes);
+        peer_->writeTimes.append(ports_.clock_ ? ports_.clock_->monotonicMs() : 0);
         if (peer_->reply)
             peer_->input += peer_->reply(bytes);
         return true;

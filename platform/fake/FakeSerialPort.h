@@ -27,6 +27,7 @@ struct FakeSerialPeer {
     SerialHandshake handshake = SerialHandshake::None;
     QByteArray written;                   // every byte, in order
     QList<QByteArray> writes;             // one entry per write call
+    QVector<std::int64_t> writeTimes;     // the fake clock at each write call
     bool dtr = false;
     bool rts = false;
     struct LineChange {
