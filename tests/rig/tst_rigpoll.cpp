@@ -1,5 +1,6 @@
 #include "platform/fake/FakeSerialPort.h"
 #include "rig/RigPoll.h"
+#include "tests/rig/ShownBytes.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,21 +9,7 @@ using namespace zr;
 
 namespace {
 
-// A write as the test shows it: printable text as is (a carriage return as
-// "\r"), anything else as hex pairs.
-QString shown(const QByteArray& bytes)
-{
-    QString text;
-    for (char c : bytes) {
-        if (c == '\r')
-            text += QStringLiteral("\\r");
-        else if (c >= 0x20 && c < 0x7F)
-            text += QLatin1Char(c);
-        else
-            return QString::fromLatin1(bytes.toHex(' ').toUpper());
-    }
-    return text;
-}
+QString shown(const QByteArray& bytes) { return shownBytes(bytes); }
 
 // One rig on a fake port that answers each request from a table.
 struct Rig {
