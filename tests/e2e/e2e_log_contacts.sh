@@ -56,20 +56,8 @@ e2e_accessibility
 log="$E2E_STATION/log.txt"
 [ -f "$log" ] && [ ! -s "$log" ] || e2e_fail "the station does not start with an empty log.txt"
 
-e2e_start
-logo="$(e2e_wait_window '^Corvane Software$')"
-e2e_click "$logo" 100 100 2>/dev/null || true   # it may have closed itself already
-
-setup="$(e2e_wait_window 'Setup Information')"
-e2e_focus "$setup"
-e2e_wait_text '^text\|\|N0CALL$'
-xdotool key Return
-e2e_open_existing_log
-
-win="$(e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 ")"
-e2e_wait_window_gone 'Setup Information'
-e2e_wait_text '^label\|Recent Contacts\|'
-e2e_wait_focused "$win"
+e2e_start_logging
+win="$E2E_LOGGING_WINDOW"
 
 E2E_DATES="$(date -u +%Y/%m/%d)"
 # Space leaves the call box for the state box.

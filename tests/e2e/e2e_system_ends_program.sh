@@ -11,19 +11,7 @@ e2e_accessibility
 log="$E2E_STATION/log.txt"
 backups="$HOME/Documents/Corvane Software/Kerrowan/BACKUP"
 
-e2e_start
-logo="$(e2e_wait_window '^Corvane Software$')"
-e2e_click "$logo" 100 100 2>/dev/null || true
-
-setup="$(e2e_wait_window 'Setup Information')"
-e2e_focus "$setup"
-e2e_wait_text '^text\|\|N0CALL$'
-xdotool key Return
-e2e_open_existing_log
-
-win="$(e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 ")"
-e2e_wait_text '^label\|Recent Contacts\|'
-e2e_wait_focused "$win"
+e2e_start_logging
 
 xdotool type --delay 20 'w1aw ct'
 xdotool key Return

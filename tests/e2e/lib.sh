@@ -250,3 +250,25 @@ e2e_make_log() {
             }
         }' "$ZR_SOURCE_DIR/data/county2.txt" >"$file"
 }
+
+# Starts the program on the shipped station, takes the setup window's
+# station as it is (Enter), opens the existing log and waits until the
+# in-state logging window is shown with the keyboard focus; its id is left in
+# E2E_LOGGING_WINDOW.
+e2e_start_logging() {
+    e2e_start
+    local logo setup
+    logo="$(e2e_wait_window '^Corvane Software$')"
+    e2e_click "$logo" 100 100 2>/dev/null || true   # it may have closed itself already
+
+    setup="$(e2e_wait_window 'Setup Information')"
+    e2e_focus "$setup"
+    e2e_wait_text '^text\|\|N0CALL$'
+    xdotool key Return
+    e2e_open_existing_log
+
+    E2E_LOGGING_WINDOW="$(e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 ")"
+    e2e_wait_window_gone 'Setup Information'
+    e2e_wait_text '^label\|Recent Contacts\|'
+    e2e_wait_focused "$E2E_LOGGING_WINDOW"
+}
