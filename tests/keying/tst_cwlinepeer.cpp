@@ -96,6 +96,12 @@ void TestCwLinePeer::rtsKeyingDecodesExactly()
     if (QStandardPaths::findExecutable("socat").isEmpty()
         || QStandardPaths::findExecutable("morse2ascii").isEmpty())
         QSKIP("socat and morse2ascii are needed (scripts/deps.sh --tests)");
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("the keyed element lengths are not kept in the sanitizer build; "
+          "this peer test runs on the optimised build");
+#endif
+#endif
     QVERIFY2(qEnvironmentVariableIsSet("ZR_TIOCM_LOG"), "run with the modem-line shim preloaded");
     // The busy wait keys exactly only while it keeps its processor; on a
     // loaded machine the test asks for a real-time slot (granted to root).
