@@ -76,6 +76,8 @@ expect_log "$w1aw"
 
 # Home state: the state box offers "ZR"; the county box takes an abbreviation
 # that is no beginning of its name, and the log holds the full name.
+# After a duplicate the call box takes no key for three seconds.
+sleep 3.5
 xdotool type --delay 20 'k1abc '
 e2e_wait_text '^text\|\|ZR$'
 xdotool type --delay 20 'zr ptel'
