@@ -60,6 +60,26 @@ QVector<std::pair<qint64, qint64>> rtsDowns(const QByteArray& record)
     return downs;
 }
 
+// Whether the machine held the keying thread off its processor during the
+// recording: a key-down or a gap inside a word more than a quarter unit off
+// its one or three units (a word gap only has to be long).
+bool stalled(const QVector<std::pair<qint64, qint64>>& downs, qint64 unitNs)
+{
+    const auto off = [unitNs](qint64 ns) {
+        return std::min(std::abs(ns - unitNs), std::abs(ns - 3 * unitNs)) > unitNs / 4;
+    };
+    for (int i = 0; i < downs.size(); ++i) {
+        if (off(downs[i].second - downs[i].first))
+            return true;
+        if (i + 1 < downs.size()) {
+            const qint64 gap = downs[i + 1].first - downs[i].second;
+            if (gap < 5 * unitNs && off(gap))
+                return true;
+        }
+    }
+    return false;
+}
+
 // A mono 16-bit 8 kHz WAV: half a second of silence, the key-downs as a
 // 700 Hz tone, half a second of silence.
 QByteArray toneWav(const QVector<std::pair<qint64, qint64>>& downs)
@@ -89,6 +109,11 @@ class TestCwLinePeer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void rtsKeyingDecodesExactly();
+
+private:
+    // Keys the text once on the pty's RTS line: what the decoder read, and
+    // whether the recording shows the machine stalling the keying.
+    void keyAndDecode(QString* decoded, bool* wasStalled);
 };
 
 void TestCwLinePeer::rtsKeyingDecodesExactly()
@@ -96,18 +121,31 @@ void TestCwLinePeer::rtsKeyingDecodesExactly()
     if (QStandardPaths::findExecutable("socat").isEmpty()
         || QStandardPaths::findExecutable("morse2ascii").isEmpty())
         QSKIP("socat and morse2ascii are needed (scripts/deps.sh --tests)");
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    QSKIP("the keyed element lengths are not kept in the sanitizer build; "
-          "this peer test runs on the optimised build");
-#endif
-#endif
     QVERIFY2(qEnvironmentVariableIsSet("ZR_TIOCM_LOG"), "run with the modem-line shim preloaded");
     // The busy wait keys exactly only while it keeps its processor; on a
     // loaded machine the test asks for a real-time slot (granted to root).
     sched_param fifo{};
     fifo.sched_priority = 1;
     sched_setscheduler(0, SCHED_FIFO, &fifo);
+    // A recording the machine stalled (the processor taken away for a good
+    // part of a unit) is keyed again, a few times at most; a clean one must
+    // decode exactly.
+    QString text;
+    bool wasStalled = true;
+    for (int attempt = 0; attempt < 5 && wasStalled; ++attempt) {
+        keyAndDecode(&text, &wasStalled);
+        if (QTest::currentTestFailed())
+            return;
+        if (wasStalled && text != "cq  test  de  w1aw")
+            qWarning("the machine stalled the keying (decoded \"%s\"); keying again", qPrintable(text));
+        else
+            wasStalled = false;
+    }
+    QCOMPARE(text, QString("cq  test  de  w1aw"));
+}
+
+void TestCwLinePeer::keyAndDecode(QString* decoded, bool* wasStalled)
+{
     QTemporaryDir dir;
     QProcess socat;
     socat.start("socat", {"pty,raw,echo=0,link=" + dir.filePath("A"), "pty,raw,echo=0,link=" + dir.filePath("B")});
@@ -144,6 +182,7 @@ void TestCwLinePeer::rtsKeyingDecodesExactly()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const auto downs = rtsDowns(f.readAll());
     QCOMPARE(downs.size(), 31);   // the dots and dashes of the text
+    *wasStalled = stalled(downs, 60000000);   // 20 wpm
     QFile wav(dir.filePath("keyed.wav"));
     QVERIFY(wav.open(QIODevice::WriteOnly));
     wav.write(toneWav(downs));
@@ -152,7 +191,7 @@ void TestCwLinePeer::rtsKeyingDecodesExactly()
     decoder.start("morse2ascii", {wav.fileName()});
     QVERIFY(decoder.waitForFinished(30000));
     QString text = QString::fromLatin1(decoder.readAllStandardOutput());
-    QCOMPARE(text.remove(QChar(0)).trimmed(), QString("cq  test  de  w1aw"));
+    *decoded = text.remove(QChar(0)).trimmed();
 }
 
 QTEST_GUILESS_MAIN(TestCwLinePeer)
