@@ -10,6 +10,7 @@
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
 #include "rig/RigControlfrm.h"
+#include "rig/frmBandPlan.h"
 #include "reports/CountyMapZR.h"
 #include "reports/GraphQSO.h"
 #include "reports/LogExports.h"
@@ -82,6 +83,7 @@ void MenuCommands::wire()
     on("mnuBlind", &MenuCommands::mnuBlind_Click);
     on("mnuHelp", &MenuCommands::mnuHelp_Click);
     on("mnuRigInterface", &MenuCommands::mnuRigInterface_Click);
+    on("mnuPrivileges", &MenuCommands::mnuPrivileges_Click);
     on("mnuMap", &MenuCommands::mnuMap_Click);
     on("mnuGraph", &MenuCommands::mnuGraph_Click);
     on("mnuCountyList", &MenuCommands::mnuCountyList_Click);
@@ -221,6 +223,11 @@ void MenuCommands::mnuHelp_Click()
 void MenuCommands::mnuRigInterface_Click()
 {
     showRigInterface(owner_);
+}
+
+void MenuCommands::mnuPrivileges_Click()
+{
+    showPrivileges(owner_);
 }
 
 void MenuCommands::mnuMap_Click()

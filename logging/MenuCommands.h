@@ -6,11 +6,10 @@
 // operations; the commands find the menu items by name, so the same code
 // serves the in-state and the out-of-state window.
 //
-// Items whose windows are not part of the program yet (the rig window, the
-// voice navigation, the privileges chart, the county change) stay in the
-// menus without a command; the spotting window and the spectrum map are
-// reached through the owner's hooks, which stay empty until those windows
-// are wired in.
+// Items whose windows are not part of the program yet (the county change)
+// stay in the menus without a command; the spotting window and the spectrum
+// map are reached through the owner's hooks, which stay empty until those
+// windows are wired in.
 
 #include <QObject>
 #include <functional>
@@ -55,6 +54,9 @@ public:
     void mnuBlind_Click();
     void mnuHelp_Click();
     void mnuRigInterface_Click();   // the rig window, modeless
+    // The privileges chart, modal with the working folder current, then
+    // unloaded.
+    void mnuPrivileges_Click();
     // --- Reports: each shown modally, then unloaded ---
     void mnuMap_Click();     // the county map paints this window's worked list
     void mnuGraph_Click();
