@@ -9,6 +9,7 @@
 #include "logging/OutStateEntry.h"
 #include "logging/WinColor.h"
 #include "rig/RigControlfrm.h"
+#include "rig/frmRigTune.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -162,8 +163,10 @@ bool HotKeys::ctrlHotKey(int& KeyCode)
         showRigInterface(owner_);
         break;
     case 'F':   // the privileges chart, modal, then unloaded
+        // This window is not part of the program yet; the key is taken.
+        break;
     case 'G':   // the tune panel, modal, then unloaded
-        // These windows are not part of the program yet; the key is taken.
+        showRigTune(owner_);
         break;
     default:
         return false;
