@@ -10,6 +10,7 @@
 #include "logging/WinColor.h"
 #include "rig/RigControlfrm.h"
 #include "rig/frmBandPlan.h"
+#include "rig/frmRigTune.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -166,7 +167,7 @@ bool HotKeys::ctrlHotKey(int& KeyCode)
         showPrivileges(owner_);
         break;
     case 'G':   // the tune panel, modal, then unloaded
-        // This window is not part of the program yet; the key is taken.
+        showRigTune(owner_);
         break;
     default:
         return false;

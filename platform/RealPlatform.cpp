@@ -41,11 +41,13 @@ void RealClock::holdMs(int ms)
     if (ms <= 0)
         return;
     // Sleep most of it, then spin on the clock for the last two milliseconds:
-    // a sleep can overshoot by a scheduler tick.
-    const std::int64_t deadline = monotonicMs() + ms;
+    // a sleep can overshoot by a scheduler tick. The deadline is kept in
+    // nanoseconds: counted in whole milliseconds the hold could end up to
+    // one millisecond short.
+    const std::int64_t deadline = monotonicNs() + std::int64_t(ms) * 1000000;
     if (ms > 2)
         QThread::msleep(static_cast<unsigned long>(ms - 2));
-    while (monotonicMs() < deadline) {
+    while (monotonicNs() < deadline) {
     }
 }
 

@@ -26,6 +26,7 @@ export QT_QPA_PLATFORM=offscreen
 run bench_entry build/bench/bench_entry
 run bench_reload build/bench/bench_reload
 run bench_figures build/bench/bench_figures
+run bench_rigtune build/bench/bench_rigtune
 dir="${1:-$(mktemp -d)}"
 run bench_logstore build/bench/bench_logstore "$dir"
 if command -v xvfb-run >/dev/null; then

@@ -4,9 +4,12 @@
 // sends. Runs in its own network namespace when it may (as root), so the
 // fixed port cannot meet another listener; else on a port of 14500-14599.
 
+#include "rig/frmFrequencyTest.h"
+#include "rig/frmRigTune.h"
 #include "tests/rig/RigStation.h"
 
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,9 +27,10 @@ private Q_SLOTS:
     void cleanup();
     void kenwoodFollowsTheRig_data();
     void kenwoodFollowsTheRig();
+    void tunePanelAndCommandWindowTuneIt();
 
 private:
-    bool rigctl(const QStringList& args);
+    bool rigctl(const QStringList& args, QString* output = nullptr);
     QProcess* start(const QString& program, const QStringList& args);
 
     QString port_ = QStringLiteral("4532");
@@ -55,12 +59,16 @@ QProcess* TestHamlibRig::start(const QString& program, const QStringList& args)
     return p;
 }
 
-bool TestHamlibRig::rigctl(const QStringList& args)
+bool TestHamlibRig::rigctl(const QStringList& args, QString* output)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("rigctl"), QStringList{"-m", "2", "-r", "127.0.0.1:" + port_} + args);
-    return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool ok =
+        p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (output)
+        *output = QString::fromLatin1(p.readAll()).trimmed();
+    return ok;
 }
 
 // A fresh peer for each test, tuned to 14.025 MHz USB.
@@ -131,6 +139,47 @@ void TestHamlibRig::kenwoodFollowsTheRig()
     QVERIFY2(QRegularExpression("^(" + QRegularExpression::escape(requests) + ")+$")
                  .match(bytes).hasMatch(),
              qPrintable(bytes));
+}
+
+// The tune panel's Go and the command test window's first Send tune the
+// emulated rig. The emulator answers "MDn;" as a query ("MD3;" gets
+// "MD2;"), so the mode command is checked in what the program sent.
+void TestHamlibRig::tunePanelAndCommandWindowTuneIt()
+{
+    RigStation s;
+    s.t.copyData({"BandPlan.txt"});
+    s.mapRealPort(3, dir_->filePath("prog"));
+    s.shown();
+    s.choose("Kenwood");
+    s.click("optComm_2");
+    s.click("Command1");
+    QVERIFY(s.polling());
+    QVERIFY(!s.rig()->RigBandPlan.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(s.text("lblFreq"), QStringLiteral("14.02500"), 10000);
+
+    frmRigTune* panel = s.t.owner.window<frmRigTune>();
+    panel->Timer1->stop();
+    panel->show();
+    auto* box = panel->findChild<QLineEdit*>(QStringLiteral("txtFreq"));
+    box->setFocus();
+    QTest::keyClicks(box, "7.025");
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(s.polling());
+    QString f;
+    QTRY_VERIFY_WITH_TIMEOUT(rigctl({"f"}, &f) && f == QLatin1String("7025000"), 10000);
+    QFile sent(dir_->filePath("sent.bin"));
+    QVERIFY(sent.open(QIODevice::ReadOnly));
+    const QByteArray tuned = sent.readAll();
+    QVERIFY2(tuned.contains("MD3;FA00007025000;"), tuned.constData());
+    s.t.owner.unload(panel);
+
+    auto* test = s.t.owner.window<frmFrequencyTest>();
+    test->show();
+    QTest::mouseClick(test->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(rigctl({"f"}, &f) && f == QLatin1String("28475000"), 10000);
+    QVERIFY(sent.readAll().contains("FA00028475000;"));
+    s.t.owner.unload(test);
+    s.click("Command2");
 }
 
 QTEST_MAIN(TestHamlibRig)
