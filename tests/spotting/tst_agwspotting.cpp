@@ -11,7 +11,6 @@ using namespace zr;
 namespace {
 
 using Put = FakePacketEngines::Put;
-using Frame = FakePacketEngines::Frame;
 
 const QByteArray AgwFile =
     "\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"AGW Packet Engine\"\r\n0\r\n0\r\n0\r\n#FALSE#\r\n"
@@ -19,27 +18,6 @@ const QByteArray AgwFile =
 
 const QByteArray Spot = "DX de ZR1DX:     14025.0  K7ABC        cq cq                  1805Z";
 const QByteArray Header = " 1:Fm ZR1DX To APRS <UI pid=F0 Len=68 >[18:05:09]\r";
-
-struct AgwStation : SpotStation {
-    FakePacketEngines& engine = t.fake.packetEngines;
-
-    // The link chosen and opened from the window.
-    void open()
-    {
-        shown();
-        choose(SpotAgw);
-        click("Command1");
-    }
-    // One timer tick with this frame waiting.
-    void tick(char kind, const QByteArray& call, const QByteArray& data)
-    {
-        engine.incoming.enqueue(Frame{kind, call, data});
-        window()->Timer1_Timer();
-    }
-    // The engine reports ZR2AB connected.
-    void connectStation() { tick('c', "ZR2AB", "*** CONNECTED With Station ZR2AB\r"); }
-    QString caption() { return window()->windowTitle(); }
-};
 
 } // namespace
 
