@@ -348,7 +348,7 @@ void PacketSpotfrm::Command1_Click()
     else if (isType(SpotAgw)) {
         agw_->ownCall = spots::trimSpaces(owner_.prefs.OwnCall);
         // The dispatcher's caption names the program to the engine.
-        agw_->appName = spots::trimSpaces(owner_.window<Form1>()->windowTitle().left(50));
+        agw_->appName = spots::trimSpaces(owner_.window<Form1>()->windowTitle()).left(50);
         agw_->open();
     } else if (isType(SpotTelnet)) {
         telnet_->host = ui->txtTelnetHost->text();
