@@ -99,8 +99,10 @@ private:
                 QByteArray chunk = l.pending.left(ChunkBytes);
                 l.pending.remove(0, chunk.size());
                 chunk.append(QByteArray(ChunkBytes - chunk.size(), '\0'));
-                if (::write(l.to, chunk.constData(), size_t(chunk.size())) < 0)
-                    return;
+                // An engine that stopped reading loses the chunk; the relay
+                // never blocks.
+                const ssize_t written = ::write(l.to, chunk.constData(), size_t(chunk.size()));
+                Q_UNUSED(written);
             }
             next.tv_nsec += 10'000'000;
             if (next.tv_nsec >= 1'000'000'000) {
@@ -123,6 +125,7 @@ class TestAgwConnected : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void connectedExchange();
 
 private:
@@ -186,7 +189,7 @@ void TestAgwConnected::initTestCase()
                      .arg(dir_.filePath(QStringLiteral("out%1").arg(n)))
                      .toLatin1());
     rc.close();
-    const int in1 = fifo("in1", 0), in2 = fifo("in2", 0);
+    const int in1 = fifo("in1", O_NONBLOCK), in2 = fifo("in2", O_NONBLOCK);
     const int out1 = fifo("out1", O_NONBLOCK), out2 = fifo("out2", O_NONBLOCK);
     QVERIFY(in1 >= 0 && in2 >= 0 && out1 >= 0 && out2 >= 0);
     relay_ = std::make_unique<Relay>(out1, in2, out2, in1);
@@ -205,6 +208,17 @@ void TestAgwConnected::cleanupTestCase()
     relay_.reset();
     for (int fd : fds_)
         ::close(fd);
+}
+
+void TestAgwConnected::cleanup()
+{
+    if (!QTest::currentTestFailed())
+        return;
+    for (int n : {1, 2}) {
+        QFile log(dir_.filePath(QStringLiteral("direwolf%1.log").arg(n)));
+        if (log.open(QIODevice::ReadOnly))
+            qWarning("engine %d:\n%s", n, log.readAll().right(4000).constData());
+    }
 }
 
 void TestAgwConnected::connectedExchange()
