@@ -4,7 +4,9 @@
 #include "app/Form1.h"
 #include "app/Owner.h"
 #include "keying/KeyerScaling.h"
+#include "logging/SpotRules.h"
 #include "logstore/SafeFile.h"
+#include "spotting/AgwLink.h"
 #include "spotting/TelnetLink.h"
 #include "spotting/TncLink.h"
 #include "ui/ResizeForm.h"
@@ -52,6 +54,7 @@ PacketSpotfrm::PacketSpotfrm(Owner& owner, QWidget* parent)
     SpotLinkHost& host = *this;
     tnc_ = std::make_unique<TncLink>(host);
     telnet_ = std::make_unique<TelnetLink>(host);
+    agw_ = std::make_unique<AgwLink>(host);
 
     // Stretched to the screen, its top at the top of the screen.
     const QSize screen = screenSizePixels(this);
@@ -88,6 +91,7 @@ PacketSpotfrm::PacketSpotfrm(Owner& owner, QWidget* parent)
     connect(ui->Command2, &QPushButton::clicked, this, &PacketSpotfrm::Command2_Click);
     connect(ui->Command3, &QPushButton::clicked, this, &PacketSpotfrm::Command3_Click);
     connect(ui->cmdDone, &QPushButton::clicked, this, &PacketSpotfrm::cmdDone_Click);
+    connect(ui->txtSent, &QLineEdit::textChanged, this, &PacketSpotfrm::txtSent_Change);
     Timer1.setInterval(333);
     connect(&Timer1, &QTimer::timeout, this, &PacketSpotfrm::Timer1_Timer);
 
@@ -108,8 +112,7 @@ PacketSpotfrm::~PacketSpotfrm()
 {
     // The links end with the window; the packet engine is told first.
     Timer1.stop();
-    if (agw_)
-        agw_->unload();
+    agw_->unload(isType(SpotAgw));
     pane_.changed = nullptr;
 }
 
@@ -343,8 +346,10 @@ void PacketSpotfrm::Command1_Click()
     if (isType(SpotTnc))
         ApplySerialOptions();
     else if (isType(SpotAgw)) {
-        if (agw_)
-            agw_->open();
+        agw_->ownCall = spots::trimSpaces(owner_.prefs.OwnCall);
+        // The dispatcher's caption names the program to the engine.
+        agw_->appName = spots::trimSpaces(owner_.window<Form1>()->windowTitle()).left(50);
+        agw_->open();
     } else if (isType(SpotTelnet)) {
         telnet_->host = ui->txtTelnetHost->text();
         telnet_->portText = ui->txtTelnetPort->text();
@@ -397,7 +402,7 @@ void PacketSpotfrm::Command2_Click()
     pane_.trim();
     tnc_->close();
     telnet_->close();
-    if (agw_ && isType(SpotAgw))
+    if (isType(SpotAgw))
         agw_->close();
     setTimerOn(false);
 }
@@ -448,7 +453,7 @@ void PacketSpotfrm::Timer1_Timer()
 {
     if (isType(SpotTnc))
         tnc_->poll();
-    else if (isType(SpotAgw) && agw_)
+    else if (isType(SpotAgw))
         agw_->poll();
     LabelUpdateTimeCounter += 1;
     if (LabelUpdateTimeCounter > 360) {
@@ -566,7 +571,7 @@ bool PacketSpotfrm::txtSent_KeyPress(QKeyEvent* key)
             tnc_->send(line);
         else if (isType(SpotTelnet))
             telnet_->send(line);
-        else if (isType(SpotAgw) && agw_ && Timer1.isActive())
+        else if (isType(SpotAgw) && Timer1.isActive())
             agw_->send(line);
         ui->txtSent->clear();
         return true;
@@ -578,4 +583,19 @@ bool PacketSpotfrm::txtSent_KeyPress(QKeyEvent* key)
     default:
         return false;
     }
+}
+
+void PacketSpotfrm::txtSent_Change()
+{
+    // A blank typed after the seventieth character sends the line to the
+    // packet engine. Setting the shortened line comes back here, which does
+    // nothing unless that line again ends long and with a blank.
+    if (!isType(SpotAgw) || !Timer1.isActive())
+        return;
+    const QString line = ui->txtSent->text();
+    if (line.size() <= 70 || !line.endsWith(QLatin1Char(' ')))
+        return;
+    ui->txtSent->setText(line.chopped(1));
+    agw_->send(ui->txtSent->text());
+    ui->txtSent->clear();
 }

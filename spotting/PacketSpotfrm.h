@@ -21,6 +21,7 @@ namespace zr {
 class Owner;
 class TncLink;
 class TelnetLink;
+class AgwLink;
 }
 
 class PacketSpotfrm : public QWidget, private zr::SpotLinkHost {
@@ -44,7 +45,9 @@ public:
     // The chosen type's links, for tests.
     zr::TncLink& tncLink() { return *tnc_; }
     zr::TelnetLink& telnetLink() { return *telnet_; }
+    zr::AgwLink& agwLink() { return *agw_; }
     const zr::TerminalPane& terminal() const { return pane_; }
+    bool timerRunning() const { return Timer1.isActive(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +80,7 @@ private:
     void cmdDone_Click();
     bool Form_KeyDown(QKeyEvent* key);
     bool txtSent_KeyPress(QKeyEvent* key);
+    void txtSent_Change();
     void Form_Activate();
     void renderPane(const QString& appended, bool reset);
     bool isType(const QString& name) const;
@@ -91,7 +95,5 @@ private:
     QTimer Timer1;
     std::unique_ptr<zr::TncLink> tnc_;
     std::unique_ptr<zr::TelnetLink> telnet_;
-    // The packet-engine link; none yet: Open Port then shows "Listening"
-    // and opens nothing.
-    std::unique_ptr<zr::SpotLink> agw_;
+    std::unique_ptr<zr::AgwLink> agw_;
 };

@@ -2,9 +2,10 @@
 // What a spot link (TNC, Telnet, packet engine) needs of the spotting window,
 // and what the window asks of every link. The window keeps one link object
 // per type; Open Port and Enter in the send line go to the chosen type's
-// link, every timer tick polls the chosen type's link, and Close Port and
-// the window's unload reach every link (each does nothing when it is not
-// open).
+// link, every timer tick polls the chosen type's link, and Close Port
+// reaches the serial and Telnet links always (each does nothing when it is
+// not open) and the packet engine's link when it is the chosen type. The
+// window's unload tells the packet engine's link.
 
 #include "spotting/SpotLine.h"
 
@@ -49,8 +50,6 @@ public:
     virtual void poll() {}
     // Close Port.
     virtual void close() {}
-    // The window unloads.
-    virtual void unload() {}
 };
 
 } // namespace zr

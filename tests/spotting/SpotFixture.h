@@ -72,4 +72,27 @@ struct SpotStation {
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
 };
 
+// The packet engine's link on the spotting window; the scripted engine
+// unless the test sets another.
+struct AgwStation : SpotStation {
+    FakePacketEngines& engine = t.fake.packetEngines;
+
+    // The packet engine's link chosen and opened from the window.
+    void open()
+    {
+        shown();
+        choose(SpotAgw);
+        click("Command1");
+    }
+    // One timer tick with this frame waiting.
+    void tick(char kind, const QByteArray& call, const QByteArray& data)
+    {
+        engine.incoming.enqueue(FakePacketEngines::Frame{kind, call, data});
+        window()->Timer1_Timer();
+    }
+    // The engine reports ZR2AB connected.
+    void connectStation() { tick('c', "ZR2AB", "*** CONNECTED With Station ZR2AB\r"); }
+    QString caption() { return window()->windowTitle(); }
+};
+
 } // namespace zr
