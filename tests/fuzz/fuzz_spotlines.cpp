@@ -5,8 +5,8 @@
 // to 128 times, so long lines and a full pane are reached by small inputs);
 // the rest is a series of blocks, each a length byte and that many bytes, as
 // one poll or one socket read delivers them. The pane never stays longer than
-// its limit, a line handed on is a "DX" line no longer than a cut line, and
-// its fields stay within their columns.
+// its limit, a line handed on is a "DX" line no longer than a cut line and
+// the block that ended it, and its fields stay within their columns.
 #include "logging/SpotRules.h"
 #include "spotting/SpotLine.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const zr::SpotForward forward = [](const QString& freq, const QString& call,
                                        const QString& line) {
         check(zr::DxSpotLine::isSpot(line));
-        check(line.size() <= zr::MaxLineChars);
+        // A line is cut at its limit only while no line feed has come; the
+        // block that brings the line feed may carry it a little further.
+        check(line.size() <= zr::MaxLineChars + 255);
         check(freq.size() <= 9 && call.size() <= 13);
         // As the logging window takes it.
         QString record = zr::DxSpotLine::parse(line).record;
