@@ -10,21 +10,9 @@ namespace zr {
 
 namespace {
 
-constexpr int HeaderSize = 36;
-constexpr int CallField = 10;
-constexpr int CallFromAt = 8;
-constexpr int CallToAt = 18;
+constexpr int HeaderSize = AgwHeaderSize;
 constexpr int DataLenAt = 28;
 constexpr int CloseWaitMs = 1000;
-
-QByteArray callField(const QByteArray& bytes, int at)
-{
-    QByteArray call = bytes.mid(at, CallField);
-    const int nul = call.indexOf('\0');
-    if (nul >= 0)
-        call.truncate(nul);
-    return call;
-}
 
 bool sameCall(const QByteArray& a, const QByteArray& b)
 {
@@ -165,13 +153,7 @@ bool AgwTcpEngine::send(char kind, const QByteArray& to, const QByteArray& data,
 {
     if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState)
         return false;
-    QByteArray frame(HeaderSize, '\0');
-    frame[4] = kind;
-    frame[6] = char(pid);
-    frame.replace(CallFromAt, int(ownCall_.size()), ownCall_);
-    frame.replace(CallToAt, int(to.size()), to);
-    qToLittleEndian<quint32>(quint32(data.size()), frame.data() + DataLenAt);
-    frame.append(data);
+    const QByteArray frame = encodeAgwFrame(kind, ownCall_, to, data, pid);
     if (socket_->write(frame) != frame.size())
         return false;
     socket_->flush();
@@ -187,14 +169,14 @@ void AgwTcpEngine::readFrames()
 
 qsizetype AgwTcpEngine::wholeFrame()
 {
-    if (lost_ || received_.size() < HeaderSize)
+    if (lost_)
         return 0;
-    const quint32 length = qFromLittleEndian<quint32>(received_.constData() + DataLenAt);
-    if (length > quint32(MaxFrameData)) {
+    const qsizetype size = agwFrameSize(received_);
+    if (size < 0) {
         loseConnection();
         return 0;
     }
-    return received_.size() >= HeaderSize + qsizetype(length) ? HeaderSize + qsizetype(length) : 0;
+    return size;
 }
 
 bool AgwTcpEngine::takeFrame(Frame& frame)
@@ -210,17 +192,8 @@ bool AgwTcpEngine::takeFrame(Frame& frame)
     }
     if (size == 0)
         return false;
-    const QByteArray header = received_.left(HeaderSize);
-    QByteArray data = received_.mid(HeaderSize, size - HeaderSize);
+    frame = decodeAgwFrame(QByteArrayView(received_).first(size), MaxData);
     received_.remove(0, size);
-    frame.kind = header[4];
-    frame.from = callField(header, CallFromAt);
-    frame.to = callField(header, CallToAt);
-    // Monitor and status texts end with a NUL; data frames carry bytes as sent.
-    if (frame.kind != 'D' && data.endsWith('\0'))
-        data.chop(1);
-    data.truncate(MaxData);
-    frame.data = data;
     return true;
 }
 

@@ -10,6 +10,7 @@
 // MaxWaiting frames wait the socket is not read, so TCP holds the engine
 // back and nothing is dropped.
 
+#include "platform/AgwFrame.h"
 #include "platform/PacketEngine.h"
 
 #include <QByteArray>
@@ -26,7 +27,7 @@ class SettingsStore;
 class AgwTcpEngine : public PacketEngine {
 public:
     static constexpr int MaxWaiting = 1000;
-    static constexpr int MaxFrameData = 64 * 1024;   // more means a broken engine
+    static constexpr int MaxFrameData = AgwMaxFrameData;
     static constexpr int RegisterWaitMs = 5000;
 
     AgwTcpEngine(QString host, quint16 port);
@@ -39,10 +40,7 @@ public:
     bool connectionLost() const override;
 
 private:
-    struct Frame {
-        char kind = 0;
-        QByteArray from, to, data;
-    };
+    using Frame = AgwFrame;
     bool send(char kind, const QByteArray& to, const QByteArray& data, quint8 pid = 0);
     // Moves whole frames from the socket into the queue while there is room.
     void readFrames();

@@ -352,7 +352,12 @@ RigReading ReadPegasusReply(const QString& path)
     QByteArray data;
     if (!readWholeFile(path, data))
         return {};
-    SeqReader in(data);
+    return ParsePegasusReply(data);
+}
+
+RigReading ParsePegasusReply(const QByteArray& fileBytes)
+{
+    SeqReader in(fileBytes);
     const auto freq = in.next();
     if (!freq)
         return {};

@@ -48,6 +48,8 @@ RigReading ParseFrontPanelMode(QByteArrayView reply);
 // text, as comma- or line-separated items. A file that is missing or whose
 // frequency is not a number gives nothing.
 RigReading ReadPegasusReply(const QString& path);
+// The same for the file's bytes.
+RigReading ParsePegasusReply(const QByteArray& fileBytes);
 
 // The reading an entry's reply gives; alternating entries read the frequency
 // after a frequency request (phase 1) and the mode otherwise.

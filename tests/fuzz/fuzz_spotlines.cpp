@@ -1,0 +1,69 @@
+// The character streams of the TNC and Telnet links, cut into lines, shown in
+// the terminal pane and handed on as spots the way the spotting window hands
+// them to the logging window. The first byte chooses the link (bit 0), "List
+// DX Only" (bit 1) and how often each block arrives in a row (bits 2 to 4: 1
+// to 128 times, so long lines and a full pane are reached by small inputs);
+// the rest is a series of blocks, each a length byte and that many bytes, as
+// one poll or one socket read delivers them. The pane never stays longer than
+// its limit, a line handed on is a "DX" line no longer than a cut line and
+// the block that ended it, and its fields stay within their columns.
+#include "logging/SpotRules.h"
+#include "spotting/SpotLine.h"
+#include "tests/fuzz/FuzzInput.h"
+
+#include <cstdlib>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QByteArray input = zr::fuzz::bytes(data, size);
+    const int options = input.isEmpty() ? 0 : static_cast<unsigned char>(input.front());
+    if (!input.isEmpty())
+        input.remove(0, 1);
+    const bool telnet = options & 1;
+    const bool dxOnly = options & 2;
+    const int repeat = 1 << ((options >> 2) & 7);
+
+    zr::TerminalPane pane;
+    const zr::SpotForward forward = [](const QString& freq, const QString& call,
+                                       const QString& line) {
+        check(zr::DxSpotLine::isSpot(line));
+        // A line is cut at its limit only while no line feed has come; the
+        // block that brings the line feed may carry it a little further.
+        check(line.size() <= zr::MaxLineChars + 255);
+        check(freq.size() <= 9 && call.size() <= 13);
+        // As the logging window takes it.
+        QString record = zr::DxSpotLine::parse(line).record;
+        zr::SpotLabelText(call);
+        if (const auto spot = zr::acceptSpot(call, freq, record))
+            zr::spotListRow(*spot, QString());
+    };
+    zr::TncLines tnc;
+    zr::TelnetLines telnetLines;
+
+    qsizetype at = 0;
+    while (at < input.size()) {
+        const qsizetype length = static_cast<unsigned char>(input[at]);
+        const QString block = QString::fromLatin1(input.mid(at + 1, length));
+        at += 1 + length;
+        for (int i = 0; i < repeat; ++i) {
+            if (telnet) {
+                telnetLines.receive(block, pane, dxOnly, forward);
+            } else {
+                tnc.receive(block, pane, dxOnly, forward);
+                check(tnc.RxBuffer.size() <= zr::MaxLineChars + 1);
+            }
+            check(pane.text().size() <= zr::TerminalPane::MaxChars);
+        }
+    }
+    return 0;
+}
