@@ -41,6 +41,9 @@ int winsockErrorNumber(QAbstractSocket::SocketError error, int systemErrno)
 
 QtTcpSocket::QtTcpSocket() : socket_(new QTcpSocket(this))
 {
+    // A peer that sends without pause is read a bounded block at a time; the
+    // rest waits in the system's buffer and TCP holds the peer back.
+    socket_->setReadBufferSize(maxTake);
     connect(socket_, &QTcpSocket::readyRead, this, &TcpSocket::dataArrived);
     connect(socket_, &QTcpSocket::errorOccurred, this, &QtTcpSocket::onError);
 }

@@ -22,8 +22,10 @@ public:
     // The connection is up (state 7 of the Windows socket control).
     virtual bool isConnected() const = 0;
     virtual void send(const QByteArray& bytes) = 0;
-    // Everything that has arrived and was not yet taken.
+    // What has arrived and was not yet taken, at most maxTake bytes; more
+    // is announced by the next dataArrived.
     virtual QByteArray takeAll() = 0;
+    static constexpr int maxTake = 64 * 1024;
 
 Q_SIGNALS:
     void dataArrived();

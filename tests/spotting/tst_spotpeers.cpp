@@ -54,6 +54,7 @@ private Q_SLOTS:
     void telnetCluster();
     void telnetFailures_data();
     void telnetFailures();
+    void telnetInputBounded();
     void tncOnAPty();
     void cleanupTestCase();
 
@@ -127,6 +128,32 @@ void TestSpotPeers::telnetFailures()
     QTRY_COMPARE(s.pane(), attempt + text + "\r\n\r\n** Port Closed **");
     QVERIFY(!s.listening());
     QCOMPARE(s.t.fake.beeper.count, 1);
+}
+
+void TestSpotPeers::telnetInputBounded()
+{
+    // A peer writing far more than a block: every byte arrives, in order, at
+    // most a block a take.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, ClusterPort + 2));
+    QtTcpSocket socket;
+    QByteArray got;
+    int largestTake = 0;
+    QObject::connect(&socket, &TcpSocket::dataArrived, &socket, [&] {
+        const QByteArray block = socket.takeAll();
+        largestTake = std::max(largestTake, int(block.size()));
+        got += block;
+    });
+    socket.connectToHost("127.0.0.1", ClusterPort + 2);
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* peer = server.nextPendingConnection();
+    QByteArray sent;
+    for (int i = 0; i < 300 * 1024; ++i)
+        sent += char('A' + i % 26);
+    peer->write(sent);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), sent.size(), 10000);
+    QVERIFY(got == sent);
+    QVERIFY2(largestTake <= TcpSocket::maxTake, qPrintable(QString::number(largestTake)));
 }
 
 void TestSpotPeers::tncOnAPty()
