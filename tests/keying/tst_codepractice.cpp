@@ -202,21 +202,26 @@ void TestCodePractice::send_data()
 {
     QTest::addColumn<int>("path");
     QTest::addColumn<QString>("text");
-    QTest::newRow("key line") << Rts << "CQ DE K0ZZ";
-    QTest::newRow("WinKey") << WinKey << "CQ DE K0ZZ";
-    QTest::newRow("key line, empty box") << Rts << "";
-    QTest::newRow("WinKey, empty box") << WinKey << "";
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("key line") << Rts << "CQ DE K0ZZ" << "CQ DE K0ZZ";
+    QTest::newRow("WinKey") << WinKey << "CQ DE K0ZZ" << "CQ DE K0ZZ";
+    QTest::newRow("key line, empty box") << Rts << "" << "";
+    QTest::newRow("WinKey, empty box") << WinKey << "" << "";
+    // A line end or a tab would be a command to the keyer: echoed, never sent.
+    QTest::newRow("key line, lines and tabs") << Rts << "CQ\tDE\nK0ZZ" << "CQDEK0ZZ";
+    QTest::newRow("WinKey, lines and tabs") << WinKey << "CQ\tDE\nK0ZZ" << "CQDEK0ZZ";
 }
 
 void TestCodePractice::send()
 {
     QFETCH(int, path);
     QFETCH(QString, text);
+    QFETCH(QString, sent);
     Practice s(path);
     s.text("Text1")->setPlainText(text);
     s.box("Text3")->setFocus();
     s.click("Command3");
-    QCOMPARE(s.sent(), text);
+    QCOMPARE(s.sent(), sent);
     QCOMPARE(s.text("Text2")->toPlainText(), text);
     QCOMPARE(s.text("Text1")->toPlainText(), text);
     QCOMPARE(s.text("Text1")->textCursor().position(), text.size());
