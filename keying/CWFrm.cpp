@@ -5,11 +5,13 @@
 #include "keying/BoxFilter.h"
 #include "keying/KeyerFiles.h"
 #include "keying/KeyerScaling.h"
+#include "keying/frmCodePractice.h"
 #include "keying/frmWinKey.h"
 #include "logstore/SafeFile.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
@@ -61,6 +63,7 @@ CWFrm::CWFrm(Owner& owner, QWidget* parent)
     connect(ui->txtSpace, &QLineEdit::textChanged, this, &CWFrm::txtSpace_Change);
     connect(ui->Text11, &QLineEdit::textChanged, this, &CWFrm::Text11_Change);
     connect(ui->Command4, &QPushButton::clicked, this, &CWFrm::Command4_Click);
+    connect(ui->Command7, &QPushButton::clicked, this, &CWFrm::Command7_Click);
     connect(ui->optTimer, &QRadioButton::toggled, this, &CWFrm::timingChosen);
     connect(ui->OptSleep, &QRadioButton::toggled, this, &CWFrm::timingChosen);
     connect(ui->optLoop, &QRadioButton::toggled, this, [this](bool checked) {
@@ -205,6 +208,17 @@ void CWFrm::Command4_Click()
     ui->Label23->setVisible(false);
     if (isVisible())
         ui->Text1->setFocus();
+}
+
+void CWFrm::Command7_Click()
+{
+    // Each showing starts from the window's design texts: it is unloaded
+    // when it closes.
+    QPointer<frmCodePractice> practice(owner_.window<frmCodePractice>());
+    practice->exec();
+    if (practice)
+        owner_.unload(practice);
+    owner_.keying.CwSendBuffer.clear();
 }
 
 void CWFrm::timingChosen()

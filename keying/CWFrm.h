@@ -54,6 +54,7 @@ private:
     void Text11_Change();
     void tmrRepeat_Timer();
     void Command4_Click();          // Test: the F9 message
+    void Command7_Click();          // Send Code Practice
     void timingChosen();
     void optLoop_Click();
     void txtLoop_Change();

@@ -120,11 +120,14 @@ bool QtSerialPort::write(const QByteArray& bytes)
         return false;
     if (bytes.isEmpty())
         return true;
+    port_.clearError();
     if (port_.write(bytes) != bytes.size())
         return false;
-    // Start sending now rather than when the event loop next runs.
+    // Start sending now rather than when the event loop next runs. A device
+    // that has gone away (unplugged) is only seen here: the port stays open
+    // and takes the bytes, but the driver refuses them.
     port_.flush();
-    return true;
+    return port_.error() != QSerialPort::ResourceError;
 }
 
 QByteArray QtSerialPort::readAll()

@@ -255,6 +255,35 @@ private Q_SLOTS:
         s.k().wk_backspace();
         QTRY_COMPARE(peer.received(), QByteArray("\x0A\x08"));
     }
+
+    // The keyer on the pty goes away under the open keyer: the hand-over
+    // drops its text and reports the keyer closed; plugged in again, the
+    // next message opens it and goes out.
+    void ptyKeyerUnplugged()
+    {
+        if (QStandardPaths::findExecutable("socat").isEmpty())
+            QSKIP("socat is needed (scripts/deps.sh --tests)");
+        auto peer = std::make_unique<WinKeyPeer>();
+        QVERIFY(peer->started());
+        KeyerStation s(peer.get());
+        child<QPushButton>(s.wk, "cmdOpenWinkey")->click();
+        QCOMPARE(s.k().WinKeyOpen, 23);
+        peer->stop();
+        s.k().CwSendBuffer = "TEST";
+        s.wk->WKTransmit();
+        QVERIFY(s.k().CwSendBuffer.isEmpty());
+        QCOMPARE(s.k().WinKeyOpen, 0);
+        QCOMPARE(s.status(), QString("WK Not Open"));
+
+        peer = std::make_unique<WinKeyPeer>();
+        QVERIFY(peer->started());
+        s.t.fake.settings.save("Corvane_Software", "Ports", "COM3", peer->hostEnd());
+        s.k().CwSendBuffer = "E";
+        s.wk->WKTransmit();
+        QCOMPARE(s.status(), QString("WK Success!"));
+        QCOMPARE(s.k().WinKeyOpen, 23);
+        QTRY_COMPARE(peer->keyed(), QByteArray("E"));
+    }
 };
 
 QTEST_MAIN(TestWinKeyWindow)

@@ -105,6 +105,30 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(peer.received(), QByteArray("\x00\x03", 2));
     }
+
+    // The keyer unplugged under the open layer: the first write fails, the
+    // port is closed, the status says -9 from then on, commands send nothing,
+    // and the next open reports the missing device.
+    void unpluggedKeyer()
+    {
+        WinKeyPeer peer;
+        QVERIFY(peer.started());
+        FakeSettingsStore settings;
+        settings.save("Corvane_Software", "Ports", "COM2", peer.hostEnd());
+        QtSerialPorts ports{&settings};
+        SerialWinKeyers keyers{&ports};
+        auto wk = keyers.create();
+        std::uint8_t v = 0;
+        QCOMPARE(wk->wk_open(v, 2), 0);
+        QCOMPARE(wk->wk_getstatus(), 0);
+        peer.stop();
+        wk->wk_char('E');
+        QCOMPARE(wk->wk_getstatus(), -9);
+        wk->wk_clearbuf();
+        wk->wk_wpm(20);
+        QCOMPARE(wk->wk_getstatus(), -9);
+        QCOMPARE(wk->wk_open(v, 2), -4);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWinKey)
