@@ -19,7 +19,6 @@
 #include <QtTest>
 #include <cmath>
 
-#include <sched.h>
 #include <sys/ioctl.h>
 
 using namespace zr;
@@ -122,11 +121,9 @@ void TestCwLinePeer::rtsKeyingDecodesExactly()
         || QStandardPaths::findExecutable("morse2ascii").isEmpty())
         QSKIP("socat and morse2ascii are needed (scripts/deps.sh --tests)");
     QVERIFY2(qEnvironmentVariableIsSet("ZR_TIOCM_LOG"), "run with the modem-line shim preloaded");
-    // The busy wait keys exactly only while it keeps its processor; on a
-    // loaded machine the test asks for a real-time slot (granted to root).
-    sched_param fifo{};
-    fifo.sched_priority = 1;
-    sched_setscheduler(0, SCHED_FIFO, &fifo);
+    // No real-time slot for the busy wait: the kernel throttles a real-time
+    // thread that spins for a whole second, holding it off for tens of
+    // milliseconds (a dash of four units, a gap of four).
     // A recording the machine stalled (the processor taken away for a good
     // part of a unit) is keyed again, a few times at most; a clean one must
     // decode exactly.
