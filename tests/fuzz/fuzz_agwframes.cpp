@@ -1,9 +1,14 @@
 // The packet engine's byte stream as its connection receives it, cut into
 // frames. Every frame keeps to its limits (calls of at most 10 bytes and no
 // NUL, data of at most MaxData bytes), and a frame written again reads back
-// the same.
+// the same. Its data then goes the spotting window's way: the pane's text
+// with and without a connected station, and a spot in it as the logging
+// window takes it, its fields within their columns.
+#include "logging/SpotRules.h"
 #include "platform/AgwFrame.h"
 #include "platform/PacketEngine.h"
+#include "spotting/AgwLink.h"
+#include "spotting/SpotLine.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cstdlib>
@@ -44,6 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Only a text frame's one closing NUL is dropped.
         if (f.kind == 'D' || !f.data.endsWith('\0'))
             check(g.data == f.data);
+
+        const QString data = QString::fromLatin1(f.data);
+        for (const bool connected : {false, true}) {
+            const QString text = zr::agwFrameText(data, connected);
+            check(text.size() <= 2 * data.size());
+            const qsizetype dx = text.indexOf(QLatin1String("DX"), 0, Qt::CaseInsensitive);
+            if (dx == 0 || dx == 1) {
+                const zr::DxSpotLine spot = zr::DxSpotLine::parse(text);
+                check(spot.freq.size() <= 9 && spot.call.size() <= 13);
+                zr::SpotLabelText(spot.call);
+                if (const auto accepted = zr::acceptSpot(spot.call, spot.freq, spot.record))
+                    zr::spotListRow(*accepted, QString());
+            }
+        }
     }
     return 0;
 }
