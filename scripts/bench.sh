@@ -5,8 +5,9 @@
 # changes, "All" and memory in the running window) runs under Xvfb with a
 # real window system when Xvfb is there, otherwise offscreen; it runs a
 # second time with the accessibility bridge on (a session bus with the
-# accessibility bus, as a screen reader has it) for the memory rows, when
-# dbus-daemon and at-spi2-core are there. The machine may be shared: compare
+# accessibility bus and a client listening to the program's events, as with
+# a screen reader) for the memory rows, when dbus-daemon and at-spi2-core are
+# there. The machine may be shared: compare
 # figures measured side by side in one run.
 #   scripts/bench.sh [FOLDER]   FOLDER: where bench_logstore writes its log
 #                               (default: a temporary folder)
@@ -18,7 +19,9 @@ scripts/build.sh zrqso "${benches[@]}" >/dev/null
 out="$(mktemp)"
 bus_pid=""
 atspi_pid=""
+reader_pid=""
 cleanup() {
+  [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null || true
   [ -n "$atspi_pid" ] && kill "$atspi_pid" 2>/dev/null || true
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   rm -f "$out"
@@ -64,5 +67,13 @@ if command -v dbus-daemon >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ];
       org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
     sleep 0.05
   done
+  # A client listening to the program's events, as a screen reader does.
+  if /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    /usr/bin/python3 -c 'import pyatspi
+pyatspi.Registry.registerEventListener(lambda e: None, "object:", "focus:", "window:")
+pyatspi.Registry.start()' >/dev/null 2>&1 &
+    reader_pid=$!
+    sleep 1
+  fi
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 startup 3
 fi
