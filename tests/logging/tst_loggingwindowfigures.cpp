@@ -465,6 +465,10 @@ void TestLoggingWindowFigures::screenReaderReadsTheRecentList()
     QCOMPARE(table->selectedRowCount(), 1);
     QCOMPARE(table->selectedRows(), QList<int>{1});
     QCOMPARE(read(1).mid(0, 3), (QStringList{"3", "K3AB", "OH"}));
+    // Sorted again, the selection stays with its record.
+    s.recent()->header()->sectionClicked(0);
+    QCOMPARE(table->selectedRows(), QList<int>{2});
+    QCOMPARE(s.w->figures().selectedRecord(), 3);
 }
 
 void TestLoggingWindowFigures::listPreviousIsRemembered()
