@@ -109,7 +109,7 @@ QVariant RecentContactsModel::headerData(int section, Qt::Orientation orientatio
     if (role == Qt::DisplayRole)
         return headers_.at(section);
     if (role == Qt::TextAlignmentRole && section == 0)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }
 
