@@ -1,10 +1,17 @@
 #pragma once
 // Made-up data the benches share: a county table of "ZRCounty001" ..
-// "ZRCounty100", and the contacts of a full log spread over states and
-// countries, bands and modes, every third one on phone.
+// "ZRCounty100", the contacts of a full log spread over states and
+// countries, bands and modes, every third one on phone, and the owner a
+// bench runs the program's parts with.
 
+#include "app/Owner.h"
 #include "logstore/LogStore.h"
 #include "logstore/RefTables.h"
+#include "platform/RealPlatform.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
 
 namespace zr {
 
@@ -30,6 +37,52 @@ inline LogRecord benchContact(int i, const CountyTable& counties)
     r.LogDate = "2026/09/12";
     r.LogTime = "14:00:00";
     return r;
+}
+
+// The owner of a bench run in this process: the real platform, a working
+// folder of its own, the made-up county table; a log that cannot be read is
+// reported instead of ending the program.
+struct BenchStation {
+    QTemporaryDir dir;
+    RealPlatform real;
+    Owner owner{real.platform()};
+
+    BenchStation()
+    {
+        owner.WorkDir = dir.path();
+        owner.exitProgram = [](int) { std::fprintf(stderr, "log not readable\n"); };
+        fillBenchCounties(owner.counties);
+    }
+    // Writes "log.txt" of the working folder.
+    bool writeLog(const QByteArray& bytes) const
+    {
+        QFile f(owner.workFile(LogFileName));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+};
+
+// "log.txt" of contacts 1..count of benchContact, each with that county sent.
+inline QByteArray benchLog(int count, const CountyTable& counties, const QString& countySent = {})
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i) {
+        LogRecord r = benchContact(i, counties);
+        r.LogCountySent = countySent;
+        bytes += logRecordLine(r);
+    }
+    return bytes;
+}
+
+// The resident memory of this process in MB (VmRSS), 0 when unknown.
+inline double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 } // namespace zr

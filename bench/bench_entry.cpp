@@ -11,7 +11,6 @@
 #include "logging/LoggingWindow.h"
 #include "logstore/LogStore.h"
 #include "logstore/RefTables.h"
-#include "platform/RealPlatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +19,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -45,11 +43,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    RealPlatform real;
-    Owner owner(real.platform());
-    owner.WorkDir = dir.path();
-    owner.exitProgram = [](int) { std::fprintf(stderr, "log not readable\n"); };
+    BenchStation station;
+    Owner& owner = station.owner;
     Preferences& p = owner.prefs;
     p.PartyState = QStringLiteral("ZR");
     p.OwnCounty = QStringLiteral("ZRCounty001");
@@ -58,11 +53,7 @@ int main(int argc, char** argv)
     p.FormSizePercent = 100;
     p.OwnLatitude = 40;
     p.OwnLongitude = 75;
-    fillBenchCounties(owner.counties);
-    const QString source = qEnvironmentVariableIsSet("ZR_SOURCE_DIR")
-                               ? qEnvironmentVariable("ZR_SOURCE_DIR")
-                               : QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral(".."));
-    QFile prefixes(QDir(source).filePath(QStringLiteral("data/arrlpre2.txt")));
+    QFile prefixes(QDir(QStringLiteral(ZR_DATA_DIR)).filePath(QStringLiteral("arrlpre2.txt")));
     if (!prefixes.open(QIODevice::ReadOnly) || !readPrefixTable(prefixes.readAll(), owner.prefixes)) {
         std::fprintf(stderr, "data/arrlpre2.txt not readable\n");
         return 1;
@@ -85,10 +76,8 @@ int main(int argc, char** argv)
         r.LogTime = QStringLiteral("14:00:00");
         bytes += logRecordLine(r);
     }
-    QFile f(owner.workFile(LogFileName));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+    if (!station.writeLog(bytes))
         return 1;
-    f.close();
 
     Infrm window(owner);
     LiveFigures& live = window.figures();

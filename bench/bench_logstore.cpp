@@ -77,15 +77,27 @@ int main(int argc, char** argv)
     std::printf("folder %s\nlog.txt of %d records, %lld bytes\n", qPrintable(dir.path()), LogCapacity,
                 static_cast<long long>(full.size()));
 
-    std::vector<double> load;
+    // A file changed between loads is parsed; one as last read is not.
+    QByteArray changed = full;
+    changed[changed.indexOf("\",\"") - 1] ^= 1;
+    std::vector<double> parsed, same;
     for (int run = 0; run < 20; ++run) {
+        QFile f(owner.workFile(LogFileName));
+        if (!f.open(QIODevice::WriteOnly) || f.write(run % 2 ? full : changed) != full.size())
+            return 1;
+        f.close();
         QElapsedTimer t;
         t.start();
         if (!LoadLog(owner) || owner.log.LogCount != LogCapacity)
             return 1;
-        load.push_back(t.nsecsElapsed() / 1e6);
+        parsed.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        if (!LoadLog(owner))
+            return 1;
+        same.push_back(t.nsecsElapsed() / 1e6);
     }
-    printRow("LoadLog, 11000 records", load);
+    printRow("LoadLog, 11000 records, file changed (parsed)", parsed);
+    printRow("LoadLog, 11000 records, file as last read", same);
 
     std::vector<double> save;
     for (int run = 0; run < 10; ++run) {

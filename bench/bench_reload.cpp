@@ -7,13 +7,10 @@
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
 #include "logstore/LogStore.h"
-#include "platform/RealPlatform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -27,28 +24,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    RealClock clock;
-    RealDialogs dialogs;
-    Platform platform;
-    platform.clock = &clock;
-    platform.dialogs = &dialogs;
-    Owner owner(platform);
-    owner.WorkDir = dir.path();
-    owner.exitProgram = [](int) { std::fprintf(stderr, "log not readable\n"); };
+    BenchStation station;
+    Owner& owner = station.owner;
     owner.prefs.UtcOffsetHours = 0;
-    fillBenchCounties(owner.counties);
-
-    QByteArray bytes;
-    for (int i = 1; i <= LogCapacity; ++i) {
-        LogRecord r = benchContact(i, owner.counties);
-        r.LogCountySent = QStringLiteral("ZRCounty001");
-        bytes += logRecordLine(r);
-    }
-    QFile f(owner.workFile(LogFileName));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+    const QByteArray bytes = benchLog(LogCapacity, owner.counties, QStringLiteral("ZRCounty001"));
+    // The same log with one byte changed: a reload of it parses the file.
+    QByteArray other = bytes;
+    other[other.indexOf("K11000AB") + 1] = '2';
+    if (!station.writeLog(bytes))
         return 1;
-    f.close();
 
     for (bool inState : {true, false}) {
         // The window is built but not shown, so its load step (with its
@@ -79,7 +63,7 @@ int main(int argc, char** argv)
             printRow((what + QStringLiteral("ReloadAndRefresh, 11000 records")).toLatin1().constData(), reload);
             printRow((what + QStringLiteral("recount and displays alone")).toLatin1().constData(), refresh);
             // LoadLog alone, while the window's lists hold the figures of
-            // the previous reloads: first, median and last of 30 runs.
+            // the previous reloads: the file is as last read.
             std::vector<double> load;
             for (int run = 0; run < 30; ++run) {
                 QElapsedTimer t;
@@ -90,6 +74,22 @@ int main(int argc, char** argv)
                 live.refreshFromLog();
             }
             printRow((what + QStringLiteral("LoadLog alone between refreshes")).toLatin1().constData(), load);
+            // The file changed between reloads (a contact logged by another
+            // copy, a restore): LoadLog parses it.
+            std::vector<double> parse;
+            for (int run = 0; run < 30; ++run) {
+                if (!station.writeLog(run % 2 ? bytes : other))
+                    return 1;
+                QElapsedTimer t;
+                t.start();
+                if (!LoadLog(owner))
+                    return 1;
+                parse.push_back(t.nsecsElapsed() / 1e6);
+                live.refreshFromLog();
+            }
+            if (!station.writeLog(bytes) || !LoadLog(owner))
+                return 1;
+            printRow((what + QStringLiteral("LoadLog of a changed file (parsed)")).toLatin1().constData(), parse);
         }
     }
     return 0;

@@ -4,17 +4,15 @@
 // 11000 records. At "100 ms" the poll timer ticks every 50 ms, so a read tick
 // should stay well under that.
 #include "bench/BenchData.h"
+#include "bench/BenchStats.h"
 #include "app/Form1.h"
 #include "app/Owner.h"
 #include "logging/LoggingWindow.h"
-#include "platform/RealPlatform.h"
 #include "platform/SerialPort.h"
 #include "rig/RigPoll.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -51,27 +49,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    RealClock clock;
-    RealDialogs dialogs;
-    Platform platform;
-    platform.clock = &clock;
-    platform.dialogs = &dialogs;
-    Owner owner(platform);
-    owner.WorkDir = dir.path();
-    owner.exitProgram = [](int) { std::fprintf(stderr, "log not readable\n"); };
+    BenchStation station;
+    Owner& owner = station.owner;
     owner.prefs.IsOutOfState = 0;
     owner.prefs.CurrentBand = QStringLiteral("20");
     owner.prefs.CurrentMode = QStringLiteral("CW");
-    fillBenchCounties(owner.counties);
-
-    QByteArray bytes;
-    for (int i = 1; i <= LogCapacity; ++i)
-        bytes += logRecordLine(benchContact(i, owner.counties));
-    QFile f(owner.workFile(LogFileName));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+    if (!station.writeLog(benchLog(LogCapacity, owner.counties)))
         return 1;
-    f.close();
     // The logging window is built, not shown: its figures reload on a band
     // change as while the program runs.
     owner.window<Infrm>();
@@ -100,10 +84,7 @@ int main(int argc, char** argv)
         if (run > 0)   // the first builds the window's lists
             ms.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("rig read tick with a band change over %d records: min %.2f ms, median %.2f ms, "
-                "max %.2f ms (band now %s)\n",
-                owner.log.LogCount, ms.front(), ms[ms.size() / 2], ms.back(),
-                qPrintable(owner.prefs.CurrentBand));
+    std::printf("rig poll: band now %s\n", qPrintable(owner.prefs.CurrentBand));
+    printRow("rig read tick with a band change (reload, window not shown)", ms);
     return 0;
 }

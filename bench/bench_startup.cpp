@@ -1,18 +1,32 @@
 // Times the start of the program on a full log: from the process start to the
 // logging window ready for the first key, with 11000 contacts in "log.txt".
-// The real windows run (logo, splash, setup, logging window); the logo is
-// closed as soon as it shows, as a click would close it, and its time on
-// screen is left out; "Open existing log?" is answered Yes at once.
+// The real windows run (logo, splash, setup, logging window) with the
+// program's own font set-up; the logo is closed as soon as it shows, as a
+// click would close it, and its time on screen is left out; "Open existing
+// log?" is answered Yes at once.
+//
+// Then, in the same process, what the operator waits for in the running
+// window, each timed until the window has painted it: one key in the call
+// box, a band change from the Band menu (preferences rewritten, log
+// reloaded, figures recounted), "All" clicked, and a band change while All
+// 11000 contacts are listed; and the resident memory when ready and with
+// All listed.
 //
 //   bench_startup [runs]     runs the start that many times (default 10),
 //                            each in a fresh process, and prints the figures
 //
 // The platform is offscreen unless QT_QPA_PLATFORM says otherwise (run it
-// under Xvfb with QT_QPA_PLATFORM=xcb for a real window system).
+// under Xvfb with QT_QPA_PLATFORM=xcb for a real window system). With
+// QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and an accessibility bus (as
+// scripts/bench.sh sets up) the memory rows are those with the bridge on.
 #include "app/Owner.h"
 #include "app/frmSplash.h"
 #include "app/frmStationID.h"
+#include "bench/BenchData.h"
 #include "bench/BenchStats.h"
+#include "logging/BandMode.h"
+#include "logging/LiveFigures.h"
+#include "ui/FontSubstitutes.h"
 #include "logging/LoggingWindow.h"
 #include "logstore/LogStore.h"
 #include "platform/RealPlatform.h"
@@ -21,6 +35,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAction>
+#include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -28,6 +47,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <map>
+#include <string>
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
@@ -133,6 +154,142 @@ bool waitPainted(QWidget* w)
     return true;
 }
 
+// Prints "<what> <ms> <ms> ..." on one line.
+void printTimes(const char* what, const std::vector<double>& ms)
+{
+    std::printf("%s", what);
+    for (double v : ms)
+        std::printf(" %.4f", v);
+    std::printf("\n");
+}
+
+bool failed(const char* why)
+{
+    std::fprintf(stderr, "running window: %s\n", why);
+    return false;
+}
+
+// Counts the paint events of the widget it watches.
+struct PaintCount : QObject {
+    int paints = 0;
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Milliseconds from the timer's start until every widget counted has painted
+// once more than before (events processed as the program's loop does:
+// posted events, then a view's deferred layout); -1 after 5 s without.
+double untilPainted(const QElapsedTimer& t, std::initializer_list<std::pair<PaintCount*, int>> before)
+{
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        bool all = true;
+        for (const auto& [count, paints] : before)
+            all = all && count->paints > paints;
+        if (all)
+            return t.nsecsElapsed() / 1e6;
+        if (t.elapsed() > 5000)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// Lets everything waiting be done and painted.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// What the operator waits for in the running window (see the top). Every
+// timed step lasts until what it changed is painted.
+bool runWindow(LoggingWindow* w, AnsweringDialogs& dialogs)
+{
+    auto* call = w->control<QLineEdit>(QStringLiteral("txtCall"));
+    auto* list = w->control<QPushButton>(QStringLiteral("cmdList"));
+    auto* timeOn = w->control<QPushButton>(QStringLiteral("cmdLogOn"));
+    auto* bandLabel = w->control<QLabel>(QStringLiteral("Label24"));
+    auto* recent = w->findChild<QAbstractItemView*>(QStringLiteral("ListView1"));
+    if (!call || !list || !timeOn || !bandLabel || !recent)
+        return failed("a control is missing");
+    PaintCount callPaints(call), bandPaints(bandLabel), listPaints(recent->viewport());
+    timeOn->click();   // no "Click Log Time On" reminder with every key
+    call->setFocus();
+    settle();
+
+    // One key: "A" after "K1", a long list of partial duplicates.
+    std::vector<double> handled, painted;
+    for (int run = 0; run < 50; ++run) {
+        call->setText(QStringLiteral("K1"));
+        settle();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        const int before = callPaints.paints;
+        QElapsedTimer t;
+        t.start();
+        QApplication::sendEvent(call, &down);
+        QApplication::sendEvent(call, &up);
+        handled.push_back(t.nsecsElapsed() / 1e6);
+        painted.push_back(untilPainted(t, {{&callPaints, before}}));
+        if (call->text() != QLatin1String("K1A") || painted.back() < 0)
+            return failed("the key was not typed or not painted");
+    }
+    call->clear();
+    printTimes("key", handled);
+    printTimes("keypainted", painted);
+
+    // The band from the Band menu, between 40 and 20: the band label and
+    // the list repainted.
+    auto band = [w](const char* b) {
+        const BandItem& item = bandItems()[size_t(bandItemIndex(QString::fromLatin1(b)))];
+        return w->findChild<QAction*>(QLatin1String(w->isInState() ? item.inStateItem : item.outStateItem));
+    };
+    QAction* b40 = band("40");
+    QAction* b20 = band("20");
+    if (!b40 || !b20)
+        return failed("no band menu items");
+    auto bandChanges = [&](const char* what) {
+        std::vector<double> ms;
+        for (int run = 0; run < 20; ++run) {
+            settle();
+            const int bandBefore = bandPaints.paints, listBefore = listPaints.paints;
+            QElapsedTimer t;
+            t.start();
+            (run % 2 ? b20 : b40)->trigger();
+            ms.push_back(untilPainted(t, {{&bandPaints, bandBefore}, {&listPaints, listBefore}}));
+            if (ms.back() < 0)
+                return failed("the band change was not painted");
+        }
+        printTimes(what, ms);
+        return true;
+    };
+    if (!bandChanges("band"))
+        return false;
+
+    // "All", then band changes with every contact listed.
+    settle();
+    const int listBefore = listPaints.paints;
+    QElapsedTimer t;
+    t.start();
+    list->click();
+    const double all = untilPainted(t, {{&listPaints, listBefore}});
+    if (w->figures().ListAllContacts != 1 || all < 0 || recent->model()->rowCount() != LogCapacity)
+        return failed("All was not listed or not painted");
+    printTimes("all", {all});
+    if (!bandChanges("bandall"))
+        return false;
+    settle();
+    std::printf("rssall %.1f\n", residentMb());
+    return dialogs.others == 0;
+}
+
 // One start, in this process, in the station folder and home that the parent
 // prepared. Prints one line of figures (microseconds): "ready <monotonic>
 // logo <logo on screen> setup <main to setup painted, less logo> done <Done
@@ -141,6 +298,8 @@ bool waitPainted(QWidget* w)
 int runOnce(int argc, char** argv, long long mainStart)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZR State QSO Party"));
+    installFontSubstitutes();
     RealPlatform real;
     AnsweringDialogs dialogs;
     Platform platform = real.platform();
@@ -181,12 +340,18 @@ int runOnce(int argc, char** argv, long long mainStart)
     std::printf("ready %lld logo %lld setup %lld done %lld focus %d cpu %lld\n", ready,
                 logoClosed - logoShown, setupReady - mainStart - (logoClosed - logoShown),
                 ready - doneAt, int(QApplication::focusWidget() == call), cpu);
+    std::printf("rssready %.1f\n", residentMb());
+    std::printf("bridge %d\n", int(QAccessible::isActive()));
+    if (!runWindow(w, dialogs))
+        return 6;
     std::fflush(stdout);
     std::_Exit(0);   // as the program's own exit, no unload steps
 }
 
 struct Figures {
     std::vector<double> total, pre, setup, done, cpu;
+    // From the running window: name -> every run's values.
+    std::map<std::string, std::vector<double>> window;
 };
 
 } // namespace
@@ -243,6 +408,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "run %d: no figures\n", i + 1);
             return 1;
         }
+        for (const QByteArray& line : out.split('\n').mid(1)) {
+            const QList<QByteArray> items = line.simplified().split(' ');
+            for (qsizetype k = 1; k < items.size(); ++k)
+                f.window[items[0].toStdString()].push_back(items[k].toDouble());
+        }
         const double total = (ready - started - logo) / 1000.0;
         f.total.push_back(total);
         f.setup.push_back(setup / 1000.0);
@@ -255,11 +425,32 @@ int main(int argc, char** argv)
                 LogCapacity, runs,
                 qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "offscreen"
                                                                : qgetenv("QT_QPA_PLATFORM").constData());
-    printRow("start-up: process start to logging window ready", f.total);
-    printRow("start-up: process start to main (exec, libraries)", f.pre);
-    printRow("start-up: main to setup window painted", f.setup);
-    printRow("start-up: Done to logging window painted", f.done);
-    printRow("start-up: processor time of the process until ready", f.cpu);
+    const bool bridge = qgetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") == "1";
+    const auto& on = f.window["bridge"];
+    if (bridge && std::count(on.begin(), on.end(), 1.0) != long(on.size())) {
+        std::fprintf(stderr, "the accessibility bridge did not come on\n");
+        return 1;
+    }
+    if (!bridge) {
+        printRow("start-up: process start to logging window ready", f.total);
+        printRow("start-up: process start to main (exec, libraries)", f.pre);
+        printRow("start-up: main to setup window painted", f.setup);
+        printRow("start-up: Done to logging window painted", f.done);
+        printRow("start-up: processor time of the process until ready", f.cpu);
+    }
     std::printf("  call box has the focus when ready: %d of %d runs\n", focused, runs);
+    auto row = [&](const char* key, const char* what, const char* unit = "ms") {
+        const QByteArray label = QByteArray(what) + (bridge ? ", accessibility bridge on" : "");
+        printRow(label.constData(), f.window[key], unit);
+    };
+    if (!bridge) {
+        row("key", "one key in the call box, handled (window shown)");
+        row("keypainted", "one key in the call box, until painted");
+        row("band", "band change from the menu, until painted");
+        row("all", "\"All\" clicked, 11000 listed, until painted");
+        row("bandall", "band change with All listed, until painted");
+    }
+    row("rssready", "resident memory when ready", "MB");
+    row("rssall", "resident memory with All listed", "MB");
     return 0;
 }

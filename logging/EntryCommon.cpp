@@ -5,6 +5,7 @@
 #include "keying/CWFrm.h"
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
+#include "logging/RecentContactsModel.h"
 #include "logging/WinColor.h"
 #include "ui/KeyFilters.h"
 #include "ui/ResizeForm.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -396,12 +396,11 @@ EntryBoxes EntryCommon::readBoxes() const
 
 void EntryCommon::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
 {
-    auto* list = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-    if (out.listCleared && list)
-        list->clear();
-    if (list)
-        for (const QStringList& row : out.listRows)
-            list->addTopLevelItem(new QTreeWidgetItem(row));
+    if (RecentContactsModel* list = window_->figures().recentContacts()) {
+        if (out.listCleared)
+            list->clear();
+        list->appendRows(out.listRows);
+    }
     if (!out.entryCleared) {
         if (b.txtSec != txtSec_->text()) {
             showText(txtSec_, b.txtSec);
@@ -500,8 +499,8 @@ void EntryCommon::callBoxGotFocus()
         BlindKeyPhone(QStringLiteral("Call"));
     if (txtCall_->text().isEmpty()) {
         // Back from a listing of the earlier contacts with a call.
-        auto* list = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-        const int rows = list ? list->topLevelItemCount() : 0;
+        const RecentContactsModel* list = window_->figures().recentContacts();
+        const int rows = list ? list->rowCount() : 0;
         if (rows < owner_.log.LogCount && rows < 18)
             window_->figures().RefreshRecentContacts();
     }

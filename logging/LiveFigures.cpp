@@ -5,6 +5,7 @@
 #include "logging/EntryCommon.h"
 #include "logging/Rates.h"
 #include "logging/RecentContacts.h"
+#include "logging/RecentContactsModel.h"
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
 
@@ -22,23 +23,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 namespace zr {
 
 namespace {
-
-// A row of the recent-contacts list; a column click sorts the rows by text,
-// letter case ignored.
-class RecentRow : public QTreeWidgetItem {
-public:
-    explicit RecentRow(const QStringList& texts) : QTreeWidgetItem(texts) {}
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-    }
-};
 
 QString boardLabelName(int row) { return QStringLiteral("Label10_%1").arg(row); }
 
@@ -57,7 +47,11 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
     worked_ = list("List2");
     toGo_ = list(inState ? "List3" : "List1");
     dx_ = inState ? list("List1") : nullptr;
-    recent_ = window_->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    recent_ = window_->findChild<QTreeView*>(QStringLiteral("ListView1"));
+    if (recent_) {
+        recentModel_ = new RecentContactsModel(owner_.log, inState, recent_);
+        recent_->setModel(recentModel_);
+    }
     auto button = [this](const char* name) { return window_->findChild<QPushButton*>(QLatin1String(name)); };
     cmdEdit_ = button("cmdEdit");
     cmdDelete_ = button("cmdDelete");
@@ -222,7 +216,7 @@ bool LiveFigures::eventFilter(QObject* watched, QEvent* event)
             const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
             if (button == Qt::LeftButton)
                 ListView1_Click();
-            else if (button == Qt::RightButton && recent_->topLevelItemCount() > 0)
+            else if (button == Qt::RightButton && recentModel_->rowCount() > 0)
                 cmdEdit_Click();
         }
         return false;
@@ -413,15 +407,10 @@ bool LiveFigures::keepRunningTotal()
 
 void LiveFigures::RefreshRecentContacts()
 {
-    if (!recent_)
+    if (!recentModel_)
         return;
-    recent_->clear();
-    const QVector<QStringList> rows = recentContactRows(owner_.log, ListAllContacts != 0, inState_);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const QStringList& row : rows)
-        items.append(new RecentRow(row));
-    recent_->addTopLevelItems(items);
+    const RecentRange range = recentContactRange(owner_.log, ListAllContacts != 0);
+    recentModel_->showRecords(range.first, range.last);
 }
 
 void LiveFigures::cmdList_Click()
@@ -435,24 +424,24 @@ void LiveFigures::cmdList_Click()
 
 int LiveFigures::selectedRecord() const
 {
-    if (!recent_)
+    if (!recent_ || !recentModel_)
         return 0;
-    QTreeWidgetItem* item = recent_->currentItem();
-    if (!item || !item->isSelected())
+    const QModelIndex current = recent_->currentIndex();
+    if (!current.isValid() || !recent_->selectionModel()->isSelected(current.siblingAtColumn(0)))
         return 0;
-    return recordNumberOfRow({item->text(0)});
+    return recentModel_->recordAt(current.row());
 }
 
 void LiveFigures::ListView1_Click()
 {
-    if (recent_ && recent_->topLevelItemCount() > 0)
+    if (recentModel_ && recentModel_->rowCount() > 0)
         setEditButtonsVisible(true);
 }
 
 void LiveFigures::ListView1_ColumnClick(int column)
 {
     if (recent_)
-        recent_->sortItems(column, Qt::AscendingOrder);   // once; later refills keep their order
+        recent_->sortByColumn(column, Qt::AscendingOrder);   // once; later refills keep their order
 }
 
 void LiveFigures::cmdEdit_Click()
@@ -485,25 +474,17 @@ void LiveFigures::cmdDelete_Click()
 
 void LiveFigures::mnuCopyListtoClipboard_Click()
 {
-    if (!recent_)
+    if (!recentModel_)
         return;
-    QStringList headers;
-    const QTreeWidgetItem* head = recent_->headerItem();
-    for (int c = 0; c < recent_->columnCount(); ++c)
-        headers << (head ? head->text(c) : QString());
     QVector<QStringList> rows;
-    for (int i = 0; i < recent_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = recent_->topLevelItem(i);
-        QStringList row;
-        for (int c = 0; c < recent_->columnCount(); ++c)
-            row << item->text(c);
-        rows.append(row);
-    }
+    rows.reserve(recentModel_->rowCount());
+    for (int i = 0; i < recentModel_->rowCount(); ++i)
+        rows.append(recentModel_->rowTexts(i));
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
     clipboard->clear();
-    clipboard->setText(listAsText(headers, rows));
+    clipboard->setText(listAsText(recentModel_->headers(), rows));
 }
 
 void LiveFigures::mnuListPrevious_Click()

@@ -23,12 +23,13 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
 namespace zr {
 
 class Owner;
+class RecentContactsModel;
 
 class LiveFigures : public QObject {
     Q_OBJECT
@@ -94,6 +95,8 @@ public:
     void mnuListPrevious_Click();
     // The record number of the list's selected row, 0 when none.
     int selectedRecord() const;
+    // The list's rows (null when the window has no list).
+    RecentContactsModel* recentContacts() const { return recentModel_; }
 
     // --- Band and mode ---
     void selectBand(const QString& band);
@@ -123,7 +126,8 @@ private:
     QListWidget* worked_ = nullptr;   // in-state List2, out-of-state List2
     QListWidget* toGo_ = nullptr;     // in-state List3, out-of-state List1
     QListWidget* dx_ = nullptr;       // in-state List1
-    QTreeWidget* recent_ = nullptr;   // ListView1
+    QTreeView* recent_ = nullptr;     // ListView1
+    RecentContactsModel* recentModel_ = nullptr;
     QPushButton* cmdEdit_ = nullptr;
     QPushButton* cmdDelete_ = nullptr;
     QPushButton* cmdList_ = nullptr;

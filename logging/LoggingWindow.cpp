@@ -158,7 +158,7 @@ ControlKind kindOf(QWidget* w, bool* known)
         return ControlKind::Button;
     if (qobject_cast<QListWidget*>(w))
         return ControlKind::ListBox;
-    if (qobject_cast<QTreeWidget*>(w))
+    if (qobject_cast<QTreeView*>(w))
         return ControlKind::ListView;
     if (auto* f = qobject_cast<QFrame*>(w);
         f && (f->frameShape() == QFrame::HLine || f->frameShape() == QFrame::VLine))
@@ -200,7 +200,7 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     centralWidget()->setFont(windowFont);
     ui_->cmdEdit->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui_->cmdDelete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    for (QTreeWidget* list : {ui_->ListView1, ui_->txtDX}) {
+    for (QTreeView* list : std::initializer_list<QTreeView*>{ui_->ListView1, ui_->txtDX}) {
         list->header()->setMinimumSectionSize(0);
         list->header()->setStretchLastSection(false);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -492,10 +492,10 @@ void LoggingWindow::applyWindowGeometry()
 
 void LoggingWindow::applyColumns()
 {
-    auto apply = [](QTreeWidget* list, const std::vector<double>& widths) {
+    auto apply = [](QTreeView* list, const std::vector<double>& widths) {
         if (!list)
             return;
-        for (int i = 0; i < int(widths.size()) && i < list->columnCount(); ++i)
+        for (int i = 0; i < int(widths.size()) && i < list->header()->count(); ++i)
             list->header()->resizeSection(i, std::max(0, px(widths[i])));
     };
     apply(ui_->ListView1, geometry_.recentColumns);

@@ -10,6 +10,7 @@
 #include "logging/LiveFigures.h"
 #include "logging/OperatingTime.h"
 #include "logging/RecentContacts.h"
+#include "logging/RecentContactsModel.h"
 #include "logging/SectionTable.h"
 #include "logging/SpotRules.h"
 #include "logging/WinColor.h"
@@ -114,9 +115,8 @@ void LoggingWindow::scaleToScreen()
 void LoggingWindow::addColumns()
 {
     const bool in = isInState();
-    ui_->ListView1->setColumnCount(0);
-    ui_->ListView1->setHeaderLabels(recentContactHeaders(in));
-    ui_->ListView1->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    if (zr::RecentContactsModel* rows = live_->recentContacts())
+        rows->addColumns();
     geometry_.recentColumns = columnWidths(in ? kRecentInState : kRecentOutOfState, geometry_.width);
 
     QStringList headers;

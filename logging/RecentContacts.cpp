@@ -101,23 +101,47 @@ QString recentDateTime(const QString& date, const QString& time)
            + (t ? t->toString(QStringLiteral("HH:mm")) : time);
 }
 
+QString recentContactText(const LogStore& log, int i, bool inState, int column)
+{
+    const LogRecord& r = log.rec[size_t(i)];
+    if (!inState && column >= 2)
+        ++column;   // no "SPC"
+    switch (column) {
+    case 0: return QString::number(i);
+    case 1: return r.LogCall;
+    case 2: return r.LogSpc;
+    case 3: return r.LogCounty;
+    case 4: return recentDateTime(r.LogDate, r.LogTime);
+    case 5: return r.LogMode;
+    case 6: return r.LogBand;
+    case 7: return inState ? r.LogCountySent : QString();
+    default: return {};
+    }
+}
+
 QStringList recentContactRow(const LogStore& log, int i, bool inState)
 {
-    const LogRecord& r = log.rec[i];
-    if (inState)
-        return {QString::number(i), r.LogCall, r.LogSpc, r.LogCounty,
-                recentDateTime(r.LogDate, r.LogTime), r.LogMode, r.LogBand, r.LogCountySent};
-    return {QString::number(i), r.LogCall, r.LogCounty, recentDateTime(r.LogDate, r.LogTime),
-            r.LogMode, r.LogBand};
+    QStringList row;
+    const int columns = inState ? 8 : 6;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        row << recentContactText(log, i, inState, c);
+    return row;
+}
+
+RecentRange recentContactRange(const LogStore& log, bool listAll)
+{
+    const int last = std::min(log.LogCount, int(log.rec.size()) - 1);
+    const int first = (listAll || last < RecentContactsShown) ? 1 : last - (RecentContactsShown - 1);
+    return {first, last};
 }
 
 QVector<QStringList> recentContactRows(const LogStore& log, bool listAll, bool inState)
 {
-    const int last = std::min(log.LogCount, int(log.rec.size()) - 1);
-    const int first = (listAll || last < RecentContactsShown) ? 1 : last - (RecentContactsShown - 1);
+    const RecentRange range = recentContactRange(log, listAll);
     QVector<QStringList> rows;
-    rows.reserve(std::max(0, last - first + 1));
-    for (int i = last; i >= first; --i)
+    rows.reserve(std::max(0, range.last - range.first + 1));
+    for (int i = range.last; i >= range.first; --i)
         rows.append(recentContactRow(log, i, inState));
     return rows;
 }

@@ -22,6 +22,14 @@ QString recentDateTime(const QString& date, const QString& time);
 
 // The row of record i.
 QStringList recentContactRow(const LogStore& log, int i, bool inState);
+// One column of that row; empty past the last column.
+QString recentContactText(const LogStore& log, int i, bool inState, int column);
+
+// The records the list shows: last down to first (first > last: none).
+struct RecentRange {
+    int first = 1, last = 0;
+};
+RecentRange recentContactRange(const LogStore& log, bool listAll);
 
 // Rows from record LogCount down to record 1 when listAll is set or the log
 // holds fewer than 20 records, otherwise down to LogCount - 19.

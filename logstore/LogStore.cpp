@@ -142,7 +142,16 @@ bool LoadLog(Station& station)
     // The records go into the spare slots, each field reusing the buffer it
     // held before; only a file read whole replaces the store's records.
     QByteArray data;
-    const int n = readWholeFile(station.workFile(LogFileName), data) ? readLogInto(data, log.spare) : -1;
+    const bool read = bool(readWholeFile(station.workFile(LogFileName), data));
+    if (read && log.readBytes && log.LogCount == log.readCount && data == *log.readBytes) {
+        // The store already holds these records (a band or mode change
+        // reloads an unchanged log).
+        log.fileSize = data.size();
+        if (log.LoadedLogCount == 0)
+            log.LoadedLogCount = float(log.LogCount);
+        return true;
+    }
+    const int n = read ? readLogInto(data, log.spare) : -1;
     if (n < 0) {
         // The records in memory may now be the only copy of the log.
         if (log.LogCount > 0)
@@ -162,6 +171,8 @@ bool LoadLog(Station& station)
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
     log.calls.rebuild(log.rec, n);
+    log.readBytes = std::move(data);
+    log.readCount = n;
     return true;
 }
 
@@ -213,6 +224,8 @@ bool AppendLastRecord(Station& station)
         if (r) {
             log.fileSize = data.size();
             log.changedThisRun = true;
+            log.readBytes = data;
+            log.readCount = log.LogCount;
             indexLastRecord(log);
             station.platform.dialogs->message(nullptr, LogChangedOutsideText, LogFileName,
                                             MsgButtons::Ok, MsgIcon::Warning);
@@ -224,6 +237,13 @@ bool AppendLastRecord(Station& station)
             line.prepend("\r\n");
         r = appendFileDurable(path, line);
         if (r) {
+            // The bytes read so far and the line make the file now.
+            if (log.readBytes && log.readCount == log.LogCount - 1 && log.readBytes->size() == sizeNow) {
+                log.readBytes->append(line);
+                log.readCount = log.LogCount;
+            } else {
+                log.readBytes.reset();
+            }
             log.fileSize = sizeNow + line.size();
             log.changedThisRun = true;
             indexLastRecord(log);
@@ -246,10 +266,15 @@ bool SaveLog(Station& station)
     const QString path = station.workFile(LogFileName);
     log.changedThisRun = true;
     const FileResult r = rewriteFile(path, data);
-    if (!r)
+    if (!r) {
+        // The store no longer holds what the file holds.
+        log.readBytes.reset();
         reportWriteFailure(station, path, r.error);
-    else
+    } else {
         log.fileSize = data.size();
+        log.readBytes = data;
+        log.readCount = log.LogCount;
+    }
     return bool(r);
 }
 

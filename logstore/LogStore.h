@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace zr {
@@ -56,6 +57,13 @@ struct LogStore {
     // The size of "log.txt" as this program last read or wrote it; -1 while
     // unknown. An append first checks that the file still has it.
     qint64 fileSize = -1;
+    // "log.txt" as records 1..readCount were last read from it or written to
+    // it by the functions below; nothing while the store may hold anything
+    // else. A reload that finds the file with these bytes and LogCount equal
+    // to readCount keeps the store as it is. A record changed in the store is
+    // saved with SaveLog, which brings these up to date.
+    std::optional<QByteArray> readBytes;
+    int readCount = 0;
 };
 
 inline const QString LogFileName = QStringLiteral("log.txt");
@@ -74,7 +82,9 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records);
 // cut short or there are more than LogCapacity records (or slots for them).
 int readLogInto(const QByteArray& data, std::vector<LogRecord>& into);
 
-// Reads "log.txt" into the store in one pass. A missing or unreadable file, a record cut
+// Reads "log.txt" into the store in one pass; a file whose bytes are those
+// the store was last read from or written to (LogStore::readBytes) is not
+// parsed again. A missing or unreadable file, a record cut
 // short or more than 11000 records shows "Error opening file." and ends the
 // program (Station::exitProgram); the store is then left as it was and false is
 // returned. When the store held records (a reload during the run), they are

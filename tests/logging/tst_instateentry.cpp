@@ -11,7 +11,7 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace zr;
 using namespace zr::entrytest;
@@ -420,7 +420,7 @@ private slots:
         QCOMPARE(live.CountiesToGo.entries(), recount.CountiesToGo.entries());
         QCOMPARE(live.DxCountries.entries(), recount.DxCountries.entries());
         QCOMPARE(live.score(), recount.score());
-        QCOMPARE(s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount(), 7);
+        QCOMPARE(s.w->findChild<QTreeView*>(QStringLiteral("ListView1"))->model()->rowCount(), 7);
     }
 
     void digitInTheStateBoxTypesNothingInTheCountyBox()
@@ -454,7 +454,7 @@ private slots:
     {
         TestStation s;
         s.type(QStringLiteral("w1aw ct"));
-        auto* list = s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        auto* list = s.w->findChild<QTreeView*>(QStringLiteral("ListView1"));
         list->setFocus();
         s.type(QStringLiteral("\x1b"));
         QCOMPARE(s.call()->text(), QString());

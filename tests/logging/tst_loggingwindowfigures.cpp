@@ -12,8 +12,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 
@@ -71,8 +72,10 @@ struct TestStation {
     }
     QStringList prefLines() const { return QString::fromLatin1(t.readStationFile("QSOpref.txt")).split("\r\n"); }
     QAction* item(const char* name) const { return w->findChild<QAction*>(QLatin1String(name)); }
-    QTreeWidget* recent() const { return w->findChild<QTreeWidget*>("ListView1"); }
-    int rows() const { return recent()->topLevelItemCount(); }
+    QTreeView* recent() const { return w->findChild<QTreeView*>("ListView1"); }
+    int rows() const { return recent()->model()->rowCount(); }
+    QString cell(int row, int column) const { return recent()->model()->index(row, column).data().toString(); }
+    QPoint rowCentre(int row) const { return recent()->visualRect(recent()->model()->index(row, 0)).center(); }
 };
 
 } // namespace
@@ -93,6 +96,7 @@ private Q_SLOTS:
     void ratesFollowTheClock();
     void deleteAnsweredNoKeepsTheLog();
     void copiesTheListedRows();
+    void screenReaderReadsTheRecentList();
     void listPreviousIsRemembered();
     void listAndBoardClicksFillTheEntryBoxes();
 };
@@ -156,9 +160,9 @@ void TestLoggingWindowFigures::figuresAtLoad()
     }
     QTEST(lists, "lists");
     QCOMPARE(s.rows(), records.size());
-    QCOMPARE(s.recent()->columnCount(), inState ? 8 : 6);
+    QCOMPARE(s.recent()->model()->columnCount(), inState ? 8 : 6);
     if (!records.isEmpty())
-        QCOMPARE(s.recent()->topLevelItem(0)->text(0), QString::number(records.size()));
+        QCOMPARE(s.cell(0, 0), QString::number(records.size()));
 }
 
 void TestLoggingWindowFigures::bandAndModeRewriteThePreferences_data()
@@ -264,16 +268,16 @@ void TestLoggingWindowFigures::recentContactsDeleteAndReload()
         records << (i == 3 ? "ME|Ambrose|PH|40" : "ZR|Alderwick|CW|20");
     TestStation s(true, records);
     QCOMPARE(s.rows(), 20);
-    QCOMPARE(s.recent()->topLevelItem(19)->text(0), QString("5"));
+    QCOMPARE(s.cell(19, 0), QString("5"));
     QTest::mouseClick(s.w->findChild<QPushButton*>("cmdList"), Qt::LeftButton);
     QCOMPARE(s.text("cmdList"), QString("All"));
     QCOMPARE(s.rows(), 24);
 
     // Sorted by "SPC", the row of record 4 comes first.
     s.recent()->header()->sectionClicked(2);
-    QCOMPARE(s.recent()->topLevelItem(0)->text(0), QString("4"));
+    QCOMPARE(s.cell(0, 0), QString("4"));
     QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {},
-                      s.recent()->visualItemRect(s.recent()->topLevelItem(0)).center());
+                      s.rowCentre(0));
     auto* del = s.w->findChild<QPushButton*>("cmdDelete");
     QVERIFY(del->isVisible());
     QVERIFY(s.w->findChild<QPushButton*>("cmdEdit")->isVisible());
@@ -286,7 +290,7 @@ void TestLoggingWindowFigures::recentContactsDeleteAndReload()
     QCOMPARE(s.text("lblTotScore"), QString("69"));   // 23 CW contacts, one county
     QCOMPARE(s.text("Label15"), QString("States and Provinces Worked: 0"));
     QCOMPARE(s.rows(), 23);
-    QCOMPARE(s.recent()->topLevelItem(0)->text(0), QString("23"));
+    QCOMPARE(s.cell(0, 0), QString("23"));
 }
 
 void TestLoggingWindowFigures::loggedContactScoresAsTheReload_data()
@@ -336,7 +340,7 @@ void TestLoggingWindowFigures::loggedContactScoresAsTheReload()
     };
     const QStringList logged = shown();
     QTEST(s.text("lblTotScore"), "score");
-    QCOMPARE(s.recent()->topLevelItem(0)->text(1), QString("W1XYZ"));
+    QCOMPARE(s.cell(0, 1), QString("W1XYZ"));
     QVERIFY(s.w->figures().ReloadAndRefresh());
     QCOMPARE(shown(), logged);
 }
@@ -400,11 +404,11 @@ void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
             d->close();
     });
     QTest::mouseClick(s.recent()->viewport(), Qt::RightButton, {},
-                      s.recent()->visualItemRect(s.recent()->topLevelItem(1)).center());
+                      s.rowCentre(1));
     QVERIFY(edited);
     QVERIFY(!del->isVisible());
     QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {},
-                      s.recent()->visualItemRect(s.recent()->topLevelItem(1)).center());
+                      s.rowCentre(1));
     QVERIFY(del->isVisible());
     s.t.fake.dialogs.messageAnswers.enqueue(MsgResult::No);
     QTest::mouseClick(del, Qt::LeftButton);
@@ -430,6 +434,41 @@ void TestLoggingWindowFigures::copiesTheListedRows()
              QString("Rec#\tCall\tCounty\tDate/Time\tMo\tBnd\r\n"
                      "1\tK1AB\tAlderwick\t09/12 14:00\tCW\t20\r\n"
                      "2\tK2AB\tAmbrose\t09/12 14:00\tPH\t40\r\n"));
+}
+
+// A screen reader reads the list's rows, their texts and the selected row
+// through the view, in the order the list shows.
+void TestLoggingWindowFigures::screenReaderReadsTheRecentList()
+{
+    TestStation s(true, {"ZR|Alderwick|CW|20|0", "ME||PH|40|0", "OH||CW|15|0"});
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(s.recent());
+    QVERIFY(list);
+    QAccessibleTableInterface* table = list->tableInterface();
+    QVERIFY(table);
+    auto read = [&](int row) {
+        QStringList texts;
+        for (int c = 0; c < table->columnCount(); ++c)
+            texts << table->cellAt(row, c)->text(QAccessible::Name);
+        return texts;
+    };
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->columnCount(), 8);
+    QCOMPARE(table->columnDescription(7), QString("County Sent"));
+    const QString when = s.cell(0, 4);
+    QVERIFY(QRegularExpression("^\\d\\d/\\d\\d \\d\\d:\\d\\d$").match(when).hasMatch());
+    QCOMPARE(read(0), (QStringList{"3", "K3AB", "OH", "", when, "CW", "15", ""}));
+    QCOMPARE(read(2).mid(0, 4), (QStringList{"1", "K1AB", "ZR", "Alderwick"}));
+
+    s.recent()->header()->sectionClicked(2);   // by "SPC": ME, OH, ZR
+    QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {}, s.rowCentre(1));
+    QCOMPARE(read(0).mid(0, 3), (QStringList{"2", "K2AB", "ME"}));
+    QCOMPARE(table->selectedRowCount(), 1);
+    QCOMPARE(table->selectedRows(), QList<int>{1});
+    QCOMPARE(read(1).mid(0, 3), (QStringList{"3", "K3AB", "OH"}));
+    // Sorted again, the selection stays with its record.
+    s.recent()->header()->sectionClicked(0);
+    QCOMPARE(table->selectedRows(), QList<int>{2});
+    QCOMPARE(s.w->figures().selectedRecord(), 3);
 }
 
 void TestLoggingWindowFigures::listPreviousIsRemembered()

@@ -101,11 +101,11 @@ QStringList checkedItems(LoggingWindow* w, const QString& menuName)
     return out;
 }
 
-QStringList headers(QTreeWidget* list)
+QStringList headers(QTreeView* list)
 {
     QStringList out;
-    for (int i = 0; i < list->columnCount(); ++i)
-        out << list->headerItem()->text(i);
+    for (int i = 0; i < list->model()->columnCount(); ++i)
+        out << list->model()->headerData(i, Qt::Horizontal).toString();
     return out;
 }
 
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(!w->menuItem(QStringLiteral("mnuChangeCounty"))->isEnabled());
         QVERIFY(w->menuItem(QStringLiteral("mnuListPrevious"))->isChecked());
         QVERIFY(!w->menuItem(QStringLiteral("mnuTaskbar"))->isChecked());
-        QCOMPARE(headers(w->control<QTreeWidget>(QStringLiteral("ListView1"))),
+        QCOMPARE(headers(w->control<QTreeView>(QStringLiteral("ListView1"))),
                  (QStringList{"Rec#", "Call", "SPC", "County", "Date/Time", "Mo", "Bnd", "County Sent"}));
 
         TestStation rover;
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(w->control<QLineEdit>(QStringLiteral("txtRSTS"))->maxLength(), rstLength);
         QCOMPARE(w->control<QLineEdit>(QStringLiteral("txtRSTR"))->maxLength(), rstLength);
         QCOMPARE(w->lblStation(4)->text(), QStringLiteral("County"));
-        QCOMPARE(headers(w->control<QTreeWidget>(QStringLiteral("ListView1"))),
+        QCOMPARE(headers(w->control<QTreeView>(QStringLiteral("ListView1"))),
                  (QStringList{"Rec#", "Call", "County", "Date/Time", "Mo", "Bnd"}));
     }
 
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(w->control(QStringLiteral("lblDialog"))->font().pointSizeF(),
                  (out ? 12.0 : 11.25) * 1.6 * share);
         // Recent-contacts columns: N / 9600 of the scaled window, times the share.
-        auto* recent = w->control<QTreeWidget>(QStringLiteral("ListView1"));
+        auto* recent = w->control<QTreeView>(QStringLiteral("ListView1"));
         QCOMPARE(recent->header()->sectionSize(1), qRound((out ? 1600 : 850) / 9600.0 * 1024 * share));
         auto* spots = w->control<QTreeWidget>(QStringLiteral("txtDX"));
         QCOMPARE(headers(spots), (QStringList{"Call", "Frequency", "QTH", "Status", "Comments", "Prefix",

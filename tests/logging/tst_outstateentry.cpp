@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace zr;
 using namespace zr::entrytest;
@@ -213,18 +213,18 @@ private slots:
         s.w->menuItem(QStringLiteral("mnuListPrevious"))->setChecked(true);
         s.type(QStringLiteral("k1abc "));
         QCOMPARE(s.status(), QStringLiteral("Duplicate Unless Rover!  K1ABC  2026/09/12  14:00:00   Rec#  5"));
-        auto* list = s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-        QCOMPARE(list->topLevelItemCount(), 4);
-        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("1"));
-        QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("5"));
+        const QAbstractItemModel* list = s.w->findChild<QTreeView*>(QStringLiteral("ListView1"))->model();
+        QCOMPARE(list->rowCount(), 4);
+        QCOMPARE(list->index(0, 0).data().toString(), QStringLiteral("1"));
+        QCOMPARE(list->index(3, 0).data().toString(), QStringLiteral("5"));
         // Back in the empty call box, the recent contacts return.
         s.call()->setFocus();
         s.sec()->clear();
         s.call()->clear();
         s.sec()->setFocus();
         s.call()->setFocus();
-        QCOMPARE(list->topLevelItemCount(), 5);
-        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("5"));
+        QCOMPARE(list->rowCount(), 5);
+        QCOMPARE(list->index(0, 0).data().toString(), QStringLiteral("5"));
     }
 
     // A call worked on another band only fills the county, silently; the
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(live.CountiesWorked.entries(), recount.CountiesWorked.entries());
         QCOMPARE(s.w->findChild<QListWidget*>(QStringLiteral("List2"))->count(), 2);
         QCOMPARE(s.label("lblTotScore")->text(), QStringLiteral("28"));
-        QCOMPARE(s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItemCount(), 5);
+        QCOMPARE(s.w->findChild<QTreeView*>(QStringLiteral("ListView1"))->model()->rowCount(), 5);
     }
 
     void frequencyLoggedThenEmptied()

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void loadedLogCountKeepsFirstLoad();
     void reloadEmptiesSlotsAboveCount();
     void reloadReplacesEveryField();
+    void reloadOfTheBytesLastRead_data();
+    void reloadOfTheBytesLastRead();
     void deletes_data();
     void deletes();
     void deletesFromFullStore();
@@ -247,6 +249,58 @@ void TestLogStore::reloadReplacesEveryField()
     QCOMPARE(t.owner.log.LogCount, 2);
     QVERIFY(sameRecord(t.owner.log.rec[1], shorter));
     QCOMPARE(t.owner.log.rec[2].LogCall, QStringLiteral("N4\u00e9X"));
+}
+
+void TestLogStore::reloadOfTheBytesLastRead_data()
+{
+    QTest::addColumn<QString>("between");    // what happens between the two loads
+    QTest::addColumn<bool>("parsed");        // the second load reads the file again
+    QTest::addColumn<QString>("county2");    // record 2's county after the second load
+    QTest::newRow("nothing") << "nothing" << false << "Lanyon";
+    QTest::newRow("one byte changed in the file") << "byte" << true << "Lanyoo";
+    QTest::newRow("a contact logged") << "logged" << false << "Lanyon";
+    QTest::newRow("an edit saved") << "saved" << false << "Ambrose";
+    QTest::newRow("an edit whose save failed") << "failed save" << true << "Lanyon";
+}
+
+// A reload of a file whose bytes the store was last read from or written to
+// keeps the store as it is (its fields keep their buffers); any other file,
+// or a store that no longer holds what was read, is parsed again.
+void TestLogStore::reloadOfTheBytesLastRead()
+{
+    QFETCH(QString, between);
+    QFETCH(bool, parsed);
+    QFETCH(QString, county2);
+    TestOwner t;
+    const QByteArray before = logOf(3);
+    t.writeStationFile("log.txt", before);
+    QVERIFY(LoadLog(t.owner));
+    const QChar* call1 = t.owner.log.rec[1].LogCall.constData();
+    int count = 3;
+    if (between == "byte") {
+        QByteArray changed = before;
+        const qsizetype at = changed.indexOf("Lanyon", changed.indexOf("K2ABC"));
+        changed[at + 5] = 'o';
+        t.writeStationFile("log.txt", changed);
+    } else if (between == "logged") {
+        QVERIFY(logContact(t.owner, contact(4)));
+        count = 4;
+    } else if (between == "saved") {
+        t.owner.log.rec[2].LogCounty = QStringLiteral("Ambrose");
+        QVERIFY(SaveLog(t.owner));
+    } else if (between == "failed save") {
+        t.owner.log.rec[2].LogCounty = QStringLiteral("A much longer county name than before, to grow the file");
+        FileSizeLimit full(before.size() + 10);
+        QVERIFY(!SaveLog(t.owner));
+    }
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, count);
+    QCOMPARE(t.owner.log.rec[1].LogCall.constData() != call1, parsed);
+    QCOMPARE(t.owner.log.rec[2].LogCounty, county2);
+    QCOMPARE(t.owner.log.fileSize, t.readStationFile("log.txt").size());
+    for (int i = 1; i <= count; ++i)
+        QCOMPARE(logRecordLine(t.owner.log.rec[i]),
+                 t.readStationFile("log.txt").split('\n').at(i - 1) + '\n');
 }
 
 void TestLogStore::deletes_data()

@@ -36,11 +36,11 @@ std::unique_ptr<EntryStation> stationOf(bool inState, const QVector<LogRecord>& 
 // act is closed by its close box.
 void editRecord(EntryStation& s, int n, const std::function<void(QsoEditDialog*)>& act)
 {
-    auto* list = s.w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == QString::number(n)) {
-            list->setCurrentItem(list->topLevelItem(i));
-            list->topLevelItem(i)->setSelected(true);
+    auto* list = s.w->findChild<QTreeView*>(QStringLiteral("ListView1"));
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        if (const QModelIndex row = list->model()->index(i, 0); row.data().toString() == QString::number(n)) {
+            list->setCurrentIndex(row);
+            list->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     bool opened = false;
     QTimer::singleShot(0, [&] {

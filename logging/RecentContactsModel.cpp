@@ -1,0 +1,150 @@
+#include "logging/RecentContactsModel.h"
+
+#include "logging/RecentContacts.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace zr {
+
+RecentContactsModel::RecentContactsModel(const LogStore& log, bool inState, QObject* parent)
+    : QAbstractTableModel(parent), log_(log), inState_(inState)
+{
+    setObjectName(QStringLiteral("RecentContactsModel"));
+}
+
+void RecentContactsModel::addColumns()
+{
+    const QStringList headers = recentContactHeaders(inState_);
+    if (headers == headers_)
+        return;
+    beginInsertColumns(QModelIndex(), int(headers_.size()), int(headers.size()) - 1);
+    headers_ = headers;
+    endInsertColumns();
+}
+
+void RecentContactsModel::showRecords(int first, int last)
+{
+    beginResetModel();
+    rows_.clear();
+    if (last >= first) {
+        rows_.reserve(size_t(last - first + 1));
+        for (int i = last; i >= first; --i)
+            rows_.push_back(Row{i, {}});
+    }
+    endResetModel();
+}
+
+void RecentContactsModel::clear()
+{
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void RecentContactsModel::appendRows(const QVector<QStringList>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int at = int(rows_.size());
+    beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    for (const QStringList& texts : rows)
+        rows_.push_back(Row{0, texts});
+    endInsertRows();
+}
+
+QString RecentContactsModel::text(const Row& row, int column) const
+{
+    if (!row.texts.isEmpty())
+        return row.texts.value(column);
+    if (column == 0)
+        return QString::number(row.record);
+    // A record no longer in the store (until the list is refreshed) shows
+    // its number alone.
+    if (row.record < 1 || row.record > log_.LogCount || size_t(row.record) >= log_.rec.size())
+        return {};
+    return recentContactText(log_, row.record, inState_, column);
+}
+
+int RecentContactsModel::recordAt(int row) const
+{
+    if (row < 0 || size_t(row) >= rows_.size())
+        return 0;
+    const Row& r = rows_[size_t(row)];
+    return r.texts.isEmpty() ? r.record : recordNumberOfRow(r.texts);
+}
+
+QStringList RecentContactsModel::rowTexts(int row) const
+{
+    QStringList out;
+    if (row < 0 || size_t(row) >= rows_.size())
+        return out;
+    for (int c = 0; c < columnCount(); ++c)
+        out << text(rows_[size_t(row)], c);
+    return out;
+}
+
+int RecentContactsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int RecentContactsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(headers_.size());
+}
+
+QVariant RecentContactsModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= rows_.size()
+        || index.column() >= columnCount())
+        return {};
+    return text(rows_[size_t(index.row())], index.column());
+}
+
+QVariant RecentContactsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= headers_.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return headers_.at(section);
+    if (role == Qt::TextAlignmentRole && section == 0)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+void RecentContactsModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount() || rows_.size() < 2)
+        return;
+    // Each row's text of the column is read once.
+    std::vector<QString> keys(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i)
+        keys[i] = text(rows_[i], column);
+    std::vector<int> byText(rows_.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::stable_sort(byText.begin(), byText.end(), [&](int a, int b) {
+        const int c = keys[size_t(a)].compare(keys[size_t(b)], Qt::CaseInsensitive);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<Row> sorted;
+    sorted.reserve(rows_.size());
+    std::vector<int> newRowOf(rows_.size());
+    for (size_t to = 0; to < byText.size(); ++to) {
+        newRowOf[size_t(byText[to])] = int(to);
+        sorted.push_back(std::move(rows_[size_t(byText[to])]));
+    }
+    rows_.swap(sorted);
+    // The selection and the current row move with their rows.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before)
+        after << index(newRowOf[size_t(i.row())], i.column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+} // namespace zr
