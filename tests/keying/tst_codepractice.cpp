@@ -67,7 +67,7 @@ struct Practice {
     // Runs at every character the keyer's own send loop has keyed (n from 1).
     void onKeyed(std::function<void(int)> f)
     {
-        cw->sender().yield = [this, f, n = 0]() mutable {
+        cw->sender().yield = [f, n = 0]() mutable {
             f(++n);
             QCoreApplication::processEvents();
         };
