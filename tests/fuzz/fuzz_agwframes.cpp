@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (f.kind == 'D' || !f.data.endsWith('\0'))
             check(g.data == f.data);
 
-        const QString data = QString::fromLatin1(f.data);
+        const QString shown = QString::fromLatin1(f.data);
         for (const bool connected : {false, true}) {
-            const QString text = zr::agwFrameText(data, connected);
-            check(text.size() <= 2 * data.size());
+            const QString text = zr::agwFrameText(shown, connected);
+            check(text.size() <= 2 * shown.size());
             const qsizetype dx = text.indexOf(QLatin1String("DX"), 0, Qt::CaseInsensitive);
             if (dx == 0 || dx == 1) {
                 const zr::DxSpotLine spot = zr::DxSpotLine::parse(text);
