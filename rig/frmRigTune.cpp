@@ -161,9 +161,15 @@ bool frmRigTune::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    const bool box = watched == ui->txtFreq || watched == ui->txtFrom || watched == ui->txtTo;
     int code = 0;
-    if (!characterKey(key, code))
+    if (!characterKey(key, code)) {
+        // A key held with Alt that is no access key reaches the box with its
+        // character, which a line edit would type: the filter takes it too.
+        if (box && (key->modifiers() & Qt::AltModifier) && !key->text().isEmpty())
+            return !tuneBoxKeyPasses(key->text().at(0).unicode());
         return false;
+    }
     // Key preview: any character stops the scan (clearing the box moves the
     // focus to Go); the key then goes on to the control it was typed into.
     if (watched == this || (watched->isWidgetType()
@@ -180,9 +186,7 @@ bool frmRigTune::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
-    if (watched == ui->txtFreq || watched == ui->txtFrom || watched == ui->txtTo)
-        return !tuneBoxKeyPasses(code);
-    return false;
+    return box && !tuneBoxKeyPasses(code);
 }
 
 void frmRigTune::keyPressEvent(QKeyEvent* event)

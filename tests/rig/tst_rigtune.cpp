@@ -184,6 +184,15 @@ void TestRigTune::keyFilter()
     // The scan limits take the same keys.
     p.type("txtTo", "6x0");
     QCOMPARE(p.box("txtTo")->text(), QStringLiteral("60"));
+    // A letter held with Alt that is no access key reaches the box with its
+    // character: it is dropped all the same.
+    QTest::keyClick(p.box("txtTo"), Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(p.box("txtFrom"), Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(p.box("txtTo")->text(), QStringLiteral("60"));
+    QCOMPARE(p.box("txtFrom")->text(), QStringLiteral("1.8"));
+    // An access key typed in a box still clicks its button (Done).
+    QTest::keyClick(p.box("txtTo"), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(!p.w->isVisible());
 }
 
 void TestRigTune::stepsFrom14025_data()
