@@ -36,6 +36,8 @@ private:
     void stepSpeed(bool faster);
     // A key typed into the keyboard box; true when it is taken here.
     bool Text5_KeyPress(const QKeyEvent* key);
+    // One character typed there: echoed and sent (control codes never).
+    void Text5_Typed(QChar c);
     void echo(QChar c);
     CWFrm* keyer();
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void keyboardBox_data();
     void keyboardBox();
     void backspaceWhileKeying();
+    void composedKeys_data();
+    void composedKeys();
     void controlKeysNeverReachTheKeyer_data();
     void controlKeysNeverReachTheKeyer();
     void pastedTextKeepsItsCase();
@@ -349,6 +352,33 @@ void TestCodePractice::backspaceWhileKeying()
     QCOMPARE(s.sent(), QString("AB"));
     QCOMPARE(s.text("Text2")->toPlainText(), QString("AB"));
     QCOMPARE(s.t.owner.keying.CwSending, 0);
+}
+
+// A character composed from several keys (a dead key, a compose sequence)
+// arrives committed whole rather than as a key press: it goes out like a
+// typed key, and the box stays empty.
+void TestCodePractice::composedKeys_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::newRow("key line") << Rts;
+    QTest::newRow("WinKey") << WinKey;
+}
+
+void TestCodePractice::composedKeys()
+{
+    QFETCH(int, path);
+    Practice s(path);
+    QLineEdit* kb = s.box("Text5");
+    kb->setFocus();
+    QInputMethodEvent composing(QStringLiteral("'"), {});
+    QCoreApplication::sendEvent(kb, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("?e"));
+    QCoreApplication::sendEvent(kb, &committed);
+    QCOMPARE(kb->text(), QString());
+    QCOMPARE(s.text("Text2")->toPlainText(), QString("?E"));
+    QCOMPARE(s.sent(), QString("?E"));
+    QVERIFY(s.t.owner.keying.CwSendBuffer.isEmpty());
 }
 
 void TestCodePractice::controlKeysNeverReachTheKeyer_data()
