@@ -85,8 +85,10 @@ void frmCodePractice::Command3_Click()
             break;
         const QChar c = PracticeText.at(i - 1);
         k.CwSendBuffer = QString(c);
-        if (k.CwSending == 0)
+        if (k.CwSending == 0) {
+            closeRefused_ = false;
             keyer()->LoopThroughCWBuffer();
+        }
         if (!self)
             return;
         echo(c);
@@ -162,8 +164,10 @@ void frmCodePractice::Text5_Typed(QChar c)
     KeyingState& k = owner_.keying;
     echo(c);
     k.CwSendBuffer.append(c);
-    if (k.CwSending == 0)
+    if (k.CwSending == 0) {
+        closeRefused_ = false;
         keyer()->LoopThroughCWBuffer();
+    }
 }
 
 bool frmCodePractice::eventFilter(QObject* watched, QEvent* event)
@@ -201,8 +205,12 @@ void frmCodePractice::reject()
     k.CwSendBuffer.clear();
     PracticeText.clear();
     // The emptied buffer ends the running send loop after its character; a
-    // second close then goes through.
-    if (k.CwSending == 1)
+    // second close then goes through. It goes through also when the loop
+    // still runs: one that waits beneath this modal window (the keyer window
+    // opened while a message went out) cannot end before the window closes.
+    if (k.CwSending == 1 && !closeRefused_) {
+        closeRefused_ = true;
         return;
+    }
     QDialog::reject();
 }

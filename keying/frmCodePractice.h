@@ -21,8 +21,8 @@ public:
     ~frmCodePractice() override;
 
     // Closing (the close box, Esc) empties the text being sent and the send
-    // buffer first; while the keyer's own send loop runs it is refused, and
-    // that loop ends after the character it keys.
+    // buffer first; while the keyer's own send loop runs it is refused once,
+    // and that loop ends after the character it keys.
     void reject() override;
 
 protected:
@@ -45,4 +45,6 @@ private:
     std::unique_ptr<Ui::frmCodePractice> ui;
     // The text "Send" works through; emptied by "Stop" and by closing.
     QString PracticeText;
+    // A close was refused since this window last started the send loop.
+    bool closeRefused_ = false;
 };

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void pastedTextKeepsItsCase();
     void speedAndClearButtons();
     void sendCodePracticeShowsAndUnloads();
+    void closesOverASendLoopHeldBeneath();
 };
 
 void TestCodePractice::generate_data()
@@ -494,6 +495,33 @@ void TestCodePractice::sendCodePracticeShowsAndUnloads()
     });
     child<QPushButton>(s.cw, "Command7")->click();
     QCOMPARE(groups, QString("10"));
+}
+
+// The CW keyer window opened from the menu while a message is being keyed:
+// that send loop waits beneath the modal window and cannot end before it
+// closes, so the window is not held open by it - the first close is
+// refused, the second goes through.
+void TestCodePractice::closesOverASendLoopHeldBeneath()
+{
+    Practice s(Rts, false);
+    s.cw->show();
+    s.t.owner.keying.CwSending = 1;
+    s.t.owner.keying.CwSendBuffer = "CQ TEST";
+    bool firstRefused = false, secondClosed = false;
+    QTimer::singleShot(0, s.cw, [&] {
+        frmCodePractice* p = s.t.owner.window<frmCodePractice>();
+        firstRefused = !p->close() && p->isVisible();
+        secondClosed = p->close();
+        if (!secondClosed) {   // never left open for good
+            s.t.owner.keying.CwSending = 0;
+            p->close();
+        }
+    });
+    child<QPushButton>(s.cw, "Command7")->click();
+    QVERIFY(firstRefused);
+    QVERIFY(secondClosed);
+    QVERIFY(!s.t.owner.isLoaded<frmCodePractice>());
+    QVERIFY(s.t.owner.keying.CwSendBuffer.isEmpty());
 }
 
 QTEST_MAIN(TestCodePractice)
