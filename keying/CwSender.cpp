@@ -64,7 +64,10 @@ void CwSender::FKeyCW(int keyCode)
         const QString message = controls_.message(keyCode);
         if (!message.isEmpty()) {
             k_.CwSendBuffer += expandCwMacros(message, k_, counties_);
+            const std::weak_ptr<const bool> alive = alive_;
             LoopThroughCWBuffer();
+            if (alive.expired())
+                return;
         }
     }
     yield();
@@ -76,8 +79,15 @@ void CwSender::LoopThroughCWBuffer()
         if (k_.CwSendBuffer.contains(QLatin1Char('!')) && k_.activeCallText
             && !k_.activeCallText().isEmpty() && k_.activeMains)
             k_.activeMains();
-        if (k_.WKTransmit)
+        if (k_.WKTransmit) {
+            // The hand-over handles events while the keyer is full: the
+            // logging window may close meanwhile and unload the keyer window
+            // this sender belongs to.
+            const std::weak_ptr<const bool> alive = alive_;
             k_.WKTransmit();
+            if (alive.expired())
+                return;
+        }
         if (k_.CwRepeatOn == 1)
             controls_.startRepeat();
         return;

@@ -69,7 +69,8 @@ public:
     // is above 0. With no keying interface nothing is sent.
     void FKeyCW(int keyCode);
     // Drains CwSendBuffer: through the WinKey keyer (interface 5), or keying
-    // each character here.
+    // each character here. The sender may be gone when the WinKey hand-over
+    // returns (its window unloaded meanwhile); nothing of it is touched then.
     void LoopThroughCWBuffer();
     // Keys one character on the chosen line; "!" logs the contact through
     // the logging window when its call box is not empty.
@@ -94,6 +95,9 @@ private:
     Platform platform_;
     const CountyTable& counties_;
     std::unique_ptr<KeyLines> lines_;
+    // Expires with the sender: a call that let events run checks it before
+    // touching the sender again.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 } // namespace zr

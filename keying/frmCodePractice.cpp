@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
@@ -84,8 +85,10 @@ void frmCodePractice::Command3_Click()
             break;
         const QChar c = PracticeText.at(i - 1);
         k.CwSendBuffer = QString(c);
-        if (k.CwSending == 0)
+        if (k.CwSending == 0) {
+            closeRefused_ = false;
             keyer()->LoopThroughCWBuffer();
+        }
         if (!self)
             return;
         echo(c);
@@ -146,20 +149,42 @@ bool frmCodePractice::Text5_KeyPress(const QKeyEvent* key)
     const QString text = key->text();
     const Qt::KeyboardModifiers mods = key->modifiers();
     const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
-    if (text.size() != 1 || ctrl || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F)
+    if (text.size() != 1 || ctrl)
         return true;
-    QChar c = text.at(0);
+    Text5_Typed(text.at(0));
+    return true;
+}
+
+void frmCodePractice::Text5_Typed(QChar c)
+{
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate())
+        return;
     if (c >= u'a' && c <= u'z')
         c = c.toUpper();
+    KeyingState& k = owner_.keying;
     echo(c);
     k.CwSendBuffer.append(c);
-    if (k.CwSending == 0)
+    if (k.CwSending == 0) {
+        closeRefused_ = false;
         keyer()->LoopThroughCWBuffer();
-    return true;
+    }
 }
 
 bool frmCodePractice::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->Text5 && event->type() == QEvent::InputMethod) {
+        // A character composed from several keys (dead keys, compose) comes
+        // committed whole: each goes as a typed key, and nothing being
+        // composed ever shows in the box.
+        QPointer<frmCodePractice> self(this);
+        const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+        for (QChar c : text) {
+            if (!self)
+                break;
+            Text5_Typed(c);
+        }
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (watched == ui->Text5)
@@ -180,8 +205,12 @@ void frmCodePractice::reject()
     k.CwSendBuffer.clear();
     PracticeText.clear();
     // The emptied buffer ends the running send loop after its character; a
-    // second close then goes through.
-    if (k.CwSending == 1)
+    // second close then goes through. It goes through also when the loop
+    // still runs: one that waits beneath this modal window (the keyer window
+    // opened while a message went out) cannot end before the window closes.
+    if (k.CwSending == 1 && !closeRefused_) {
+        closeRefused_ = true;
         return;
+    }
     QDialog::reject();
 }

@@ -21,8 +21,8 @@ public:
     ~frmCodePractice() override;
 
     // Closing (the close box, Esc) empties the text being sent and the send
-    // buffer first; while the keyer's own send loop runs it is refused, and
-    // that loop ends after the character it keys.
+    // buffer first; while the keyer's own send loop runs it is refused once,
+    // and that loop ends after the character it keys.
     void reject() override;
 
 protected:
@@ -36,6 +36,8 @@ private:
     void stepSpeed(bool faster);
     // A key typed into the keyboard box; true when it is taken here.
     bool Text5_KeyPress(const QKeyEvent* key);
+    // One character typed there: echoed and sent (control codes never).
+    void Text5_Typed(QChar c);
     void echo(QChar c);
     CWFrm* keyer();
 
@@ -43,4 +45,6 @@ private:
     std::unique_ptr<Ui::frmCodePractice> ui;
     // The text "Send" works through; emptied by "Stop" and by closing.
     QString PracticeText;
+    // A close was refused since this window last started the send loop.
+    bool closeRefused_ = false;
 };

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,11 +113,14 @@ private Q_SLOTS:
     void keyboardBox_data();
     void keyboardBox();
     void backspaceWhileKeying();
+    void composedKeys_data();
+    void composedKeys();
     void controlKeysNeverReachTheKeyer_data();
     void controlKeysNeverReachTheKeyer();
     void pastedTextKeepsItsCase();
     void speedAndClearButtons();
     void sendCodePracticeShowsAndUnloads();
+    void closesOverASendLoopHeldBeneath();
 };
 
 void TestCodePractice::generate_data()
@@ -351,6 +355,33 @@ void TestCodePractice::backspaceWhileKeying()
     QCOMPARE(s.t.owner.keying.CwSending, 0);
 }
 
+// A character composed from several keys (a dead key, a compose sequence)
+// arrives committed whole rather than as a key press: it goes out like a
+// typed key, and the box stays empty.
+void TestCodePractice::composedKeys_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::newRow("key line") << Rts;
+    QTest::newRow("WinKey") << WinKey;
+}
+
+void TestCodePractice::composedKeys()
+{
+    QFETCH(int, path);
+    Practice s(path);
+    QLineEdit* kb = s.box("Text5");
+    kb->setFocus();
+    QInputMethodEvent composing(QStringLiteral("'"), {});
+    QCoreApplication::sendEvent(kb, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("?e"));
+    QCoreApplication::sendEvent(kb, &committed);
+    QCOMPARE(kb->text(), QString());
+    QCOMPARE(s.text("Text2")->toPlainText(), QString("?E"));
+    QCOMPARE(s.sent(), QString("?E"));
+    QVERIFY(s.t.owner.keying.CwSendBuffer.isEmpty());
+}
+
 void TestCodePractice::controlKeysNeverReachTheKeyer_data()
 {
     QTest::addColumn<int>("key");
@@ -464,6 +495,33 @@ void TestCodePractice::sendCodePracticeShowsAndUnloads()
     });
     child<QPushButton>(s.cw, "Command7")->click();
     QCOMPARE(groups, QString("10"));
+}
+
+// The CW keyer window opened from the menu while a message is being keyed:
+// that send loop waits beneath the modal window and cannot end before it
+// closes, so the window is not held open by it - the first close is
+// refused, the second goes through.
+void TestCodePractice::closesOverASendLoopHeldBeneath()
+{
+    Practice s(Rts, false);
+    s.cw->show();
+    s.t.owner.keying.CwSending = 1;
+    s.t.owner.keying.CwSendBuffer = "CQ TEST";
+    bool firstRefused = false, secondClosed = false;
+    QTimer::singleShot(0, s.cw, [&] {
+        frmCodePractice* p = s.t.owner.window<frmCodePractice>();
+        firstRefused = !p->close() && p->isVisible();
+        secondClosed = p->close();
+        if (!secondClosed) {   // never left open for good
+            s.t.owner.keying.CwSending = 0;
+            p->close();
+        }
+    });
+    child<QPushButton>(s.cw, "Command7")->click();
+    QVERIFY(firstRefused);
+    QVERIFY(secondClosed);
+    QVERIFY(!s.t.owner.isLoaded<frmCodePractice>());
+    QVERIFY(s.t.owner.keying.CwSendBuffer.isEmpty());
 }
 
 QTEST_MAIN(TestCodePractice)

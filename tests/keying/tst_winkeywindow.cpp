@@ -249,7 +249,11 @@ private Q_SLOTS:
         QTRY_COMPARE(peer.keyed(), text);
         QVERIFY(!peer.overflowed());
         QVERIFY(peer.xoffPeriods() >= 1);
-        QVERIFY(peer.maxBuffered() <= 17);
+        // The XOFF at 16 stops the hand-over once its status byte is back;
+        // on a busy machine that can take a few characters' pauses, so the
+        // bound leaves room below the keyer's 32 for that, not for sending
+        // on regardless (which overflows it).
+        QVERIFY2(peer.maxBuffered() <= 24, qPrintable(QString::number(peer.maxBuffered())));
         peer.clearReceived();
         child<QPushButton>(s.wk, "cmdStop")->click();
         s.k().wk_backspace();

@@ -5,6 +5,7 @@
 #include "app/Owner.h"
 #include "keying/CWFrm.h"
 #include "keying/MorseTiming.h"
+#include "keying/frmWinKey.h"
 #include "logging/EntryCommon.h"
 #include "logging/HotKeys.h"
 #include "logging/LoggingWindow.h"
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void testButtonSendsF9();
     void loopTimingCalibratesAndSteps();
     void portBoxReopensPort();
+    void closeWhileWinKeyHandOverWaits_data();
+    void closeWhileWinKeyHandOverWaits();
 };
 
 void TestCwKeys::functionKeysSendTheirMessages_data()
@@ -323,6 +326,34 @@ void TestCwKeys::portBoxReopensPort()
     QTRY_COMPARE(s.t.fake.dialogs.messages().count(InvalidCwPortText), 1);
     QCOMPARE(s.t.fake.beeper.count, 1);
     QVERIFY(!s.cw->sender().isPortOpen());
+}
+
+void TestCwKeys::closeWhileWinKeyHandOverWaits_data()
+{
+    QTest::addColumn<bool>("keyboardCw");
+    QTest::newRow("message key") << false;
+    QTest::newRow("keyboard CW") << true;
+}
+
+// The WinKey keyer is full, so the hand-over waits and handles events: the
+// logging window closes meanwhile (no refusal for the WinKey), the keyer
+// window unloads and closes the keyer, and nothing unloaded is touched.
+void TestCwKeys::closeWhileWinKeyHandOverWaits()
+{
+    QFETCH(bool, keyboardCw);
+    CwStation s;
+    s.cw->findChild<QRadioButton*>("Option5")->setChecked(true);
+    s.t.fake.winKeyers.status = 5;
+    if (keyboardCw)
+        s.key(Qt::Key_F12);
+    bool closed = false;
+    QTimer::singleShot(30, s.w, [&] { closed = s.w->close(); });
+    s.key(keyboardCw ? Qt::Key_E : Qt::Key_F2);
+    QVERIFY(closed);
+    QCOMPARE(s.t.exitCode, 0);
+    QVERIFY(!s.t.owner.isLoaded<frmWinKey>());
+    QVERIFY(!s.t.owner.isLoaded<CWFrm>());
+    QCOMPARE(s.t.fake.winKeyers.calls.last(), QString("close"));
 }
 
 QTEST_MAIN(TestCwKeys)
