@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 namespace zr {
 
@@ -98,6 +99,29 @@ int readLogInto(const QByteArray& data, std::vector<LogRecord>& into)
         ++n;
     }
     return n;
+}
+
+// Whether the record's line reads back as the record itself: the line
+// leaves out double quotes and line breaks, and holds Latin-1 letters only.
+static bool readsBackAsIs(const LogRecord& r)
+{
+    for (const QString* field :
+         {&r.LogCall, &r.LogRstSent, &r.LogRstRcvd, &r.LogSpc, &r.LogCounty, &r.LogStateOverride,
+          &r.LogCountySent, &r.LogSpare8, &r.LogSpare9, &r.LogSpare10, &r.LogSpare11, &r.LogDate,
+          &r.LogTime, &r.LogMode, &r.LogBand, &r.LogSpare17, &r.LogSpare18, &r.LogFreq})
+        for (const QChar c : *field)
+            if (c.unicode() > 0xff || c == u'"' || c == u'\r' || c == u'\n')
+                return false;
+    return std::isfinite(r.LogSpareNumber);
+}
+
+// Whether records first..last read back from their lines as they are.
+static bool recordsReadBackAsIs(const LogStore& log, int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        if (!readsBackAsIs(log.rec[size_t(i)]))
+            return false;
+    return true;
 }
 
 // Records 1..LogCount as the lines of "log.txt".
@@ -224,8 +248,12 @@ bool AppendLastRecord(Station& station)
         if (r) {
             log.fileSize = data.size();
             log.changedThisRun = true;
-            log.readBytes = data;
-            log.readCount = log.LogCount;
+            if (recordsReadBackAsIs(log, 1, log.LogCount)) {
+                log.readBytes = data;
+                log.readCount = log.LogCount;
+            } else {
+                log.readBytes.reset();
+            }
             indexLastRecord(log);
             station.platform.dialogs->message(nullptr, LogChangedOutsideText, LogFileName,
                                             MsgButtons::Ok, MsgIcon::Warning);
@@ -238,7 +266,8 @@ bool AppendLastRecord(Station& station)
         r = appendFileDurable(path, line);
         if (r) {
             // The bytes read so far and the line make the file now.
-            if (log.readBytes && log.readCount == log.LogCount - 1 && log.readBytes->size() == sizeNow) {
+            if (log.readBytes && log.readCount == log.LogCount - 1 && log.readBytes->size() == sizeNow
+                && readsBackAsIs(log.rec[size_t(log.LogCount)])) {
                 log.readBytes->append(line);
                 log.readCount = log.LogCount;
             } else {
@@ -272,8 +301,12 @@ bool SaveLog(Station& station)
         reportWriteFailure(station, path, r.error);
     } else {
         log.fileSize = data.size();
-        log.readBytes = data;
-        log.readCount = log.LogCount;
+        if (recordsReadBackAsIs(log, 1, log.LogCount)) {
+            log.readBytes = data;
+            log.readCount = log.LogCount;
+        } else {
+            log.readBytes.reset();
+        }
     }
     return bool(r);
 }

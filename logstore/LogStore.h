@@ -61,7 +61,9 @@ struct LogStore {
     // it by the functions below; nothing while the store may hold anything
     // else. A reload that finds the file with these bytes and LogCount equal
     // to readCount keeps the store as it is. A record changed in the store is
-    // saved with SaveLog, which brings these up to date.
+    // saved with SaveLog, which brings these up to date. A record written that
+    // the file holds otherwise (a double quote, a line break, a letter outside
+    // Latin-1) leaves them empty, so the next reload reads what the file holds.
     std::optional<QByteArray> readBytes;
     int readCount = 0;
 };

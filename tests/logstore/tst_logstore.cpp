@@ -41,6 +41,18 @@ bool sameRecord(const LogRecord& a, const LogRecord& b)
     return logRecordLine(a) == logRecordLine(b) && a.LogSpareNumber == b.LogSpareNumber;
 }
 
+// Every field alike, letter for letter (not only as the file would hold it).
+bool sameFields(const LogRecord& a, const LogRecord& b)
+{
+    const auto fields = [](const LogRecord& r) {
+        return QStringList{r.LogCall,     r.LogRstSent, r.LogRstRcvd, r.LogSpc,       r.LogCounty,
+                           r.LogStateOverride, r.LogCountySent, r.LogSpare8, r.LogSpare9, r.LogSpare10,
+                           r.LogSpare11, r.LogDate,    r.LogTime,    r.LogMode,      r.LogBand,
+                           r.LogSpare17, r.LogSpare18, r.LogFreq};
+    };
+    return fields(a) == fields(b) && a.LogSpareNumber == b.LogSpareNumber;
+}
+
 // Logs a contact the way the logging window does: fill LogCount + 1, count it, append.
 bool logContact(Owner& owner, const LogRecord& r)
 {
@@ -261,6 +273,11 @@ void TestLogStore::reloadOfTheBytesLastRead_data()
     QTest::newRow("a contact logged") << "logged" << false << "Lanyon";
     QTest::newRow("an edit saved") << "saved" << false << "Ambrose";
     QTest::newRow("an edit whose save failed") << "failed save" << true << "Lanyon";
+    // Records the file holds otherwise than the store: the store takes the file's.
+    QTest::newRow("an edit saved with a double quote") << "saved quote" << true << "Lanyon";
+    QTest::newRow("a contact logged with a letter outside Latin-1") << "logged letter" << true << "Lanyon";
+    QTest::newRow("a contact with a line break logged after an outside change")
+        << "rewritten line break" << true << "Lanyon";
 }
 
 // A reload of a file whose bytes the store was last read from or written to
@@ -292,6 +309,20 @@ void TestLogStore::reloadOfTheBytesLastRead()
         t.owner.log.rec[2].LogCounty = QStringLiteral("A much longer county name than before, to grow the file");
         FileSizeLimit full(before.size() + 10);
         QVERIFY(!SaveLog(t.owner));
+    } else if (between == "saved quote") {
+        t.owner.log.rec[2].LogCounty = QStringLiteral("Lan\"yon");
+        QVERIFY(SaveLog(t.owner));
+    } else if (between == "logged letter") {
+        LogRecord r = contact(4);
+        r.LogCall = QStringLiteral("K4\u0141BC");
+        QVERIFY(logContact(t.owner, r));
+        count = 4;
+    } else if (between == "rewritten line break") {
+        t.writeStationFile("log.txt", logOf(2));
+        LogRecord r = contact(4);
+        r.LogSpare17 = QStringLiteral("two\r\nlines");
+        QVERIFY(logContact(t.owner, r));
+        count = 4;
     }
     QVERIFY(LoadLog(t.owner));
     QCOMPARE(t.owner.log.LogCount, count);
@@ -301,6 +332,11 @@ void TestLogStore::reloadOfTheBytesLastRead()
     for (int i = 1; i <= count; ++i)
         QCOMPARE(logRecordLine(t.owner.log.rec[i]),
                  t.readStationFile("log.txt").split('\n').at(i - 1) + '\n');
+    std::vector<LogRecord> file;
+    QVERIFY(readLogRecords(t.readStationFile("log.txt"), file));
+    QCOMPARE(int(file.size()), count);
+    for (int i = 1; i <= count; ++i)
+        QVERIFY2(sameFields(t.owner.log.rec[i], file[size_t(i - 1)]), qPrintable(QString::number(i)));
 }
 
 void TestLogStore::deletes_data()
