@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --tests
-benches=(bench_entry bench_reload bench_figures bench_logstore bench_rigpoll bench_startup)
+benches=(bench_entry bench_reload bench_figures bench_rigtune bench_logstore bench_rigpoll bench_startup)
 scripts/build.sh zrqso "${benches[@]}" >/dev/null
 out="$(mktemp)"
 bus_pid=""
