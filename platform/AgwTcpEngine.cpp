@@ -62,6 +62,12 @@ std::int16_t AgwTcpEngine::AGWStartPoll(const QByteArray& ownCall, const QByteAr
                 socket_->abort();
                 return 0;
             }
+            // An engine that sends a full queue before it answers is broken;
+            // reading on would hold its flood in memory.
+            if (waiting_.size() >= MaxWaiting) {
+                socket_->abort();
+                return 0;
+            }
             waiting_.enqueue(f);
         }
         const qint64 left = RegisterWaitMs - waited.elapsed();

@@ -587,15 +587,20 @@ bool PacketSpotfrm::txtSent_KeyPress(QKeyEvent* key)
 
 void PacketSpotfrm::txtSent_Change()
 {
-    // A blank typed after the seventieth character sends the line to the
-    // packet engine. Setting the shortened line comes back here, which does
-    // nothing unless that line again ends long and with a blank.
+    // A blank typed after the seventieth character sends the line, less that
+    // blank, to the packet engine. A pasted line that ends in more blanks
+    // loses them one by one while it stays longer than seventy characters,
+    // all in this one pass: setting each shorter line and coming back here
+    // would nest once per blank (a long run of them overflows the stack) and
+    // send the emptied line again at every level.
     if (!isType(SpotAgw) || !Timer1.isActive())
         return;
-    const QString line = ui->txtSent->text();
+    QString line = ui->txtSent->text();
     if (line.size() <= 70 || !line.endsWith(QLatin1Char(' ')))
         return;
-    ui->txtSent->setText(line.chopped(1));
-    agw_->send(ui->txtSent->text());
+    do
+        line.chop(1);
+    while (line.size() > 70 && line.endsWith(QLatin1Char(' ')));
+    agw_->send(line);
     ui->txtSent->clear();
 }

@@ -138,6 +138,15 @@ void SpectrumMap::showEvent(QShowEvent* event)
     BandMapLabelDisplay();
 }
 
+bool SpectrumMap::event(QEvent* event)
+{
+    // Coming back to the map redraws it, so the ages and colours are those
+    // of the moment.
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        BandMapLabelDisplay();
+    return QDialog::event(event);
+}
+
 bool SpectrumMap::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {

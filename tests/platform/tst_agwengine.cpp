@@ -46,6 +46,7 @@ QByteArray frame(char kind, const QByteArray& from, const QByteArray& to = {},
 class ScriptedEngine {
 public:
     int answer = 1;   // -1: never answers
+    QByteArray beforeAnswer;   // sent ahead of the registration's answer
 
     ScriptedEngine()
     {
@@ -120,6 +121,8 @@ private:
                     std::lock_guard lock(mutex_);
                     frames_ << f;
                 }
+                if (f[4] == 'X')
+                    sendAll(c, beforeAnswer);
                 if (f[4] == 'X' && answer >= 0) {
                     const QByteArray reply = frame('X', f.mid(8, 10), {}, QByteArray(1, char(answer)));
                     ::send(c, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
@@ -127,6 +130,17 @@ private:
             }
         }
         ::close(c);
+    }
+
+    static void sendAll(int c, const QByteArray& bytes)
+    {
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t n = ::send(c, bytes.constData() + at, size_t(bytes.size() - at),
+                                     MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            at += n;
+        }
     }
 
     int listen_ = -1;
@@ -181,6 +195,8 @@ private slots:
     void connectionLostAfterWaitingFrames_data();
     void connectionLostAfterWaitingFrames();
     void manyFramesAllArriveInOrder();
+    void framesBeforeTheAnswer_data();
+    void framesBeforeTheAnswer();
     void closeUnregisters();
     void hostAndPortFromSettings();
 };
@@ -349,6 +365,32 @@ void TestAgwEngine::manyFramesAllArriveInOrder()
     }
     sender.join();
     QCOMPARE(i, count);
+}
+
+void TestAgwEngine::framesBeforeTheAnswer_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("registered");
+    QTest::newRow("a few, kept") << 3 << true;
+    QTest::newRow("a full queue: a broken engine") << AgwTcpEngine::MaxWaiting + 500 << false;
+}
+
+void TestAgwEngine::framesBeforeTheAnswer()
+{
+    QFETCH(int, count);
+    QFETCH(bool, registered);
+    ScriptedEngine peer;
+    for (int i = 0; i < count; ++i)
+        peer.beforeAnswer += frame('U', "ZR1DX", "APRS", QByteArray::number(i));
+    AgwTcpEngine e(QStringLiteral("127.0.0.1"), peer.port);
+    QCOMPARE(e.AGWStartPoll("ZR1TST", "Form1"), std::int16_t(registered));
+    if (!registered)
+        return;
+    for (int i = 0; i < count; ++i) {
+        const auto g = next(e);
+        QVERIFY(g);
+        QCOMPARE(g->data, QByteArray::number(i));
+    }
 }
 
 void TestAgwEngine::closeUnregisters()

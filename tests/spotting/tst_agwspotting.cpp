@@ -6,6 +6,9 @@
 #include "spotting/SpotSettings.h"
 #include "tests/spotting/SpotFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 using namespace zr;
 
 namespace {
@@ -33,6 +36,8 @@ private Q_SLOTS:
     void connectedSession();
     void wrapAfterSeventyCharacters_data();
     void wrapAfterSeventyCharacters();
+    void pastedLineWithBlanksGoesOutOnce_data();
+    void pastedLineWithBlanksGoesOutOnce();
     void linkEnds_data();
     void linkEnds();
 };
@@ -252,6 +257,30 @@ void TestAgwSpotting::wrapAfterSeventyCharacters()
     s.click("Command2");
     QTest::keyClicks(sent, seventy + "b ");
     QCOMPARE(sent->text(), seventy + "b ");
+}
+
+void TestAgwSpotting::pastedLineWithBlanksGoesOutOnce_data()
+{
+    QTest::addColumn<int>("blanks");
+    QTest::newRow("blanks past seventy") << 100;
+    QTest::newRow("a long run of blanks") << 20000;
+}
+
+void TestAgwSpotting::pastedLineWithBlanksGoesOutOnce()
+{
+    QFETCH(int, blanks);
+    AgwStation s;
+    s.open();
+    s.connectStation();
+    s.engine.puts.clear();
+    QLineEdit* sent = s.child<QLineEdit>("txtSent");
+    sent->setFocus();
+    QGuiApplication::clipboard()->setText("hello" + QString(blanks, QLatin1Char(' ')));
+    QTest::keyClick(sent, Qt::Key_V, Qt::ControlModifier);
+    // The blanks go down to the seventieth character; the line goes out once.
+    const QByteArray line = "hello" + QByteArray(65, ' ') + "\r";
+    QCOMPARE(s.engine.puts, (QList<Put>{{u'D', "ZR2AB", line}}));
+    QCOMPARE(sent->text(), QString());
 }
 
 void TestAgwSpotting::linkEnds_data()

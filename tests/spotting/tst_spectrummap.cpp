@@ -80,6 +80,7 @@ private slots:
     void toolTipGivesUtcArrival();
     void stretchToScreenAndWorkArea();
     void leftClickRemovesSpot();
+    void activationRedraws();
     void rightClickTunesFillsCallAndCloses();
     void visibleNeverLoadsTheMap();
 };
@@ -282,6 +283,30 @@ void TestSpectrumMap::leftClickRemovesSpot()
     QVERIFY(map->findChild<QLabel*>("lblDXSpot_49")->isVisible());
     // The row no longer zooms onto the removed spot.
     QCOMPARE(map->findChild<QLabel*>("lblFreqSpot_20")->text(), QStringLiteral("14.000"));
+}
+
+void TestSpectrumMap::activationRedraws()
+{
+    TestOwner t;
+    t.owner.spots = storeOf({{SpotStore::Newest, 14.080f, 3000}});
+    t.fake.clock.utc = kNow;
+    t.fake.clock.localOffsetSecs = 0;
+    auto* map = t.owner.window<SpectrumMap>();
+    map->show();
+    QVERIFY(QTest::qWaitForWindowActive(map));
+    auto* label = map->findChild<QLabel*>("lblDXSpot_49");
+    QVERIFY(label->isVisible());
+    // The spot ages past the hour while the operator is in another window;
+    // coming back to the map drops it.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    t.fake.clock.utc = kNow.addSecs(600);
+    QVERIFY(label->isVisible());
+    map->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(map));
+    QVERIFY(!label->isVisible());
 }
 
 void TestSpectrumMap::rightClickTunesFillsCallAndCloses()
