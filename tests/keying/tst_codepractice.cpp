@@ -6,6 +6,7 @@
 #include "keying/CWFrm.h"
 #include "keying/CodePractice.h"
 #include "keying/frmCodePractice.h"
+#include "tests/support/Controls.h"
 #include "tests/support/KeyedText.h"
 #include "tests/support/TestOwner.h"
 
@@ -23,15 +24,6 @@
 #include <QtTest>
 
 using namespace zr;
-
-template <class T>
-static T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "keying/KeyerSettings.h"
 #include "keying/PhoneFrm.h"
 #include "keying/frmWinKey.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestOwner.h"
 
 #include <QApplication>
@@ -24,15 +25,6 @@ static QByteArray shipped(const QString& name)
 {
     QFile f(QDir(shippedDataDir()).filePath(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-template <class T>
-static T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
 }
 
 // A keyer window by its row name in the tables: "cw", "phone" or "winkey".

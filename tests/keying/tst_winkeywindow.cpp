@@ -7,6 +7,7 @@
 #include "keying/frmWinKey.h"
 #include "platform/QtSerialPort.h"
 #include "platform/RealPlatform.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestOwner.h"
 #include "tests/support/WinKeyPeer.h"
 
@@ -19,15 +20,6 @@
 #include <QtTest>
 
 using namespace zr;
-
-template <class T>
-static T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
 
 static const QStringList DefaultSettings = {"wpm 18", "weight 50", "leadtail 0 0", "ratio 50",
                                             "pincfg 6", "mode 0"};
