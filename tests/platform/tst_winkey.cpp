@@ -12,6 +12,25 @@
 
 using namespace zr;
 
+namespace {
+
+// The layer on COM n, which names the host end of a pty keyer (or a device
+// that is not there).
+struct PtyKeyer {
+    explicit PtyKeyer(int com, WinKeyPeerScript script = {}, bool missing = false) : peer(script)
+    {
+        settings.save("Corvane_Software", "Ports", QStringLiteral("COM%1").arg(com),
+                      missing ? peer.hostEnd() + "-gone" : peer.hostEnd());
+    }
+    WinKeyPeer peer;
+    FakeSettingsStore settings;
+    QtSerialPorts ports{&settings};
+    SerialWinKeyers keyers{&ports};
+    std::unique_ptr<WinKeyer> wk = keyers.create();
+};
+
+} // namespace
+
 class TestWinKey : public QObject {
     Q_OBJECT
 private slots:
@@ -47,14 +66,10 @@ private slots:
         QFETCH(int, code);
         QFETCH(int, versionByte);
         QFETCH(QByteArray, sent);
-        WinKeyPeer peer({.echo = echo, .wrongEcho = wrongEcho, .version = version});
+        PtyKeyer k(4, {.echo = echo, .wrongEcho = wrongEcho, .version = version}, missing);
+        WinKeyPeer& peer = k.peer;
         QVERIFY(peer.started());
-        FakeSettingsStore settings;
-        settings.save("Corvane_Software", "Ports", "COM4",
-                      missing ? peer.hostEnd() + "-gone" : peer.hostEnd());
-        QtSerialPorts ports{&settings};
-        SerialWinKeyers keyers{&ports};
-        auto wk = keyers.create();
+        auto& wk = k.wk;
         std::uint8_t v = 99;
         QCOMPARE(wk->wk_open(v, 4), code);
         QCOMPARE(int(v), versionByte);
@@ -66,13 +81,10 @@ private slots:
 
     void commands()
     {
-        WinKeyPeer peer;
+        PtyKeyer k(2);
+        WinKeyPeer& peer = k.peer;
         QVERIFY(peer.started());
-        FakeSettingsStore settings;
-        settings.save("Corvane_Software", "Ports", "COM2", peer.hostEnd());
-        QtSerialPorts ports{&settings};
-        SerialWinKeyers keyers{&ports};
-        auto wk = keyers.create();
+        auto& wk = k.wk;
         // Closed: nothing goes out, nothing fails.
         wk->wk_wpm(20);
         wk->wk_char('A');
@@ -111,13 +123,10 @@ private slots:
     // and the next open reports the missing device.
     void unpluggedKeyer()
     {
-        WinKeyPeer peer;
+        PtyKeyer k(2);
+        WinKeyPeer& peer = k.peer;
         QVERIFY(peer.started());
-        FakeSettingsStore settings;
-        settings.save("Corvane_Software", "Ports", "COM2", peer.hostEnd());
-        QtSerialPorts ports{&settings};
-        SerialWinKeyers keyers{&ports};
-        auto wk = keyers.create();
+        auto& wk = k.wk;
         std::uint8_t v = 0;
         QCOMPARE(wk->wk_open(v, 2), 0);
         QCOMPARE(wk->wk_getstatus(), 0);
