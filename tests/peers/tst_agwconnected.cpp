@@ -6,6 +6,7 @@
 // packets. Everything runs in a network namespace of the test's own.
 
 #include "platform/AgwTcpEngine.h"
+#include "tests/peers/EngineFrames.h"
 #include "tests/spotting/SpotFixture.h"
 
 #include <QProcess>
@@ -27,29 +28,6 @@ using namespace zr;
 namespace {
 
 constexpr int ChunkBytes = 882;   // 10 ms of 16-bit mono at 44100 Hz
-
-struct Got {
-    int kind = 0;
-    QByteArray call, data;
-};
-
-// The first frame the client is handed that matches, within the time.
-std::optional<Got> frameWhere(PacketEngine& e, int ms, const std::function<bool(const Got&)>& want)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        Got g;
-        int length = 0;
-        if (e.AGWGetData(g.call, g.data, g.kind, length)) {
-            if (want(g))
-                return g;
-            continue;
-        }
-        QTest::qWait(10);
-    }
-    return std::nullopt;
-}
 
 bool listening(quint16 port)
 {

@@ -3,6 +3,7 @@
 // in on standard input), and feeds it packets made by gen_packets.
 
 #include "platform/AgwTcpEngine.h"
+#include "tests/peers/EngineFrames.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,36 +16,6 @@
 #include <unistd.h>
 
 using namespace zr;
-
-namespace {
-
-struct Got {
-    int kind = 0;
-    QByteArray call, data;
-};
-
-// The frames handed on within the time, up to and including the first one
-// the test waits for.
-QList<Got> framesUntil(PacketEngine& e, int ms, const std::function<bool(const Got&)>& last)
-{
-    QList<Got> got;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        Got g;
-        int length = 0;
-        if (e.AGWGetData(g.call, g.data, g.kind, length)) {
-            got << g;
-            if (last(g))
-                break;
-            continue;
-        }
-        QTest::qWait(10);
-    }
-    return got;
-}
-
-} // namespace
 
 class TestAgwDirewolf : public QObject {
     Q_OBJECT
