@@ -68,6 +68,35 @@ static quint64 callOrderKey(QStringView call)
     return key;
 }
 
+// The call case-folded, as toCaseFolded() gives it. A call of ASCII letters,
+// the usual case, is folded here (A to Z become a to z, as case folding has
+// it); any other letter leaves it to Qt. Like toCaseFolded(), a call with
+// nothing to fold is handed back as it is.
+static QString foldedCall(const QString& call)
+{
+    const QChar* p = call.constData();
+    const qsizetype n = call.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= 0x80)
+            return call.toCaseFolded();
+        if (c >= u'A' && c <= u'Z')
+            break;
+    }
+    if (i == n)
+        return call;
+    QString out(n, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype j = 0; j < n; ++j) {
+        const char16_t c = p[j].unicode();
+        if (c >= 0x80)
+            return call.toCaseFolded();
+        o[j] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c);
+    }
+    return out;
+}
+
 namespace {
 
 // A record's band, mode and county sent as they stand in the record.
@@ -144,7 +173,7 @@ void CallIndex::rebuild(const std::vector<LogRecord>& rec, int count)
             }
         }
         groupOf[size_t(i)] = last;
-        folded[size_t(i)] = r.LogCall.toCaseFolded();
+        folded[size_t(i)] = foldedCall(r.LogCall);
         order.push_back({callOrderKey(folded[size_t(i)]), i});
     }
 
