@@ -42,28 +42,158 @@ void CallIndex::clear()
     count_ = -1;
 }
 
+// The first four UTF-16 units of a folded call as one number whose order
+// never contradicts the calls' own order: two calls whose numbers differ
+// compare as their numbers do, equal numbers leave it to the full compare.
+// A unit from 0xD800 up (a surrogate or a letter above them) stands as
+// 0xD800 with every unit after it as 0xFFFF, so the order of such letters is
+// left to the full compare too; a call shorter than four is padded with 0.
+static quint64 callOrderKey(QStringView call)
+{
+    quint64 key = 0;
+    bool high = false;
+    for (qsizetype i = 0; i < 4; ++i) {
+        char16_t u = 0;
+        if (high)
+            u = 0xFFFF;
+        else if (i < call.size()) {
+            u = call[i].unicode();
+            if (u >= 0xD800) {
+                u = 0xD800;
+                high = true;
+            }
+        }
+        key = (key << 16) | u;
+    }
+    return key;
+}
+
+// The call case-folded, as toCaseFolded() gives it. A call of ASCII letters,
+// the usual case, is folded here (A to Z become a to z, as case folding has
+// it); any other letter leaves it to Qt. Like toCaseFolded(), a call with
+// nothing to fold is handed back as it is.
+static QString foldedCall(const QString& call)
+{
+    const QChar* p = call.constData();
+    const qsizetype n = call.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= 0x80)
+            return call.toCaseFolded();
+        if (c >= u'A' && c <= u'Z')
+            break;
+    }
+    if (i == n)
+        return call;
+    QString out(n, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype j = 0; j < n; ++j) {
+        const char16_t c = p[j].unicode();
+        if (c >= 0x80)
+            return call.toCaseFolded();
+        o[j] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c);
+    }
+    return out;
+}
+
+namespace {
+
+// A record's band, mode and county sent as they stand in the record.
+struct RawSlotKey {
+    QStringView band, mode, countySent;
+    friend bool operator==(const RawSlotKey& a, const RawSlotKey& b)
+    {
+        return a.band == b.band && a.mode == b.mode && a.countySent == b.countySent;
+    }
+    friend size_t qHash(const RawSlotKey& k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.band, k.mode, k.countySent);
+    }
+};
+
+} // namespace
+
 void CallIndex::rebuild(const std::vector<LogRecord>& rec, int count)
 {
     byMode_.clear();
     byCounty_.clear();
     const int n = std::min(count, int(rec.size()) - 1);
+    count_ = std::max(n, 0);
+    if (n <= 0)
+        return;
+
+    // The slots are filled in local lists and handed to the tables at the
+    // end. Records with the same band, mode and county sent, letter for
+    // letter, share their slots, so the case-folded keys are worked out once
+    // for each such group rather than for each record.
+    std::vector<Slot> modeSlots, countySlots;
+    QHash<QString, int> modeIds, countyIds;   // case-folded key -> local slot
+    struct Group {
+        int mode, county;
+    };
+    std::vector<Group> groups;
+    QHash<RawSlotKey, int> groupIds;
+    std::vector<int> groupOf(size_t(n) + 1, 0);
+    const auto slotId = [](QHash<QString, int>& ids, std::vector<Slot>& lists, const QString& k) {
+        const auto it = ids.constFind(k);
+        if (it != ids.constEnd())
+            return *it;
+        const int id = int(lists.size());
+        ids.insert(k, id);
+        lists.emplace_back();
+        return id;
+    };
+
+    struct Sorted {
+        quint64 key;
+        int record;
+    };
+    std::vector<Sorted> order;
+    order.reserve(size_t(n));
+    std::vector<QString> folded(size_t(n) + 1);
+    int last = -1;
     for (int i = 1; i <= n; ++i) {
         const LogRecord& r = rec[size_t(i)];
-        const QString folded = r.LogCall.toCaseFolded();
-        const QString mode = key(r.LogBand, r.LogMode);
-        byMode_[mode].push_back({folded, i});
-        byCounty_[mode + KeySeparator + r.LogCountySent.toCaseFolded()].push_back({folded, i});
+        const RawSlotKey raw{r.LogBand, r.LogMode, r.LogCountySent};
+        // Neighbouring records mostly share band, mode and county sent.
+        if (last < 0 || !(raw == RawSlotKey{rec[size_t(i - 1)].LogBand, rec[size_t(i - 1)].LogMode,
+                                             rec[size_t(i - 1)].LogCountySent})) {
+            const auto it = groupIds.constFind(raw);
+            if (it != groupIds.constEnd()) {
+                last = *it;
+            } else {
+                const QString mode = key(r.LogBand, r.LogMode);
+                const int modeSlot = slotId(modeIds, modeSlots, mode);
+                const int countySlot = slotId(countyIds, countySlots,
+                                              mode + KeySeparator + r.LogCountySent.toCaseFolded());
+                last = int(groups.size());
+                groups.push_back({modeSlot, countySlot});
+                groupIds.insert(raw, last);
+            }
+        }
+        groupOf[size_t(i)] = last;
+        folded[size_t(i)] = foldedCall(r.LogCall);
+        order.push_back({callOrderKey(folded[size_t(i)]), i});
     }
-    const auto sortSlot = [](Slot& s) {
-        std::sort(s.begin(), s.end(), [](const Entry& a, const Entry& b) {
-            return entryLess(a.call, a.record, b.call, b.record);
-        });
-    };
-    for (Slot& s : byMode_)
-        sortSlot(s);
-    for (Slot& s : byCounty_)
-        sortSlot(s);
-    count_ = std::max(n, 0);
+
+    // One sort of all records by call, then record number, deals them to
+    // their slots already in each slot's order.
+    std::sort(order.begin(), order.end(), [&folded](const Sorted& a, const Sorted& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return entryLess(folded[size_t(a.record)], a.record, folded[size_t(b.record)], b.record);
+    });
+    for (const Sorted& s : order) {
+        const Group& g = groups[size_t(groupOf[size_t(s.record)])];
+        const QString& call = folded[size_t(s.record)];
+        modeSlots[size_t(g.mode)].push_back({call, s.record});
+        countySlots[size_t(g.county)].push_back({call, s.record});
+    }
+    for (auto it = modeIds.cbegin(); it != modeIds.cend(); ++it)
+        byMode_.insert(it.key(), std::move(modeSlots[size_t(it.value())]));
+    for (auto it = countyIds.cbegin(); it != countyIds.cend(); ++it)
+        byCounty_.insert(it.key(), std::move(countySlots[size_t(it.value())]));
 }
 
 void CallIndex::add(const LogRecord& r, int n)

@@ -342,6 +342,7 @@ void TestDupeRules::indexGivesTheScansList_data()
     QTest::newRow("after appends") << "append";
     QTest::newRow("after an edit") << "edit";
     QTest::newRow("after a delete") << "delete";
+    QTest::newRow("calls beyond Latin-1") << "wide";
 }
 
 void TestDupeRules::indexGivesTheScansList()
@@ -359,6 +360,16 @@ void TestDupeRules::indexGivesTheScansList()
         log.rec[3].LogCall = QStringLiteral("w1ay");
         log.rec[8].LogBand = QStringLiteral("20");
         log.rec[9].LogCountySent = QStringLiteral("birkdale");
+        log.calls.rebuild(log.rec, log.LogCount);
+    } else if (change == "wide") {
+        // Letters from the surrogates up, and a NUL, among calls sharing
+        // their first letters with others.
+        log.rec[2].LogCall = QStringLiteral("W1A\uFF37");
+        log.rec[4].LogCall = QStringLiteral("W1A\U0001F600");
+        log.rec[6].LogCall = QStringLiteral("w1a\uD7FFX");
+        log.rec[9].LogCall = QStringLiteral("W1\uE000");
+        log.rec[11].LogCall = QStringView(u"W1\0AW", 5).toString();
+        log.rec[12].LogCall = QStringLiteral("W1\uFFFD\U0001F600");
         log.calls.rebuild(log.rec, log.LogCount);
     } else if (change == "delete") {
         for (int i = 2; i < log.LogCount; ++i)
