@@ -8,41 +8,17 @@
 #include "app/Form1.h"
 #include "app/Owner.h"
 #include "logging/LoggingWindow.h"
-#include "platform/SerialPort.h"
+#include "platform/fake/FakeSerialPort.h"
 #include "rig/RigPoll.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace zr;
-
-namespace {
-
-// A port whose input is always the last reply given.
-class ReplyPort : public SerialPort {
-public:
-    QByteArray reply;
-    void setPortNumber(int) override {}
-    int portNumber() const override { return 1; }
-    bool setSettings(const QString&) override { return true; }
-    QString settings() const override { return {}; }
-    void setHandshaking(SerialHandshake) override {}
-    bool open(QString*) override { return true; }
-    void close() override {}
-    bool isOpen() const override { return true; }
-    bool setDtr(bool) override { return true; }
-    bool setRts(bool) override { return true; }
-    bool write(const QByteArray&) override { return true; }
-    QByteArray readAll() override { return reply; }
-    qint64 bytesToWrite() const override { return 0; }
-    bool waitForInput(int) override { return true; }
-    bool waitForSent(int) override { return true; }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -60,7 +36,11 @@ int main(int argc, char** argv)
     // change as while the program runs.
     owner.window<Infrm>();
 
-    ReplyPort port;
+    FakeSerialPorts ports;
+    const std::unique_ptr<SerialPort> port = ports.create();
+    port->setPortNumber(1);
+    port->open(nullptr);
+    FakeSerialPeer& rig = *ports.peer(1);
     PollInputs in;
     in.entry = rigEntryByName(QStringLiteral("Kenwood"));
     in.freqRequest = QStringLiteral("FA;");
@@ -68,11 +48,11 @@ int main(int argc, char** argv)
     PollState state;
     std::vector<double> ms;
     for (int run = 0; run < 21; ++run) {
-        port.reply = run % 2 ? QByteArray("FA00014025000;MD3;") : QByteArray("FA00007025000;MD3;");
+        rig.input = run % 2 ? QByteArray("FA00014025000;MD3;") : QByteArray("FA00007025000;MD3;");
         state.AwaitingReply = true;
         QElapsedTimer t;
         t.start();
-        const auto reading = PollTick(&port, in, state);
+        const auto reading = PollTick(port.get(), in, state);
         if (reading && reading->handFrequency) {
             float mhz = *reading->handFrequency;
             owner.window<Form1>()->BandFreqConversion(mhz);

@@ -6,36 +6,15 @@
 // What the poll shows and hands on must stay within the modes it knows and
 // within bounded texts.
 #include "logging/RigBandRules.h"
-#include "platform/SerialPort.h"
+#include "platform/fake/FakeSerialPort.h"
 #include "rig/Parsers.h"
 #include "rig/RigPoll.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cstdlib>
-#include <utility>
+#include <memory>
 
 namespace {
-
-// A port that answers each read with the next reply.
-class ReplyPort : public zr::SerialPort {
-public:
-    QByteArray next;
-    void setPortNumber(int) override {}
-    int portNumber() const override { return 1; }
-    bool setSettings(const QString&) override { return true; }
-    QString settings() const override { return {}; }
-    void setHandshaking(zr::SerialHandshake) override {}
-    bool open(QString*) override { return true; }
-    void close() override {}
-    bool isOpen() const override { return true; }
-    bool setDtr(bool) override { return true; }
-    bool setRts(bool) override { return true; }
-    bool write(const QByteArray&) override { return true; }
-    QByteArray readAll() override { return std::exchange(next, {}); }
-    qint64 bytesToWrite() const override { return 0; }
-    bool waitForInput(int) override { return false; }
-    bool waitForSent(int) override { return true; }
-};
 
 void check(bool ok)
 {
@@ -78,7 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // No reply file: the Pegasus reader is fed the replies directly below.
     in.pegasusFile = QStringLiteral("/nonexistent/PEGASUS.OUT");
 
-    ReplyPort port;
+    // The rig's end of COM 1 holds the reply the next read tick takes.
+    zr::FakeSerialPorts ports;
+    const std::unique_ptr<zr::SerialPort> port = ports.create();
+    port->setPortNumber(1);
+    port->open(nullptr);
+    zr::FakeSerialPeer& rig = *ports.peer(1);
     zr::PollState state;
     qsizetype at = 0;
     while (at < input.size()) {
@@ -88,9 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         checkReading(zr::ParsePegasusReply(reply));
 
-        check(!zr::PollTick(&port, in, state));   // the send tick
-        port.next = reply;
-        const auto reading = zr::PollTick(&port, in, state);
+        check(!zr::PollTick(port.get(), in, state));   // the send tick
+        rig.written.clear();
+        rig.writes.clear();
+        rig.input = reply;
+        const auto reading = zr::PollTick(port.get(), in, state);
         if (!reading)
             continue;
         check(knownMode(reading->mode));
