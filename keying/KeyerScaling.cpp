@@ -1,5 +1,6 @@
 #include "keying/KeyerScaling.h"
 
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QWidget>
 #include <algorithm>
@@ -22,6 +23,19 @@ void collect(QWidget* parent, std::vector<Item>& out)
         if (qobject_cast<QGroupBox*>(c))
             collect(c, out);
     }
+}
+
+// Shrinks a frame's caption font, half a point at a time, until the caption
+// fits inside the frame's width (with the style's room at both ends).
+void fitCaption(QGroupBox& box)
+{
+    const QString caption = QString(box.title()).remove(QLatin1Char('&'));
+    const double room = box.width() - 4.0 * box.fontMetrics().averageCharWidth();
+    QFont f = box.font();
+    while (f.pointSizeF() > 4.0 && QFontMetricsF(f).horizontalAdvance(caption) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (f != box.font())
+        box.setFont(f);
 }
 } // namespace
 
@@ -55,6 +69,9 @@ void scaleKeyerWindow(QWidget& window, const QRect& area, bool scaleOwnFont)
         it.font.setPointSizeF(it.font.pointSizeF() * fontFactor);
         it.widget->setFont(it.font);
     }
+    for (const Item& it : items)
+        if (auto* box = qobject_cast<QGroupBox*>(it.widget))
+            fitCaption(*box);
 }
 
 } // namespace zr
