@@ -4,14 +4,11 @@
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
-#include <QtEndian>
 
 namespace zr {
 
 namespace {
 
-constexpr int HeaderSize = AgwHeaderSize;
-constexpr int DataLenAt = 28;
 constexpr int CloseWaitMs = 1000;
 
 bool sameCall(const QByteArray& a, const QByteArray& b)
@@ -42,7 +39,7 @@ std::int16_t AgwTcpEngine::AGWStartPoll(const QByteArray& ownCall, const QByteAr
     ownCall_ = ownCall;
     socket_ = std::make_unique<QTcpSocket>();
     // A whole frame of the largest size fits; beyond that TCP holds back.
-    socket_->setReadBufferSize(HeaderSize + MaxFrameData + 1024);
+    socket_->setReadBufferSize(AgwHeaderSize + MaxFrameData + 1024);
 
     QElapsedTimer waited;
     waited.start();
@@ -149,10 +146,7 @@ bool AgwTcpEngine::connectionLost() const
     if (socket_->state() == QAbstractSocket::ConnectedState || socket_->bytesAvailable() > 0)
         return false;
     // Gone: lost once no whole frame is left among the bytes received.
-    if (received_.size() < HeaderSize)
-        return true;
-    const quint32 length = qFromLittleEndian<quint32>(received_.constData() + DataLenAt);
-    return received_.size() < HeaderSize + qsizetype(length);
+    return agwFrameSize(received_) <= 0;
 }
 
 bool AgwTcpEngine::send(char kind, const QByteArray& to, const QByteArray& data, quint8 pid)

@@ -47,7 +47,7 @@ public:
     zr::TelnetLink& telnetLink() { return *telnet_; }
     zr::AgwLink& agwLink() { return *agw_; }
     const zr::TerminalPane& terminal() const { return pane_; }
-    bool timerRunning() const { return Timer1.isActive(); }
+    bool timerOn() const override { return Timer1.isActive(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,7 +61,6 @@ private:
     void ForwardSpot(const QString& freq, const QString& call, const QString& line) override;
     void closePort() override { Command2_Click(); }
     void setTimerOn(bool on) override;
-    bool timerOn() const override { return Timer1.isActive(); }
     void setListening(bool on) override;
     QWidget* window() override { return this; }
     void showModalUntilHidden() override;

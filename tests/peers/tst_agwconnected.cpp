@@ -209,7 +209,7 @@ void TestAgwConnected::connectedExchange()
 
     s.open();
     QVERIFY(s.pane().endsWith("** Successfully connected to AGW Packet Engine **\r\n\r\n"));
-    QVERIFY(s.window()->timerRunning());
+    QVERIFY(s.window()->timerOn());
 
     s.sendLine(":C zr2bb");
     QTRY_COMPARE_WITH_TIMEOUT(s.caption(), QStringLiteral("DX Spotting Setup - Connected to ZR2BB"),

@@ -78,7 +78,7 @@ void TestAgwSpotting::registration()
     }
     QCOMPARE(s.t.fake.dialogs.titles(), dialog.isEmpty() ? QStringList() : QStringList{dialog});
     QCOMPARE(s.listening(), listening);
-    QCOMPARE(s.window()->timerRunning(), timer);
+    QCOMPARE(s.window()->timerOn(), timer);
     QCOMPARE(s.engine.starts, ownCall.trimmed().isEmpty() ? QList<QByteArray>()
                                                           : QList<QByteArray>{"K0ZZ"});
     QCOMPARE(s.t.fake.beeper.count, ownCall.trimmed().isEmpty() ? 1 : 0);
@@ -327,7 +327,7 @@ void TestAgwSpotting::linkEnds()
                                     : QStringLiteral(" DX Spotting Setup"));
     QCOMPARE(s.window()->agwLink().connectedCall(), QString());
     QVERIFY(!s.listening());
-    QVERIFY(!s.window()->timerRunning());
+    QVERIFY(!s.window()->timerOn());
     if (how != "type")
         QVERIFY(s.pane().endsWith("\r\n\r\n** Port Closed **"));
     // Closed stays closed: a second Close Port and later ticks do nothing.
