@@ -115,13 +115,17 @@ static bool readsBackAsIs(const LogRecord& r)
     return std::isfinite(r.LogSpareNumber);
 }
 
-// Whether records first..last read back from their lines as they are.
-static bool recordsReadBackAsIs(const LogStore& log, int first, int last)
+// "log.txt" now holds data, written whole from records 1..LogCount: a reload
+// may keep the store when every record reads back from its line as it is.
+static void noteLogWritten(LogStore& log, const QByteArray& data)
 {
-    for (int i = first; i <= last; ++i)
-        if (!readsBackAsIs(log.rec[size_t(i)]))
-            return false;
-    return true;
+    for (int i = 1; i <= log.LogCount; ++i)
+        if (!readsBackAsIs(log.rec[size_t(i)])) {
+            log.readBytes.reset();
+            return;
+        }
+    log.readBytes = data;
+    log.readCount = log.LogCount;
 }
 
 // Records 1..LogCount as the lines of "log.txt".
@@ -248,12 +252,7 @@ bool AppendLastRecord(Station& station)
         if (r) {
             log.fileSize = data.size();
             log.changedThisRun = true;
-            if (recordsReadBackAsIs(log, 1, log.LogCount)) {
-                log.readBytes = data;
-                log.readCount = log.LogCount;
-            } else {
-                log.readBytes.reset();
-            }
+            noteLogWritten(log, data);
             indexLastRecord(log);
             station.platform.dialogs->message(nullptr, LogChangedOutsideText, LogFileName,
                                             MsgButtons::Ok, MsgIcon::Warning);
@@ -301,12 +300,7 @@ bool SaveLog(Station& station)
         reportWriteFailure(station, path, r.error);
     } else {
         log.fileSize = data.size();
-        if (recordsReadBackAsIs(log, 1, log.LogCount)) {
-            log.readBytes = data;
-            log.readCount = log.LogCount;
-        } else {
-            log.readBytes.reset();
-        }
+        noteLogWritten(log, data);
     }
     return bool(r);
 }

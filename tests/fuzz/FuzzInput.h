@@ -1,11 +1,12 @@
 #pragma once
-// Helpers shared by the fuzz targets: the input as bytes, and the input cut
-// into its lines.
+// Helpers shared by the fuzz targets: the input as bytes, its first byte as
+// a choice, and the check of a property.
 
 #include <QByteArray>
 #include <QList>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace zr::fuzz {
 
@@ -22,6 +23,13 @@ inline int choice(QByteArray& input, int n)
     const int c = static_cast<unsigned char>(input.front()) % n;
     input.remove(0, 1);
     return c;
+}
+
+// A property that does not hold ends the run as a finding.
+inline void check(bool ok)
+{
+    if (!ok)
+        std::abort();
 }
 
 } // namespace zr::fuzz

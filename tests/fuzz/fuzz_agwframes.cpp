@@ -11,15 +11,9 @@
 #include "spotting/SpotLine.h"
 #include "tests/fuzz/FuzzInput.h"
 
-#include <cstdlib>
+using zr::fuzz::check;
 
 namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 bool callOk(const QByteArray& call)
 {

@@ -11,16 +11,11 @@
 #include "rig/RigPoll.h"
 #include "tests/fuzz/FuzzInput.h"
 
-#include <cstdlib>
 #include <memory>
 
-namespace {
+using zr::fuzz::check;
 
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+namespace {
 
 bool knownMode(const QString& mode)
 {
@@ -42,9 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     QByteArray input = zr::fuzz::bytes(data, size);
     const zr::RigEntry& entry = zr::rigEntries()[zr::fuzz::choice(input, zr::RigEntryCount)];
-    const int options = input.isEmpty() ? 0 : static_cast<unsigned char>(input.front());
-    if (!input.isEmpty())
-        input.remove(0, 1);
+    const int options = zr::fuzz::choice(input, 256);
 
     zr::PollInputs in;
     in.entry = &entry;

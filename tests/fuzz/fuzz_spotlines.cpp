@@ -11,24 +11,12 @@
 #include "spotting/SpotLine.h"
 #include "tests/fuzz/FuzzInput.h"
 
-#include <cstdlib>
-
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-} // namespace
+using zr::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     QByteArray input = zr::fuzz::bytes(data, size);
-    const int options = input.isEmpty() ? 0 : static_cast<unsigned char>(input.front());
-    if (!input.isEmpty())
-        input.remove(0, 1);
+    const int options = zr::fuzz::choice(input, 256);
     const bool telnet = options & 1;
     const bool dxOnly = options & 2;
     const int repeat = 1 << ((options >> 2) & 7);
