@@ -7,7 +7,7 @@
 #include "bench/BenchStats.h"
 #include "app/Owner.h"
 #include "platform/RealPlatform.h"
-#include "platform/SerialPort.h"
+#include "platform/fake/FakeSerialPort.h"
 #include "rig/RigControlfrm.h"
 
 #include <QApplication>
@@ -20,36 +20,6 @@
 using namespace zr;
 
 namespace {
-
-// A port that takes every write at once and never answers.
-class SinkPort : public SerialPort {
-public:
-    void setPortNumber(int com) override { com_ = com; }
-    int portNumber() const override { return com_; }
-    bool setSettings(const QString& s) override { settings_ = s; return true; }
-    QString settings() const override { return settings_; }
-    void setHandshaking(SerialHandshake) override {}
-    bool open(QString*) override { return open_ = true; }
-    void close() override { open_ = false; }
-    bool isOpen() const override { return open_; }
-    bool setDtr(bool) override { return true; }
-    bool setRts(bool) override { return true; }
-    bool write(const QByteArray&) override { return open_; }
-    QByteArray readAll() override { return {}; }
-    qint64 bytesToWrite() const override { return 0; }
-    bool waitForInput(int) override { return false; }
-    bool waitForSent(int) override { return true; }
-
-private:
-    int com_ = 1;
-    QString settings_;
-    bool open_ = false;
-};
-
-class SinkPorts : public SerialPorts {
-public:
-    std::unique_ptr<SerialPort> create() override { return std::make_unique<SinkPort>(); }
-};
 
 // No message box can wait for an answer here.
 class SilentDialogs : public Dialogs {
@@ -78,7 +48,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     RealClock clock;
     SilentDialogs dialogs;
-    SinkPorts ports;
+    FakeSerialPorts ports;   // takes every write at once and never answers
     Platform platform;
     platform.clock = &clock;
     platform.dialogs = &dialogs;
