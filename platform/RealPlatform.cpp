@@ -47,8 +47,7 @@ void RealClock::holdMs(int ms)
     const std::int64_t deadline = monotonicNs() + std::int64_t(ms) * 1000000;
     if (ms > 2)
         QThread::msleep(static_cast<unsigned long>(ms - 2));
-    while (monotonicNs() < deadline) {
-    }
+    spinUntilNs(deadline);
 }
 
 MsgResult RealDialogs::message(QWidget* parent, const QString& text, const QString& title,

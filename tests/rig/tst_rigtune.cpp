@@ -2,6 +2,7 @@
 // through the fake port and clock.
 
 #include "rig/frmRigTune.h"
+#include "tests/support/Controls.h"
 #include "tests/rig/TunedRig.h"
 
 #include <QApplication>
@@ -25,13 +26,7 @@ struct Panel {
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
-    template <class T = QWidget> T* c(const QString& name)
-    {
-        T* found = w->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
+    template <class T = QWidget> T* c(const QString& name) { return child<T>(w, qPrintable(name)); }
     QLineEdit* box(const char* name = "txtFreq") { return c<QLineEdit>(name); }
     void type(const char* name, const QString& keys)
     {
