@@ -39,6 +39,18 @@ inline LogRecord benchContact(int i, const CountyTable& counties)
     return r;
 }
 
+// Message boxes printed to standard error instead of shown: a bench has
+// nobody to answer them.
+class PrintingDialogs : public RealDialogs {
+public:
+    MsgResult message(QWidget*, const QString& text, const QString& title, MsgButtons,
+                      MsgIcon) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return MsgResult::Ok;
+    }
+};
+
 // The owner of a bench run in this process: the real platform, a working
 // folder of its own, the made-up county table; a log that cannot be read is
 // reported instead of ending the program.

@@ -3,6 +3,7 @@
 // whole file. Runs in a new folder under the current one, or under the
 // folder given as the first argument, so the figures are those of that disk.
 #include "app/Owner.h"
+#include "bench/BenchData.h"
 #include "bench/BenchStats.h"
 #include "logstore/LogStore.h"
 #include "platform/RealPlatform.h"
@@ -19,17 +20,6 @@
 using namespace zr;
 
 namespace {
-
-// Reports instead of showing message boxes: the bench has no windows.
-class PrintingDialogs : public RealDialogs {
-public:
-    MsgResult message(QWidget*, const QString& text, const QString& title, MsgButtons,
-                      MsgIcon) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return MsgResult::Ok;
-    }
-};
 
 LogRecord contact(int n)
 {

@@ -4,6 +4,7 @@
 // command) on a port that sends at once, for three entries. The waits add up
 // to about 304 ms for "Kenwood", 239 ms for "Icom" and 1304 ms for
 // "Elecraft".
+#include "bench/BenchData.h"
 #include "bench/BenchStats.h"
 #include "app/Owner.h"
 #include "platform/RealPlatform.h"
@@ -21,21 +22,6 @@ using namespace zr;
 
 namespace {
 
-// No message box can wait for an answer here.
-class SilentDialogs : public Dialogs {
-public:
-    MsgResult message(QWidget*, const QString& text, const QString& title, MsgButtons,
-                      MsgIcon) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return MsgResult::Ok;
-    }
-    QString input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<std::uint32_t> chooseColor(QWidget*, std::uint32_t) override { return {}; }
-};
-
 double elapsedMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 } // namespace
@@ -47,7 +33,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     RealClock clock;
-    SilentDialogs dialogs;
+    PrintingDialogs dialogs;
     FakeSerialPorts ports;   // every write taken at once, never an answer
     Platform platform;
     platform.clock = &clock;
