@@ -1,16 +1,22 @@
 // Times the start of the program on a full log: from the process start to the
 // logging window ready for the first key, with 11000 contacts in "log.txt".
 // The real windows run (logo, splash, setup, logging window) with the
-// program's own font set-up; the logo is closed as soon as it shows, as a
-// click would close it, and its time on screen is left out; "Open existing
+// program's own font set-up; the logo is closed as soon as it has been
+// painted, as a click would close it, and its time on screen is left out; "Open existing
 // log?" is answered Yes at once.
 //
 // Then, in the same process, what the operator waits for in the running
 // window, each timed until the window has painted it: one key in the call
-// box, a band change from the Band menu (preferences rewritten, log
-// reloaded, figures recounted), "All" clicked, and a band change while All
-// 11000 contacts are listed; and the resident memory when ready and with
-// All listed.
+// box, a contact logged with Enter (beside its floor: one line appended to a
+// file and flushed to the disk, open to close, in the same folder), a band
+// change from the Band menu (preferences rewritten, log reloaded, figures
+// recounted) and the same steps one by one, "All" clicked, and a band change
+// while All 11000 contacts are listed; and the resident memory when ready and
+// with All listed.
+//
+// Beside the start, in fresh processes of the same kind: an empty Qt Widgets
+// window, from the process start until it is painted, and its resident
+// memory then (the floor of the first window and of the memory).
 //
 //   bench_startup [runs]     runs the start that many times (default 10),
 //                            each in a fresh process, and prints the figures
@@ -29,6 +35,7 @@
 #include "ui/FontSubstitutes.h"
 #include "logging/LoggingWindow.h"
 #include "logstore/LogStore.h"
+#include "logstore/Preferences.h"
 #include "platform/RealPlatform.h"
 
 #include <QApplication>
@@ -51,7 +58,9 @@
 #include <string>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace zr;
@@ -208,9 +217,99 @@ void settle()
     }
 }
 
+// The floor of a logged contact: one line appended to a file of the folder,
+// flushed to the disk, from opening the file to closing it.
+double appendFlushed(const QString& path, const QByteArray& line)
+{
+    QElapsedTimer t;
+    t.start();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size() || ::fsync(fd) != 0)
+        return -1;
+    ::close(fd);
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Contacts logged with Enter, each until the window has painted the emptied
+// call box and the recent contacts, beside the floor. The last records of
+// the full log make room for them first; the log is full again after.
+bool logContacts(Owner& owner, LoggingWindow* w, PaintCount& callPaints, PaintCount& listPaints)
+{
+    constexpr int contacts = 20;
+    owner.log.LogCount = LogCapacity - contacts;
+    if (!SaveLog(owner) || !w->figures().ReloadAndRefresh())
+        return failed("the log could not be shortened");
+    auto* call = w->control<QLineEdit>(QStringLiteral("txtCall"));
+    auto* cntry = w->control<QLineEdit>(QStringLiteral("txtCntry"));
+    if (!cntry)
+        return failed("no state box");
+    std::vector<double> handled, logged, floor;
+    for (int i = 0; i < contacts; ++i) {
+        call->setFocus();
+        call->setText(QStringLiteral("W9XY%1").arg(i));
+        cntry->setText(QStringLiteral("CT"));
+        settle();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        const int callBefore = callPaints.paints, listBefore = listPaints.paints;
+        QElapsedTimer t;
+        t.start();
+        QApplication::sendEvent(call, &enter);
+        handled.push_back(t.nsecsElapsed() / 1e6);
+        logged.push_back(untilPainted(t, {{&callPaints, callBefore}, {&listPaints, listBefore}}));
+        if (logged.back() < 0 || owner.log.LogCount != LogCapacity - contacts + i + 1 || !call->text().isEmpty())
+            return failed("the contact was not logged or not painted");
+        floor.push_back(appendFlushed(owner.workFile(QStringLiteral("floor.txt")),
+                                      logRecordLine(owner.log.rec[size_t(owner.log.LogCount)])));
+        if (floor.back() < 0)
+            return failed("the floor's file could not be written");
+    }
+    QFile::remove(owner.workFile(QStringLiteral("floor.txt")));
+    printTimes("logged", logged);
+    printTimes("loggedhandled", handled);
+    printTimes("appendfloor", floor);
+    return true;
+}
+
+// A band change's steps one by one, as the band handler runs them: the
+// preferences rewritten, the log reloaded (as last read), the figures
+// recounted and shown, and the painting of the band label and the list.
+bool bandSteps(Owner& owner, LoggingWindow* w, QLabel* bandLabel, PaintCount& bandPaints,
+               PaintCount& listPaints)
+{
+    std::vector<double> prefs, reload, recount, paint;
+    for (int run = 0; run < 20; ++run) {
+        settle();
+        const QString band = run % 2 ? QStringLiteral("20") : QStringLiteral("40");
+        const int bandBefore = bandPaints.paints, listBefore = listPaints.paints;
+        owner.prefs.CurrentBand = band;
+        bandLabel->setText(band);
+        QElapsedTimer t;
+        t.start();
+        if (!SavePreferences(owner))
+            return failed("the preferences could not be written");
+        prefs.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        if (!LoadLog(owner))
+            return failed("the log could not be read");
+        reload.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        w->figures().refreshFromLog();
+        recount.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        paint.push_back(untilPainted(t, {{&bandPaints, bandBefore}, {&listPaints, listBefore}}));
+        if (paint.back() < 0)
+            return failed("the band's steps were not painted");
+    }
+    printTimes("bandprefs", prefs);
+    printTimes("bandreload", reload);
+    printTimes("bandrecount", recount);
+    printTimes("bandpaint", paint);
+    return true;
+}
+
 // What the operator waits for in the running window (see the top). Every
 // timed step lasts until what it changed is painted.
-bool runWindow(LoggingWindow* w, AnsweringDialogs& dialogs)
+bool runWindow(Owner& owner, LoggingWindow* w, AnsweringDialogs& dialogs)
 {
     auto* call = w->control<QLineEdit>(QStringLiteral("txtCall"));
     auto* list = w->control<QPushButton>(QStringLiteral("cmdList"));
@@ -244,6 +343,8 @@ bool runWindow(LoggingWindow* w, AnsweringDialogs& dialogs)
     call->clear();
     printTimes("key", handled);
     printTimes("keypainted", painted);
+    if (!logContacts(owner, w, callPaints, listPaints))
+        return false;
 
     // The band from the Band menu, between 40 and 20: the band label and
     // the list repainted.
@@ -270,7 +371,7 @@ bool runWindow(LoggingWindow* w, AnsweringDialogs& dialogs)
         printTimes(what, ms);
         return true;
     };
-    if (!bandChanges("band"))
+    if (!bandChanges("band") || !bandSteps(owner, w, bandLabel, bandPaints, listPaints))
         return false;
 
     // "All", then band changes with every contact listed.
@@ -306,10 +407,13 @@ int runOnce(int argc, char** argv, long long mainStart)
     platform.dialogs = &dialogs;
     Owner owner(platform);
 
-    // The logo closes as soon as it shows, as on a click.
-    long long logoShown = 0, logoClosed = 0;
+    // The logo, the first window, closes as soon as it has been painted, as
+    // on a click.
+    long long firstWindow = 0, logoShown = 0, logoClosed = 0;
     QTimer::singleShot(0, &app, [&] {
         if (QWidget* logo = QApplication::activeModalWidget()) {
+            if (waitPainted(logo))
+                firstWindow = monotonicUs();
             logoShown = monotonicUs();
             logo->close();
             logoClosed = monotonicUs();
@@ -318,7 +422,7 @@ int runOnce(int argc, char** argv, long long mainStart)
     auto* splash = new frmSplash(owner);
     splash->Form_Load();
     frmStationID* setup = owner.window<frmStationID>();
-    if (!logoShown || !setup || !waitPainted(setup))
+    if (!firstWindow || !setup || !waitPainted(setup))
         return 3;
     const long long setupReady = monotonicUs();
 
@@ -340,16 +444,33 @@ int runOnce(int argc, char** argv, long long mainStart)
     std::printf("ready %lld logo %lld setup %lld done %lld focus %d cpu %lld\n", ready,
                 logoClosed - logoShown, setupReady - mainStart - (logoClosed - logoShown),
                 ready - doneAt, int(QApplication::focusWidget() == call), cpu);
+    std::printf("first %lld\n", firstWindow);
     std::printf("rssready %.1f\n", residentMb());
     std::printf("bridge %d\n", int(QAccessible::isActive()));
-    if (!runWindow(w, dialogs))
+    if (!runWindow(owner, w, dialogs))
         return 6;
     std::fflush(stdout);
     std::_Exit(0);   // as the program's own exit, no unload steps
 }
 
+// The floor: an empty Qt Widgets window, shown and painted; prints the
+// moment it was painted (as "ready") and the resident memory then.
+int runEmpty(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget w;
+    w.resize(400, 300);
+    w.show();
+    if (!waitPainted(&w))
+        return 3;
+    std::printf("ready %lld\n", monotonicUs());
+    std::printf("rss %.1f\n", residentMb());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 struct Figures {
-    std::vector<double> total, pre, setup, done, cpu;
+    std::vector<double> total, first, emptyWindow, emptyRss, pre, setup, done, cpu;
     // From the running window: name -> every run's values.
     std::map<std::string, std::vector<double>> window;
 };
@@ -361,6 +482,8 @@ int main(int argc, char** argv)
     const long long mainStart = monotonicUs();
     if (argc > 1 && QByteArray(argv[1]) == "--once")
         return runOnce(argc, argv, mainStart);
+    if (argc > 1 && QByteArray(argv[1]) == "--empty")
+        return runEmpty(argc, argv);
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
@@ -390,19 +513,40 @@ int main(int argc, char** argv)
         if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setWorkingDirectory(station);
-        const long long started = monotonicUs();
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--once")});
-        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "run %d failed (exit %d)\n%s", i + 1, child.exitCode(),
-                         child.readAllStandardError().constData());
+        // A fresh process in the station folder: its output, and when it
+        // was started.
+        long long started = 0;
+        auto spawn = [&](const char* mode, QByteArray& out) {
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setWorkingDirectory(station);
+            started = monotonicUs();
+            child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+            if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+                std::fprintf(stderr, "run %d %s failed (exit %d)\n%s", i + 1, mode, child.exitCode(),
+                             child.readAllStandardError().constData());
+                return false;
+            }
+            out = child.readAllStandardOutput();
+            return true;
+        };
+
+        // The floor first: an empty window.
+        QByteArray out;
+        long long emptyReady = 0;
+        double emptyRss = 0;
+        if (!spawn("--empty", out)
+            || std::sscanf(out.constData(), "ready %lld rss %lf", &emptyReady, &emptyRss) != 2) {
+            std::fprintf(stderr, "run %d: no figures of the empty window\n", i + 1);
             return 1;
         }
-        long long ready = 0, logo = 0, setup = 0, done = 0, cpu = 0;
+        f.emptyWindow.push_back((emptyReady - started) / 1000.0);
+        f.emptyRss.push_back(emptyRss);
+
+        long long ready = 0, logo = 0, setup = 0, done = 0, cpu = 0, first = 0;
         int focus = 0;
-        const QByteArray out = child.readAllStandardOutput();
+        if (!spawn("--once", out))
+            return 1;
         if (std::sscanf(out.constData(), "ready %lld logo %lld setup %lld done %lld focus %d cpu %lld",
                         &ready, &logo, &setup, &done, &focus, &cpu) != 6) {
             std::fprintf(stderr, "run %d: no figures\n", i + 1);
@@ -410,9 +554,13 @@ int main(int argc, char** argv)
         }
         for (const QByteArray& line : out.split('\n').mid(1)) {
             const QList<QByteArray> items = line.simplified().split(' ');
-            for (qsizetype k = 1; k < items.size(); ++k)
-                f.window[items[0].toStdString()].push_back(items[k].toDouble());
+            if (items[0] == "first" && items.size() == 2)
+                first = items[1].toLongLong();
+            else
+                for (qsizetype k = 1; k < items.size(); ++k)
+                    f.window[items[0].toStdString()].push_back(items[k].toDouble());
         }
+        f.first.push_back((first - started) / 1000.0);
         const double total = (ready - started - logo) / 1000.0;
         f.total.push_back(total);
         f.setup.push_back(setup / 1000.0);
@@ -432,6 +580,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!bridge) {
+        printRow("start-up: process start to first window (logo) painted", f.first);
+        printRow("floor: process start to an empty Qt Widgets window painted", f.emptyWindow);
         printRow("start-up: process start to logging window ready", f.total);
         printRow("start-up: process start to main (exec, libraries)", f.pre);
         printRow("start-up: main to setup window painted", f.setup);
@@ -446,10 +596,19 @@ int main(int argc, char** argv)
     if (!bridge) {
         row("key", "one key in the call box, handled (window shown)");
         row("keypainted", "one key in the call box, until painted");
+        row("loggedhandled", "contact logged with Enter, handled (before the paint)");
+        row("logged", "contact logged with Enter, until painted");
+        row("appendfloor", "floor: one line appended and flushed, open to close");
         row("band", "band change from the menu, until painted");
+        row("bandprefs", "band change steps: preferences rewritten");
+        row("bandreload", "band change steps: log reloaded (as last read)");
+        row("bandrecount", "band change steps: figures recounted and shown");
+        row("bandpaint", "band change steps: until painted");
         row("all", "\"All\" clicked, 11000 listed, until painted");
         row("bandall", "band change with All listed, until painted");
     }
+    if (!bridge)
+        printRow("floor: resident memory of an empty Qt Widgets window", f.emptyRss, "MB");
     row("rssready", "resident memory when ready", "MB");
     row("rssall", "resident memory with All listed", "MB");
     return 0;
