@@ -14,9 +14,10 @@
 // while All 11000 contacts are listed; and the resident memory when ready and
 // with All listed.
 //
-// Beside the start, in fresh processes of the same kind: an empty Qt Widgets
-// window, from the process start until it is painted, and its resident
-// memory then (the floor of the first window and of the memory).
+// Beside the start, in fresh processes started the same way: an empty window
+// of a program that links Qt Widgets alone (bench_emptywindow), from the
+// process start until it is painted, and its resident memory then (the floor
+// of the first window and of the memory).
 //
 //   bench_startup [runs]     runs the start that many times (default 10),
 //                            each in a fresh process, and prints the figures
@@ -453,24 +454,8 @@ int runOnce(int argc, char** argv, long long mainStart)
     std::_Exit(0);   // as the program's own exit, no unload steps
 }
 
-// The floor: an empty Qt Widgets window, shown and painted; prints the
-// moment it was painted (as "ready") and the resident memory then.
-int runEmpty(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QWidget w;
-    w.resize(400, 300);
-    w.show();
-    if (!waitPainted(&w))
-        return 3;
-    std::printf("ready %lld\n", monotonicUs());
-    std::printf("rss %.1f\n", residentMb());
-    std::fflush(stdout);
-    std::_Exit(0);
-}
-
 struct Figures {
-    std::vector<double> total, first, emptyWindow, emptyRss, pre, setup, done, cpu;
+    std::vector<double> total, first, emptyWindow, emptyPre, emptyRss, pre, setup, done, cpu;
     // From the running window: name -> every run's values.
     std::map<std::string, std::vector<double>> window;
 };
@@ -482,8 +467,6 @@ int main(int argc, char** argv)
     const long long mainStart = monotonicUs();
     if (argc > 1 && QByteArray(argv[1]) == "--once")
         return runOnce(argc, argv, mainStart);
-    if (argc > 1 && QByteArray(argv[1]) == "--empty")
-        return runEmpty(argc, argv);
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
@@ -516,14 +499,14 @@ int main(int argc, char** argv)
         // A fresh process in the station folder: its output, and when it
         // was started.
         long long started = 0;
-        auto spawn = [&](const char* mode, QByteArray& out) {
+        auto spawn = [&](const QString& program, const QStringList& arguments, QByteArray& out) {
             QProcess child;
             child.setProcessEnvironment(env);
             child.setWorkingDirectory(station);
             started = monotonicUs();
-            child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+            child.start(program, arguments);
             if (!child.waitForFinished(60000) || child.exitCode() != 0) {
-                std::fprintf(stderr, "run %d %s failed (exit %d)\n%s", i + 1, mode, child.exitCode(),
+                std::fprintf(stderr, "run %d of %s failed (exit %d)\n%s", i + 1, qPrintable(program), child.exitCode(),
                              child.readAllStandardError().constData());
                 return false;
             }
@@ -533,19 +516,21 @@ int main(int argc, char** argv)
 
         // The floor first: an empty window.
         QByteArray out;
-        long long emptyReady = 0;
+        long long emptyReady = 0, emptyMain = 0;
         double emptyRss = 0;
-        if (!spawn("--empty", out)
-            || std::sscanf(out.constData(), "ready %lld rss %lf", &emptyReady, &emptyRss) != 2) {
+        if (!spawn(QStringLiteral(ZR_EMPTY_WINDOW), {}, out)
+            || std::sscanf(out.constData(), "ready %lld main %lld rss %lf", &emptyReady, &emptyMain, &emptyRss)
+                   != 3) {
             std::fprintf(stderr, "run %d: no figures of the empty window\n", i + 1);
             return 1;
         }
         f.emptyWindow.push_back((emptyReady - started) / 1000.0);
+        f.emptyPre.push_back((emptyMain - started) / 1000.0);
         f.emptyRss.push_back(emptyRss);
 
         long long ready = 0, logo = 0, setup = 0, done = 0, cpu = 0, first = 0;
         int focus = 0;
-        if (!spawn("--once", out))
+        if (!spawn(QCoreApplication::applicationFilePath(), {QStringLiteral("--once")}, out))
             return 1;
         if (std::sscanf(out.constData(), "ready %lld logo %lld setup %lld done %lld focus %d cpu %lld",
                         &ready, &logo, &setup, &done, &focus, &cpu) != 6) {
@@ -584,6 +569,7 @@ int main(int argc, char** argv)
         printRow("floor: process start to an empty Qt Widgets window painted", f.emptyWindow);
         printRow("start-up: process start to logging window ready", f.total);
         printRow("start-up: process start to main (exec, libraries)", f.pre);
+        printRow("floor: process start to main of the empty window", f.emptyPre);
         printRow("start-up: main to setup window painted", f.setup);
         printRow("start-up: Done to logging window painted", f.done);
         printRow("start-up: processor time of the process until ready", f.cpu);
