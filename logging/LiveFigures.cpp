@@ -66,6 +66,8 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
     wire();
 }
 
+LiveFigures::~LiveFigures() { savePendingPreferences(); }
+
 // --- Helpers ---
 
 QLabel* LiveFigures::labelNamed(const QString& name) const
@@ -525,8 +527,7 @@ void LiveFigures::selectBand(const QString& band)
     if (QAction* a = bandAction(bandItemIndex(band)))
         a->setChecked(true);
     setText(QStringLiteral("Label24"), band);
-    if (savePreferences)
-        savePreferences();
+    savePreferencesAfterPaint();
     ReloadAndRefresh();
 }
 
@@ -534,8 +535,7 @@ void LiveFigures::selectMode(const QString& mode)
 {
     owner_.prefs.CurrentMode = mode;
     setText(QStringLiteral("Label30"), mode);
-    if (savePreferences)
-        savePreferences();
+    savePreferencesAfterPaint();
     ReloadAndRefresh();
     const int chosen = modeItemIndex(mode);
     for (int row = 0; row < ModeItemCount; ++row)
@@ -550,6 +550,24 @@ void LiveFigures::selectMode(const QString& mode)
             if (auto* e = window_->findChild<QLineEdit*>(QLatin1String(box)))
                 e->setMaxLength(reportMaxLength(mode));
     }
+}
+
+void LiveFigures::savePreferencesAfterPaint()
+{
+    if (preferencesPending_)
+        return;
+    preferencesPending_ = true;
+    // The window's repaint is already waiting; a zero timer comes after it.
+    QTimer::singleShot(0, this, [this] { savePendingPreferences(); });
+}
+
+void LiveFigures::savePendingPreferences()
+{
+    if (!preferencesPending_)
+        return;
+    preferencesPending_ = false;
+    if (savePreferences)
+        savePreferences();
 }
 
 void LiveFigures::Label24_Click()
