@@ -1,6 +1,7 @@
 // The floor of the start-up bench: an empty Qt Widgets window in a program
 // that links Qt Widgets alone. Prints when main began and when the window
-// was painted (CLOCK_MONOTONIC, microseconds), then its resident memory.
+// was painted (CLOCK_MONOTONIC, microseconds), then its resident memory, all
+// and read from files.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -49,13 +50,17 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     const long long ready = monotonicUs();
-    double rssMb = 0;
+    double rssMb = 0, fileMb = 0;
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const double mb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
             if (line.startsWith("VmRSS:"))
-                rssMb = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    std::printf("ready %lld main %lld\nrss %.1f\n", ready, mainStart, rssMb);
+                rssMb = mb;
+            else if (line.startsWith("RssFile:"))
+                fileMb = mb;
+        }
+    std::printf("ready %lld main %lld\nrss %.1f file %.1f\n", ready, mainStart, rssMb, fileMb);
     std::fflush(stdout);
     std::_Exit(0);
 }

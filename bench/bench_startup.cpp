@@ -51,10 +51,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <cstdio>
@@ -392,6 +394,35 @@ bool runWindow(Owner& owner, LoggingWindow* w, AnsweringDialogs& dialogs)
     return dialogs.others == 0;
 }
 
+// An estimate of the log store's own memory in MB: its slots and every text
+// its records hold (a text shared by several fields once), as the allocator
+// rounds them, and the image of "log.txt" it keeps to compare with.
+double logStoreMb(const LogStore& log)
+{
+    double bytes = double(log.rec.capacity() + log.spare.capacity()) * sizeof(LogRecord);
+    QSet<const void*> seen;
+    auto text = [&](const QString& s) {
+        if (s.isNull())
+            return;
+        const void* d = s.constData();
+        if (seen.contains(d))
+            return;
+        seen.insert(d);
+        const double block = 16 + 2 * double(s.capacity() + 1);   // header, characters
+        bytes += std::max(32.0, std::ceil((block + 8) / 16) * 16);
+    };
+    for (const std::vector<LogRecord>* records : {&log.rec, &log.spare})
+        for (const LogRecord& r : *records)
+            for (const QString* f : {&r.LogCall, &r.LogRstSent, &r.LogRstRcvd, &r.LogSpc, &r.LogCounty,
+                                     &r.LogStateOverride, &r.LogCountySent, &r.LogSpare8, &r.LogSpare9,
+                                     &r.LogSpare10, &r.LogSpare11, &r.LogDate, &r.LogTime, &r.LogMode,
+                                     &r.LogBand, &r.LogSpare17, &r.LogSpare18, &r.LogFreq})
+                text(*f);
+    if (log.readBytes)
+        bytes += double(log.readBytes->capacity());
+    return bytes / (1024.0 * 1024.0);
+}
+
 // One start, in this process, in the station folder and home that the parent
 // prepared. Prints one line of figures (microseconds): "ready <monotonic>
 // logo <logo on screen> setup <main to setup painted, less logo> done <Done
@@ -447,6 +478,9 @@ int runOnce(int argc, char** argv, long long mainStart)
                 ready - doneAt, int(QApplication::focusWidget() == call), cpu);
     std::printf("first %lld\n", firstWindow);
     std::printf("rssready %.1f\n", residentMb());
+    const ResidentSplit split = residentSplitMb();
+    std::printf("rssfile %.1f\nrssshared %.1f\nrssanon %.1f\nlogstore %.1f\n", split.file, split.shared,
+                split.anon, logStoreMb(owner.log));
     std::printf("bridge %d\n", int(QAccessible::isActive()));
     if (!runWindow(owner, w, dialogs))
         return 6;
@@ -455,7 +489,7 @@ int runOnce(int argc, char** argv, long long mainStart)
 }
 
 struct Figures {
-    std::vector<double> total, first, emptyWindow, emptyPre, emptyRss, pre, setup, done, cpu;
+    std::vector<double> total, first, emptyWindow, emptyPre, emptyRss, emptyFile, pre, setup, done, cpu;
     // From the running window: name -> every run's values.
     std::map<std::string, std::vector<double>> window;
 };
@@ -517,16 +551,18 @@ int main(int argc, char** argv)
         // The floor first: an empty window.
         QByteArray out;
         long long emptyReady = 0, emptyMain = 0;
-        double emptyRss = 0;
+        double emptyRss = 0, emptyFile = 0;
         if (!spawn(QStringLiteral(ZR_EMPTY_WINDOW), {}, out)
-            || std::sscanf(out.constData(), "ready %lld main %lld rss %lf", &emptyReady, &emptyMain, &emptyRss)
-                   != 3) {
+            || std::sscanf(out.constData(), "ready %lld main %lld rss %lf file %lf", &emptyReady, &emptyMain,
+                           &emptyRss, &emptyFile)
+                   != 4) {
             std::fprintf(stderr, "run %d: no figures of the empty window\n", i + 1);
             return 1;
         }
         f.emptyWindow.push_back((emptyReady - started) / 1000.0);
         f.emptyPre.push_back((emptyMain - started) / 1000.0);
         f.emptyRss.push_back(emptyRss);
+        f.emptyFile.push_back(emptyFile);
 
         long long ready = 0, logo = 0, setup = 0, done = 0, cpu = 0, first = 0;
         int focus = 0;
@@ -595,7 +631,14 @@ int main(int argc, char** argv)
     }
     if (!bridge)
         printRow("floor: resident memory of an empty Qt Widgets window", f.emptyRss, "MB");
+        printRow("  of it: Qt Widgets and its libraries (read from their files)", f.emptyFile, "MB");
     row("rssready", "resident memory when ready", "MB");
+    if (!bridge) {
+        row("rssfile", "  of it: program and libraries (read from their files)", "MB");
+        row("rssshared", "  of it: window images shared with the X server", "MB");
+        row("rssanon", "  of it: the program's own data", "MB");
+        row("logstore", "  of the data: the log store, 11000 contacts (estimate)", "MB");
+    }
     row("rssall", "resident memory with All listed", "MB");
     return 0;
 }
