@@ -2,12 +2,10 @@
 // that links Qt Widgets alone. Prints when main began and when the window
 // was painted (CLOCK_MONOTONIC, microseconds), then its resident memory, all
 // and read from files.
+#include "bench/BenchPaint.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
-#include <QWidget>
-#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -21,16 +19,6 @@ long long monotonicUs()
     return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
 }
 
-struct PaintSpy : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -38,17 +26,10 @@ int main(int argc, char** argv)
     const long long mainStart = monotonicUs();
     QApplication app(argc, argv);
     QWidget w;
-    PaintSpy spy;
-    w.installEventFilter(&spy);
     w.resize(400, 300);
     w.show();
-    QElapsedTimer t;
-    t.start();
-    while (!(w.windowHandle() && w.windowHandle()->isExposed() && spy.paints > 0)) {
-        if (t.elapsed() > 10000)
-            return 3;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    if (!zr::waitPainted(&w))
+        return 3;
     const long long ready = monotonicUs();
     double rssMb = 0, fileMb = 0;
     QFile status(QStringLiteral("/proc/self/status"));

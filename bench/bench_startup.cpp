@@ -30,6 +30,7 @@
 #include "app/frmSplash.h"
 #include "app/frmStationID.h"
 #include "bench/BenchData.h"
+#include "bench/BenchPaint.h"
 #include "bench/BenchStats.h"
 #include "logging/BandMode.h"
 #include "logging/LiveFigures.h"
@@ -139,33 +140,6 @@ bool writeFixture(const QString& station)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Processes events until the window has been painted at least once and no
-// event is left waiting; false when that takes more than 10 s.
-bool waitPainted(QWidget* w)
-{
-    struct PaintSpy : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-    } spy;
-    w->installEventFilter(&spy);
-    QElapsedTimer t;
-    t.start();
-    while (!(w->windowHandle() && w->windowHandle()->isExposed() && spy.paints > 0)) {
-        if (t.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    w->removeEventFilter(&spy);
-    return true;
-}
-
 // Prints "<what> <ms> <ms> ..." on one line.
 void printTimes(const char* what, const std::vector<double>& ms)
 {
@@ -180,18 +154,6 @@ bool failed(const char* why)
     std::fprintf(stderr, "running window: %s\n", why);
     return false;
 }
-
-// Counts the paint events of the widget it watches.
-struct PaintCount : QObject {
-    int paints = 0;
-    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Milliseconds from the timer's start until every widget counted has painted
 // once more than before (events processed as the program's loop does:
