@@ -77,6 +77,7 @@ public:
             return closeWith(*p, WkNoOpenResponse);
         version = *v;
         port_ = std::move(p);
+        port_->lost = [this](const QString&) { fail(); };
         return WkSuccess;
     }
 
@@ -158,7 +159,11 @@ private:
         if (port_)
             port_->close();
         port_.reset();
+        if (failed_)
+            return;
         failed_ = true;
+        if (const auto tell = lost)
+            tell();
     }
 
     void readStatus()
