@@ -1,5 +1,6 @@
 #include "platform/QtSerialPort.h"
 
+#include <QFile>
 #include <QTimer>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace zr {
 
@@ -151,6 +153,10 @@ bool QtSerialPort::open(QString* error)
     if (device.isEmpty())
         return fail(QStringLiteral("Invalid port number"));
     device_ = device;
+    // A missing device (an adapter unplugged) fails here at the cost of one
+    // look, before QSerialPort writes and syncs its lock file.
+    if (::access(QFile::encodeName(device).constData(), F_OK) != 0)
+        return fail(QStringLiteral("%1: %2").arg(device, QString::fromLocal8Bit(strerror(errno))));
     port_.setPortName(device);
     if (!port_.open(QIODevice::ReadWrite))
         return fail(QStringLiteral("%1: %2").arg(device, port_.errorString()));
