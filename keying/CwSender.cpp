@@ -114,8 +114,11 @@ void CwSender::Transmit(QChar codeCharacter)
 {
     if (k_.CwInterface == 0)
         return;
-    if (k_.CwInterface < 3 && !isPortOpen() && !lineLost())
+    if (k_.CwInterface < 3 && !isPortOpen()) {
+        if (lineLost())
+            return;   // the message ends here, "!" included
         CWSetup();
+    }
     if (codeCharacter == QLatin1Char('!')) {
         if (k_.activeCallText && !k_.activeCallText().isEmpty() && k_.activeMains)
             k_.activeMains();

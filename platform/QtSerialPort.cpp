@@ -186,29 +186,21 @@ void QtSerialPort::close()
     closePort();
 }
 
-bool QtSerialPort::setDtr(bool on)
+bool QtSerialPort::setLine(bool (QSerialPort::*set)(bool), bool on)
 {
     counted();
     if (closedIfGone() || !port_.isOpen())
         return false;
-    if (port_.setDataTerminalReady(on))
+    if ((port_.*set)(on))
         return true;
     if (!closedIfGone())
         error_ = port_.errorString();
     return false;
 }
 
-bool QtSerialPort::setRts(bool on)
-{
-    counted();
-    if (closedIfGone() || !port_.isOpen())
-        return false;
-    if (port_.setRequestToSend(on))
-        return true;
-    if (!closedIfGone())
-        error_ = port_.errorString();
-    return false;
-}
+bool QtSerialPort::setDtr(bool on) { return setLine(&QSerialPort::setDataTerminalReady, on); }
+
+bool QtSerialPort::setRts(bool on) { return setLine(&QSerialPort::setRequestToSend, on); }
 
 bool QtSerialPort::write(const QByteArray& bytes)
 {

@@ -46,6 +46,7 @@ private:
     // (and tells the user later). True when it did.
     bool closedIfGone();
     void closePort();
+    bool setLine(bool (QSerialPort::*set)(bool), bool on);
 
     const SettingsStore* store_;
     std::shared_ptr<qint64> calls_;
