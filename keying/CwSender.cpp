@@ -165,27 +165,6 @@ bool CwSender::setLine(bool down)
     }
 }
 
-bool CwSender::keySerial(KeyLineId line, bool down)
-{
-    if (lines_->setSerialLine(line, down))
-        return true;
-    lineLost();
-    return false;
-}
-
-bool CwSender::lineLost()
-{
-    if (!lineOpen_ || isPortOpen())
-        return false;
-    lineOpen_ = false;
-    k_.CwSendBuffer.clear();
-    if (platform_.beeper)
-        platform_.beeper->beep();
-    if (platform_.dialogs)
-        platform_.dialogs->message(nullptr, InvalidCwPortText, InvalidCwPortTitle);
-    return true;
-}
-
 bool CwSender::waitUnit(double wpm)
 {
     Clock* clock = platform_.clock;
@@ -240,6 +219,27 @@ void CwSender::closePort()
 }
 
 bool CwSender::isPortOpen() const { return lines_ && lines_->isSerialOpen(); }
+
+bool CwSender::keySerial(KeyLineId line, bool down)
+{
+    if (lines_->setSerialLine(line, down))
+        return true;
+    lineLost();
+    return false;
+}
+
+bool CwSender::lineLost()
+{
+    if (!lineOpen_ || isPortOpen())
+        return false;
+    lineOpen_ = false;
+    k_.CwSendBuffer.clear();
+    if (platform_.beeper)
+        platform_.beeper->beep();
+    if (platform_.dialogs)
+        platform_.dialogs->message(nullptr, InvalidCwPortText, InvalidCwPortTitle);
+    return true;
+}
 
 void CwSender::CalibrateCwLoop()
 {

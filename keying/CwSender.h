@@ -89,6 +89,16 @@ public:
 private:
     bool setLine(bool down);
     bool waitUnit(double wpm);
+
+    KeyingState& k_;
+    CwKeyerControls& controls_;
+    Platform platform_;
+    const CountyTable& counties_;
+    std::unique_ptr<KeyLines> lines_;
+    // Expires with the sender: a call that let events run checks it before
+    // touching the sender again.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+
     // A line change on the keying port; one its device refuses because it
     // went away ends the message (lineLost).
     bool keySerial(KeyLineId line, bool down);
@@ -96,16 +106,7 @@ private:
     // is emptied and the operator told, once; the next message opens the
     // port again. False when the port was not lost.
     bool lineLost();
-
-    KeyingState& k_;
-    CwKeyerControls& controls_;
-    Platform platform_;
-    const CountyTable& counties_;
-    std::unique_ptr<KeyLines> lines_;
     bool lineOpen_ = false;   // CWSetup opened the keying port and nobody closed it since
-    // Expires with the sender: a call that let events run checks it before
-    // touching the sender again.
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 } // namespace zr
