@@ -119,6 +119,16 @@ void TestPacketSpotfrm::restore_data()
     QByteArray none = TelnetFile;
     none.replace("\"Telnet\"", "\"None\"");
     QTest::newRow("None opens nothing") << none << "None" << "dxc.example.org" << false << "";
+    // Lines 8 and 10 are converted where they are used: a value that is no
+    // check box value is ignored, and the restore goes on.
+    const QByteArray lines7To10 = "\"Telnet\"\r\n0\r\n3\r\n1\r\n";
+    for (const char* lines8To10 : {"#TRUE#\r\n3\r\n1", "2\r\n3\r\n1", "0\r\n3\r\n#TRUE#",
+                                   "0\r\n3\r\n2", "0\r\n3\r\n\"on\""}) {
+        QByteArray odd = TelnetFile;
+        odd.replace(lines7To10, "\"Telnet\"\r\n" + QByteArray(lines8To10) + "\r\n");
+        QTest::newRow(QByteArray("lines 8 to 10: ") + lines8To10)
+            << odd << "Telnet" << "dxc.example.org" << false << "connect dxc.example.org:7300";
+    }
     QTest::newRow("short file") << TelnetFile.left(60) << "" << "" << false << "";
     QByteArray badPort = TelnetFile;
     badPort.replace("\"1\"\r\n0\r\n", "\"1\"\r\n99\r\n");

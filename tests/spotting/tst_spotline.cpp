@@ -227,20 +227,38 @@ void TestSpotLine::settingsFile_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("convToHex");
     const QByteArray head = "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n";
     const QByteArray tail = "\"N\"\r\n\"Telnet\"\r\n0\r\n3\r\n1\r\n#TRUE#\r\n\"03\"\r\n\"7300\"\r\n"
                             "\"dxc.example.org\"\r\n";
-    QTest::newRow("whole") << head + "0\r\n" + tail << 14 << "Telnet" << 0 << "dxc.example.org";
+    const QByteArray whole = head + "0\r\n" + tail;
+    QTest::newRow("whole") << whole << 14 << "Telnet" << 0 << "dxc.example.org" << 0;
     QTest::newRow("port 10") << head + "10\r\n" + tail << 14 << "Telnet" << 10
-                             << "dxc.example.org";
-    QTest::newRow("port out of range") << head + "11\r\n" + tail << 4 << "" << 0 << "";
-    QTest::newRow("port no number") << head + "COM1\r\n" + tail << 4 << "" << 0 << "";
+                             << "dxc.example.org" << 0;
+    QTest::newRow("port out of range") << head + "11\r\n" + tail << 4 << "" << 0 << "" << 0;
+    QTest::newRow("port no number") << head + "COM1\r\n" + tail << 4 << "" << 0 << "" << 0;
     QByteArray badHandshake = head + "2\r\n" + tail;
     badHandshake.replace("0\r\n3\r\n", "0\r\n9\r\n");
-    QTest::newRow("handshaking out of range") << badHandshake << 8 << "Telnet" << 2 << "";
-    QTest::newRow("short") << head + "2\r\n\"N\"\r\n" << 6 << "" << 2 << "";
-    QTest::newRow("empty") << QByteArray() << 0 << "" << 0 << "";
-    QTest::newRow("garbled") << QByteArray("\x01\xff\"", 3) << 1 << "" << 0 << "";
+    QTest::newRow("handshaking out of range") << badHandshake << 8 << "Telnet" << 2 << "" << 0;
+    // Lines 8 and 10 take any value; only 0 and 1 are check box values.
+    const struct { const char* name; const char* lines8To10; int convToHex; } untyped[] = {
+        {"line 8 is 1", "1\r\n3\r\n1", 1},
+        {"line 8 is #FALSE#", "#FALSE#\r\n3\r\n1", 0},
+        {"line 8 is #TRUE#", "#TRUE#\r\n3\r\n1", 0},
+        {"line 8 is 2", "2\r\n3\r\n1", 0},
+        {"line 8 is text", "\"yes\"\r\n3\r\n1", 0},
+        {"line 10 is #TRUE#", "0\r\n3\r\n#TRUE#", 0},
+        {"line 10 is 2", "0\r\n3\r\n2", 0},
+        {"line 10 is text", "0\r\n3\r\n\"on\"", 0},
+    };
+    for (const auto& u : untyped) {
+        QByteArray file = whole;
+        file.replace("0\r\n3\r\n1\r\n", QByteArray(u.lines8To10) + "\r\n");
+        QTest::newRow(u.name) << file << 14 << "Telnet" << 0 << "dxc.example.org" << u.convToHex;
+    }
+    QTest::newRow("short") << head + "2\r\n\"N\"\r\n" << 6 << "" << 2 << "" << 0;
+    QTest::newRow("empty") << QByteArray() << 0 << "" << 0 << "" << 0;
+    QTest::newRow("garbled") << QByteArray("\x01\xff\"", 3) << 1 << "" << 0 << "" << 0;
 }
 
 void TestSpotLine::settingsFile()
@@ -250,8 +268,10 @@ void TestSpotLine::settingsFile()
     QFETCH(QString, source);
     QFETCH(int, port);
     QFETCH(QString, host);
+    QFETCH(int, convToHex);
     SpotSettings s;
     QCOMPARE(readSpotSettings(file, s), read);
+    QCOMPARE(s.convToHex, convToHex);
     QCOMPARE(s.SpotSource, source);
     QCOMPARE(s.TncPort, port);
     QCOMPARE(s.telnetHost, host);
