@@ -270,18 +270,18 @@ void TestPacketSpotfrm::telnetOnAScriptedSocket()
 
     sock->connected = true;
     sock->deliver("login: ");
-    QVERIFY(s.pane().endsWith("login: "));
+    QTRY_VERIFY(s.pane().endsWith("login: "));
     s.sendLine("K0ZZ");
     QCOMPARE(sock->calls.filter("send"), QStringList{"send K0ZZ\r\n"});
     sock->deliver("\r\nHello K0ZZ\r\n");
 
     sock->deliver((spotLine("Q2XYZ") + spotLine("K9AAA")).toLatin1());
-    QCOMPARE(s.t.owner.spots.SpotCalls[49], QStringLiteral("K9AAA"));
+    QTRY_COMPARE(s.t.owner.spots.SpotCalls[49], QStringLiteral("K9AAA"));
     QCOMPARE(s.t.owner.spots.SpotCalls[48], QStringLiteral("Q2XYZ"));
     QCOMPARE(s.t.owner.spots.SpotFreqs[49], 14.025f);
     // Bytes above 127 are characters of their own.
     sock->deliver("\xe9\xff\r\n");
-    QVERIFY(s.pane().endsWith(QString::fromLatin1("\xe9\xff\r\n")));
+    QTRY_VERIFY(s.pane().endsWith(QString::fromLatin1("\xe9\xff\r\n")));
 }
 
 void TestPacketSpotfrm::telnetFailureAndPeerClose()
@@ -301,7 +301,7 @@ void TestPacketSpotfrm::telnetFailureAndPeerClose()
     QVERIFY(s.listening());
     sock->connected = true;
     sock->peerCloses();
-    QVERIFY(!s.listening());
+    QTRY_VERIFY(!s.listening());
     QVERIFY(s.pane().endsWith("** Port Closed **"));
     s.sendLine("K0ZZ");
     QVERIFY(s.listening());
@@ -337,7 +337,8 @@ void TestPacketSpotfrm::tncOnAScriptedPort()
     s.click("Command1");
     peer->input = line.mid(30).toLatin1();
     s.window()->Timer1_Timer();
-    QVERIFY(s.pane().endsWith(line));
+    QTRY_VERIFY(s.pane().endsWith(line));
+    QCOMPARE(s.pane().count("Q2XYZ"), 1);
     QCOMPARE(s.t.owner.spots.SpotCalls[49], QStringLiteral("Q2XYZ"));
 
     s.sendLine("CONNECT KB1XX");
@@ -370,9 +371,9 @@ void TestPacketSpotfrm::idleBandMapRedrawnEvery361Ticks()
     FakeTcpSocket* sock = s.t.fake.sockets.last();
     s.window()->LabelUpdateTimeCounter = 200;
     sock->deliver(spotLine("Q2XYZ").toLatin1());
-    QCOMPARE(s.window()->LabelUpdateTimeCounter, 0.0f);
+    QTRY_COMPARE(s.window()->LabelUpdateTimeCounter, 0.0f);
     QLabel* label = s.t.owner.window<Infrm>()->label("lblDXSpot_49");
-    QVERIFY(!label->isHidden());
+    QTRY_VERIFY(!label->isHidden());
     // The spot is removed from the store behind the band map's back: only a
     // redraw hides its label.
     s.t.owner.spots.SpotFreqs[49] = 0;
