@@ -3,10 +3,13 @@
 // a scripted socket, and the idle band-map refresh.
 
 #include "spotting/SpotSettings.h"
+#include "logging/SpotRules.h"
 #include "spotting/TelnetLink.h"
 #include "tests/spotting/SpotFixture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QTreeWidget>
 
 using namespace zr;
 
@@ -20,6 +23,45 @@ QString spotLine(const QString& call)
 {
     return QStringLiteral("DX de K1ABC:     14025.0  ") + call.leftJustified(13)
            + QStringLiteral("CQ          1830Z\r\n");
+}
+
+// Runs the event loop until the condition holds, at most ten seconds.
+bool waitFor(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(10000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// What the operator sees of the spots: the store, the spot list and the
+// terminal pane (its text and what the box shows).
+struct SpotsSeen {
+    QStringList store, rows;
+    QString pane, box;
+};
+
+SpotsSeen seen(SpotStation& s)
+{
+    SpotsSeen out;
+    const SpotStore& store = s.t.owner.spots;
+    for (int i = 0; i < SpotStore::Slots; ++i)
+        out.store << QStringLiteral("%1 %2 %3 %4")
+                         .arg(store.SpotCalls[i], QString::number(store.SpotFreqs[i]),
+                              store.SpotTimes[i].toString(Qt::ISODate), store.SpotLabels[i]);
+    const QTreeWidget* list = s.t.owner.window<Infrm>()->findChild<QTreeWidget*>("txtDX");
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QStringList columns;
+        for (int c = 0; c < list->columnCount(); ++c)
+            columns << list->topLevelItem(r)->text(c);
+        out.rows << columns.join('|');
+    }
+    out.pane = s.pane();
+    out.box = s.child<QPlainTextEdit>("txtUnProcessed")->toPlainText();
+    return out;
 }
 
 } // namespace
@@ -43,6 +85,8 @@ private Q_SLOTS:
     void telnetFailureAndPeerClose();
     void tncOnAScriptedPort();
     void tncPortInUse();
+    void aBurstEndsAsOneByOne_data();
+    void aBurstEndsAsOneByOne();
     void idleBandMapRedrawnEvery361Ticks();
     void unloadedByTheLoggingWindow();
 };
@@ -359,6 +403,77 @@ void TestPacketSpotfrm::tncPortInUse()
     QCOMPARE(s.t.fake.dialogs.titles(), QStringList{"Invalid Comm Settings."});
     QCOMPARE(s.t.fake.beeper.count, 1);
     QVERIFY(!s.listening());
+}
+
+void TestPacketSpotfrm::aBurstEndsAsOneByOne_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("Telnet") << SpotTelnet;
+    QTest::newRow("TNC") << SpotTnc;
+}
+
+void TestPacketSpotfrm::aBurstEndsAsOneByOne()
+{
+    // A cluster dumping its backlog: 260 spots of 60 calls between other
+    // lines, enough to pass the store's 50 slots, the list's 200 rows and
+    // the pane's trim. Sent as one burst, what the operator finally sees is
+    // what the same lines one at a time show.
+    QFETCH(QString, type);
+    QStringList lines;
+    for (int i = 0; i < 260; ++i) {
+        lines << spotLine(QStringLiteral("K%1AB").arg(i % 60))
+                     .replace("14025.0", QString::number(14000 + i) + ".0");
+        if (i % 9 == 0)
+            lines << QStringLiteral("Hello %1\r\n").arg(i);
+    }
+    const QString last = QStringLiteral("K%1AB").arg(259 % 60);
+    auto run = [&](bool burst) {
+        SpotStation s;
+        std::function<void(const QString&)> send;
+        if (type == SpotTelnet) {
+            s.t.writeStationFile(SpotSettingsFile, TelnetFile);
+            s.shown();
+            FakeTcpSocket* sock = s.t.fake.sockets.last();
+            sock->connected = true;
+            send = [sock](const QString& text) { sock->deliver(text.toLatin1()); };
+        } else {
+            s.shown();
+            s.choose(SpotTnc);
+            s.click("Command1");
+            const auto peer = s.t.fake.serialPorts.peer(1);
+            send = [&s, peer](const QString& text) {
+                peer->input += text.toLatin1();
+                s.window()->Timer1_Timer();
+            };
+        }
+        if (burst) {
+            send(lines.join(QString()));
+        } else {
+            for (const QString& line : lines) {
+                send(line);
+                [&] { QVERIFY(waitFor([&] { return s.pane().endsWith(line); })); }();
+            }
+        }
+        const QTreeWidget* list = s.t.owner.window<Infrm>()->findChild<QTreeWidget*>("txtDX");
+        [&] {
+            QVERIFY(waitFor([&] {
+                return list->topLevelItemCount() == SpotListMaxRows
+                       && list->topLevelItem(0)->text(0) == last && s.pane().endsWith(lines.last());
+            }));
+            // The box shows the pane once its display turn has come.
+            QTRY_COMPARE(s.child<QPlainTextEdit>("txtUnProcessed")->toPlainText(),
+                         QString(s.pane()).replace("\r\n", "\n"));
+        }();
+        return seen(s);
+    };
+    const SpotsSeen oneByOne = run(false);
+    const SpotsSeen burst = run(true);
+    QCOMPARE(burst.store, oneByOne.store);
+    QCOMPARE(burst.rows, oneByOne.rows);
+    QCOMPARE(burst.pane, oneByOne.pane);
+    QCOMPARE(burst.box, oneByOne.box);
+    QVERIFY(burst.store.last().startsWith(last + " 14.259"));
+    QVERIFY(burst.pane.size() > TerminalPane::KeepChars);
 }
 
 void TestPacketSpotfrm::idleBandMapRedrawnEvery361Ticks()
