@@ -6,6 +6,7 @@
 #include "logging/SpotRules.h"
 #include "spotting/TelnetLink.h"
 #include "tests/spotting/SpotFixture.h"
+#include "tests/support/Grabs.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -446,6 +447,7 @@ void TestPacketSpotfrm::aBurstEndsAsOneByOne()
                 s.window()->Timer1_Timer();
             };
         }
+        s.click("cmdDone");   // the logging window shows its band map
         if (burst) {
             send(lines.join(QString()));
         } else {
@@ -464,6 +466,10 @@ void TestPacketSpotfrm::aBurstEndsAsOneByOne()
             QTRY_COMPARE(s.child<QPlainTextEdit>("txtUnProcessed")->toPlainText(),
                          QString(s.pane()).replace("\r\n", "\n"));
         }();
+        if (burst) {
+            keepGrab(s.window(), "spotting-after-burst-" + type);
+            keepGrab(s.t.owner.window<Infrm>(), "bandmap-after-burst-" + type);
+        }
         return seen(s);
     };
     const SpotsSeen oneByOne = run(false);
