@@ -18,7 +18,6 @@ public:
     explicit TurnPacer(std::function<bool()> share);
     void start();
     void stop();
-    bool running() const { return timer_.isActive(); }
 
 private:
     std::function<bool()> share_;
