@@ -12,6 +12,7 @@
 // handled per second, the time from the peer's last write to its last spot
 // in the spot list, and the growth of the resident memory. The floor is the
 // same timer's largest gap with the link open and nothing coming.
+#include "bench/BenchData.h"
 #include "bench/BenchStats.h"
 #include "app/Owner.h"
 #include "logging/LoggingWindow.h"
@@ -57,17 +58,6 @@ namespace {
 double msBetween(Steady::time_point a, Steady::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double residentMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
 }
 
 // Spot i is of the call Q<i>X.
@@ -276,6 +266,7 @@ struct Watch {
             }
             else if (now > deadline) {
                 timedOut = true;
+                doneAt = now;
                 loop.quit();
             }
         });
@@ -312,12 +303,10 @@ Run telnetBurst(int count, int bytesPerSecond)
     const int server = listenLoopback(port);
     if (server < 0)
         std::exit(2);
-    std::atomic<bool> connected{false};
     std::atomic<Steady::rep> endTicks{0};
     const QByteArray bytes = spotLines(count);
     std::thread peer([&] {
         const int fd = ::accept(server, nullptr, nullptr);
-        connected = true;
         endTicks = pacedWrite(fd, bytes, bytesPerSecond).time_since_epoch().count();
         ::close(fd);
     });
