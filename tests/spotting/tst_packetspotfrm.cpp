@@ -1,9 +1,10 @@
 // The spotting window: first start, the link types and their options,
 // "PackSpot.txt" saved and restored, the keys, Spot Last, the Telnet link on
-// a scripted socket, and the idle band-map refresh.
+// a scripted socket, a burst that ends as the same spots one at a time, and
+// the idle band-map refresh.
 
-#include "spotting/SpotSettings.h"
 #include "logging/SpotRules.h"
+#include "spotting/SpotSettings.h"
 #include "spotting/TelnetLink.h"
 #include "tests/spotting/SpotFixture.h"
 #include "tests/support/Grabs.h"
@@ -38,10 +39,10 @@ bool waitFor(const std::function<bool()>& condition)
     return true;
 }
 
-// What the operator sees of the spots: the store, the spot list and the
-// terminal pane (its text and what the box shows).
+// What the operator sees of the spots: the store, the spot list, the band
+// map's labels and the terminal pane (its text and what the box shows).
 struct SpotsSeen {
-    QStringList store, rows;
+    QStringList store, rows, labels;
     QString pane, box;
 };
 
@@ -53,7 +54,11 @@ SpotsSeen seen(SpotStation& s)
         out.store << QStringLiteral("%1 %2 %3 %4")
                          .arg(store.SpotCalls[i], QString::number(store.SpotFreqs[i]),
                               store.SpotTimes[i].toString(Qt::ISODate), store.SpotLabels[i]);
-    const QTreeWidget* list = s.t.owner.window<Infrm>()->findChild<QTreeWidget*>("txtDX");
+    const LoggingWindow* logging = s.t.owner.window<Infrm>();
+    for (int i = 0; i < SpotStore::Slots; ++i)
+        if (const QLabel* l = logging->label(QStringLiteral("lblDXSpot_%1").arg(i)); !l->isHidden())
+            out.labels << QStringLiteral("%1 %2 %3 %4").arg(i).arg(l->text(), l->toolTip()).arg(l->x());
+    const QTreeWidget* list = logging->findChild<QTreeWidget*>("txtDX");
     for (int r = 0; r < list->topLevelItemCount(); ++r) {
         QStringList columns;
         for (int c = 0; c < list->columnCount(); ++c)
@@ -476,10 +481,12 @@ void TestPacketSpotfrm::aBurstEndsAsOneByOne()
     const SpotsSeen burst = run(true);
     QCOMPARE(burst.store, oneByOne.store);
     QCOMPARE(burst.rows, oneByOne.rows);
+    QCOMPARE(burst.labels, oneByOne.labels);
     QCOMPARE(burst.pane, oneByOne.pane);
     QCOMPARE(burst.box, oneByOne.box);
     QVERIFY(burst.store.last().startsWith(last + " 14.259"));
     QVERIFY(burst.pane.size() > TerminalPane::KeepChars);
+    QVERIFY(!burst.labels.isEmpty());
 }
 
 void TestPacketSpotfrm::idleBandMapRedrawnEvery361Ticks()

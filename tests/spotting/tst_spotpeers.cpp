@@ -1,19 +1,19 @@
 // The spot links against real peers: a Telnet cluster served by the test on
-// the loopback interface of its own network namespace, and a TNC at the far
-// end of a socat pty pair.
+// the loopback interface of its own network namespace (a burst of it while
+// the operator types), and a TNC at the far end of a socat pty pair.
 
+#include "logging/SpotStore.h"
 #include "platform/QtSerialPort.h"
 #include "platform/QtTcpSocket.h"
-#include "logging/SpotStore.h"
 #include "tests/spotting/SpotFixture.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTreeWidget>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <fcntl.h>
 #include <sched.h>
