@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --tests
-benches=(bench_entry bench_reload bench_figures bench_rigtune bench_logstore bench_rigpoll bench_rigdevice bench_startup)
+benches=(bench_entry bench_reload bench_figures bench_rigtune bench_logstore bench_rigpoll bench_rigdevice bench_spots bench_startup)
 scripts/build.sh zrqso "${benches[@]}" >/dev/null
 out="$(mktemp)"
 bus_pid=""
@@ -46,6 +46,7 @@ dir="${1:-$(mktemp -d)}"
 run bench_logstore build/bench/bench_logstore "$dir"
 run bench_rigpoll build/bench/bench_rigpoll
 run bench_rigdevice build/bench/bench_rigdevice
+run bench_spots build/bench/bench_spots
 startup() {
   if command -v xvfb-run >/dev/null; then
     QT_QPA_PLATFORM=xcb run bench_startup xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup "$@"
