@@ -54,6 +54,8 @@ CwSender::CwSender(KeyingState& keying, CwKeyerControls& controls, Platform plat
     yield = [] { QCoreApplication::processEvents(); };
     if (platform_.keyLines)
         lines_ = platform_.keyLines->create();
+    if (lines_)
+        lines_->lost = [this](const QString&) { lineLost(); };
 }
 
 CwSender::~CwSender() { closePort(); }
@@ -126,8 +128,11 @@ void CwSender::Transmit(QChar codeCharacter)
 {
     if (k_.CwInterface == 0)
         return;
-    if (k_.CwInterface < 3 && !isPortOpen())
+    if (k_.CwInterface < 3 && !isPortOpen()) {
+        if (lineLost())
+            return;   // the message ends here, "!" included
         CWSetup();
+    }
     if (codeCharacter == QLatin1Char('!')) {
         if (k_.activeCallText && !k_.activeCallText().isEmpty() && k_.activeMains)
             k_.activeMains();
@@ -181,9 +186,9 @@ bool CwSender::setLine(bool down)
         return false;
     switch (k_.CwInterface) {
     case 1:
-        return lines_->setSerialLine(KeyLineId::Rts, down);
+        return keySerial(KeyLineId::Rts, down);
     case 2:
-        return lines_->setSerialLine(KeyLineId::Dtr, down);
+        return keySerial(KeyLineId::Dtr, down);
     case 3: {
         const auto base = numericValue(controls_.printerAddressText());
         if (!base || *base < 0 || *base > 0xFFFF - 2)
@@ -259,6 +264,7 @@ bool CwSender::CWSetup()
         const double n = std::nearbyint(*port);
         QString error;
         ok = n <= 32767 && lines_ && lines_->openSerial(static_cast<int>(n), error);
+        lineOpen_ = ok;
     }
     if (ok)
         return true;
@@ -272,11 +278,33 @@ bool CwSender::CWSetup()
 
 void CwSender::closePort()
 {
+    lineOpen_ = false;
     if (lines_ && lines_->isSerialOpen())
         lines_->closeSerial();
 }
 
 bool CwSender::isPortOpen() const { return lines_ && lines_->isSerialOpen(); }
+
+bool CwSender::keySerial(KeyLineId line, bool down)
+{
+    if (lines_->setSerialLine(line, down))
+        return true;
+    lineLost();
+    return false;
+}
+
+bool CwSender::lineLost()
+{
+    if (!lineOpen_ || isPortOpen())
+        return false;
+    lineOpen_ = false;
+    k_.CwSendBuffer.clear();
+    if (platform_.beeper)
+        platform_.beeper->beep();
+    if (platform_.dialogs)
+        platform_.dialogs->message(nullptr, InvalidCwPortText, InvalidCwPortTitle);
+    return true;
+}
 
 void CwSender::CalibrateCwLoop()
 {

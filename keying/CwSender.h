@@ -113,6 +113,15 @@ private:
     // Expires with the sender: a call that let events run checks it before
     // touching the sender again.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+
+    // A line change on the keying port; one its device refuses because it
+    // went away ends the message (lineLost).
+    bool keySerial(KeyLineId line, bool down);
+    // The keying port closed itself: its device went away. The send buffer
+    // is emptied and the operator told, once; the next message opens the
+    // port again. False when the port was not lost.
+    bool lineLost();
+    bool lineOpen_ = false;   // CWSetup opened the keying port and nobody closed it since
 };
 
 } // namespace zr

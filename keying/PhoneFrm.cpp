@@ -61,6 +61,8 @@ PhoneFrm::PhoneFrm(Owner& owner, QWidget* parent)
         MMControl1 = owner_.platform.audio->newPlayer();
     if (owner_.platform.keyLines)
         CommPhone = owner_.platform.keyLines->create();
+    if (CommPhone)
+        CommPhone->lost = [this](const QString&) { pttLost(); };
 
     KeyingState& k = owner_.keying;
     k.FKeyPhone = [this](int keyCode) { FKeyPhone(keyCode); };
@@ -200,9 +202,22 @@ void PhoneFrm::releaseAll()
 
 void PhoneFrm::closePort()
 {
+    pttOpen_ = false;
     keySerial(false);
     if (CommPhone)
         CommPhone->closeSerial();
+}
+
+void PhoneFrm::pttLost()
+{
+    if (!pttOpen_)
+        return;
+    pttOpen_ = false;
+    releaseAll();
+    if (owner_.platform.beeper)
+        owner_.platform.beeper->beep();
+    if (owner_.platform.dialogs)
+        owner_.platform.dialogs->message(nullptr, InvalidPhonePortText, InvalidPhonePortTitle);
 }
 
 void PhoneFrm::PhoneSetup()
@@ -217,8 +232,10 @@ void PhoneFrm::PhoneSetup()
         owner_.window<CWFrm>()->sender().closePort();
     closePort();
     QString error;
-    if (CommPhone && *port <= 32767 && CommPhone->openSerial(*port, error))
+    if (CommPhone && *port <= 32767 && CommPhone->openSerial(*port, error)) {
+        pttOpen_ = true;
         return;
+    }
     if (owner_.platform.beeper)
         owner_.platform.beeper->beep();
     if (owner_.platform.dialogs)

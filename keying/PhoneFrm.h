@@ -57,6 +57,10 @@ private:
     std::optional<int> pttPort() const;   // Text10 above 0, else none
     bool keySerial(bool down);
     bool keyPrinter(bool down);
+    // The PTT port closed itself (its device went away): the message stops,
+    // every line is released and the operator told, once; the next message
+    // opens the port again.
+    void pttLost();
 
     zr::Owner& owner_;
     std::unique_ptr<Ui::PhoneFrm> ui;
@@ -66,6 +70,7 @@ private:
     // boxes say by then.
     std::optional<zr::KeyLineId> serialKeyed_;
     std::optional<std::uint16_t> printerKeyed_;   // base address
+    bool pttOpen_ = false;   // PhoneSetup opened the PTT port and nobody closed it since
 };
 
 namespace zr {

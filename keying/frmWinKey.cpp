@@ -79,6 +79,7 @@ frmWinKey::frmWinKey(Owner& owner, QWidget* parent)
         keyer_ = owner_.platform.winKeyers->create();
     if (!keyer_)
         keyer_ = std::make_unique<NoWinKeyer>();
+    keyer_->lost = [this] { keyerLost(); };
     // Stretched to the screen; a fault while scaling is passed over.
     const QSize screen = screenSizePixels(this);
     ResizeFormTo(*this, float(screen.width() * TwipsPerPixel), float(screen.height() * TwipsPerPixel),
@@ -145,6 +146,7 @@ frmWinKey::~frmWinKey()
 {
     // Unloading, however it comes about, closes the keyer.
     owner_.keying.cmdCloseWinkey_Click = nullptr;
+    keyer_->lost = nullptr;
     keyer_->wk_close();
     owner_.keying.WinKeyOpen = 0;
 }
@@ -306,12 +308,7 @@ void frmWinKey::WKTransmit()
             k.WinKeyStatus = wk->wk_getstatus();
         }
         if (k.WinKeyStatus == WkNotOpen) {
-            // The port failed under the keyer: the text is dropped and the
-            // next message opens it again.
-            k.CwSendBuffer.clear();
-            k.WinKeyOpen = 0;
-            ui->lblOpenStatus->setText(openStatusText(WkNotOpen));
-            ui->lblVersion->setText(QStringLiteral("Version #"));
+            keyerLost();
             return;
         }
         if (k.CwSendBuffer.isEmpty())
@@ -325,6 +322,15 @@ void frmWinKey::WKTransmit()
         if (gone())
             return;
     }
+}
+
+void frmWinKey::keyerLost()
+{
+    KeyingState& k = owner_.keying;
+    k.CwSendBuffer.clear();
+    k.WinKeyOpen = 0;
+    ui->lblOpenStatus->setText(openStatusText(WkNotOpen));
+    ui->lblVersion->setText(QStringLiteral("Version #"));
 }
 
 void frmWinKey::Command3_Click()

@@ -49,6 +49,9 @@ private:
     void boxLeft(QObject* box);
     void focusDone();
     void selectOptions();
+    // The keyer's port failed: the text is dropped, the window says "WK Not
+    // Open", and the next message opens the keyer again.
+    void keyerLost();
 
     zr::Owner& owner_;
     std::unique_ptr<Ui::frmWinKey> ui;

@@ -6,6 +6,7 @@
 // index after an underscore ("lblStation_2", "Label10_15").
 
 #include "logging/FormGeometry.h"
+#include "logging/SpotsWaiting.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -151,6 +152,7 @@ private:
     void wireMenus();
     void createFigures();
     void installSpots();
+    void showWaitingSpots();
     void SetBandMapRange();
     void moveControl(const QString& name, double left, double top);
     double innerHeightTwips();
@@ -189,6 +191,9 @@ private:
     zr::MenuCommands* menus_ = nullptr;           // children of the window
     zr::PostContestEntry* postContest_ = nullptr;
     zr::HotKeys* hotKeys_ = nullptr;
+
+    // Spots stored and not yet shown in the list and on the maps.
+    zr::SpotsWaiting spotsWaiting_{[this] { showWaitingSpots(); }};
 };
 
 class Infrm : public LoggingWindow {

@@ -150,20 +150,36 @@ void LoggingWindow::BandMapSpots(QString& qDXSpotCall, QString& qDXSpotFreq, QSt
         return;   // a frequency that is no number: the spot is ignored
     owner_.spots.add(spot->call, float(spot->mhz), owner_.platform.clock->localNow(),
                      SpotLabelText(spot->call));
+    // The band map, the spectrum map and the list follow at the display turn,
+    // once for a whole burst of spots.
+    spotsWaiting_.add(*spot);
+}
 
+void LoggingWindow::showWaitingSpots()
+{
+    const std::deque<IncomingSpot> spots = spotsWaiting_.take();
     if (shown(ui_->lblDX))
         DisplayBandMapLabels();
     if (owner_.spectrumMapVisible && owner_.spectrumMapVisible() && owner_.spectrumMapLabelDisplay)
         owner_.spectrumMapLabelDisplay();
 
+    // Each spot's row on top of the list, the newest topmost; the list keeps
+    // SpotListMaxRows.
+    QList<QTreeWidgetItem*> rows;
+    for (auto spot = spots.rbegin(); spot != spots.rend(); ++spot) {
+        const SpotListRow row = spotListRow(*spot, CountryFromCall(owner_.prefixes, spot->call));
+        auto* item = new QTreeWidgetItem(row.columns());
+        for (int c = 0; c < int(SpotListColumns.size()); ++c)
+            item->setTextAlignment(c, SpotListColumns[size_t(c)].alignment | Qt::AlignVCenter);
+        rows << item;
+    }
     QTreeWidget* list = ui_->txtDX;
-    while (list->topLevelItemCount() >= SpotListMaxRows)
+    const int keep = SpotListMaxRows - int(rows.size());
+    if (keep <= 0)
+        list->clear();
+    while (list->topLevelItemCount() > keep)
         delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
-    const SpotListRow row = spotListRow(*spot, CountryFromCall(owner_.prefixes, spot->call));
-    auto* item = new QTreeWidgetItem(row.columns());
-    for (int c = 0; c < int(SpotListColumns.size()); ++c)
-        item->setTextAlignment(c, SpotListColumns[size_t(c)].alignment | Qt::AlignVCenter);
-    list->insertTopLevelItem(0, item);
+    list->insertTopLevelItems(0, rows);
 }
 
 // ---- band map ----

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace zr {
@@ -26,6 +27,11 @@ public:
     // whose base I/O address is base. False with the reason when there is no
     // such port or it cannot be claimed.
     virtual bool writePrinterControl(std::uint16_t base, std::uint8_t value, QString& error) = 0;
+
+    // The serial port's device went away (SerialPort::lost): the port is
+    // closed, its lines with it; called once, from the event loop, with the
+    // device's error text.
+    std::function<void(const QString& error)> lost;
 };
 
 class KeyLinePorts {

@@ -49,6 +49,10 @@ public:
             return false;
         }
         port_ = ports_->create();
+        port_->lost = [this](const QString& why) {
+            if (const auto tell = lost)
+                tell(why);
+        };
         port_->setPortNumber(comPort);
         if (!port_->open(&error)) {
             port_.reset();

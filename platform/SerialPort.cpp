@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <QStringList>
+#include <QTimer>
 
 namespace zr {
 
@@ -40,6 +41,22 @@ QString SerialSettings::text() const
     const QString stop = stopBitsTimesTwo == 3 ? QStringLiteral("1.5")
                                                : QString::number(stopBitsTimesTwo / 2);
     return QStringLiteral("%1,%2,%3,%4").arg(baud).arg(QLatin1Char(parity)).arg(dataBits).arg(stop);
+}
+
+void SerialPort::tellLost(const QString& error)
+{
+    auto ticket = std::make_shared<bool>(true);
+    lossTicket_ = ticket;
+    // The ticket goes with the port, and with an open or close before the
+    // event loop runs: then nobody is told.
+    QTimer::singleShot(0, [this, ticket = std::weak_ptr<bool>(ticket), error] {
+        if (ticket.expired())
+            return;
+        lossTicket_.reset();
+        // The user may close, reopen or destroy the port from here.
+        if (const auto tell = lost)
+            tell(error);
+    });
 }
 
 QString serialDeviceFor(const SettingsStore* settings, int com)

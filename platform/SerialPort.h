@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,6 +71,29 @@ public:
     virtual bool waitForSent(int ms) = 0;
 
     static constexpr int maxInput = 64 * 1024;
+
+    // A device that goes away while its port is open (a USB-serial cable
+    // pulled: the driver hangs the port up, reads and writes fail) closes the
+    // port at once, whether the program was using it or not, and drops what
+    // was queued: every call then behaves as on a closed port, which costs
+    // nothing until it is opened again. The port's user hears of it once,
+    // through lost, from the event loop, with the device's error text; not
+    // when it opened or closed the port again before that.
+    std::function<void(const QString& error)> lost;
+    // The description of the port's last fault as the device gave it: a
+    // failed open, write or line change, or the loss of the device. Kept
+    // while the port stays closed.
+    virtual QString errorText() const { return {}; }
+
+protected:
+    // For the implementations: the device is gone and the port is closed
+    // now; lost runs once, from the event loop.
+    void tellLost(const QString& error);
+    // At every open and close: a loss not yet told is not told.
+    void forgetLoss() { lossTicket_.reset(); }
+
+private:
+    std::shared_ptr<bool> lossTicket_;
 };
 
 // Makes serial ports; one per user of a port (rig, CW keying, voice keyer,
@@ -78,6 +102,16 @@ class SerialPorts {
 public:
     virtual ~SerialPorts() = default;
     virtual std::unique_ptr<SerialPort> create() = 0;
+
+    // What the ports made here asked of their devices (opens, reads, writes,
+    // line changes, waits) and what the devices reported (input, errors),
+    // counted together: a port that retries busily makes it climb, a closed
+    // or quiet one does not.
+    qint64 deviceCalls() const { return *calls_; }
+
+protected:
+    // Shared with the ports, which may outlive their maker.
+    std::shared_ptr<qint64> calls_ = std::make_shared<qint64>(0);
 };
 
 // The device of COM n: the settings store's "Ports"/"COM<n>" value, else

@@ -64,7 +64,10 @@ public:
         p->readAll();   // whatever waited before we asked
         if (!p->write(bytes({AdminCmd, AdminEcho, EchoProbe})))
             return closeWith(*p, WkNoEcho);
-        const auto echo = nextByte(*p, [](std::uint8_t) { return true; });
+        // A keyer still in host mode (its power kept while the cable was
+        // out) reports its status first: status and speed-pot bytes are not
+        // the echo.
+        const auto echo = nextByte(*p, [](std::uint8_t b) { return b < 0x80; });
         if (!echo)
             return closeWith(*p, WkNoEcho);
         if (*echo != std::uint8_t(EchoProbe))
@@ -77,6 +80,7 @@ public:
             return closeWith(*p, WkNoOpenResponse);
         version = *v;
         port_ = std::move(p);
+        port_->lost = [this](const QString&) { fail(); };
         return WkSuccess;
     }
 
@@ -158,7 +162,11 @@ private:
         if (port_)
             port_->close();
         port_.reset();
+        if (failed_)
+            return;
         failed_ = true;
+        if (const auto tell = lost)
+            tell();
     }
 
     void readStatus()

@@ -5,6 +5,7 @@
 // call but wk_open sends nothing and fails silently.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace zr {
@@ -44,6 +45,12 @@ public:
     virtual void wk_ditdah_ratio(std::uint8_t ratio) = 0;
     virtual void wk_pincfg(std::uint8_t pins) = 0;
     virtual void wk_setmode(std::uint8_t mode) = 0;
+
+    // The port failed under the open keyer (its device went away), noticed
+    // at a write, a status poll or by the port itself while idle: the port is
+    // closed and wk_getstatus says WkNotOpen until the next open. Called once
+    // each time.
+    std::function<void()> lost;
 };
 
 class WinKeyers {

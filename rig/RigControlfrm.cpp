@@ -167,7 +167,8 @@ void RigControlfrm::ChangeFrequency(float& mhz)
 
     float f = mhz;
     QString mode;
-    ChangeMode(f, mode);
+    if (!sendModeCommand(f, mode) && e.usesPort && !(comComm1 && comComm1->isOpen()))
+        return;   // the device is gone: said once, and polling stays off as after any fault
     WaitOutputDrain();
 
     const FrequencyCommand& c = e.frequencyCommand;
@@ -190,7 +191,7 @@ void RigControlfrm::ChangeFrequency(float& mhz)
                           .vfo = poll.RigVfo},
                    &error)) {
         if (!bytes->isEmpty() && !(comComm1 && comComm1->write(*bytes))) {
-            error = kPortNotOpen;
+            error = portFault();
             sent = false;
         }
     } else {
@@ -210,13 +211,24 @@ void RigControlfrm::ChangeFrequency(float& mhz)
 
 void RigControlfrm::ChangeMode(float& mhz, QString& mode)
 {
+    sendModeCommand(mhz, mode);
+}
+
+QString RigControlfrm::portFault() const
+{
+    const QString text = comComm1 ? comComm1->errorText() : QString();
+    return text.isEmpty() ? kPortNotOpen : text;
+}
+
+bool RigControlfrm::sendModeCommand(float& mhz, QString& mode)
+{
     const RigEntry& e = entry();
     if (owner_.prefs.RigType == QLatin1String("None"))
-        return;
+        return true;
     if (mode.isEmpty())
         BandPlanMode(RigBandPlan, mhz, mode);
     if (mode.isEmpty())
-        return;
+        return true;
     yieldOnce();
     WaitOutputDrain();
     float ms = 99;
@@ -226,12 +238,13 @@ void RigControlfrm::ChangeMode(float& mhz, QString& mode)
                   .vfo = poll.RigVfo});
     if (!bytes.isEmpty() && !(comComm1 && comComm1->write(bytes))) {
         if (owner_.platform.dialogs)
-            owner_.platform.dialogs->message(this, kPortNotOpen + QLatin1Char(' ') + mode,
+            owner_.platform.dialogs->message(this, portFault() + QLatin1Char(' ') + mode,
                                              QStringLiteral("Error Changing Mode"),
                                              MsgButtons::Ok, MsgIcon::None);
-        return;
+        return false;
     }
     WaitOutputDrain();
+    return true;
 }
 
 void RigControlfrm::WaitOutputDrain()
@@ -472,6 +485,12 @@ void RigControlfrm::Command1_Click()
 
 void RigControlfrm::OpenRigPort()
 {
+    if (!openRigPort())
+        portFailed();
+}
+
+bool RigControlfrm::openRigPort()
+{
     const RigEntry& e = entry();
     bool ok = comComm1 != nullptr;
     if (ok) {
@@ -493,14 +512,13 @@ void RigControlfrm::OpenRigPort()
     }
     if (ok && !e.wakeUp.empty())
         ok = comComm1->write(QByteArray(e.wakeUp.data(), qsizetype(e.wakeUp.size())));
-    if (!ok)
-        portFailed();
+    if (!ok && comComm1 && comComm1->isOpen())
+        comComm1->close();
+    return ok;
 }
 
 void RigControlfrm::portFailed()
 {
-    if (comComm1 && comComm1->isOpen())
-        comComm1->close();
     if (owner_.platform.beeper)
         owner_.platform.beeper->beep();
     if (owner_.platform.dialogs)
@@ -540,6 +558,16 @@ PollInputs RigControlfrm::pollInputs() const
 
 void RigControlfrm::PollTick()
 {
+    // A port that closed itself while polling ran (its device went away) is
+    // opened again at the send tick, once a poll cycle and silently, so that
+    // polling resumes by itself when the device is back. A device still
+    // missing fails at once; the next tick is a read tick all the same.
+    if (!poll.AwaitingReply && entry().usesPort && comComm1 && !comComm1->isOpen()
+        && !openRigPort()) {
+        poll.AwaitingReply = true;
+        poll.RigReplyBuffer.clear();
+        return;
+    }
     SerialPort* port = comComm1 && comComm1->isOpen() ? comComm1.get() : nullptr;
     const auto reading = zr::PollTick(port, pollInputs(), poll);
     if (!reading)

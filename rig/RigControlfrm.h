@@ -68,6 +68,13 @@ private:
     bool SaveRigSettings();
     void SelectRig();
     void OpenRigPort();
+    // Opens, powers and wakes the rig's port, reporting nothing; false when
+    // any step failed (the port is then closed).
+    bool openRigPort();
+    // Sends the mode command; false when it failed and said so.
+    bool sendModeCommand(float& mhz, QString& mode);
+    // The port's last fault as the device described it.
+    QString portFault() const;
     void StartPolling();
     void PollTick();
     void cmdDone_Click();

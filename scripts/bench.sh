@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --tests
-benches=(bench_entry bench_reload bench_figures bench_rigtune bench_logstore bench_rigpoll bench_startup
+benches=(bench_entry bench_reload bench_figures bench_rigtune bench_logstore bench_rigpoll bench_rigdevice bench_spots bench_startup
          bench_cwtiming)
 # bench_cwtiming keys a pseudo terminal through the tests' modem-line shim.
 scripts/build.sh zrqso "${benches[@]}" tiocmshim >/dev/null
@@ -47,6 +47,8 @@ run bench_rigtune build/bench/bench_rigtune
 dir="${1:-$(mktemp -d)}"
 run bench_logstore build/bench/bench_logstore "$dir"
 run bench_rigpoll build/bench/bench_rigpoll
+run bench_rigdevice build/bench/bench_rigdevice
+run bench_spots build/bench/bench_spots
 run bench_cwtiming env LD_PRELOAD="$PWD/build/tests/libtiocmshim.so" build/bench/bench_cwtiming
 startup() {
   if command -v xvfb-run >/dev/null; then

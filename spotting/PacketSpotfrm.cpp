@@ -70,7 +70,9 @@ PacketSpotfrm::PacketSpotfrm(Owner& owner, QWidget* parent)
     fixed.setStyleHint(QFont::Monospace);
     fixed.setPointSizeF(ui->txtUnProcessed->font().pointSizeF());
     ui->txtUnProcessed->setFont(fixed);
-    pane_.changed = [this](const QString& appended, bool reset) { renderPane(appended, reset); };
+    pane_.changed = [this](TerminalPane::Change change, const QString& appended) {
+        paneChanged(change, appended);
+    };
 
     // A double quote would break the settings file.
     auto* noQuote = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\"]*")), this);
@@ -105,7 +107,6 @@ PacketSpotfrm::PacketSpotfrm(Owner& owner, QWidget* parent)
     LoadingOptions = 1;
     LoadSpotSettings();
     LoadingOptions = 0;
-    tnc_->lines.RxBuffer = QStringLiteral("\n");
 }
 
 PacketSpotfrm::~PacketSpotfrm()
@@ -481,7 +482,28 @@ void PacketSpotfrm::showModalUntilHidden()
 
 // ---- pane ----
 
-void PacketSpotfrm::renderPane(const QString& appended, bool reset)
+void PacketSpotfrm::paneChanged(TerminalPane::Change change, const QString& appended)
+{
+    // A new text (help, Open Port) shows at once; what a link appends shows
+    // once a display turn.
+    if (change == TerminalPane::Change::Replaced) {
+        paneTurn_.cancel();
+        paneAppended_.clear();
+        paneWhole_ = false;
+        renderPane(true);
+        return;
+    }
+    if (change == TerminalPane::Change::Trimmed || paneWhole_
+        || paneAppended_.size() + appended.size() > TerminalPane::MaxChars) {
+        paneWhole_ = true;
+        paneAppended_.clear();
+    } else {
+        paneAppended_ += appended;
+    }
+    paneTurn_.request();
+}
+
+void PacketSpotfrm::renderPane(bool whole)
 {
     auto shown = [](QString s) {
         s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -490,12 +512,14 @@ void PacketSpotfrm::renderPane(const QString& appended, bool reset)
     };
     QPlainTextEdit* box = ui->txtUnProcessed;
     QTextCursor c(box->document());
-    if (reset) {
+    if (whole) {
         box->setPlainText(shown(pane_.text()));
     } else {
         c.movePosition(QTextCursor::End);
-        c.insertText(shown(appended));
+        c.insertText(shown(paneAppended_));
     }
+    paneAppended_.clear();
+    paneWhole_ = false;
     if (pane_.text().size() > 2) {
         c.movePosition(QTextCursor::End);
         c.movePosition(QTextCursor::Left);

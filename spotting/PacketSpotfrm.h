@@ -9,6 +9,7 @@
 
 #include "spotting/SpotLink.h"
 #include "spotting/SpotSettings.h"
+#include "ui/EventTurns.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -81,7 +82,10 @@ private:
     bool txtSent_KeyPress(QKeyEvent* key);
     void txtSent_Change();
     void Form_Activate();
-    void renderPane(const QString& appended, bool reset);
+    void paneChanged(zr::TerminalPane::Change change, const QString& appended);
+    // Shows the pane's text in the box: the whole text, or what was
+    // appended since the last time.
+    void renderPane(bool whole);
     bool isType(const QString& name) const;
     QList<QRadioButton*> portButtons() const;
 
@@ -91,6 +95,9 @@ private:
     int LoadingOptions = 0;
     int convToHex_ = 0;
     zr::TerminalPane pane_;
+    QString paneAppended_;     // appended since the box last showed the pane
+    bool paneWhole_ = false;   // the box shows the whole pane again
+    zr::DisplayTurn paneTurn_{[this] { renderPane(paneWhole_); }};
     QTimer Timer1;
     std::unique_ptr<zr::TncLink> tnc_;
     std::unique_ptr<zr::TelnetLink> telnet_;

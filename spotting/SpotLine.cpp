@@ -26,14 +26,14 @@ void TerminalPane::append(const QString& s)
         return;
     text_ += s;
     if (changed)
-        changed(s, false);
+        changed(Change::Appended, s);
 }
 
 void TerminalPane::replace(const QString& s)
 {
     text_ = s;
     if (changed)
-        changed(QString(), true);
+        changed(Change::Replaced, QString());
 }
 
 void TerminalPane::trim()
@@ -42,7 +42,7 @@ void TerminalPane::trim()
         return;
     text_ = text_.right(KeepChars);
     if (changed)
-        changed(QString(), true);
+        changed(Change::Trimmed, QString());
 }
 
 bool TerminalPane::showsRecently(const QString& line) const
@@ -55,6 +55,8 @@ bool TerminalPane::showsRecently(const QString& line) const
 
 namespace {
 
+bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
 void handOn(const QString& line, const SpotForward& forward)
 {
     if (!forward)
@@ -65,84 +67,107 @@ void handOn(const QString& line, const SpotForward& forward)
 
 } // namespace
 
-void TncLines::receive(const QString& chars, TerminalPane& pane, bool dxOnly,
-                       const SpotForward& forward)
+void LineCutter::add(QStringView chars)
 {
     if (chars.isEmpty())
         return;
-    RxBuffer += chars;
-    if (RxBuffer.size() > 2)
-        process(pane, dxOnly, forward);
+    buffer_.remove(0, pos_);
+    pos_ = 0;
+    buffer_ += chars;
 }
 
-void TncLines::process(TerminalPane& pane, bool dxOnly, const SpotForward& forward)
+std::optional<LineCutter::Line> LineCutter::next()
 {
-    for (;;) {
-        const qsizetype first = RxBuffer.indexOf(QLatin1Char('\n'));
-        if (first < 0) {
-            // Only a buffer that lost its leading line feed; it cannot grow
-            // without bound either.
-            if (RxBuffer.size() < MaxLineChars)
-                return;
-            RxBuffer.prepend(QLatin1Char('\n'));
-            continue;
-        }
-        if (first > 0)
-            RxBuffer.remove(0, first);
-        qsizetype next = RxBuffer.indexOf(QLatin1Char('\n'), 1);
-        QString line;
-        if (next < 0) {
-            if (RxBuffer.size() - 1 < MaxLineChars)
-                return;   // the unfinished line waits for the next poll
-            // An endless line is cut and handled as a line; the rest starts
-            // a new one.
-            line = RxBuffer.mid(1, MaxLineChars);
-            RxBuffer.remove(1, MaxLineChars);
+    const qsizetype size = buffer_.size();
+    if (pos_ >= size)
+        return std::nullopt;
+    Line line;
+    qsizetype end = pos_;
+    if (isLineEnd(buffer_[pos_])) {
+        while (end < size && isLineEnd(buffer_[end]))
+            ++end;
+    } else {
+        const qsizetype limit = std::min(size, pos_ + MaxLineChars);
+        while (end < limit && !isLineEnd(buffer_[end]))
+            ++end;
+        if (end < size && isLineEnd(buffer_[end])) {
+            line.text = buffer_.mid(pos_, end - pos_) + QStringLiteral("\r\n");
+            while (end < size && isLineEnd(buffer_[end]))
+                ++end;
+        } else if (end - pos_ == MaxLineChars) {
+            line.text = buffer_.mid(pos_, MaxLineChars);
         } else {
-            line = RxBuffer.mid(1, next);
-            RxBuffer.remove(0, next);
-        }
-
-        if (pane.showsRecently(line))
-            continue;
-        if (DxSpotLine::isSpot(line)) {
-            pane.append(line);
-            pane.trim();
-            handOn(line, forward);
-        } else if (!dxOnly) {
-            pane.append(line);
-            pane.trim();
+            return std::nullopt;   // the unfinished line waits for the rest
         }
     }
+    line.raw = buffer_.mid(pos_, end - pos_);
+    pos_ = end;
+    return line;
 }
 
-void TelnetLines::receive(const QString& block, TerminalPane& pane, bool dxOnly,
-                          const SpotForward& forward)
+void LineCutter::clear()
 {
-    if (block.isEmpty())
-        return;
-    if (!dxOnly) {
-        pane.append(block);
-        pane.trim();
-    }
-    pending_ += block;
-    for (;;) {
-        qsizetype end = pending_.indexOf(QLatin1Char('\n'));
-        if (end < 0) {
-            if (pending_.size() < MaxLineChars)
-                return;
-            end = MaxLineChars - 1;
+    buffer_.clear();
+    pos_ = 0;
+}
+
+bool TncLines::handle(int maxLines, TerminalPane& pane, bool dxOnly, const SpotForward& forward)
+{
+    for (int n = 0; n < maxLines; ++n) {
+        const auto line = cutter_.next();
+        if (!line)
+            return false;
+        const QString& text = line->text;
+        if (text.isEmpty() || pane.showsRecently(text))
+            continue;
+        if (DxSpotLine::isSpot(text)) {
+            pane.append(text);
+            pane.trim();
+            handOn(text, forward);
+        } else if (!dxOnly) {
+            pane.append(text);
+            pane.trim();
         }
-        const QString line = pending_.left(end + 1);
-        pending_.remove(0, end + 1);
-        if (!DxSpotLine::isSpot(line))
+    }
+    return true;
+}
+
+bool TelnetLines::handle(int maxLines, TerminalPane& pane, bool dxOnly, const SpotForward& forward)
+{
+    for (int n = 0; n < maxLines; ++n) {
+        const auto line = cutter_.next();
+        if (!line)
+            return false;
+        if (!dxOnly) {
+            pane.append(line->raw.mid(restShown_));
+            pane.trim();
+        }
+        restShown_ = 0;
+        if (!DxSpotLine::isSpot(line->text))
             continue;
         if (dxOnly) {
-            pane.append(line);
+            pane.append(line->text);
             pane.trim();
         }
-        handOn(line, forward);
+        handOn(line->text, forward);
     }
+    return true;
+}
+
+void TelnetLines::showRest(TerminalPane& pane, bool dxOnly)
+{
+    const QStringView rest = cutter_.rest();
+    if (dxOnly || rest.size() <= restShown_)
+        return;
+    pane.append(rest.mid(restShown_).toString());
+    pane.trim();
+    restShown_ = rest.size();
+}
+
+void TelnetLines::clear()
+{
+    cutter_.clear();
+    restShown_ = 0;
 }
 
 } // namespace zr

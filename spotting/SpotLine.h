@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace zr {
 
@@ -34,6 +35,8 @@ public:
     // How far back from the end a line is looked for before it is shown again.
     static constexpr int RepeatWindow = 800;
 
+    enum class Change { Appended, Trimmed, Replaced };
+
     const QString& text() const { return text_; }
     void append(const QString& s);
     void replace(const QString& s);
@@ -43,9 +46,8 @@ public:
     // starts at the character RepeatWindow before its length.
     bool showsRecently(const QString& line) const;
 
-    // Told of every change: the appended text, or (reset) that the whole
-    // text is new.
-    std::function<void(const QString& appended, bool reset)> changed;
+    // Told of every change, with the text appended.
+    std::function<void(Change change, const QString& appended)> changed;
 
 private:
     QString text_;
@@ -55,39 +57,74 @@ private:
 using SpotForward = std::function<void(const QString& freq, const QString& call,
                                        const QString& line)>;
 
-// A line with no line feed is cut at this length and handled as a line.
+// A line with no line end is cut at this length and handled as a line.
 constexpr int MaxLineChars = 4096;
+// The lines a link handles in one turn of the event loop; the rest waits for
+// the next turn.
+constexpr int LinesPerTurn = 8;
 
-// The TNC's receive buffer. It always begins with the line feed that ended
-// the previous line, so a line is the text after one line feed up to and
-// including the next; the CR before a line feed stays in the line. A line
-// already in the pane's recent end is dropped; a "DX" line is shown and
-// handed on; any other line is shown unless only DX lines are asked for.
-class TncLines {
+// A link's character stream cut into lines. A line ends at LF, CR, CR LF or
+// LF CR; line ends in a row hold only empty lines, which are no lines, so a
+// stream of CRs alone is cut at each CR.
+class LineCutter {
 public:
-    QString RxBuffer = QStringLiteral("\n");
+    struct Line {
+        // The line followed by CR LF; without a line end when it was cut for
+        // its length; empty for line ends alone.
+        QString text;
+        // The characters it took from the stream, the line ends after it
+        // included.
+        QString raw;
+    };
 
-    // The characters of one poll. Lines are cut only once the buffer holds
-    // more than two characters.
-    void receive(const QString& chars, TerminalPane& pane, bool dxOnly,
-                 const SpotForward& forward);
+    void add(QStringView chars);
+    // The next line, line ends alone included; nothing while only an
+    // unfinished line waits.
+    std::optional<Line> next();
+    // The characters not yet taken.
+    QStringView rest() const { return QStringView(buffer_).mid(pos_); }
+    qsizetype waiting() const { return buffer_.size() - pos_; }
+    void clear();
 
 private:
-    void process(TerminalPane& pane, bool dxOnly, const SpotForward& forward);
+    QString buffer_;
+    qsizetype pos_ = 0;   // where the characters not yet taken start
 };
 
-// The Telnet link's stream: what arrives is shown at once (a login prompt
-// has no line end) unless only DX lines are asked for; the stream is cut
-// into lines at each line feed, and every line beginning "DX" is handed on
-// (and shown by itself when only DX lines are shown). Repeats go on too.
-class TelnetLines {
+// The TNC's lines. A line already in the pane's recent end is dropped; a
+// "DX" line is shown and handed on; any other line is shown unless only DX
+// lines are asked for. Nothing of an unfinished line is shown.
+class TncLines {
 public:
-    void receive(const QString& block, TerminalPane& pane, bool dxOnly,
-                 const SpotForward& forward);
-    void clear() { pending_.clear(); }
+    void add(const QString& chars) { cutter_.add(chars); }
+    qsizetype waiting() const { return cutter_.waiting(); }
+    // Handles at most maxLines lines; true when it stopped there, so more
+    // may wait.
+    bool handle(int maxLines, TerminalPane& pane, bool dxOnly, const SpotForward& forward);
 
 private:
-    QString pending_;   // the unfinished line
+    LineCutter cutter_;
+};
+
+// The Telnet cluster's stream: shown as it comes unless only DX lines are
+// asked for, every line beginning "DX" handed on (and shown by itself when
+// only DX lines are shown). Repeats go on too. The start of an unfinished
+// line (a login prompt has no line end) is shown once nothing more comes.
+class TelnetLines {
+public:
+    void add(const QString& chars) { cutter_.add(chars); }
+    qsizetype waiting() const { return cutter_.waiting(); }
+    // Handles at most maxLines lines; true when it stopped there, so more
+    // may wait.
+    bool handle(int maxLines, TerminalPane& pane, bool dxOnly, const SpotForward& forward);
+    // Nothing more has come for now: shows what has come of the unfinished
+    // line and was not shown yet.
+    void showRest(TerminalPane& pane, bool dxOnly);
+    void clear();
+
+private:
+    LineCutter cutter_;
+    qsizetype restShown_ = 0;   // characters of the unfinished line already shown
 };
 
 } // namespace zr

@@ -22,6 +22,15 @@ std::optional<int> byteInRange(const SeqItem& item, int lo, int hi)
     return int(r);
 }
 
+// A check box's value: 0 or 1 (#FALSE# reads as 0); nothing for anything
+// else.
+std::optional<int> checkValue(const SeqItem& item)
+{
+    if (item.text.trimmed().compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0)
+        return 0;
+    return byteInRange(item, 0, 1);
+}
+
 std::optional<bool> booleanValue(const SeqItem& item)
 {
     const QString t = item.text.trimmed();
@@ -67,6 +76,16 @@ int readSpotSettings(const QByteArray& data, SpotSettings& s)
         ++n;
         return true;
     };
+    // A value converted only where it is used: any item is read, and one
+    // that gives no check box value leaves the default.
+    auto untyped = [&](int& out) {
+        const auto i = r.next();
+        if (!i)
+            return false;
+        out = checkValue(*i).value_or(0);
+        ++n;
+        return true;
+    };
     auto boolean = [&](bool& out) {
         const auto i = r.next();
         const auto v = i ? booleanValue(*i) : std::nullopt;
@@ -79,8 +98,8 @@ int readSpotSettings(const QByteArray& data, SpotSettings& s)
     // Each reader counts what it read; the first fault ends the reading.
     (void)(text(s.TncBaud) && text(s.TncParity) && text(s.TncDataBits) && text(s.TncStopBits)
            && number(0, 10, s.TncPort) && text(s.TncPower) && text(s.SpotSource)
-           && number(0, 1, s.convToHex) && number(0, 4, s.TncHandshake)
-           && number(0, 1, s.dxOnly) && boolean(s.listChosen) && text(s.hex)
+           && untyped(s.convToHex) && number(0, 4, s.TncHandshake)
+           && untyped(s.dxOnly) && boolean(s.listChosen) && text(s.hex)
            && text(s.telnetPort) && text(s.telnetHost));
     return n;
 }

@@ -31,9 +31,9 @@ struct SpotSettings {
     int TncPort = 0;          // 1 to 10; 0 none
     QString TncPower;         // "N", "R", "D" or empty
     QString SpotSource;       // a link type, empty until chosen
-    int convToHex = 0;        // kept, no effect
+    int convToHex = 0;        // 0 or 1; kept, no effect
     int TncHandshake = 0;     // 1 to 4; 0 none
-    int dxOnly = 0;           // kept, not used on loading
+    int dxOnly = 0;           // 0 or 1; written, not used on loading
     bool listChosen = false;  // the spot list (else the band map)
     QString hex;              // the TNC command-mode character as hex digits
     QString telnetPort;
@@ -42,8 +42,9 @@ struct SpotSettings {
 constexpr int SpotSettingsValues = 14;
 
 // Reads values in file order into s and returns how many were read: the
-// reading stops at a missing value, a value that is no number where a number
-// belongs, a port outside 0 to 10 or a handshaking outside 0 to 4.
+// reading stops at a missing value, a port or a handshaking that is no number
+// or outside 0 to 10 and 0 to 4, or a list choice that is no Boolean. Lines 8
+// and 10 take any value; one other than 0 or 1 leaves 0.
 int readSpotSettings(const QByteArray& data, SpotSettings& s);
 QByteArray writeSpotSettings(const SpotSettings& s);
 

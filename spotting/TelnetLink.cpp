@@ -15,7 +15,7 @@ TelnetLink::TelnetLink(SpotLinkHost& host) : host_(host)
         socket_ = f->create();
     if (!socket_)
         return;
-    QObject::connect(socket_.get(), &TcpSocket::dataArrived, [this] { dataArrival(); });
+    QObject::connect(socket_.get(), &TcpSocket::dataArrived, [this] { pacer_.start(); });
     QObject::connect(socket_.get(), &TcpSocket::failed, [this](int n) { error(n); });
     QObject::connect(socket_.get(), &TcpSocket::closedByPeer, [this] { peerClosed(); });
 }
@@ -28,12 +28,11 @@ void TelnetLink::open()
 {
     if (!socket_)
         return;
-    socket_->close();
+    drop();
     // A port that is no whole number from 1 to 65535 connects nothing.
     const auto port = telnetPortNumber(portText);
     if (!port)
         return;
-    lines_.clear();
     socket_->connectToHost(host, *port);
     host_.pane().replace(QStringLiteral("Attempting connection to: ") + host + QLatin1Char(':')
                          + QString::number(*port) + Crlf2);
@@ -56,22 +55,48 @@ void TelnetLink::send(const QString& line)
 void TelnetLink::close()
 {
     if (socket_)
-        socket_->close();
+        drop();
 }
 
-void TelnetLink::dataArrival()
+void TelnetLink::drop()
 {
-    const QString block = QString::fromLatin1(socket_->takeAll());
-    lines_.receive(block, host_.pane(), host_.dxOnly(),
-                   [this](const QString& freq, const QString& call, const QString& line) {
-                       host_.ForwardSpot(freq, call, line);
-                   });
+    socket_->close();
+    pacer_.stop();
+    lines_.clear();
+    peerGone_ = false;
+}
+
+bool TelnetLink::handleInput()
+{
+    bool took = false;
+    if (lines_.waiting() < TcpSocket::maxTake) {
+        const QByteArray block = socket_->takeAll();
+        lines_.add(QString::fromLatin1(block));
+        took = !block.isEmpty();
+    }
+    TerminalPane& pane = host_.pane();
+    const bool dxOnly = host_.dxOnly();
+    const bool more = lines_.handle(LinesPerTurn, pane, dxOnly,
+                                    [this](const QString& freq, const QString& call,
+                                           const QString& line) {
+                                        host_.ForwardSpot(freq, call, line);
+                                    });
+    if (more || took)
+        return true;
+    // Nothing more for now: the start of an unfinished line shows (a login
+    // prompt has no line end).
+    lines_.showRest(pane, dxOnly);
+    if (peerGone_) {
+        drop();
+        host_.closePort();
+    }
+    return false;
 }
 
 void TelnetLink::error(int number)
 {
     const QString text = socketErrorText(number);
-    socket_->close();
+    drop();
     host_.pane().append(text);
     host_.closePort();
     host_.pane().trim();
@@ -81,9 +106,10 @@ void TelnetLink::error(int number)
 
 void TelnetLink::peerClosed()
 {
-    // The cluster has ended the session: the link closes as Close Port does.
-    socket_->close();
-    host_.closePort();
+    // The cluster has ended the session: what it sent before is handled,
+    // then the link closes as Close Port does.
+    peerGone_ = true;
+    pacer_.start();
 }
 
 } // namespace zr

@@ -1,6 +1,7 @@
 #include "spotting/TncLink.h"
 
 #include "platform/Platform.h"
+#include "platform/SerialPort.h"
 
 #include <QWidget>
 
@@ -107,17 +108,24 @@ void TncLink::poll()
 {
     if (!portOpen())
         return;
-    const QByteArray data = port_->readAll();
-    if (data.isEmpty())
-        return;
-    lines.receive(QString::fromLatin1(data), host_.pane(), host_.dxOnly(),
-                  [this](const QString& freq, const QString& call, const QString& line) {
-                      host_.ForwardSpot(freq, call, line);
-                  });
+    // A backlog is handled first; meanwhile the port's input waits.
+    if (lines.waiting() < SerialPort::maxInput)
+        lines.add(QString::fromLatin1(port_->readAll()));
+    if (lines.waiting() > 0)
+        pacer_.start();
+}
+
+bool TncLink::handleLines()
+{
+    return lines.handle(LinesPerTurn, host_.pane(), host_.dxOnly(),
+                        [this](const QString& freq, const QString& call, const QString& line) {
+                            host_.ForwardSpot(freq, call, line);
+                        });
 }
 
 void TncLink::close()
 {
+    pacer_.stop();
     if (portOpen())
         port_->close();
 }

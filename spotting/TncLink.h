@@ -1,10 +1,12 @@
 #pragma once
 // The packet TNC on a serial port: the window's options as the port's
 // settings, the port opened with its handshaking and "connection power"
-// line, each timer tick's characters cut into lines, the operator's lines
-// and the command-mode character sent.
+// line, each timer tick's characters cut into lines and handled a few lines
+// a turn of the event loop, the operator's lines and the command-mode
+// character sent.
 
 #include "spotting/SpotLink.h"
+#include "ui/EventTurns.h"
 
 #include <memory>
 
@@ -37,8 +39,12 @@ public:
 
     void open() override;                   // OpenTncPort
     void send(const QString& line) override; // the line and CR, while the port is open
-    void poll() override;                   // PollTncPort
-    void close() override;                  // the port closed, if open
+    // PollTncPort: what the port has received is read, unless much still
+    // waits to be handled.
+    void poll() override;
+    // The port closed, if open; what was received and not yet handled waits
+    // for the next poll after a reopen.
+    void close() override;
 
     bool portOpen() const;
     // Sends one character (the command-mode character); false when the port
@@ -47,9 +53,11 @@ public:
 
 private:
     void failed();
+    bool handleLines();
 
     SpotLinkHost& host_;
     std::unique_ptr<SerialPort> port_;
+    TurnPacer pacer_{[this] { return handleLines(); }};
 };
 
 } // namespace zr

@@ -6,8 +6,12 @@ namespace zr {
 
 class FakeSerialPort : public SerialPort {
 public:
-    explicit FakeSerialPort(FakeSerialPorts& ports) : ports_(ports) {}
-    ~FakeSerialPort() override { close(); }
+    explicit FakeSerialPort(FakeSerialPorts& ports) : ports_(ports) { ports_.ports_.append(this); }
+    ~FakeSerialPort() override
+    {
+        close();
+        ports_.ports_.removeOne(this);
+    }
 
     void setPortNumber(int com) override
     {
@@ -28,6 +32,8 @@ public:
 
     bool open(QString* error) override
     {
+        ++*ports_.calls_;
+        forgetLoss();
         if (peer_ || com_ < 1) {
             if (error)
                 *error = peer_ ? QStringLiteral("Port already open")
@@ -35,11 +41,15 @@ public:
             return false;
         }
         auto p = ports_.peer(com_);
-        if (!p->openError.isEmpty() || p->open) {
+        if (!p->openError.isEmpty() || p->open || p->gone) {
+            error_ = p->open ? QStringLiteral("Port busy")
+                     : p->gone ? QStringLiteral("COM%1: No such file or directory").arg(com_)
+                               : p->openError;
             if (error)
-                *error = p->open ? QStringLiteral("Port busy") : p->openError;
+                *error = error_;
             return false;
         }
+        error_.clear();
         peer_ = p;
         p->open = true;
         ++p->opens;
@@ -49,6 +59,7 @@ public:
     }
     void close() override
     {
+        forgetLoss();
         if (!peer_)
             return;
         peer_->open = false;
@@ -62,8 +73,13 @@ public:
 
     bool write(const QByteArray& bytes) override
     {
-        if (!peer_ || peer_->failWrites)
+        ++*ports_.calls_;
+        if (!peer_)
             return false;
+        if (peer_->failWrites) {
+            error_ = QStringLiteral("COM%1: write refused").arg(com_);
+            return false;
+        }
         peer_->written += bytes;
         peer_->writes.append(bytes);
         peer_->writeTimes.append(ports_.clock_ ? ports_.clock_->monotonicMs() : 0);
@@ -73,6 +89,7 @@ public:
     }
     QByteArray readAll() override
     {
+        ++*ports_.calls_;
         if (!peer_)
             return QByteArray();
         const QByteArray out = peer_->input.left(maxInput);
@@ -89,10 +106,24 @@ public:
         return !peer_->input.isEmpty();
     }
     bool waitForSent(int) override { return peer_ != nullptr; }
+    QString errorText() const override { return error_; }
+
+    // The device went away under the open port.
+    void hangUp()
+    {
+        if (!peer_)
+            return;
+        peer_->open = false;
+        ++peer_->closes;
+        peer_.reset();
+        error_ = QStringLiteral("COM%1: Input/output error").arg(com_);
+        tellLost(error_);
+    }
 
 private:
     bool setLine(char line, bool on)
     {
+        ++*ports_.calls_;
         if (!peer_ || peer_->refuseLines)
             return false;
         (line == 'D' ? peer_->dtr : peer_->rts) = on;
@@ -105,12 +136,21 @@ private:
     SerialSettings settings_;
     SerialHandshake handshake_ = SerialHandshake::None;
     std::shared_ptr<FakeSerialPeer> peer_;
+    QString error_;
 };
 
 std::unique_ptr<SerialPort> FakeSerialPorts::create()
 {
     ++created;
     return std::make_unique<FakeSerialPort>(*this);
+}
+
+void FakeSerialPorts::unplug(int com)
+{
+    peer(com)->gone = true;
+    for (FakeSerialPort* p : ports_)
+        if (p->portNumber() == com)
+            p->hangUp();
 }
 
 std::shared_ptr<FakeSerialPeer> FakeSerialPorts::peer(int com)

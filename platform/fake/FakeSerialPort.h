@@ -17,6 +17,7 @@
 namespace zr {
 
 class FakeClock;
+class FakeSerialPort;
 
 struct FakeSerialPeer {
     // What the program did.
@@ -39,6 +40,7 @@ struct FakeSerialPeer {
 
     // What the program meets.
     QString openError;                    // not empty: opening fails with it
+    bool gone = false;                    // unplugged: see FakeSerialPorts::unplug
     bool refuseLines = false;             // modem-line changes fail, as on a pty
     bool failWrites = false;
     qint64 pendingOut = 0;                // reported as bytes still to send
@@ -54,11 +56,17 @@ public:
     // The peer on COM n, made on first use.
     std::shared_ptr<FakeSerialPeer> peer(int com);
     int created = 0;
+    // The device of COM n goes away, as an unplugged adapter: a port open on
+    // it closes and tells its user from the event loop; opening fails until
+    // it is plugged in again.
+    void unplug(int com);
+    void plugIn(int com) { peer(com)->gone = false; }
 
 private:
     friend class FakeSerialPort;
     FakeClock* clock_;
     QMap<int, std::shared_ptr<FakeSerialPeer>> peers_;
+    QList<FakeSerialPort*> ports_;   // alive
 };
 
 } // namespace zr

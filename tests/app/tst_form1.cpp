@@ -90,7 +90,7 @@ void TestForm1::forwardsToTheRunningWindow()
 
     QString call = "ZR1ABC", khz = "7025", record = "de K1AB:";
     f->BandMapSpots(call, khz, record);
-    QCOMPARE(s.w->findChild<QTreeWidget*>("txtDX")->topLevelItemCount(), 1);
+    QTRY_COMPARE(s.w->findChild<QTreeWidget*>("txtDX")->topLevelItemCount(), 1);
     QVERIFY(s.w->label("lblDXSpot_49")->isVisible());
     QCOMPARE(call, QString("ZR1ABC"));
 

@@ -4,9 +4,11 @@
 // DX Only" (bit 1) and how often each block arrives in a row (bits 2 to 4: 1
 // to 128 times, so long lines and a full pane are reached by small inputs);
 // the rest is a series of blocks, each a length byte and that many bytes, as
-// one poll or one socket read delivers them. The pane never stays longer than
-// its limit, a line handed on is a "DX" line no longer than a cut line and
-// the block that ended it, and its fields stay within their columns.
+// one poll or one socket read delivers them, handled a few lines a turn until
+// nothing more waits. The pane never stays longer than its limit, a turn
+// hands on no more lines than it may handle, a line handed on is a "DX" line
+// no longer than a cut line and its CR LF, its fields stay within their
+// columns, and what waits after the turns is less than a line.
 #include "logging/SpotRules.h"
 #include "spotting/SpotLine.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -22,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int repeat = 1 << ((options >> 2) & 7);
 
     zr::TerminalPane pane;
-    const zr::SpotForward forward = [](const QString& freq, const QString& call,
-                                       const QString& line) {
+    int handedOn = 0;
+    const zr::SpotForward forward = [&handedOn](const QString& freq, const QString& call,
+                                                const QString& line) {
+        ++handedOn;
         check(zr::DxSpotLine::isSpot(line));
-        // A line is cut at its limit only while no line feed has come; the
-        // block that brings the line feed may carry it a little further.
-        check(line.size() <= zr::MaxLineChars + 255);
+        check(line.size() <= zr::MaxLineChars + 2);
         check(freq.size() <= 9 && call.size() <= 13);
         // As the logging window takes it.
         QString record = zr::DxSpotLine::parse(line).record;
@@ -44,12 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString block = QString::fromLatin1(input.mid(at + 1, length));
         at += 1 + length;
         for (int i = 0; i < repeat; ++i) {
-            if (telnet) {
-                telnetLines.receive(block, pane, dxOnly, forward);
-            } else {
-                tnc.receive(block, pane, dxOnly, forward);
-                check(tnc.RxBuffer.size() <= zr::MaxLineChars + 1);
+            telnet ? telnetLines.add(block) : tnc.add(block);
+            for (bool more = true; more;) {
+                handedOn = 0;
+                more = telnet ? telnetLines.handle(zr::LinesPerTurn, pane, dxOnly, forward)
+                              : tnc.handle(zr::LinesPerTurn, pane, dxOnly, forward);
+                check(handedOn <= zr::LinesPerTurn);
+                check(pane.text().size() <= zr::TerminalPane::MaxChars);
             }
+            if (telnet)
+                telnetLines.showRest(pane, dxOnly);
+            check((telnet ? telnetLines.waiting() : tnc.waiting()) < zr::MaxLineChars);
             check(pane.text().size() <= zr::TerminalPane::MaxChars);
         }
     }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -77,6 +78,13 @@ struct TestStation {
     void spot(QString call, QString khz, QString record = QString())
     {
         t.owner.window<Form1>()->BandMapSpots(call, khz, record);
+    }
+    // The list and the band map show the spots handed so far once the
+    // window's display turn has come: the newest stored spot tops the list.
+    void waitShown()
+    {
+        QTRY_VERIFY(spotList()->topLevelItemCount() > 0
+                    && spotList()->topLevelItem(0)->text(0) == t.owner.spots.SpotCalls[49]);
     }
     // The spotting setup closes with Done.
     void done(const char* conn, bool list)
@@ -151,6 +159,7 @@ private Q_SLOTS:
     void spotsFillStoreListAndBandMap();
     void listColumnsFromTheRecord();
     void listKeepsTwoHundredRows();
+    void aBurstIsShownOnce();
     void labelsAgeAndPlace();
     void layoutSwitches_data();
     void layoutSwitches();
@@ -231,6 +240,7 @@ void TestLoggingWindowSpots::spotsFillStoreListAndBandMap()
     s.done("Telnet", false);   // band map
     for (const QString& spot : spots)
         s.spot(spot.section(' ', 0, 0), spot.section(' ', 1));
+    s.waitShown();
 
     const SpotStore& store = s.t.owner.spots;
     QStringList gotSlots;
@@ -254,6 +264,7 @@ void TestLoggingWindowSpots::listColumnsFromTheRecord()
     s.spot("K1XYZ", "14025.0", record + "\rDX de N1XX: trailing text");
     s.spot("VE3XY", "7003", "short");
     s.spot("ZR1ABC", "21050", QString());
+    s.waitShown();
     QCOMPARE(s.spotList()->columnCount(), 8);
     QCOMPARE(s.rowTexts(2), QStringList({"K1XYZ", "14.025", "USA", "", "de W3LPL:  CQ ZR QSO Party",
                                          "ZR", "1234", "K1AB"}));
@@ -266,8 +277,12 @@ void TestLoggingWindowSpots::listColumnsFromTheRecord()
 void TestLoggingWindowSpots::listKeepsTwoHundredRows()
 {
     TestStation s;
-    for (int i = 1; i <= 201; ++i)
+    for (int i = 1; i <= 201; ++i) {
         s.spot(QStringLiteral("K%1A").arg(i), QString::number(14000 + i % 300));
+        if (i == 150)
+            s.waitShown();
+    }
+    s.waitShown();
     QCOMPARE(s.spotList()->topLevelItemCount(), 200);
     QCOMPARE(s.spotList()->topLevelItem(0)->text(0), QString("K201A"));
     QCOMPARE(s.spotList()->topLevelItem(199)->text(0), QString("K2A"));
@@ -275,15 +290,41 @@ void TestLoggingWindowSpots::listKeepsTwoHundredRows()
     QCOMPARE(s.t.owner.spots.SpotCalls[0], QString("K152A"));
 }
 
+void TestLoggingWindowSpots::aBurstIsShownOnce()
+{
+    // Spots handed over with no turn of the event loop between them are
+    // stored at once and shown together at the display turn: one insertion
+    // into the list, one redraw of the spectrum map.
+    TestStation s;
+    int spectrumRedraws = 0;
+    s.t.owner.spectrumMapVisible = [] { return true; };
+    s.t.owner.spectrumMapLabelDisplay = [&] { ++spectrumRedraws; };
+    s.done("Telnet", true);
+    QSignalSpy inserted(s.spotList()->model(), &QAbstractItemModel::rowsInserted);
+    for (int i = 1; i <= 250; ++i)
+        s.spot(QStringLiteral("K%1A").arg(i), QString::number(14000 + i % 300));
+    QCOMPARE(s.t.owner.spots.SpotCalls[49], QString("K250A"));
+    QCOMPARE(s.spotList()->topLevelItemCount(), 0);
+    s.waitShown();
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(spectrumRedraws, 1);
+    QCOMPARE(s.spotList()->topLevelItemCount(), 200);
+    QCOMPARE(s.rowTexts(0).mid(0, 2), QStringList({"K250A", "14.25"}));
+    QCOMPARE(s.rowTexts(199).mid(0, 2), QStringList({"K51A", "14.051"}));
+}
+
 void TestLoggingWindowSpots::labelsAgeAndPlace()
 {
     TestStation s;
     s.done("TNC", false);
     s.spot("K1AB", "14011");   // the oldest spot
+    s.waitShown();
     s.advance(1200);
     s.spot("W2CD", "14020");
+    s.waitShown();
     s.advance(1200);
     s.spot("N3EF", "14029");   // the newest
+    s.waitShown();
 
     const QLabel* map = s.bandMap();
     const ControlGeometry& axis = s.geom("LineDX");
@@ -439,6 +480,7 @@ void TestLoggingWindowSpots::bandMapFollowsBandChange()
     s.spot("K1AB", "7010");
     s.spot("W2CD", "14020");
     s.spot("N3EF", "7020");
+    s.waitShown();
     QCOMPARE(s.shownLabels(), QStringList{"48:W2"});
     s.item("mnuBand40Ch")->trigger();
     QCOMPARE(s.scale(), QStringList({"7.009", "7.012", "7.015", "7.018", "7.021"}));
@@ -455,6 +497,7 @@ void TestLoggingWindowSpots::rightClickTunesAndTabsOn()
     TestStation s;
     s.done("Telnet", false);
     s.spot("ZR1ABC", "14025");
+    s.waitShown();
     s.w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.w));
     QLabel* l = s.spotLabel(49);
@@ -473,6 +516,7 @@ void TestLoggingWindowSpots::leftClickRemovesTheSpot()
     s.done("Telnet", false);
     s.spot("K1AB", "14011");
     s.spot("W2CD", "14029");
+    s.waitShown();
     QTest::mouseClick(s.spotLabel(48), Qt::LeftButton);
     QCOMPARE(s.t.owner.spots.SpotFreqs[48], 0.0f);
     QCOMPARE(s.shownLabels(), QStringList{"49:W2"});
@@ -487,6 +531,7 @@ void TestLoggingWindowSpots::hoverShowsTheTooltip()
     TestStation s;
     s.done("Telnet", false);
     s.spot("ZR1ABC", "14025");
+    s.waitShown();
     QLabel* l = s.spotLabel(49);
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), l->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
@@ -500,6 +545,7 @@ void TestLoggingWindowSpots::listClickTunesOnlyWithRig()
     s.done("Telnet", true);
     s.spot("K1AB", "14011");
     s.spot("W2CD", "7029.5");
+    s.waitShown();
     QTreeWidget* list = s.spotList();
     auto clickRow = [&](int row) {
         const QRect r = list->visualItemRect(list->topLevelItem(row));
@@ -521,6 +567,7 @@ void TestLoggingWindowSpots::doubleClicksOpenTheSpectrumMap()
     TestStation s;
     s.done("Telnet", true);
     s.spot("K1AB", "14011");
+    s.waitShown();
     QTreeWidget* list = s.spotList();
     const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
@@ -552,6 +599,7 @@ void TestLoggingWindowSpots::clickAfterSpectrumMapCloses()
     s.done("Telnet", true);
     s.spot("K1AB", "14011");
     s.spot("W2CD", "14029");
+    s.waitShown();
     QTreeWidget* list = s.spotList();
     auto rowPoint = [&](int row) { return list->visualItemRect(list->topLevelItem(row)).center(); };
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(1));
@@ -576,9 +624,11 @@ void TestLoggingWindowSpots::redrawnOnActivationAndOnTheSpectrumMap()
     s.t.owner.spectrumMapLabelDisplay = [&] { ++spectrumRedraws; };
     s.done("Telnet", false);
     s.spot("K1AB", "14011");
+    s.waitShown();
     QCOMPARE(spectrumRedraws, 0);
     spectrumShown = true;
     s.spot("W2CD", "14029");
+    s.waitShown();
     QCOMPARE(spectrumRedraws, 1);
     QCOMPARE(s.shownLabels(), QStringList({"49:W2", "48:K1"}));
 

@@ -1,10 +1,13 @@
 /* Preloaded into a test: records every modem-line change (TIOCMBIS,
  * TIOCMBIC, TIOCMSET) with a CLOCK_MONOTONIC stamp and reports success, since
- * a pseudo terminal refuses them. Lines go to the file named by
- * ZR_TIOCM_LOG: "<ns> <S|C|=> <bits>"; without it nothing is recorded and
- * the calls go through. */
+ * a pseudo terminal refuses them. A pty whose other end has gone (hung up)
+ * fails them with EIO as an unplugged adapter does: that failure goes
+ * through, unrecorded. Lines go to the file named by ZR_TIOCM_LOG:
+ * "<ns> <S|C|=> <bits>"; without it nothing is recorded and the calls go
+ * through. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -26,6 +29,9 @@ int ioctl(int fd, unsigned long request, ...)
         real = (int (*)(int, unsigned long, ...))dlsym(RTLD_NEXT, "ioctl");
     const char *log = getenv("ZR_TIOCM_LOG");
     if (log && (request == TIOCMBIS || request == TIOCMBIC || request == TIOCMSET) && arg) {
+        const int r = real(fd, request, arg);
+        if (r != 0 && (errno == EIO || errno == ENXIO || errno == ENODEV))
+            return r;
         struct timespec ts;
         clock_gettime(CLOCK_MONOTONIC, &ts);
         char line[96];

@@ -1,6 +1,8 @@
 #include "platform/QtSerialPort.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/support/PtyPair.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,7 +21,10 @@ private slots:
     void deviceForPort();
     void realPortOverPty();
     void realPortOpenFailures();
+    void lostDeviceClosesPort_data();
+    void lostDeviceClosesPort();
     void fakeRecordsAndAnswers();
+    void fakeUnplugged();
 };
 
 void TestSerialPort::settingsText_data()
@@ -140,6 +145,76 @@ void TestSerialPort::realPortOpenFailures()
     QCOMPARE(port.bytesToWrite(), qint64(0));
 }
 
+void TestSerialPort::lostDeviceClosesPort_data()
+{
+    QTest::addColumn<QString>("meets");   // what the program does when the device goes
+    for (const char* what : {"nothing", "read", "write", "line change", "wait for input"})
+        QTest::newRow(what) << QString(what);
+}
+
+// The device of an open port goes away (socat killed: the port hangs up as an
+// unplugged adapter's does). Whether the program is using the port or not,
+// the port closes itself, tells its user once with the device's error, and
+// then costs nothing; it opens again when the device is back.
+void TestSerialPort::lostDeviceClosesPort()
+{
+    QFETCH(QString, meets);
+    PtyPair pty;
+    if (!pty.pluggedIn())
+        QSKIP("socat is not installed");
+    FakeSettingsStore settings;
+    settings.save("Corvane_Software", "Ports", "COM4", pty.programEnd());
+    QtSerialPorts ports(&settings);
+    auto port = ports.create();
+    port->setPortNumber(4);
+    QVERIFY(port->open());
+    QStringList told;
+    port->lost = [&told](const QString& error) { told << error; };
+    QVERIFY(port->write("FA;"));
+
+    pty.unplug();
+    if (meets == "read")
+        QCOMPARE(port->readAll(), QByteArray());
+    else if (meets == "write")
+        QVERIFY(!port->write("FA;"));
+    else if (meets == "line change")
+        QVERIFY(!port->setRts(true));
+    else if (meets == "wait for input")
+        QVERIFY(!port->waitForInput(1000));
+    if (meets != "nothing")
+        QVERIFY(!port->isOpen());   // at once, before the event loop runs
+    QTRY_VERIFY(!port->isOpen());
+    QTRY_COMPARE(told.size(), 1);
+    QVERIFY2(told[0].endsWith(": Input/output error"), qPrintable(told[0]));
+    QCOMPARE(port->errorText(), told[0]);
+
+    // Closed, the port asks nothing of anyone until it is opened again.
+    const qint64 calls = ports.deviceCalls();
+    QTest::qWait(500);
+    QCOMPARE(ports.deviceCalls(), calls);
+    QCOMPARE(told.size(), 1);
+    QVERIFY(!port->write("FA;"));
+    QCOMPARE(port->readAll(), QByteArray());
+    QVERIFY(!port->open());   // the device is missing
+
+    QVERIFY(pty.plugIn());
+    QVERIFY(port->open());
+    QVERIFY(port->errorText().isEmpty());
+    const int fd = ::open(QFile::encodeName(pty.peerEnd()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    QVERIFY(port->write("MD;"));
+    QByteArray got;
+    QTRY_VERIFY([&] {
+        char buf[16];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0)
+            got.append(buf, int(n));
+        return got == "MD;";
+    }());
+    ::close(fd);
+    QCOMPARE(told.size(), 1);
+}
+
 void TestSerialPort::fakeRecordsAndAnswers()
 {
     FakePlatform fake;
@@ -178,6 +253,29 @@ void TestSerialPort::fakeRecordsAndAnswers()
     port.reset();   // destroying an open port closes it
     QVERIFY(!peer->open);
     QCOMPARE(peer->closes, 1);
+}
+
+// The fake's unplugged device: the open port closes and tells its user once;
+// opening fails until the device is plugged in again.
+void TestSerialPort::fakeUnplugged()
+{
+    FakePlatform fake;
+    auto port = fake.serialPorts.create();
+    port->setPortNumber(2);
+    QVERIFY(port->open());
+    int told = 0;
+    port->lost = [&told](const QString&) { ++told; };
+    fake.serialPorts.unplug(2);
+    QVERIFY(!port->isOpen());
+    QVERIFY(!port->write("x"));
+    QTRY_COMPARE(told, 1);
+    QVERIFY(!port->open());
+    QCOMPARE(port->errorText(), QString("COM2: No such file or directory"));
+    fake.serialPorts.plugIn(2);
+    QVERIFY(port->open());
+    QVERIFY(port->write("x"));
+    QTest::qWait(10);
+    QCOMPARE(told, 1);
 }
 
 QTEST_MAIN(TestSerialPort)

@@ -118,25 +118,53 @@ private slots:
         QCOMPARE(peer.received(), QByteArray("\x00\x03", 2));
     }
 
-    // The keyer unplugged under the open layer: the first write fails, the
-    // port is closed, the status says -9 from then on, commands send nothing,
-    // and the next open reports the missing device.
+    void unpluggedKeyer_data()
+    {
+        QTest::addColumn<bool>("sending");
+        QTest::addColumn<bool>("keptPower");   // the keyer, still in host mode, reports its status
+        QTest::newRow("idle") << false << false;
+        QTest::newRow("sending") << true << false;
+        QTest::newRow("sending, keyer kept its power") << true << true;
+    }
+    // The keyer unplugged under the open layer, idle or while a character
+    // goes out: the port is closed, the user told once, the status says -9
+    // from then on and commands send nothing; the next open reports the
+    // missing device, and once the keyer is back the next open reaches it.
     void unpluggedKeyer()
     {
+        QFETCH(bool, sending);
+        QFETCH(bool, keptPower);
         PtyKeyer k(2);
         WinKeyPeer& peer = k.peer;
         QVERIFY(peer.started());
         auto& wk = k.wk;
+        int told = 0;
+        wk->lost = [&told] { ++told; };
         std::uint8_t v = 0;
         QCOMPARE(wk->wk_open(v, 2), 0);
         QCOMPARE(wk->wk_getstatus(), 0);
-        peer.stop();
-        wk->wk_char('E');
+        peer.unplug();
+        if (sending) {
+            wk->wk_char('E');
+            QCOMPARE(wk->wk_getstatus(), -9);
+        }
+        QTRY_COMPARE(told, 1);
         QCOMPARE(wk->wk_getstatus(), -9);
         wk->wk_clearbuf();
         wk->wk_wpm(20);
         QCOMPARE(wk->wk_getstatus(), -9);
+        const qint64 calls = k.ports.deviceCalls();
+        QTest::qWait(200);
+        QCOMPARE(k.ports.deviceCalls(), calls);
+        QCOMPARE(told, 1);
         QCOMPARE(wk->wk_open(v, 2), -4);
+
+        QVERIFY(peer.plugIn(keptPower));
+        QCOMPARE(wk->wk_open(v, 2), 0);
+        QCOMPARE(int(v), 23);
+        wk->wk_char('T');
+        QTRY_COMPARE(peer.keyed(), QByteArray("T"));
+        QCOMPARE(told, 1);
     }
 };
 

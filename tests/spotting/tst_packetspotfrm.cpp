@@ -1,12 +1,17 @@
 // The spotting window: first start, the link types and their options,
 // "PackSpot.txt" saved and restored, the keys, Spot Last, the Telnet link on
-// a scripted socket, and the idle band-map refresh.
+// a scripted socket, a burst that ends as the same spots one at a time, and
+// the idle band-map refresh.
 
+#include "logging/SpotRules.h"
 #include "spotting/SpotSettings.h"
 #include "spotting/TelnetLink.h"
 #include "tests/spotting/SpotFixture.h"
+#include "tests/support/Grabs.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QTreeWidget>
 
 using namespace zr;
 
@@ -20,6 +25,49 @@ QString spotLine(const QString& call)
 {
     return QStringLiteral("DX de K1ABC:     14025.0  ") + call.leftJustified(13)
            + QStringLiteral("CQ          1830Z\r\n");
+}
+
+// Runs the event loop until the condition holds, at most ten seconds.
+bool waitFor(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(10000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// What the operator sees of the spots: the store, the spot list, the band
+// map's labels and the terminal pane (its text and what the box shows).
+struct SpotsSeen {
+    QStringList store, rows, labels;
+    QString pane, box;
+};
+
+SpotsSeen seen(SpotStation& s)
+{
+    SpotsSeen out;
+    const SpotStore& store = s.t.owner.spots;
+    for (int i = 0; i < SpotStore::Slots; ++i)
+        out.store << QStringLiteral("%1 %2 %3 %4")
+                         .arg(store.SpotCalls[i], QString::number(store.SpotFreqs[i]),
+                              store.SpotTimes[i].toString(Qt::ISODate), store.SpotLabels[i]);
+    const LoggingWindow* logging = s.t.owner.window<Infrm>();
+    for (int i = 0; i < SpotStore::Slots; ++i)
+        if (const QLabel* l = logging->label(QStringLiteral("lblDXSpot_%1").arg(i)); !l->isHidden())
+            out.labels << QStringLiteral("%1 %2 %3 %4").arg(i).arg(l->text(), l->toolTip()).arg(l->x());
+    const QTreeWidget* list = logging->findChild<QTreeWidget*>("txtDX");
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QStringList columns;
+        for (int c = 0; c < list->columnCount(); ++c)
+            columns << list->topLevelItem(r)->text(c);
+        out.rows << columns.join('|');
+    }
+    out.pane = s.pane();
+    out.box = s.child<QPlainTextEdit>("txtUnProcessed")->toPlainText();
+    return out;
 }
 
 } // namespace
@@ -43,6 +91,8 @@ private Q_SLOTS:
     void telnetFailureAndPeerClose();
     void tncOnAScriptedPort();
     void tncPortInUse();
+    void aBurstEndsAsOneByOne_data();
+    void aBurstEndsAsOneByOne();
     void idleBandMapRedrawnEvery361Ticks();
     void unloadedByTheLoggingWindow();
 };
@@ -119,6 +169,16 @@ void TestPacketSpotfrm::restore_data()
     QByteArray none = TelnetFile;
     none.replace("\"Telnet\"", "\"None\"");
     QTest::newRow("None opens nothing") << none << "None" << "dxc.example.org" << false << "";
+    // Lines 8 and 10 are converted where they are used: a value that is no
+    // check box value is ignored, and the restore goes on.
+    const QByteArray lines7To10 = "\"Telnet\"\r\n0\r\n3\r\n1\r\n";
+    for (const char* lines8To10 : {"#TRUE#\r\n3\r\n1", "2\r\n3\r\n1", "0\r\n3\r\n#TRUE#",
+                                   "0\r\n3\r\n2", "0\r\n3\r\n\"on\""}) {
+        QByteArray odd = TelnetFile;
+        odd.replace(lines7To10, "\"Telnet\"\r\n" + QByteArray(lines8To10) + "\r\n");
+        QTest::newRow(QByteArray("lines 8 to 10: ") + lines8To10)
+            << odd << "Telnet" << "dxc.example.org" << false << "connect dxc.example.org:7300";
+    }
     QTest::newRow("short file") << TelnetFile.left(60) << "" << "" << false << "";
     QByteArray badPort = TelnetFile;
     badPort.replace("\"1\"\r\n0\r\n", "\"1\"\r\n99\r\n");
@@ -260,18 +320,18 @@ void TestPacketSpotfrm::telnetOnAScriptedSocket()
 
     sock->connected = true;
     sock->deliver("login: ");
-    QVERIFY(s.pane().endsWith("login: "));
+    QTRY_VERIFY(s.pane().endsWith("login: "));
     s.sendLine("K0ZZ");
     QCOMPARE(sock->calls.filter("send"), QStringList{"send K0ZZ\r\n"});
     sock->deliver("\r\nHello K0ZZ\r\n");
 
     sock->deliver((spotLine("Q2XYZ") + spotLine("K9AAA")).toLatin1());
-    QCOMPARE(s.t.owner.spots.SpotCalls[49], QStringLiteral("K9AAA"));
+    QTRY_COMPARE(s.t.owner.spots.SpotCalls[49], QStringLiteral("K9AAA"));
     QCOMPARE(s.t.owner.spots.SpotCalls[48], QStringLiteral("Q2XYZ"));
     QCOMPARE(s.t.owner.spots.SpotFreqs[49], 14.025f);
     // Bytes above 127 are characters of their own.
     sock->deliver("\xe9\xff\r\n");
-    QVERIFY(s.pane().endsWith(QString::fromLatin1("\xe9\xff\r\n")));
+    QTRY_VERIFY(s.pane().endsWith(QString::fromLatin1("\xe9\xff\r\n")));
 }
 
 void TestPacketSpotfrm::telnetFailureAndPeerClose()
@@ -291,7 +351,7 @@ void TestPacketSpotfrm::telnetFailureAndPeerClose()
     QVERIFY(s.listening());
     sock->connected = true;
     sock->peerCloses();
-    QVERIFY(!s.listening());
+    QTRY_VERIFY(!s.listening());
     QVERIFY(s.pane().endsWith("** Port Closed **"));
     s.sendLine("K0ZZ");
     QVERIFY(s.listening());
@@ -327,7 +387,8 @@ void TestPacketSpotfrm::tncOnAScriptedPort()
     s.click("Command1");
     peer->input = line.mid(30).toLatin1();
     s.window()->Timer1_Timer();
-    QVERIFY(s.pane().endsWith(line));
+    QTRY_VERIFY(s.pane().endsWith(line));
+    QCOMPARE(s.pane().count("Q2XYZ"), 1);
     QCOMPARE(s.t.owner.spots.SpotCalls[49], QStringLiteral("Q2XYZ"));
 
     s.sendLine("CONNECT KB1XX");
@@ -350,6 +411,84 @@ void TestPacketSpotfrm::tncPortInUse()
     QVERIFY(!s.listening());
 }
 
+void TestPacketSpotfrm::aBurstEndsAsOneByOne_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("Telnet") << SpotTelnet;
+    QTest::newRow("TNC") << SpotTnc;
+}
+
+void TestPacketSpotfrm::aBurstEndsAsOneByOne()
+{
+    // A cluster dumping its backlog: 260 spots of 60 calls between other
+    // lines, enough to pass the store's 50 slots, the list's 200 rows and
+    // the pane's trim. Sent as one burst, what the operator finally sees is
+    // what the same lines one at a time show.
+    QFETCH(QString, type);
+    QStringList lines;
+    for (int i = 0; i < 260; ++i) {
+        lines << spotLine(QStringLiteral("K%1AB").arg(i % 60))
+                     .replace("14025.0", QString::number(14000 + i) + ".0");
+        if (i % 9 == 0)
+            lines << QStringLiteral("Hello %1\r\n").arg(i);
+    }
+    const QString last = QStringLiteral("K%1AB").arg(259 % 60);
+    auto run = [&](bool burst) {
+        SpotStation s;
+        std::function<void(const QString&)> send;
+        if (type == SpotTelnet) {
+            s.t.writeStationFile(SpotSettingsFile, TelnetFile);
+            s.shown();
+            FakeTcpSocket* sock = s.t.fake.sockets.last();
+            sock->connected = true;
+            send = [sock](const QString& text) { sock->deliver(text.toLatin1()); };
+        } else {
+            s.shown();
+            s.choose(SpotTnc);
+            s.click("Command1");
+            const auto peer = s.t.fake.serialPorts.peer(1);
+            send = [&s, peer](const QString& text) {
+                peer->input += text.toLatin1();
+                s.window()->Timer1_Timer();
+            };
+        }
+        s.click("cmdDone");   // the logging window shows its band map
+        if (burst) {
+            send(lines.join(QString()));
+        } else {
+            for (const QString& line : lines) {
+                send(line);
+                [&] { QVERIFY(waitFor([&] { return s.pane().endsWith(line); })); }();
+            }
+        }
+        const QTreeWidget* list = s.t.owner.window<Infrm>()->findChild<QTreeWidget*>("txtDX");
+        [&] {
+            QVERIFY(waitFor([&] {
+                return list->topLevelItemCount() == SpotListMaxRows
+                       && list->topLevelItem(0)->text(0) == last && s.pane().endsWith(lines.last());
+            }));
+            // The box shows the pane once its display turn has come.
+            QTRY_COMPARE(s.child<QPlainTextEdit>("txtUnProcessed")->toPlainText(),
+                         QString(s.pane()).replace("\r\n", "\n"));
+        }();
+        if (burst) {
+            keepGrab(s.window(), "spotting-after-burst-" + type);
+            keepGrab(s.t.owner.window<Infrm>(), "bandmap-after-burst-" + type);
+        }
+        return seen(s);
+    };
+    const SpotsSeen oneByOne = run(false);
+    const SpotsSeen burst = run(true);
+    QCOMPARE(burst.store, oneByOne.store);
+    QCOMPARE(burst.rows, oneByOne.rows);
+    QCOMPARE(burst.labels, oneByOne.labels);
+    QCOMPARE(burst.pane, oneByOne.pane);
+    QCOMPARE(burst.box, oneByOne.box);
+    QVERIFY(burst.store.last().startsWith(last + " 14.259"));
+    QVERIFY(burst.pane.size() > TerminalPane::KeepChars);
+    QVERIFY(!burst.labels.isEmpty());
+}
+
 void TestPacketSpotfrm::idleBandMapRedrawnEvery361Ticks()
 {
     SpotStation s;
@@ -360,9 +499,9 @@ void TestPacketSpotfrm::idleBandMapRedrawnEvery361Ticks()
     FakeTcpSocket* sock = s.t.fake.sockets.last();
     s.window()->LabelUpdateTimeCounter = 200;
     sock->deliver(spotLine("Q2XYZ").toLatin1());
-    QCOMPARE(s.window()->LabelUpdateTimeCounter, 0.0f);
+    QTRY_COMPARE(s.window()->LabelUpdateTimeCounter, 0.0f);
     QLabel* label = s.t.owner.window<Infrm>()->label("lblDXSpot_49");
-    QVERIFY(!label->isHidden());
+    QTRY_VERIFY(!label->isHidden());
     // The spot is removed from the store behind the band map's back: only a
     // redraw hides its label.
     s.t.owner.spots.SpotFreqs[49] = 0;

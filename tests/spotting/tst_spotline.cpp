@@ -1,5 +1,6 @@
 // The spot line's columns, the terminal pane, the cutting of the TNC and
-// Telnet streams into lines, and the settings file "PackSpot.txt".
+// Telnet streams into lines a few lines a turn, and the settings file
+// "PackSpot.txt".
 
 #include "spotting/SpotLine.h"
 #include "spotting/SpotSettings.h"
@@ -19,15 +20,37 @@ QString spot(const QString& call, const QString& khz = QStringLiteral("14025.0")
 }
 
 struct Forwarded {
-    QStringList calls, freqs;
+    QStringList calls, freqs, lines;
     SpotForward sink()
     {
-        return [this](const QString& f, const QString& c, const QString&) {
+        return [this](const QString& f, const QString& c, const QString& line) {
             calls << c;
             freqs << f;
+            lines << line;
         };
     }
 };
+
+// Each chunk as one read of the link delivers it, handled in turns until
+// nothing more waits; the Telnet link then shows the start of an unfinished
+// line.
+void feed(TncLines& lines, const QStringList& chunks, TerminalPane& pane, bool dxOnly,
+          Forwarded& fwd)
+{
+    for (const QString& c : chunks) {
+        lines.add(c);
+        while (lines.handle(LinesPerTurn, pane, dxOnly, fwd.sink())) {}
+    }
+}
+void feed(TelnetLines& lines, const QStringList& chunks, TerminalPane& pane, bool dxOnly,
+          Forwarded& fwd)
+{
+    for (const QString& c : chunks) {
+        lines.add(c);
+        while (lines.handle(LinesPerTurn, pane, dxOnly, fwd.sink())) {}
+        lines.showRest(pane, dxOnly);
+    }
+}
 
 } // namespace
 
@@ -42,6 +65,10 @@ private Q_SLOTS:
     void tncLineWaitsForItsEnd();
     void telnetLines_data();
     void telnetLines();
+    void lineEnds_data();
+    void lineEnds();
+    void fewLinesATurn_data();
+    void fewLinesATurn();
     void settingsFile_data();
     void settingsFile();
     void settingsWrittenExactly();
@@ -87,7 +114,9 @@ void TestSpotLine::paneKeepsItsEnd()
 {
     TerminalPane pane;
     int resets = 0;
-    pane.changed = [&](const QString&, bool reset) { resets += reset; };
+    pane.changed = [&](TerminalPane::Change change, const QString&) {
+        resets += change == TerminalPane::Change::Trimmed;
+    };
     const QString head(9999, QLatin1Char('a'));
     pane.append(head);
     pane.trim();
@@ -156,9 +185,8 @@ void TestSpotLine::tncLines()
     TerminalPane p;
     Forwarded fwd;
     for (const QString& c : chunks) {
-        lines.receive(c, p, dxOnly, fwd.sink());
-        QVERIFY(lines.RxBuffer.startsWith(QLatin1Char('\n')));
-        QVERIFY(lines.RxBuffer.size() <= MaxLineChars + 1);
+        feed(lines, {c}, p, dxOnly, fwd);
+        QVERIFY(lines.waiting() < MaxLineChars);
     }
     QCOMPARE(p.text(), pane);
     QCOMPARE(fwd.calls, calls);
@@ -170,12 +198,12 @@ void TestSpotLine::tncLineWaitsForItsEnd()
     TerminalPane p;
     Forwarded fwd;
     const QString a = spot("Q2XYZ");
-    lines.receive(a.left(40), p, false, fwd.sink());
+    feed(lines, {a.left(40)}, p, false, fwd);
     QCOMPARE(p.text(), QString());
-    QCOMPARE(lines.RxBuffer, "\n" + a.left(40));
-    lines.receive(a.mid(40), p, false, fwd.sink());
+    QCOMPARE(lines.waiting(), 40);
+    feed(lines, {a.mid(40)}, p, false, fwd);
     QCOMPARE(p.text(), a);
-    QCOMPARE(lines.RxBuffer, QStringLiteral("\n"));
+    QCOMPARE(lines.waiting(), 0);
     QCOMPARE(fwd.freqs, QStringList{"14025.0"});
 }
 
@@ -214,10 +242,103 @@ void TestSpotLine::telnetLines()
     TelnetLines lines;
     TerminalPane p;
     Forwarded fwd;
-    for (const QString& c : chunks)
-        lines.receive(c, p, dxOnly, fwd.sink());
+    feed(lines, chunks, p, dxOnly, fwd);
     QCOMPARE(p.text(), pane);
     QCOMPARE(fwd.calls, calls);
+}
+
+void TestSpotLine::lineEnds_data()
+{
+    QTest::addColumn<QStringList>("chunks");
+    QTest::addColumn<QStringList>("calls");
+    QStringList six;
+    const char* ends[] = {"\r", "\r", "\n", "\n", "\n\r", "\n\r"};
+    QStringList calls;
+    for (int i = 0; i < 6; ++i) {
+        calls << QStringLiteral("K%1AB").arg(i);
+        six << spot(calls.last(), "14025.0", "CQ") + QString::fromLatin1(ends[i]);
+    }
+    QTest::newRow("CR, CR, LF, LF, LF CR, LF CR, each its own write") << six << calls;
+    QTest::newRow("the same in one write") << QStringList{six.join(QString())} << calls;
+    const QString a = spot("Q2XYZ", "14025.0", "CQ");
+    const QString b = spot("K9XYZ", "7012.5", "CQ");
+    QTest::newRow("CR LF split between writes")
+        << QStringList{a + "\r", "\n" + b + "\r", "\n"} << QStringList{"Q2XYZ", "K9XYZ"};
+    QTest::newRow("empty lines between line ends are no lines")
+        << QStringList{"\r\n\r\n" + a + "\n\r\n\r\r\r" + b + "\r\n\r\n"}
+        << QStringList{"Q2XYZ", "K9XYZ"};
+    QTest::newRow("a stream of CRs alone") << QStringList{a + "\r" + b + "\r"}
+                                           << QStringList{"Q2XYZ", "K9XYZ"};
+}
+
+void TestSpotLine::lineEnds()
+{
+    // Whatever its line ends, every spot reaches the logging window, with
+    // CR LF as its end, on either link.
+    QFETCH(QStringList, chunks);
+    QFETCH(QStringList, calls);
+    TerminalPane tncPane, telnetPane;
+    Forwarded tnc, telnet;
+    TncLines tncLines;
+    TelnetLines telnetLines;
+    for (const QString& c : chunks) {
+        feed(tncLines, {c}, tncPane, false, tnc);
+        feed(telnetLines, {c}, telnetPane, false, telnet);
+    }
+    QCOMPARE(tnc.calls, calls);
+    QCOMPARE(telnet.calls, calls);
+    for (const QString& line : tnc.lines + telnet.lines)
+        QVERIFY(line.startsWith("DX") && line.endsWith("CQ\r\n"));
+    // The TNC shows each line with CR LF; the Telnet link what came.
+    QCOMPARE(tncPane.text().count("\r\n"), calls.size());
+    QCOMPARE(telnetPane.text(), chunks.join(QString()));
+}
+
+void TestSpotLine::fewLinesATurn_data()
+{
+    QTest::addColumn<bool>("telnet");
+    QTest::addColumn<bool>("dxOnly");
+    QTest::newRow("TNC") << false << false;
+    QTest::newRow("Telnet") << true << false;
+    QTest::newRow("Telnet, DX only") << true << true;
+}
+
+void TestSpotLine::fewLinesATurn()
+{
+    // A burst is handled at most LinesPerTurn lines a turn, and ends as the
+    // same lines one write at a time would: the same spots in the same
+    // order and the same pane, trims included.
+    QFETCH(bool, telnet);
+    QFETCH(bool, dxOnly);
+    QStringList lines;
+    for (int i = 0; i < 400; ++i) {
+        lines << spot(QStringLiteral("K%1XY").arg(i), QString::number(14000 + i % 300));
+        if (i % 7 == 0)
+            lines << QStringLiteral("Hello %1\r\n").arg(i);
+    }
+    TerminalPane oneByOne, burst;
+    Forwarded single, turns;
+    TncLines tncSingle, tncBurst;
+    TelnetLines telnetSingle, telnetBurst;
+    if (telnet)
+        feed(telnetSingle, lines, oneByOne, dxOnly, single);
+    else
+        feed(tncSingle, lines, oneByOne, dxOnly, single);
+
+    const QString all = lines.join(QString());
+    telnet ? telnetBurst.add(all) : tncBurst.add(all);
+    int turnCount = 0;
+    for (bool more = true; more; ++turnCount) {
+        const qsizetype before = turns.calls.size();
+        more = telnet ? telnetBurst.handle(LinesPerTurn, burst, dxOnly, turns.sink())
+                      : tncBurst.handle(LinesPerTurn, burst, dxOnly, turns.sink());
+        QVERIFY(turns.calls.size() - before <= LinesPerTurn);
+    }
+    QVERIFY(turnCount >= int(lines.size()) / LinesPerTurn);
+    QCOMPARE(turns.calls, single.calls);
+    QCOMPARE(turns.freqs, single.freqs);
+    QCOMPARE(burst.text(), oneByOne.text());
+    QCOMPARE(single.calls.size(), 400);
 }
 
 void TestSpotLine::settingsFile_data()
@@ -227,20 +348,38 @@ void TestSpotLine::settingsFile_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("convToHex");
     const QByteArray head = "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n";
     const QByteArray tail = "\"N\"\r\n\"Telnet\"\r\n0\r\n3\r\n1\r\n#TRUE#\r\n\"03\"\r\n\"7300\"\r\n"
                             "\"dxc.example.org\"\r\n";
-    QTest::newRow("whole") << head + "0\r\n" + tail << 14 << "Telnet" << 0 << "dxc.example.org";
+    const QByteArray whole = head + "0\r\n" + tail;
+    QTest::newRow("whole") << whole << 14 << "Telnet" << 0 << "dxc.example.org" << 0;
     QTest::newRow("port 10") << head + "10\r\n" + tail << 14 << "Telnet" << 10
-                             << "dxc.example.org";
-    QTest::newRow("port out of range") << head + "11\r\n" + tail << 4 << "" << 0 << "";
-    QTest::newRow("port no number") << head + "COM1\r\n" + tail << 4 << "" << 0 << "";
+                             << "dxc.example.org" << 0;
+    QTest::newRow("port out of range") << head + "11\r\n" + tail << 4 << "" << 0 << "" << 0;
+    QTest::newRow("port no number") << head + "COM1\r\n" + tail << 4 << "" << 0 << "" << 0;
     QByteArray badHandshake = head + "2\r\n" + tail;
     badHandshake.replace("0\r\n3\r\n", "0\r\n9\r\n");
-    QTest::newRow("handshaking out of range") << badHandshake << 8 << "Telnet" << 2 << "";
-    QTest::newRow("short") << head + "2\r\n\"N\"\r\n" << 6 << "" << 2 << "";
-    QTest::newRow("empty") << QByteArray() << 0 << "" << 0 << "";
-    QTest::newRow("garbled") << QByteArray("\x01\xff\"", 3) << 1 << "" << 0 << "";
+    QTest::newRow("handshaking out of range") << badHandshake << 8 << "Telnet" << 2 << "" << 0;
+    // Lines 8 and 10 take any value; only 0 and 1 are check box values.
+    const struct { const char* name; const char* lines8To10; int convToHex; } untyped[] = {
+        {"line 8 is 1", "1\r\n3\r\n1", 1},
+        {"line 8 is #FALSE#", "#FALSE#\r\n3\r\n1", 0},
+        {"line 8 is #TRUE#", "#TRUE#\r\n3\r\n1", 0},
+        {"line 8 is 2", "2\r\n3\r\n1", 0},
+        {"line 8 is text", "\"yes\"\r\n3\r\n1", 0},
+        {"line 10 is #TRUE#", "0\r\n3\r\n#TRUE#", 0},
+        {"line 10 is 2", "0\r\n3\r\n2", 0},
+        {"line 10 is text", "0\r\n3\r\n\"on\"", 0},
+    };
+    for (const auto& u : untyped) {
+        QByteArray file = whole;
+        file.replace("0\r\n3\r\n1\r\n", QByteArray(u.lines8To10) + "\r\n");
+        QTest::newRow(u.name) << file << 14 << "Telnet" << 0 << "dxc.example.org" << u.convToHex;
+    }
+    QTest::newRow("short") << head + "2\r\n\"N\"\r\n" << 6 << "" << 2 << "" << 0;
+    QTest::newRow("empty") << QByteArray() << 0 << "" << 0 << "" << 0;
+    QTest::newRow("garbled") << QByteArray("\x01\xff\"", 3) << 1 << "" << 0 << "" << 0;
 }
 
 void TestSpotLine::settingsFile()
@@ -250,8 +389,10 @@ void TestSpotLine::settingsFile()
     QFETCH(QString, source);
     QFETCH(int, port);
     QFETCH(QString, host);
+    QFETCH(int, convToHex);
     SpotSettings s;
     QCOMPARE(readSpotSettings(file, s), read);
+    QCOMPARE(s.convToHex, convToHex);
     QCOMPARE(s.SpotSource, source);
     QCOMPARE(s.TncPort, port);
     QCOMPARE(s.telnetHost, host);

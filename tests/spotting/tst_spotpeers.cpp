@@ -1,15 +1,19 @@
 // The spot links against real peers: a Telnet cluster served by the test on
-// the loopback interface of its own network namespace, and a TNC at the far
-// end of a socat pty pair.
+// the loopback interface of its own network namespace (a burst of it while
+// the operator types), and a TNC at the far end of a socat pty pair.
 
+#include "logging/SpotStore.h"
 #include "platform/QtSerialPort.h"
 #include "platform/QtTcpSocket.h"
 #include "tests/spotting/SpotFixture.h"
 
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -55,6 +59,7 @@ private Q_SLOTS:
     void telnetFailures_data();
     void telnetFailures();
     void telnetInputBounded();
+    void keysDuringABurst();
     void tncOnAPty();
     void cleanupTestCase();
 
@@ -100,10 +105,12 @@ void TestSpotPeers::telnetCluster()
     peer->write(split.mid(28));
     QTRY_COMPARE(s.t.owner.spots.SpotCalls[49], QStringLiteral("K9XYZ"));
 
-    // The cluster ends the session: the link closes.
+    // The cluster says goodbye and ends the session: its last line is
+    // shown, then the link closes.
+    peer->write("73 de cluster\r\n");
     peer->close();
     QTRY_VERIFY(!s.listening());
-    QVERIFY(s.pane().endsWith("** Port Closed **"));
+    QVERIFY2(s.pane().endsWith("73 de cluster\r\n\r\n\r\n** Port Closed **"), qPrintable(s.pane()));
 }
 
 void TestSpotPeers::telnetFailures_data()
@@ -154,6 +161,104 @@ void TestSpotPeers::telnetInputBounded()
     QTRY_COMPARE_WITH_TIMEOUT(got.size(), sent.size(), 10000);
     QVERIFY(got == sent);
     QVERIFY2(largestTake <= TcpSocket::maxTake, qPrintable(QString::number(largestTake)));
+}
+
+void TestSpotPeers::keysDuringABurst()
+{
+    // The cluster dumps a long backlog at once while the operator types a
+    // call. The spots are handled a few a turn of the event loop: a key
+    // reaches the call box at the next turn, in order, while the burst is
+    // still being handled, and the last spot reaches the list.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, ClusterPort + 3));
+    PeerStation s;
+    s.t.writeStationFile(SpotSettingsFile, telnetFile("127.0.0.1", ClusterPort + 3));
+    s.shown();
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* peer = server.nextPendingConnection();
+    s.click("cmdDone");   // the logging window shows its band map
+    LoggingWindow* logging = s.t.owner.window<Infrm>();
+    logging->activateWindow();
+    QLineEdit* call = logging->findChild<QLineEdit*>("txtCall");
+
+    // Spot i is of the call Q<i>X.
+    constexpr int Spots = 20000;
+    auto index = [&s] {
+        const QString c = s.t.owner.spots.SpotCalls[SpotStore::Newest];
+        return c.isEmpty() ? 0 : c.mid(1, c.size() - 2).toInt();
+    };
+    // A timer of no interval counts the spots handled between two of its
+    // turns.
+    int largestTurn = 0;
+    int lastIndex = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const int now = index();
+        largestTurn = std::max(largestTurn, now - lastIndex);
+        lastIndex = now;
+    });
+    // Every 10 ms the operator presses the next key: calls of ten letters,
+    // each rubbed out again. The keys pressed before are in the box by then.
+    const QString call10 = QStringLiteral("ZR1ABCDEFG");
+    QList<int> typed;
+    for (int round = 0; round < 30; ++round) {
+        for (QChar c : call10)
+            typed << c.unicode();
+        typed << QList<int>(call10.size(), Qt::Key_Backspace);
+    }
+    auto boxAfter = [&](int keys) {
+        QString box;
+        for (int k = 0; k < keys; ++k) {
+            if (typed[k] == Qt::Key_Backspace)
+                box.chop(1);
+            else
+                box.append(QChar(typed[k]));
+        }
+        return box;
+    };
+    int pressed = 0;
+    int seenDuringBurst = 0;   // turns that found the keys in the box mid-burst
+    bool inOrder = true;
+    qint64 longestGap = 0;
+    QElapsedTimer gap;
+    QTimer keys;
+    keys.setInterval(10);
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        if (gap.isValid())
+            longestGap = std::max(longestGap, gap.restart());
+        else
+            gap.start();
+        inOrder = inOrder && call->text() == boxAfter(pressed);
+        if (pressed > 0 && index() < Spots)
+            ++seenDuringBurst;
+        if (pressed == typed.size())
+            return;
+        const int key = typed[pressed++];
+        const QString text = key == Qt::Key_Backspace ? QStringLiteral("\b") : QString(QChar(key));
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(call, new QKeyEvent(type, key, Qt::NoModifier, text));
+    });
+    turns.start();
+    keys.start();
+
+    QByteArray burst;
+    for (int i = 1; i <= Spots; ++i)
+        burst += spotLine(QStringLiteral("Q%1X").arg(i)).toLatin1();
+    peer->write(burst);
+    const QTreeWidget* list = logging->findChild<QTreeWidget*>("txtDX");
+    QTRY_VERIFY_WITH_TIMEOUT(list->topLevelItemCount() > 0
+                                 && list->topLevelItem(0)->text(0) == QStringLiteral("Q%1X").arg(Spots),
+                             120000);
+    keys.stop();
+    turns.stop();
+    qInfo("%d spots, at most %d a turn; keys found in the box %d times during the burst; "
+          "longest gap between 10 ms turns %lld ms",
+          Spots, largestTurn, seenDuringBurst, longestGap);
+    QVERIFY2(largestTurn <= LinesPerTurn, qPrintable(QString::number(largestTurn)));
+    QVERIFY(inOrder);
+    QVERIFY2(seenDuringBurst >= 3, qPrintable(QString::number(seenDuringBurst)));
+    QTRY_COMPARE(call->text(), boxAfter(pressed));
 }
 
 void TestSpotPeers::tncOnAPty()

@@ -1,8 +1,6 @@
 #include "tests/support/WinKeyPeer.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -29,39 +27,47 @@ int paramsOf(const QByteArray& cmd)
 }
 } // namespace
 
-WinKeyPeer::WinKeyPeer(WinKeyPeerScript script) : s_(script)
+WinKeyPeer::WinKeyPeer(WinKeyPeerScript script) : s_(script) { start(); }
+
+WinKeyPeer::~WinKeyPeer() { stop(); }
+
+void WinKeyPeer::start()
 {
-    socat_.start(QStringLiteral("socat"), {"pty,raw,echo=0,link=" + dir_.filePath("A"),
-                                           "pty,raw,echo=0,link=" + dir_.filePath("B")});
-    if (!socat_.waitForStarted())
+    if (!pty_.plugIn())
         return;
-    QDeadlineTimer t(5000);
-    while (!(QFile::exists(dir_.filePath("A")) && QFile::exists(dir_.filePath("B"))) && !t.hasExpired())
-        QThread::msleep(10);
-    fd_ = ::open(QFile::encodeName(dir_.filePath("B")).constData(), O_RDWR | O_NOCTTY);
+    fd_ = ::open(QFile::encodeName(pty_.peerEnd()).constData(), O_RDWR | O_NOCTTY);
     if (fd_ < 0)
         return;
     termios tio{};
     tcgetattr(fd_, &tio);
     cfmakeraw(&tio);
     tcsetattr(fd_, TCSANOW, &tio);
+    quit_ = false;
     thread_ = std::thread([this] { run(); });
 }
 
-WinKeyPeer::~WinKeyPeer() { stop(); }
+bool WinKeyPeer::plugIn(bool keptPower)
+{
+    if (!keptPower) {
+        std::lock_guard lock(m_);
+        hostOpen_ = false;
+        buffer_.clear();
+        command_.clear();
+        lastStatus_ = 0xC0;
+    }
+    start();
+    return started();
+}
 
 void WinKeyPeer::stop()
 {
     quit_ = true;
     if (thread_.joinable())
         thread_.join();
+    pty_.unplug();
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (socat_.state() != QProcess::NotRunning) {
-        socat_.terminate();
-        socat_.waitForFinished();
-    }
 }
 
 void WinKeyPeer::run()
@@ -113,6 +119,8 @@ void WinKeyPeer::take(unsigned char b)
     if (c == 0x00) {
         const auto sub = static_cast<unsigned char>(cmd.at(1));
         if (sub == 0x04 && s_.echo) {
+            if (hostOpen_)
+                ::write(fd_, &lastStatus_, 1);
             const char back = s_.wrongEcho ? char(cmd.at(2) ^ 0x01) : cmd.at(2);
             ::write(fd_, &back, 1);
         } else if (sub == 0x02) {

@@ -7,10 +7,10 @@
 //   WinKeyPeer peer;            // starts socat; peer.hostEnd() is for COM n
 //   ... peer.received() ...     // every byte the host wrote, in order
 
+#include "tests/support/PtyPair.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -32,7 +32,7 @@ public:
     explicit WinKeyPeer(WinKeyPeerScript script = {});
     ~WinKeyPeer();
     bool started() const { return fd_ >= 0; }
-    QString hostEnd() const { return dir_.filePath(QStringLiteral("A")); }
+    QString hostEnd() const { return pty_.programEnd(); }
 
     QByteArray received() const;   // every byte from the host
     QByteArray keyed() const;      // the characters sent in Morse, in order
@@ -42,15 +42,21 @@ public:
     bool hostOpen() const;
     void clearReceived();
     void stop();                   // the keyer goes away (the port fails)
+    // The keyer's cable is pulled (the host's port hangs up, the device is
+    // gone) and put back: the keyer starts afresh, host mode closed, unless
+    // it kept its power; then it is still in host mode and reports its
+    // status when the host comes back (before answering its echo test).
+    void unplug() { stop(); }
+    bool plugIn(bool keptPower = false);
 
 private:
+    void start();
     void run();
     void take(unsigned char b);
     void report();
 
     WinKeyPeerScript s_;
-    QTemporaryDir dir_;
-    QProcess socat_;
+    PtyPair pty_;
     int fd_ = -1;
     std::thread thread_;
     std::atomic<bool> quit_{false};
