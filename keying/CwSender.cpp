@@ -227,28 +227,26 @@ void CwSender::waitUntil(CwTiming method, std::int64_t endNs)
     case CwTiming::Sleep:
         clock->holdUntilNs(endNs);
         break;
-    case CwTiming::Loop: {
-        const std::int64_t left = endNs - clock->monotonicNs();
-        if (left > 0 && loopNsPerPass() > 0)
-            countPasses(double(left) / loopNsPerPass());
+    case CwTiming::Loop:
+        // The counting loop runs until the unit's end, in short runs (a
+        // clock that does not move while the loop counts is waited on).
+        if (!(loopNsPerPass() > 0))
+            clock->spinUntilNs(endNs);
+        while (clock->monotonicNs() < endNs)
+            countPasses(1000);
         break;
-    }
     }
 }
 
 double CwSender::loopNsPerPass()
 {
-    if (loopNsPerPass_ >= 0)
-        return loopNsPerPass_;
-    // The quickest of a few short runs: a run the machine held up is slower.
-    constexpr double probePasses = 100000;
-    Clock* clock = platform_.clock;
-    for (int run = 0; run < 3; ++run) {
+    // Measured once, as the calibration measures it, so that a calibrated
+    // count keys units of the set speed.
+    if (loopNsPerPass_ < 0) {
+        Clock* clock = platform_.clock;
         const std::int64_t t0 = clock->monotonicNs();
-        countPasses(probePasses);
-        const double ns = double(clock->monotonicNs() - t0) / probePasses;
-        if (run == 0 || ns < loopNsPerPass_)
-            loopNsPerPass_ = ns;
+        countPasses(CalibrationPasses);
+        loopNsPerPass_ = double(clock->monotonicNs() - t0) / CalibrationPasses;
     }
     return loopNsPerPass_;
 }
