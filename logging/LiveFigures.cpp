@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QItemSelectionModel>
 #include <QTreeView>
+#include <QWindow>
 
 namespace zr {
 
@@ -207,6 +208,13 @@ void LiveFigures::wire()
 bool LiveFigures::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::UpdateRequest && watched == window_->windowHandle()) {
+        // The window repaints now: the waiting preferences follow on the
+        // next turn of the event loop.
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { savePendingPreferences(); });
+        return false;
+    }
     if (recent_ && (watched == recent_ || watched == recent_->viewport())) {
         if (type == QEvent::FocusOut && watched == recent_) {
             // Leaving the list for another control shows the buttons too.
@@ -557,8 +565,14 @@ void LiveFigures::savePreferencesAfterPaint()
     if (preferencesPending_)
         return;
     preferencesPending_ = true;
-    // The window's repaint is already waiting; a zero timer comes after it.
-    QTimer::singleShot(0, this, [this] { savePendingPreferences(); });
+    // After the window's next repaint (eventFilter); a window that is not
+    // on the screen is not repainted: its change is written on the next
+    // turn, and at the latest a second on in any case.
+    QWindow* shown = window_->windowHandle();
+    const bool repaints = shown && shown->isExposed();
+    if (repaints)
+        shown->installEventFilter(this);
+    QTimer::singleShot(repaints ? 1000 : 0, this, [this] { savePendingPreferences(); });
 }
 
 void LiveFigures::savePendingPreferences()
@@ -566,6 +580,8 @@ void LiveFigures::savePendingPreferences()
     if (!preferencesPending_)
         return;
     preferencesPending_ = false;
+    if (QWindow* shown = window_->windowHandle())
+        shown->removeEventFilter(this);
     if (savePreferences)
         savePreferences();
 }

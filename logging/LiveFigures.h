@@ -121,8 +121,8 @@ private:
     void focusCall() const;
     void wire();
     // A band or mode change writes the preferences once the window has
-    // painted it: on the next turn of the event loop, after the paint, one
-    // write for the changes made until then.
+    // painted it: on the turn of the event loop after the repaint, one write
+    // for the changes made until then.
     void savePreferencesAfterPaint();
     void savePendingPreferences();
     bool preferencesPending_ = false;
