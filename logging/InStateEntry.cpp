@@ -439,9 +439,12 @@ frmCountyChangeRover* InStateEntry::roverDialog()
 
 void InStateEntry::mnuChangeCounty_Click()
 {
-    frmCountyChange dialog(owner_, [this] { return roverDialog(); }, window_);
-    dialog.setObjectName(QStringLiteral("frmCountyChange"));
-    dialog.exec();
+    // Made on the heap and watched: the program ending while it is open may
+    // take it down with its parent.
+    QPointer<frmCountyChange> dialog = new frmCountyChange(owner_, [this] { return roverDialog(); }, window_);
+    dialog->setObjectName(QStringLiteral("frmCountyChange"));
+    dialog->exec();
+    delete dialog;
     SavePreferences(owner_);
     setOwnCountyLabel(owner_.prefs.OwnCounty);
 }

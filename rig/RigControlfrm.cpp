@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -581,9 +582,10 @@ void RigControlfrm::cmdDone_Click()
 void RigControlfrm::Command3_Click()
 {
     if (isPolling()) {
-        auto* test = owner_.window<frmFrequencyTest>();
+        QPointer<frmFrequencyTest> test(owner_.window<frmFrequencyTest>());
         test->exec();
-        owner_.unload(test);
+        if (test)
+            owner_.unload(test);
         return;
     }
     if (owner_.platform.dialogs)
