@@ -2,6 +2,7 @@
 
 #include "logstore/Station.h"
 #include "reports/BoxKeys.h"
+#include "ui/CaptionFit.h"
 #include "ui/KeyFilters.h"
 #include "ui/ResizeForm.h"
 #include "ui/TypeAhead.h"
@@ -52,6 +53,7 @@ void QsoEditDialog::setUp(const QsoEditControls& c)
     for (QLabel* mark : {c_.dupeMark, c_.spcMark, c_.countyMark, c_.modeMark, c_.bandMark, c_.countySentMark})
         setPointSize(mark, 8.25);
     ResizeForm(*this, station_);
+    fitCaptions(this);
 
     if (record_ >= 1 && record_ <= station_.log.LogCount) {
         const EditFields f = editFieldsOf(station_.log.rec[size_t(record_)]);

@@ -9,6 +9,7 @@
 #include "platform/SerialPort.h"
 #include "rig/RigCommands.h"
 #include "rig/frmFrequencyTest.h"
+#include "ui/CaptionFit.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ RigControlfrm::RigControlfrm(Owner& owner, QWidget* parent)
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         scaleKeyerWindow(*this, screen->availableGeometry(), true);
+    zr::fitCaptions(this);
 
     for (const RigEntry& e : rigEntries())
         ui->List1->addItem(QString::fromLatin1(e.name));
