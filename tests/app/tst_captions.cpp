@@ -11,6 +11,7 @@
 #include "reports/QsoEditDialogs.h"
 #include "rig/RigControlfrm.h"
 #include "tests/support/Grabs.h"
+#include "tests/support/TableHelpers.h"
 #include "tests/support/TestOwner.h"
 
 #include <QAbstractButton>
@@ -86,18 +87,14 @@ QStringList clippedCaptions(QWidget* window)
     return clipped;
 }
 
-// One record for the edit dialogs, with the longest texts they show.
+// One record for the edit dialogs, with long texts in its boxes.
 void oneRecord(TestOwner& t)
 {
-    LogRecord& r = t.owner.log.rec[1];
-    r.LogCall = QStringLiteral("KH6ABC/M");
-    r.LogSpc = QStringLiteral("ZR");
+    LogRecord r = homeStateContact(QStringLiteral("KH6ABC/M"));
     r.LogCounty = QStringLiteral("Marrowdale");
     r.LogCountySent = QStringLiteral("Lanyon");
-    r.LogDate = QStringLiteral("2026/09/12");
-    r.LogTime = QStringLiteral("14:00:00");
-    r.LogMode = QStringLiteral("CW");
     r.LogBand = QStringLiteral("1.3 G");
+    t.owner.log.rec[1] = r;
     t.owner.log.LogCount = 1;
 }
 
