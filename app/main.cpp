@@ -2,6 +2,7 @@
 #include "app/SystemClose.h"
 #include "app/frmSplash.h"
 #include "platform/RealPlatform.h"
+#include "ui/ButtonKeys.h"
 #include "ui/FontSubstitutes.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("ZR State QSO Party"));
     QApplication::setApplicationVersion(QStringLiteral("1.6"));
     zr::installFontSubstitutes();
+    zr::installEnterPressesButtons();
 
     zr::RealPlatform real;
     zr::Owner owner(real.platform());

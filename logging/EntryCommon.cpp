@@ -138,8 +138,6 @@ bool EntryCommon::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (b == txtCall_ && own && callBoxHeld())
-            return true;
         int k = keyAsciiOf(ke);
         if (k < 0)
             return false;
@@ -432,7 +430,7 @@ void EntryCommon::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
         DupeFlag = 1;
         LastDupeTime = owner_.platform.clock->localNow();
         lastDupeMono_ = owner_.platform.clock->monotonicMs();
-        dupeSeen_ = true;
+        duplicateFound();
     }
     if (out.entryCleared) {
         txtCall_->setFocus();

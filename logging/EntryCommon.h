@@ -117,8 +117,8 @@ protected:
     // A box's key: KeyAscii may be changed; 0 drops it.
     virtual void boxKeyPress(QLineEdit* box, int& KeyAscii) = 0;
     virtual void boxGotFocus(QLineEdit*) {}
-    // Whether the call box refuses every key for now (after a duplicate).
-    virtual bool callBoxHeld() { return false; }
+    // A full duplicate check found a duplicate (DupeFlag and LastDupeTime set).
+    virtual void duplicateFound() {}
     virtual void boxLostFocus(QLineEdit*) {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -172,7 +172,6 @@ protected:
     QLineEdit* txtCntry_;
     QLineEdit* txtSec_;
     std::int64_t lastDupeMono_ = 0;   // monotonic time of the last duplicate
-    bool dupeSeen_ = false;
     bool callFocusSeen_ = false;      // the call box has had the focus once
 };
 

@@ -56,7 +56,13 @@ QString provinceOfCall(const QString& call)
 }
 
 InStateEntry::InStateEntry(Owner& owner, LoggingWindow* window)
-    : EntryCommon(owner, window)
+    : EntryCommon(owner, window),
+      keyHold_(new KeyHold(
+          window,
+          // Measured on the monotonic clock: a wall clock set back cannot
+          // lengthen it.
+          [this] { return DupeHoldMs - (owner_.platform.clock->monotonicMs() - lastDupeMono_); },
+          [this] { DupeFlag = 0; }))
 {
     for (QLineEdit* b : {txtCall_, txtCntry_, txtSec_})
         watchBox(b);
@@ -116,8 +122,6 @@ void InStateEntry::txtCall_KeyPress(int& KeyAscii)
         setStatus(QStringLiteral(" "));
     remindTimeOn();
     callBoxAction(KeyAscii, txtCntry_);
-    if (DupeFlag == 1)
-        HoldAfterDupe();
 }
 
 void InStateEntry::txtCall_Change()
@@ -285,23 +289,13 @@ void InStateEntry::txtSec_KeyPress(int& KeyAscii) { countyBoxKey(KeyAscii, true)
 
 // ---- duplicate rules ----
 
+void InStateEntry::duplicateFound() { HoldAfterDupe(); }
+
 void InStateEntry::HoldAfterDupe()
 {
     // The window is not frozen: it keeps repainting (the duplicate's message
-    // and the emptied boxes show at once) while the call box refuses keys
-    // until the hold ends (callBoxHeld); the flag is cleared then.
-    callBoxHeld();
-}
-
-bool InStateEntry::callBoxHeld()
-{
-    if (DupeFlag != 1)
-        return false;
-    // Measured on the monotonic clock: a wall clock set back cannot lengthen it.
-    if (dupeSeen_ && owner_.platform.clock->monotonicMs() - lastDupeMono_ < DupeHoldMs)
-        return true;
-    DupeFlag = 0;
-    return false;
+    // and the emptied boxes show at once) while the keys typed wait.
+    keyHold_->start();
 }
 
 void InStateEntry::CheckPreviousContacts()
@@ -445,9 +439,12 @@ frmCountyChangeRover* InStateEntry::roverDialog()
 
 void InStateEntry::mnuChangeCounty_Click()
 {
-    frmCountyChange dialog(owner_, [this] { return roverDialog(); }, window_);
-    dialog.setObjectName(QStringLiteral("frmCountyChange"));
-    dialog.exec();
+    // Made on the heap and watched: the program ending while it is open may
+    // take it down with its parent.
+    QPointer<frmCountyChange> dialog = new frmCountyChange(owner_, [this] { return roverDialog(); }, window_);
+    dialog->setObjectName(QStringLiteral("frmCountyChange"));
+    dialog->exec();
+    delete dialog;
     SavePreferences(owner_);
     setOwnCountyLabel(owner_.prefs.OwnCounty);
 }

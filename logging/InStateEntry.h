@@ -6,6 +6,7 @@
 // rover's re-log once per extra county of a county line.
 
 #include "logging/EntryCommon.h"
+#include "ui/KeyHold.h"
 
 #include <QPointer>
 #include <optional>
@@ -49,17 +50,20 @@ public:
     int BadSectionFlag = 0;
     int RelogIndex = 0;
 
-    // How long the call box refuses keys after a duplicate.
+    // How long the window's keys wait after a duplicate.
     static constexpr int DupeHoldMs = 3000;
+    // Holds the window's keys after a duplicate until LastDupeTime plus
+    // DupeHoldMs; the keys typed meanwhile are handled then, in order.
+    void HoldAfterDupe();
+    const KeyHold& keyHold() const { return *keyHold_; }
 
 protected:
     void boxKeyPress(QLineEdit* box, int& KeyAscii) override;
     void boxGotFocus(QLineEdit* box) override;
     void boxLostFocus(QLineEdit* box) override;
-    bool callBoxHeld() override;
+    void duplicateFound() override;
 
 private:
-    void HoldAfterDupe();
     void CheckPreviousContacts();
     void DupCheck();
     void CheckRequiredFields();
@@ -70,6 +74,7 @@ private:
 
     std::optional<LogRecord> relogSource_;   // the contact being logged again
     QPointer<frmCountyChangeRover> rover_;
+    KeyHold* keyHold_;
 };
 
 } // namespace zr

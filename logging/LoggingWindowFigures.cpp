@@ -7,6 +7,8 @@
 #include "logging/LoggingWindow.h"
 #include "reports/QsoEditDialogs.h"
 
+#include <QPointer>
+
 void LoggingWindow::createFigures()
 {
     live_ = new zr::LiveFigures(owner_, this, isInState());
@@ -14,13 +16,15 @@ void LoggingWindow::createFigures()
     // The window's own edit dialog, modal, destroyed when it returns; the
     // list's edit command then saves and reloads the log.
     live_->editContact = [this](int record) {
-        std::unique_ptr<QsoEditDialog> dialog;
+        // Watched: a dialog destroyed with its parent is not freed again.
+        QPointer<QsoEditDialog> dialog;
         if (isInState())
-            dialog = std::make_unique<WIEditInfrm>(owner_, record, this);
+            dialog = new WIEditInfrm(owner_, record, this);
         else
-            dialog = std::make_unique<EditNoRstNoPtsOut>(owner_, record, this);
+            dialog = new EditNoRstNoPtsOut(owner_, record, this);
         dialog->deleteContact = [this] { live_->cmdDelete_Click(); };
         dialog->exec();
+        delete dialog;
     };
 }
 

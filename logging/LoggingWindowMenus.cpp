@@ -8,6 +8,7 @@
 #include "logging/PostContestEntry.h"
 
 #include "app/Owner.h"
+#include "ui/ModalWindows.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -46,12 +47,14 @@ void LoggingWindow::closeForSystem()
     owner_.keying.CwSendBuffer.clear();
     if (owner_.stopKeyingAtOnce)
         owner_.stopKeyingAtOnce();
-    if (owner_.keying.CwSending == 1) {
-        // The send loop is on the stack below this event: closing now would
-        // pull the window from under it. It sees the empty buffer after the
-        // character it keys; check again shortly, and give up waiting after
-        // two seconds (the process ends with the close, so the loop never
-        // resumes).
+    // What runs on the stack below this event must end first: closing now
+    // would pull windows from under it. The program's own send loop sees the
+    // empty buffer after the character it keys; a modal window (a message
+    // box, an input box, a file dialog, a form shown modally) is closed as by
+    // its close box, innermost first, and its nested loop ends. Check again
+    // shortly, and give up waiting after two seconds.
+    const bool modalOpen = zr::closeInnermostModalWindow();
+    if (owner_.keying.CwSending == 1 || modalOpen) {
         if (systemCloseTries_++ < 100) {
             QTimer::singleShot(20, this, &LoggingWindow::closeForSystem);
             return;

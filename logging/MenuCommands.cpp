@@ -251,9 +251,10 @@ void MenuCommands::mnuGraph_Click()
 
 void MenuCommands::mnuCountyList_Click()
 {
-    frmCountyList list(owner_, window_);
-    list.countyBox = window_->findChild<QLineEdit*>(QStringLiteral("txtSec"));
-    list.exec();
+    QPointer<frmCountyList> list = new frmCountyList(owner_, window_);
+    list->countyBox = window_->findChild<QLineEdit*>(QStringLiteral("txtSec"));
+    list->exec();
+    delete list;
 }
 
 void MenuCommands::mnuDXSpotting_Click()

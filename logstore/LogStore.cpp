@@ -230,6 +230,70 @@ static bool lastLineIsOpen(const QString& path)
 const QString LogChangedOutsideText =
     QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
 
+// Whether "log.txt" is no longer as this program left it (grown, cut short or
+// deleted by another program or by hand): a rewrite from the store would then
+// drop what was changed outside.
+static bool changedOutside(const LogStore& log, qint64 sizeNow)
+{
+    return log.fileSize >= 0 && sizeNow != log.fileSize;
+}
+
+// Before "log.txt", changed outside the program, is rewritten from the store:
+// the file as found is copied into the backup folder under a name no earlier
+// file has ("yyyymmddhhnn-found.log", then "-found-2.log", ...), so nothing
+// written to it outside is lost. keptAs names the copy (empty when the file
+// held nothing to keep). False when it could not be copied: the failure is
+// reported, and the file must be left as it is.
+static bool keepFoundLog(Station& station, const QString& path, QString& keptAs)
+{
+    keptAs.clear();
+    if (!QFileInfo::exists(path))
+        return true;   // deleted: nothing to keep
+    QByteArray found;
+    FileResult r = readWholeFile(path, found);
+    if (r && found.isEmpty())
+        return true;   // emptied: nothing to keep
+    const QString backupDir = station.DataDir + QStringLiteral("/BACKUP");
+    const QString stamp = station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm"));
+    QString target = QDir(backupDir).filePath(stamp + QStringLiteral("-found.log"));
+    if (r && station.DataDir.isEmpty())
+        r = {false, QStringLiteral("There is no data folder.")};
+    else if (r && !QFileInfo(backupDir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
+        r = {false, QStringLiteral("The folder could not be created.")};
+    for (int n = 2; r; ++n) {
+        r = writeNewFile(target, found);
+        // Written, failed for another reason than the name, or out of names.
+        if (r || !QFileInfo::exists(target) || n > 999)
+            break;
+        r = {};
+        target = QDir(backupDir).filePath(stamp + QStringLiteral("-found-%1.log").arg(n));
+    }
+    station.makeWorkDirCurrent();
+    if (!r) {
+        if (station.platform.beeper)
+            station.platform.beeper->beep();
+        station.platform.dialogs->message(
+            nullptr,
+            QStringLiteral("The log file had been changed outside the program, and it could not be copied "
+                           "to the backup folder:\n\n%1\n\n%2\n\nIt was left as it is.")
+                .arg(QDir::toNativeSeparators(target), r.error),
+            QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
+    keptAs = target;
+    return true;
+}
+
+// Tells the operator that "log.txt" was rewritten from the store after a
+// change outside, and where the file as found was kept.
+static void reportRewrittenFromMemory(Station& station, const QString& keptAs)
+{
+    QString text = LogChangedOutsideText;
+    if (!keptAs.isEmpty())
+        text += QStringLiteral("\n\nThe file as found was copied to:\n") + QDir::toNativeSeparators(keptAs);
+    station.platform.dialogs->message(nullptr, text, LogFileName, MsgButtons::Ok, MsgIcon::Warning);
+}
+
 // Adds the appended record to the call index, when the index is in step.
 static void indexLastRecord(LogStore& log)
 {
@@ -247,9 +311,17 @@ bool AppendLastRecord(Station& station)
     const QFileInfo file(path);
     const qint64 sizeNow = file.exists() ? file.size() : 0;
     FileResult r;
-    if (log.fileSize >= 0 && sizeNow != log.fileSize) {
+    if (changedOutside(log, sizeNow)) {
         // Deleted, cut short or changed by another program: an append would
-        // leave a file without the earlier contacts. The store is the log.
+        // leave a file without the earlier contacts. The store is the log,
+        // once the file as found is kept; when it cannot be kept, the file
+        // stays as it is and the contact is not logged.
+        QString keptAs;
+        if (!keepFoundLog(station, path, keptAs)) {
+            log.rec[log.LogCount] = LogRecord{};
+            --log.LogCount;
+            return false;
+        }
         const QByteArray data = logImage(log);
         r = rewriteFile(path, data);
         if (r) {
@@ -257,8 +329,7 @@ bool AppendLastRecord(Station& station)
             log.changedThisRun = true;
             noteLogWritten(log, data);
             indexLastRecord(log);
-            station.platform.dialogs->message(nullptr, LogChangedOutsideText, LogFileName,
-                                            MsgButtons::Ok, MsgIcon::Warning);
+            reportRewrittenFromMemory(station, keptAs);
             return true;
         }
     } else {
@@ -296,6 +367,14 @@ bool SaveLog(Station& station)
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
     log.changedThisRun = true;
+    // What was written to the file outside the program is kept first.
+    const QFileInfo file(path);
+    QString keptAs;
+    const bool outside = changedOutside(log, file.exists() ? file.size() : 0);
+    if (outside && !keepFoundLog(station, path, keptAs)) {
+        log.readBytes.reset();
+        return false;
+    }
     const FileResult r = rewriteFile(path, data);
     if (!r) {
         // The store no longer holds what the file holds.
@@ -304,6 +383,8 @@ bool SaveLog(Station& station)
     } else {
         log.fileSize = data.size();
         noteLogWritten(log, data);
+        if (outside)
+            reportRewrittenFromMemory(station, keptAs);
     }
     return bool(r);
 }

@@ -99,14 +99,18 @@ bool LoadLog(Station& station);
 // the fault is reported, the record is taken back out of the store (LogCount
 // one less, the slot emptied) and false is returned: the contact is not logged.
 // A "log.txt" that is no longer as this program left it (deleted, cut short
-// or grown by another program) is first rewritten whole from the store, and
-// the operator is told.
+// or grown by another program) is first copied as found into the backup
+// folder under a new name ("yyyymmddhhnn-found.log"), then rewritten whole
+// from the store, and the operator is told where the copy is. When the copy
+// cannot be made, the file is left as it is and the contact is not logged
+// (reported, false).
 bool AppendLastRecord(Station& station);
 
 // Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
 // failure leaves the old file whole. A failure is reported; false then.
 // Every change to a stored record is saved this way, which also brings the
-// call index up to date.
+// call index up to date. A file changed outside the program is first kept as
+// AppendLastRecord keeps it; when it cannot be kept, it is not rewritten.
 bool SaveLog(Station& station);
 
 // Removes record index (1..LogCount) and rewrites the file; any other index

@@ -25,6 +25,25 @@ static void syncFolderOf(const QString& path)
     ::close(fd);
 }
 
+// Writes all of data to fd and flushes it to the disk: 0, or the errno of
+// the failure.
+static int writeAllAndFlush(int fd, const QByteArray& data)
+{
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        left -= n;
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 FileResult rewriteFile(const QString& path, const QByteArray& data)
 {
     QSaveFile f(path);
@@ -66,25 +85,31 @@ FileResult appendFileDurable(const QString& path, const QByteArray& data)
         ::close(fd);
         return FileResult{false, QString::fromLocal8Bit(std::strerror(e))};
     };
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        p += n;
-        left -= n;
-    }
-    if (::fsync(fd) != 0)
-        return fail(errno);
+    if (const int e = writeAllAndFlush(fd, data))
+        return fail(e);
     // Once fsync has succeeded the data is on the disk: a failing close can
     // no longer lose it, so it does not make the append a failure.
     ::close(fd);
     if (created)
         syncFolderOf(path);
+    return {};
+}
+
+FileResult writeNewFile(const QString& path, const QByteArray& data)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return {false, QString::fromLocal8Bit(std::strerror(errno))};
+    auto fail = [&](int e) {
+        ::close(fd);
+        ::unlink(native.constData());
+        return FileResult{false, QString::fromLocal8Bit(std::strerror(e))};
+    };
+    if (const int e = writeAllAndFlush(fd, data))
+        return fail(e);
+    ::close(fd);
+    syncFolderOf(path);
     return {};
 }
 

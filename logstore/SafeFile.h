@@ -22,6 +22,11 @@ FileResult rewriteFile(const QString& path, const QByteArray& data);
 // flushed too) and flushes it to the disk before returning.
 FileResult appendFileDurable(const QString& path, const QByteArray& data);
 
+// Writes data to a new file at path and flushes it to the disk; a file that
+// is already there is never touched (the result then fails with the
+// system's "File exists"). On failure no part of the new file stays behind.
+FileResult writeNewFile(const QString& path, const QByteArray& data);
+
 // Reads the whole file.
 FileResult readWholeFile(const QString& path, QByteArray& out);
 

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
@@ -55,60 +56,110 @@ void RealClock::holdUntilNs(std::int64_t endNs)
     spinUntilNs(endNs);
 }
 
+// Every modal box is made on the heap and watched: when its parent is
+// destroyed while it is open (the program ending), the box goes with it,
+// freed once, and the caller gets the answer that changes nothing.
+namespace {
+
+MsgResult answerThatChangesNothing(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel: break;
+    }
+    return MsgResult::Cancel;
+}
+
+// Runs the dialog modally; true when it was accepted and still exists.
+bool accepted(const QPointer<QDialog>& dialog)
+{
+    const int result = dialog->exec();
+    return dialog && result == QDialog::Accepted;
+}
+
+} // namespace
+
 MsgResult RealDialogs::message(QWidget* parent, const QString& text, const QString& title,
                                MsgButtons buttons, MsgIcon icon)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(title);
-    box.setText(text);
+    QPointer<QMessageBox> box = new QMessageBox(parent);
+    box->setWindowTitle(title);
+    box->setText(text);
     switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::None: box->setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box->setIcon(QMessageBox::Information); break;
+    case MsgIcon::Warning: box->setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box->setIcon(QMessageBox::Question); break;
     }
     switch (buttons) {
-    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MsgButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    const int answer = box->exec();
+    if (!box)
+        return answerThatChangesNothing(buttons);
+    delete box;
+    switch (answer) {
+    case QMessageBox::Ok: return MsgResult::Ok;
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;
     case QMessageBox::Cancel: return MsgResult::Cancel;
-    default: return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+    default: return answerThatChangesNothing(buttons);
     }
 }
 
 QString RealDialogs::input(QWidget* parent, const QString& prompt, const QString& title,
                            const QString& defaultText)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal,
-                                                 defaultText, &ok);
-    return ok ? answer : QString();
+    QPointer<QInputDialog> box = new QInputDialog(parent);
+    box->setWindowTitle(title);
+    box->setLabelText(prompt);
+    box->setInputMode(QInputDialog::TextInput);
+    box->setTextValue(defaultText);
+    const bool ok = accepted(box.data());
+    const QString answer = ok ? box->textValue() : QString();
+    delete box;
+    return answer;
+}
+
+static QString chooseFile(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                          QFileDialog::AcceptMode mode)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, title, dir, filter);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const bool ok = accepted(dialog.data());
+    const QString path = ok ? dialog->selectedFiles().value(0) : QString();
+    delete dialog;
+    return path;
 }
 
 QString RealDialogs::openFile(QWidget* parent, const QString& title, const QString& dir,
                               const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    return chooseFile(parent, title, dir, filter, QFileDialog::AcceptOpen);
 }
 
 QString RealDialogs::saveFile(QWidget* parent, const QString& title, const QString& dir,
                               const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+    return chooseFile(parent, title, dir, filter, QFileDialog::AcceptSave);
 }
 
 std::optional<std::uint32_t> RealDialogs::chooseColor(QWidget* parent, std::uint32_t initial)
 {
     const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
-    const QColor c = QColorDialog::getColor(start, parent);
+    QPointer<QColorDialog> dialog = new QColorDialog(start, parent);
+    const bool ok = accepted(dialog.data());
+    const QColor c = ok ? dialog->selectedColor() : QColor();
+    delete dialog;
     if (!c.isValid())
         return std::nullopt;
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);

@@ -4,6 +4,7 @@
 #include "reports/BoxKeys.h"
 #include "reports/EditRules.h"
 #include "reports/ReportScaling.h"
+#include "ui/CaptionFit.h"
 #include "ui/KeyFilters.h"
 #include "ui/TypeAhead.h"
 #include "ui_frmCountyChange.h"
@@ -89,6 +90,9 @@ frmCountyChange::frmCountyChange(Owner& owner, std::function<frmCountyChangeRove
     ui_->Command1->setAutoDefault(false);
     ui_->cmdMultipleCounties->setAutoDefault(false);
     scaleToScreen(this);
+    // The rover button is two lines high: its caption takes both.
+    wrapButtonCaption(ui_->cmdMultipleCounties);
+    fitCaptions(this);
     ui_->Text1->setText(owner_.prefs.OwnCounty);
     ui_->Text1->setCursorPosition(0);
     ui_->Text1->setFocus();
@@ -136,6 +140,7 @@ frmCountyChangeRover::frmCountyChangeRover(Owner& owner, QWidget* parent)
     ui_->setupUi(this);
     ui_->Command1->setAutoDefault(false);
     scaleToScreen(this);
+    fitCaptions(this);
     ui_->Text1->setText(owner_.prefs.OwnCounty);
     ui_->Text1->setCursorPosition(0);
     filter_ = new CountyBoxFilter(owner_, ui_->Text1, false, [this] {

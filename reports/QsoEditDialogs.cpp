@@ -2,6 +2,7 @@
 
 #include "logstore/Station.h"
 #include "reports/BoxKeys.h"
+#include "ui/CaptionFit.h"
 #include "ui/KeyFilters.h"
 #include "ui/ResizeForm.h"
 #include "ui/TypeAhead.h"
@@ -52,6 +53,7 @@ void QsoEditDialog::setUp(const QsoEditControls& c)
     for (QLabel* mark : {c_.dupeMark, c_.spcMark, c_.countyMark, c_.modeMark, c_.bandMark, c_.countySentMark})
         setPointSize(mark, 8.25);
     ResizeForm(*this, station_);
+    fitCaptions(this);
 
     if (record_ >= 1 && record_ <= station_.log.LogCount) {
         const EditFields f = editFieldsOf(station_.log.rec[size_t(record_)]);
@@ -91,8 +93,8 @@ void QsoEditDialog::setUp(const QsoEditControls& c)
         });
     }
 
-    // A click on a button leaves the focus where it is, so the box being
-    // typed in is checked once, by "Done".
+    // A click on a button leaves the focus where it is: like Enter in a box,
+    // it runs the button without the check of the box being typed in.
     for (QPushButton* b : {c_.done, c_.deleteDupe}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
@@ -182,15 +184,10 @@ void QsoEditDialog::boxLeft(QLineEdit* box)
         bandCheck();
 }
 
-bool QsoEditDialog::countyOk(const QLineEdit* box, bool emptyAllowed) const
-{
-    return (emptyAllowed && box->text().isEmpty()) || isCountyName(station_.counties, box->text());
-}
-
 bool QsoEditDialog::countyCheck(QLineEdit* box, QLabel* mark, bool emptyAllowed)
 {
     mark->hide();
-    if (countyOk(box, emptyAllowed))
+    if ((emptyAllowed && box->text().isEmpty()) || isCountyName(station_.counties, box->text()))
         return true;
     beep();
     mark->show();
@@ -238,23 +235,9 @@ void QsoEditDialog::cmdDone_Click()
         c_.spc->setText(c_.spc->text().toUpper());
     if (!dateTimeCheck(c_.time) || !dateTimeCheck(c_.date))
         return;
-
-    // The mode and county boxes are checked as on leaving them, so Enter
-    // cannot store a value they refuse; the first refused box gets the focus.
-    QLineEdit* firstRefused = nullptr;
-    auto boxCheck = [&](QLineEdit* box, QLabel* mark, bool ok) {
-        mark->setVisible(!ok);
-        if (!ok) {
-            beep();
-            if (!firstRefused)
-                firstRefused = box;
-        }
-    };
-    boxCheck(c_.county, c_.countyMark, countyOk(c_.county, inState_));
-    boxCheck(c_.mode, c_.modeMark, isEditMode(c_.mode->text()));
-    if (c_.countySent)
-        boxCheck(c_.countySent, c_.countySentMark, countyOk(c_.countySent, false));
-
+    // The checks made on leaving a box are not repeated: Enter in a box runs
+    // "Done" at once, so a record holding a value those checks refuse (a
+    // county not in the table) can still be corrected and stored.
     const EditFields f = boxes();
     const int dupes = editDuplicates(station_.log, record_, f, inState_);
     c_.dupeMark->setVisible(dupes > 0);
@@ -271,9 +254,7 @@ void QsoEditDialog::cmdDone_Click()
             beep();
     }
 
-    if (firstRefused)
-        moveFocus(firstRefused);
-    if (firstRefused || dupes > 0 || !codeOk)
+    if (dupes > 0 || !codeOk)
         return;
     if (record_ >= 1 && record_ <= station_.log.LogCount)
         writeEdit(station_.log.rec[size_t(record_)], f, inState_);

@@ -2,7 +2,9 @@
 // The QSO edit dialogs: WIEditInfrm for the in-state window and
 // EditNoRstNoPtsOut for the out-of-state window, one behaviour in two
 // variants. The dialog fills its boxes from one record of the log; "Done"
-// checks them and writes them back into that record in memory, then hides.
+// checks the time, the date, the other records for a duplicate and (in state)
+// the state code, not what the boxes' own checks look at, and writes the
+// boxes back into that record in memory, then hides.
 // The opener shows it modally, destroys it when it returns, and saves and
 // reloads the log whatever the dialog did. "Delete Dupe" hides the dialog and
 // hands over to the window's delete command.
@@ -76,7 +78,6 @@ private:
     void boxKeyPress(QLineEdit* box, zr::EditBoxKind kind, int& KeyAscii);
     // The check made when the operator leaves a box.
     void boxLeft(QLineEdit* box);
-    bool countyOk(const QLineEdit* box, bool emptyAllowed) const;
     bool countyCheck(QLineEdit* box, QLabel* mark, bool emptyAllowed);
     void modeCheck();
     void bandCheck();

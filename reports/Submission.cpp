@@ -77,12 +77,10 @@ QString mobileBonus(const LogStore& log, bool isRover)
 {
     if (!isRover)
         return QStringLiteral("0");
+    // Every value counts as written, an empty one too; letter case aside.
     QSet<QString> counties;
-    for (int i = 1; i <= log.LogCount; ++i) {
-        const QString c = log.rec[size_t(i)].LogCountySent.trimmed();
-        if (!c.isEmpty())
-            counties.insert(c.toCaseFolded());
-    }
+    for (int i = 1; i <= log.LogCount; ++i)
+        counties.insert(log.rec[size_t(i)].LogCountySent.toCaseFolded());
     return QString::number(100 * counties.size());
 }
 

@@ -29,7 +29,8 @@ const QStringList& entryCategories();
 
 // Bonus amounts worked out at the window's load, as the boxes show them.
 // Mobile: for a rover, 100 for each distinct county sent (letter case
-// ignored, blank values not counted); "0" for any other station.
+// ignored; an empty county sent is one value like any other); "0" for any
+// other station.
 QString mobileBonus(const LogStore& log, bool isRover);
 // "50" when one of the two bonus counties was worked, "150" for both, else "0".
 QString countyBonus(const LogStore& log, const ContestBonusData& data);

@@ -9,6 +9,7 @@
 #include "platform/SerialPort.h"
 #include "rig/RigCommands.h"
 #include "rig/frmFrequencyTest.h"
+#include "ui/CaptionFit.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -77,6 +79,7 @@ RigControlfrm::RigControlfrm(Owner& owner, QWidget* parent)
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         scaleKeyerWindow(*this, screen->availableGeometry(), true);
+    zr::fitCaptions(this);
 
     for (const RigEntry& e : rigEntries())
         ui->List1->addItem(QString::fromLatin1(e.name));
@@ -609,9 +612,10 @@ void RigControlfrm::cmdDone_Click()
 void RigControlfrm::Command3_Click()
 {
     if (isPolling()) {
-        auto* test = owner_.window<frmFrequencyTest>();
+        QPointer<frmFrequencyTest> test(owner_.window<frmFrequencyTest>());
         test->exec();
-        owner_.unload(test);
+        if (test)
+            owner_.unload(test);
         return;
     }
     if (owner_.platform.dialogs)

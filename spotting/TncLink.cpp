@@ -35,6 +35,9 @@ void TncLink::open()
             failed();
             return;
         }
+        // The TNC's cable pulled: the window shows the link closed, as Close
+        // Port does, and Open Port reopens it once the device is back.
+        port_->lost = [this](const QString&) { host_.closePort(); };
     }
     if (port_->isOpen())
         port_->close();

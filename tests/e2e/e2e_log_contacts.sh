@@ -2,8 +2,8 @@
 # Contacts typed into the in-state logging window as an operator types them
 # land in "log.txt" as CR LF lines of quoted fields: an out-of-state contact
 # (call, Space, state, Enter), the same contact again refused as a duplicate,
-# and a home-state contact whose county abbreviation is logged as the full
-# county name. The county sent, mode and band are the station's own (the
+# and, typed at once after it, a home-state contact whose county abbreviation
+# is logged as the full county name. The county sent, mode and band are the station's own (the
 # shipped QSOpref.txt: Lanyon, CW, 20). Leaving through File > Exit keeps
 # exactly those lines.
 . "$(dirname "$0")/lib.sh"
@@ -68,19 +68,13 @@ E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"
 expect_log "$w1aw"
 
 # The same call again, same band, mode and county sent: leaving the call box
-# reports the duplicate and empties the boxes; nothing is logged.
-xdotool type --delay 20 'w1aw '
-e2e_wait_text '^label\|Duplicate W1AW [0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}  Rec#  1\|$'
-e2e_texts | grep -q '^text||W1AW$' && e2e_fail "the duplicate call is still in the call box"
-expect_log "$w1aw"
-
-# Home state: the state box offers "ZR"; the county box takes an abbreviation
-# that is no beginning of its name, and the log holds the full name.
-# After a duplicate the call box takes no key for three seconds.
-sleep 3.5
-xdotool type --delay 20 'k1abc '
-e2e_wait_text '^text\|\|ZR$'
-xdotool type --delay 20 'zr ptel'
+# reports the duplicate and empties the boxes; nothing is logged. The next
+# contact, a home-state one, is typed at once: the window holds the keys for
+# three seconds after a duplicate and then handles them in order, so the
+# whole contact is logged. The state box offers "ZR"; the county box takes
+# an abbreviation that is no beginning of its name, and the log holds the
+# full name.
+xdotool type --delay 20 'w1aw k1abc zr ptel'
 xdotool key Return
 wait_log_lines 2
 E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"

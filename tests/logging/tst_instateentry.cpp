@@ -274,32 +274,39 @@ private slots:
     {
         TestStation s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
         // Enter in the call box finds the duplicate: the window is not frozen
-        // (the message and the emptied boxes show at once), but the call box
-        // refuses every key for 3 seconds.
+        // (the message and the emptied boxes show at once), but the keys
+        // typed in the next 3 seconds wait, and are then handled in order as
+        // if typed at that moment: the next contact, typed at once, is logged
+        // whole.
         s.type(QStringLiteral("k1abc\r"));
-        QTRY_VERIFY_WITH_TIMEOUT(s.status().startsWith(QStringLiteral("Duplicate K1ABC")), 100);
+        QVERIFY(s.status().startsWith(QStringLiteral("Duplicate K1ABC")));
         QCOMPARE(s.call()->text(), QString());
         QVERIFY(s.t.fake.clock.sleeps.isEmpty());
-        s.t.fake.clock.mono += 2999;
-        s.type(QStringLiteral("w\x1b"));
+        s.t.fake.clock.mono += 2000;
+        s.type(QStringLiteral("k9xyz ct\r"));
+        QCoreApplication::processEvents();
         QCOMPARE(s.call()->text(), QString());
-        QVERIFY(s.status().startsWith(QStringLiteral("Duplicate K1ABC")));   // Esc refused too
+        QVERIFY(s.status().startsWith(QStringLiteral("Duplicate K1ABC")));
+        s.t.fake.clock.mono += 999;
+        QTest::qWait(60);
+        QCOMPARE(s.call()->text(), QString());
         s.t.fake.clock.mono += 1;
-        s.type(QStringLiteral("w"));
-        QCOMPARE(s.call()->text(), QStringLiteral("W"));
+        QTRY_COMPARE(s.appended(), line("K9XYZ", "CT", "", "Lanyon"));
         QCOMPARE(s.entry->DupeFlag, 0);
-        // Found from the state box: the hold runs on the monotonic clock,
-        // whatever the wall clock does.
-        s.call()->clear();
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+        QCOMPARE(s.entry->keyHold().waitingKeys(), 0);
+
+        // Found from the state box, the hold runs on the monotonic clock,
+        // whatever the wall clock does; Esc typed meanwhile waits too.
         s.type(QStringLiteral("k1abc \r"));
         QCOMPARE(s.entry->DupeFlag, 1);
         s.t.fake.clock.mono += 1000;
         s.t.fake.clock.utc = s.t.fake.clock.utc.addSecs(-3600);
-        s.type(QStringLiteral("w"));
+        s.type(QStringLiteral("w\x1bk"));
+        QCoreApplication::processEvents();
         QCOMPARE(s.call()->text(), QString());
         s.t.fake.clock.mono += 2000;
-        s.type(QStringLiteral("w"));
-        QCOMPARE(s.call()->text(), QStringLiteral("W"));
+        QTRY_COMPARE(s.call()->text(), QStringLiteral("K"));
     }
 
     void roverRelog_data()

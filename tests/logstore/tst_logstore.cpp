@@ -110,6 +110,9 @@ private Q_SLOTS:
     void failedReloadWritesARescueFile();
     void appendAfterAnOutsideChange_data();
     void appendAfterAnOutsideChange();
+    void outsideChangeKeptUnderANewName();
+    void outsideChangeNotKeptIsNotOverwritten_data();
+    void outsideChangeNotKeptIsNotOverwritten();
 };
 
 void TestLogStore::writesTheLineFormat()
@@ -318,6 +321,7 @@ void TestLogStore::reloadOfTheBytesLastRead()
         QVERIFY(logContact(t.owner, r));
         count = 4;
     } else if (between == "rewritten line break") {
+        t.makeUserFolders();   // the file as found is kept there
         t.writeStationFile("log.txt", logOf(2));
         LogRecord r = contact(4);
         r.LogSpare17 = QStringLiteral("two\r\nlines");
@@ -687,35 +691,131 @@ void TestLogStore::appendAfterAnOutsideChange_data()
 {
     QTest::addColumn<QByteArray>("outside");   // log.txt as another program left it
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("deleted") << QByteArray() << true;
-    QTest::newRow("cut to one record") << logOf(1) << false;
-    QTest::newRow("cut inside a record") << logOf(3).chopped(30) << false;
-    QTest::newRow("emptied") << QByteArray() << false;
+    QTest::addColumn<bool>("save");            // an edit saves the log, else a contact is appended
+    // A line of another copy of the program on the same folder.
+    const QByteArray grown = logOf(3) + logRecordLine(contact(9));
+    QTest::newRow("deleted") << QByteArray() << true << false;
+    QTest::newRow("cut to one record") << logOf(1) << false << false;
+    QTest::newRow("cut inside a record") << logOf(3).chopped(30) << false << false;
+    QTest::newRow("emptied") << QByteArray() << false << false;
+    QTest::newRow("grown") << grown << false << false;
+    QTest::newRow("grown, then an edit") << grown << false << true;
 }
 
 void TestLogStore::appendAfterAnOutsideChange()
 {
     // The next contact does not start a file without the earlier ones: the
-    // whole log is written again from memory, and the operator is told.
+    // whole log is written again from memory, and the operator is told. What
+    // the file held is first copied to the backup folder under a new name,
+    // which the message names; an emptied or deleted file leaves no copy.
     QFETCH(QByteArray, outside);
     QFETCH(bool, deleted);
+    QFETCH(bool, save);
     TestOwner t;
+    t.makeUserFolders();
     t.writeStationFile("log.txt", logOf(3));
     QVERIFY(LoadLog(t.owner));
     if (deleted)
         QVERIFY(QFile::remove(QDir(t.fake.env.current).filePath("log.txt")));
     else
         t.writeStationFile("log.txt", outside);
-    QVERIFY(logContact(t.owner, contact(4)));
-    QCOMPARE(t.readStationFile("log.txt"), logOf(4));
-    QCOMPARE(t.fake.dialogs.messages(),
-             QStringList{"The log file had been changed outside the program and was rewritten from memory."});
+    if (save) {
+        t.owner.log.rec[3] = contact(4);
+        QVERIFY(SaveLog(t.owner));
+        QCOMPARE(t.readStationFile("log.txt"), logOf(2) + logRecordLine(contact(4)));
+    } else {
+        QVERIFY(logContact(t.owner, contact(4)));
+        QCOMPARE(t.readStationFile("log.txt"), logOf(4));
+    }
+    const QDir backups(t.owner.DataDir + "/BACKUP");
+    QString message = "The log file had been changed outside the program and was rewritten from memory.";
+    if (outside.isEmpty()) {
+        QCOMPARE(backups.entryList(QDir::Files), QStringList());
+    } else {
+        const QString name = t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-found.log";
+        QCOMPARE(backups.entryList(QDir::Files), QStringList{name});
+        QFile kept(backups.filePath(name));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), outside);
+        message += "\n\nThe file as found was copied to:\n" + QDir::toNativeSeparators(backups.filePath(name));
+    }
+    QCOMPARE(t.fake.dialogs.messages(), QStringList{message});
     // From then on appends go on as usual.
+    const int count = t.owner.log.LogCount;
     QVERIFY(logContact(t.owner, contact(5)));
-    QCOMPARE(t.readStationFile("log.txt"), logOf(5));
+    QCOMPARE(t.readStationFile("log.txt").size(), logOf(count).size() + logRecordLine(contact(5)).size());
     QCOMPARE(t.fake.dialogs.shown.size(), 1);
     QVERIFY(LoadLog(t.owner));
-    QCOMPARE(t.owner.log.LogCount, 5);
+    QCOMPARE(t.owner.log.LogCount, count + 1);
+}
+
+void TestLogStore::outsideChangeKeptUnderANewName()
+{
+    // Two outside changes within one minute: the second copy takes the next
+    // free name, and neither the first copy nor a backup is written over.
+    TestOwner t;
+    t.makeUserFolders();
+    const QDir backups(t.owner.DataDir + "/BACKUP");
+    const QString stamp = t.fake.clock.localNow().toString("yyyyMMddHHmm");
+    QFile older(backups.filePath(stamp + ".log"));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("an older backup");
+    older.close();
+    t.writeStationFile("log.txt", logOf(1));
+    QVERIFY(LoadLog(t.owner));
+    t.writeStationFile("log.txt", logOf(1) + logRecordLine(contact(8)));
+    QVERIFY(logContact(t.owner, contact(2)));
+    t.writeStationFile("log.txt", logOf(2) + logRecordLine(contact(9)));
+    QVERIFY(logContact(t.owner, contact(3)));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(3));
+    auto read = [&](const QString& name) {
+        QFile f(backups.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QCOMPARE(backups.entryList(QDir::Files),
+             QStringList({stamp + "-found-2.log", stamp + "-found.log", stamp + ".log"}));
+    QCOMPARE(read(stamp + "-found.log"), logOf(1) + logRecordLine(contact(8)));
+    QCOMPARE(read(stamp + "-found-2.log"), logOf(2) + logRecordLine(contact(9)));
+    QCOMPARE(read(stamp + ".log"), QByteArray("an older backup"));
+}
+
+void TestLogStore::outsideChangeNotKeptIsNotOverwritten_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("a contact") << false;
+    QTest::newRow("an edit") << true;
+}
+
+void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
+{
+    // The backup folder cannot be made (a file stands in its place): the file
+    // changed outside is left as it is, the operator is told, and a contact
+    // is not logged (the store takes it back).
+    QFETCH(bool, save);
+    TestOwner t;
+    t.makeUserFolders();
+    QVERIFY(QDir(t.owner.DataDir).rmdir("BACKUP"));
+    QFile blocker(t.owner.DataDir + "/BACKUP");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    const QByteArray outside = logOf(2) + logRecordLine(contact(9));
+    t.writeStationFile("log.txt", outside);
+    if (save) {
+        t.owner.log.rec[2] = contact(4);
+        QVERIFY(!SaveLog(t.owner));
+        QCOMPARE(t.owner.log.LogCount, 2);
+    } else {
+        QVERIFY(!logContact(t.owner, contact(3)));
+        QCOMPARE(t.owner.log.LogCount, 2);
+        QCOMPARE(t.owner.log.rec[3].LogCall, QString());
+    }
+    QCOMPARE(t.readStationFile("log.txt"), outside);
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    QVERIFY(t.fake.dialogs.messages().first().startsWith(
+        "The log file had been changed outside the program, and it could not be copied"));
+    QCOMPARE(t.fake.beeper.count, 1);
 }
 
 QTEST_GUILESS_MAIN(TestLogStore)

@@ -87,40 +87,43 @@ private slots:
         QTest::addColumn<bool>("inState");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<int>("how");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("stored");
+        enum How { EnterInBox, ClickDone, ReturnOnDone };
         struct Case {
             const char* name;
             bool inState;
             const char* box;
             const char* keys;
-            bool byEnter;
+            How how;
             const char* field;
             const char* stored;
         };
         const Case cases[] = {
-            {"in call as typed", true, "txtEditCall", " w1'aw ", true, "call", " W1AW "},
-            {"out call trimmed", false, "txtEditCall", " w1aw ", false, "call", "W1AW"},
-            {"in county completed", true, "txtEditSec", "marrowd", false, "county", "Marrowdale"},
-            {"out county completed", false, "txtEditPre", "lan", true, "county", "Lanyon"},
-            {"in code upper-cased", true, "txtEditPre", "ct", true, "spc", "CT"},
-            {"in country completed", true, "txtEditPre", "ge", false, "spc", "Germany"},
-            {"in date", true, "txtEditDate", "2026/09x/13", true, "date", "2026/09/13"},
-            {"out time", false, "txtEditTime", "14:05a", false, "time", "14:05"},
-            {"in mode", true, "txtEditBnd", "ph", false, "mode", "PH"},
-            {"out band", false, "Text1", "40", true, "band", "40"},
-            {"in county sent", true, "Text3", "ab", true, "countySent", "Abernell"},
+            {"in call as typed", true, "txtEditCall", " w1'aw ", EnterInBox, "call", " W1AW "},
+            {"out call trimmed", false, "txtEditCall", " w1aw ", ClickDone, "call", "W1AW"},
+            {"in county completed", true, "txtEditSec", "marrowd", ClickDone, "county", "Marrowdale"},
+            {"out county completed", false, "txtEditPre", "lan", EnterInBox, "county", "Lanyon"},
+            {"in code upper-cased", true, "txtEditPre", "ct", EnterInBox, "spc", "CT"},
+            {"in country completed", true, "txtEditPre", "ge", ClickDone, "spc", "Germany"},
+            {"in date", true, "txtEditDate", "2026/09x/13", EnterInBox, "date", "2026/09/13"},
+            {"out time", false, "txtEditTime", "14:05a", ClickDone, "time", "14:05"},
+            {"in mode", true, "txtEditBnd", "ph", ClickDone, "mode", "PH"},
+            {"out band", false, "Text1", "40", EnterInBox, "band", "40"},
+            {"in county sent", true, "Text3", "ab", EnterInBox, "countySent", "Abernell"},
+            {"in, Return on a focused Done", true, "txtEditCall", "w1aw", ReturnOnDone, "call", "W1AW"},
+            {"out, keypad Enter on a focused Done", false, "Text1", "15", ReturnOnDone, "band", "15"},
         };
         for (const Case& c : cases)
-            QTest::newRow(c.name) << c.inState << c.box << c.keys << c.byEnter << c.field << c.stored;
+            QTest::newRow(c.name) << c.inState << c.box << c.keys << int(c.how) << c.field << c.stored;
     }
     void storesTheEditedContact()
     {
         QFETCH(bool, inState);
         QFETCH(QString, box);
         QFETCH(QString, keys);
-        QFETCH(bool, byEnter);
+        QFETCH(int, how);
         QFETCH(QString, field);
         QFETCH(QString, stored);
         auto s = stationOf(inState, twoContacts());
@@ -138,14 +141,52 @@ private slots:
         editRecord(*s, 2, [&](QsoEditDialog* d) {
             enterBox(*s, d, box);
             s->type(keys);
-            if (byEnter)
+            if (how == 0) {
                 s->type("\r");
-            else
+            } else if (how == 1) {
                 clickDone(d);
+            } else {
+                // The operator tabs on to "Done" and presses Enter there.
+                auto* done = d->findChild<QPushButton*>(QStringLiteral("cmdDone"));
+                for (int i = 0; i < 12 && !done->hasFocus(); ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY(done->hasFocus());
+                QCoreApplication::processEvents();   // the boxes passed are checked
+                QTest::keyClick(done, inState ? Qt::Key_Return : Qt::Key_Enter,
+                                inState ? Qt::NoModifier : Qt::KeypadModifier);
+            }
             QVERIFY(d->isHidden());
         });
         QCOMPARE(s->t.readStationFile(LogFileName), logBytes(expected));
         QCOMPARE(s->t.owner.log.rec[2].LogFreq, QString());
+    }
+
+    // A record holding a county that no box check would let through can still
+    // be corrected: Enter stores the new call and the county as the dialog
+    // stores it (as it stands in state, trimmed out of state).
+    void oddRecordCorrected_data()
+    {
+        QTest::addColumn<bool>("inState");
+        QTest::addColumn<QString>("county");
+        QTest::newRow("in state") << true << " Zelah ";
+        QTest::newRow("out of state") << false << "Zelah";
+    }
+    void oddRecordCorrected()
+    {
+        QFETCH(bool, inState);
+        QFETCH(QString, county);
+        QVector<LogRecord> records = twoContacts();
+        records[1].LogCounty = QStringLiteral(" Zelah ");
+        auto s = stationOf(inState, records);
+        editRecord(*s, 2, [&](QsoEditDialog* d) {
+            editBox(d, "txtEditCall")->selectAll();
+            s->type("k2bc\r");
+            QVERIFY(d->isHidden());
+        });
+        QVector<LogRecord> expected = records;
+        expected[1].LogCall = QStringLiteral("K2BC");
+        expected[1].LogCounty = county;
+        QCOMPARE(s->t.readStationFile(LogFileName), logBytes(expected));
     }
 
     void refusals_data()
@@ -158,15 +199,17 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("beeps");
         QTest::addColumn<bool>("stored");    // by a "Done" that follows
-        QTest::newRow("mode by Tab") << true << "txtEditBnd" << "XX" << false << "Label3" << "txtEditBnd" << 1 << false;
-        QTest::newRow("mode by Enter") << false << "txtEditBnd" << "XX" << true << "Label3" << "txtEditBnd" << 1 << false;
+        // A box's own check runs when the box is left; "Done" (and so Enter)
+        // does not repeat it and stores what the boxes hold.
+        QTest::newRow("mode by Tab") << true << "txtEditBnd" << "XX" << false << "Label3" << "txtEditBnd" << 1 << true;
+        QTest::newRow("mode by Enter") << false << "txtEditBnd" << "XX" << true << "" << "" << 0 << true;
         QTest::newRow("high band by Tab") << true << "Text1" << "2.3 G" << false << "Label6" << "Text3" << 1 << true;
         QTest::newRow("high band by Enter") << true << "Text1" << "2.3 G" << true << "" << "" << 0 << true;
-        QTest::newRow("half a county") << true << "txtEditSec" << "Marr" << false << "Label7" << "txtEditSec" << 1 << false;
-        QTest::newRow("half a county by Enter") << false << "txtEditPre" << "Marr" << true << "Label2" << "txtEditPre" << 1 << false;
+        QTest::newRow("half a county") << true << "txtEditSec" << "Marr" << false << "Label7" << "txtEditSec" << 1 << true;
+        QTest::newRow("half a county by Enter") << false << "txtEditPre" << "Marr" << true << "" << "" << 0 << true;
         QTest::newRow("empty county received") << true << "txtEditSec" << "" << false << "" << "txtEditPre" << 0 << true;
-        QTest::newRow("empty county sent") << true << "Text3" << "" << false << "Label9" << "Text3" << 1 << false;
-        QTest::newRow("out empty county") << false << "txtEditPre" << "" << false << "Label2" << "txtEditPre" << 1 << false;
+        QTest::newRow("empty county sent") << true << "Text3" << "" << false << "Label9" << "Text3" << 1 << true;
+        QTest::newRow("out empty county") << false << "txtEditPre" << "" << false << "Label2" << "txtEditPre" << 1 << true;
         QTest::newRow("not a code") << true << "txtEditPre" << "xx" << true << "Label2" << "txtEditPre" << 1 << false;
     }
     void refusals()

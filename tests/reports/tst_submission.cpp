@@ -264,11 +264,12 @@ void TestSubmission::bonusAmounts()
     QCOMPARE(mobileBonus(log, true), QStringLiteral("0"));
     QCOMPARE(countyBonus(log, data), QStringLiteral("0"));
     add(log, {"W0KRW/M", "ZR", "kerrow", "Alderwick", "", "CW", "20", ""});
-    add(log, {"K0AA", "ZR", "Lanyon", "ALDERWICK", "", "CW", "20", ""});
-    add(log, {"k0krw", "ZR", "Lanyon", " ", "", "CW", "20", ""});
+    add(log, {"K0AA", "ZR", "Lanyon", "", "", "CW", "20", ""});
+    add(log, {"k0krw", "ZR", "Lanyon", "ALDERWICK", "", "CW", "20", ""});
     add(log, {"K0BB", "ZR", "Lanyon", "Cobham", "", "CW", "20", ""});
-    // Two ways of writing one county count once; a blank county sent not at all.
-    QCOMPARE(mobileBonus(log, true), QStringLiteral("200"));
+    // Two ways of writing one county count once; an empty county sent counts
+    // as a value of its own.
+    QCOMPARE(mobileBonus(log, true), QStringLiteral("300"));
     QCOMPARE(mobileBonus(log, false), QStringLiteral("0"));
     QCOMPARE(countyBonus(log, data), QStringLiteral("50"));
     // "W0KRW/M" is not the bonus station W0KRW.

@@ -394,6 +394,17 @@ void TestPacketSpotfrm::tncOnAScriptedPort()
     s.sendLine("CONNECT KB1XX");
     QTest::keyClick(s.child<QLineEdit>("txtSent"), Qt::Key_Escape);
     QCOMPARE(peer->written, QByteArray("CONNECT KB1XX\r\x03"));
+
+    // The cable pulled: the link shows closed, no box; Open Port reopens it
+    // once the device is back.
+    s.t.fake.serialPorts.unplug(3);
+    QTRY_VERIFY(!s.listening());
+    QVERIFY(s.pane().endsWith("** Port Closed **"));
+    QVERIFY(s.t.fake.dialogs.titles().isEmpty());
+    s.t.fake.serialPorts.plugIn(3);
+    s.click("Command1");
+    QVERIFY(peer->open);
+    QVERIFY(s.listening());
 }
 
 void TestPacketSpotfrm::tncPortInUse()

@@ -1,5 +1,6 @@
 #include "tests/support/TestOwner.h"
 
+#include "ui/ButtonKeys.h"
 #include "ui/FontSubstitutes.h"
 
 #include <QDir>
@@ -13,7 +14,9 @@ TestOwner::TestOwner() : fake(dir.path()), owner(fake.platform())
 {
     owner.WorkDir = fake.env.current;
     owner.exitProgram = [this](int code) { exitCode = code; };
-    installFontSubstitutes();   // the windows' fonts as the program has them
+    // The windows' fonts and keys as the program has them.
+    installFontSubstitutes();
+    installEnterPressesButtons();
 }
 
 TestOwner::~TestOwner() = default;
