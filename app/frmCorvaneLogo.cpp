@@ -5,6 +5,7 @@
 #include "logstore/DataFolders.h"
 #include "ui/ResizeForm.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -92,9 +93,10 @@ void frmCorvaneLogo::Form_Load()
     move((screen.width() - width()) / 2,
          qRound(float(screen.height() - height()) / 2.0f - lift));
 
-    // A picture that cannot be read counts as absent.
-    QImageReader reader(customPicturePath(owner_));
-    const QImage custom = reader.read();
+    // A picture that cannot be read counts as absent. Without one the image
+    // readers are not even set up.
+    const QString path = customPicturePath(owner_);
+    const QImage custom = QFileInfo::exists(path) ? QImageReader(path).read() : QImage();
     if (!custom.isNull()) {
         ui->Image1->setPixmap(QPixmap::fromImage(custom));
         Timer1->stop();

@@ -10,8 +10,6 @@
 frmSplash::frmSplash(zr::Owner& owner, QWidget* parent)
     : QDialog(parent), owner_(owner), ui(new Ui::frmSplash)
 {
-    ui->setupUi(this);
-    connect(ui->Command1, &QPushButton::clicked, this, &frmSplash::Command1_Click);
 }
 
 frmSplash::~frmSplash() { delete ui; }
@@ -27,6 +25,10 @@ void frmSplash::Form_Load()
     auto* logo = new frmCorvaneLogo(owner_);
     logo->exec();
 
+    // The splash's own controls are made once the logo has gone: the logo
+    // is the first thing on the screen.
+    ui->setupUi(this);
+    connect(ui->Command1, &QPushButton::clicked, this, &frmSplash::Command1_Click);
     zr::ResizeForm(*this, owner_);
 
     QString base;

@@ -97,4 +97,28 @@ inline double residentMb()
     return 0;
 }
 
+// The resident memory of this process in MB by kind (/proc/self/status):
+// anonymous (the program's data), file-backed (program and libraries, read
+// from their files) and shared (with the X server: window images).
+struct ResidentSplit {
+    double anon = 0, file = 0, shared = 0;
+};
+inline ResidentSplit residentSplitMb()
+{
+    ResidentSplit r;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return r;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const double mb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith("RssAnon:"))
+            r.anon = mb;
+        else if (line.startsWith("RssFile:"))
+            r.file = mb;
+        else if (line.startsWith("RssShmem:"))
+            r.shared = mb;
+    }
+    return r;
+}
+
 } // namespace zr

@@ -1,16 +1,23 @@
 // Times the start of the program on a full log: from the process start to the
 // logging window ready for the first key, with 11000 contacts in "log.txt".
 // The real windows run (logo, splash, setup, logging window) with the
-// program's own font set-up; the logo is closed as soon as it shows, as a
-// click would close it, and its time on screen is left out; "Open existing
+// program's own font set-up; the logo is closed as soon as it has been
+// painted, as a click would close it, and its time on screen is left out; "Open existing
 // log?" is answered Yes at once.
 //
 // Then, in the same process, what the operator waits for in the running
 // window, each timed until the window has painted it: one key in the call
-// box, a band change from the Band menu (preferences rewritten, log
-// reloaded, figures recounted), "All" clicked, and a band change while All
-// 11000 contacts are listed; and the resident memory when ready and with
-// All listed.
+// box, a contact logged with Enter (beside its floor: one line appended to a
+// file and flushed to the disk, open to close, in the same folder), a band
+// change from the Band menu (preferences rewritten, log reloaded, figures
+// recounted) and the same steps one by one, "All" clicked, and a band change
+// while All 11000 contacts are listed; and the resident memory when ready and
+// with All listed.
+//
+// Beside the start, in fresh processes started the same way: an empty window
+// of a program that links Qt Widgets alone (bench_emptywindow), from the
+// process start until it is painted, and its resident memory then (the floor
+// of the first window and of the memory).
 //
 //   bench_startup [runs]     runs the start that many times (default 10),
 //                            each in a fresh process, and prints the figures
@@ -23,12 +30,14 @@
 #include "app/frmSplash.h"
 #include "app/frmStationID.h"
 #include "bench/BenchData.h"
+#include "bench/BenchPaint.h"
 #include "bench/BenchStats.h"
 #include "logging/BandMode.h"
 #include "logging/LiveFigures.h"
 #include "ui/FontSubstitutes.h"
 #include "logging/LoggingWindow.h"
 #include "logstore/LogStore.h"
+#include "logstore/Preferences.h"
 #include "platform/RealPlatform.h"
 
 #include <QApplication>
@@ -43,15 +52,19 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace zr;
@@ -127,33 +140,6 @@ bool writeFixture(const QString& station)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Processes events until the window has been painted at least once and no
-// event is left waiting; false when that takes more than 10 s.
-bool waitPainted(QWidget* w)
-{
-    struct PaintSpy : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-    } spy;
-    w->installEventFilter(&spy);
-    QElapsedTimer t;
-    t.start();
-    while (!(w->windowHandle() && w->windowHandle()->isExposed() && spy.paints > 0)) {
-        if (t.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    w->removeEventFilter(&spy);
-    return true;
-}
-
 // Prints "<what> <ms> <ms> ..." on one line.
 void printTimes(const char* what, const std::vector<double>& ms)
 {
@@ -168,18 +154,6 @@ bool failed(const char* why)
     std::fprintf(stderr, "running window: %s\n", why);
     return false;
 }
-
-// Counts the paint events of the widget it watches.
-struct PaintCount : QObject {
-    int paints = 0;
-    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Milliseconds from the timer's start until every widget counted has painted
 // once more than before (events processed as the program's loop does:
@@ -208,9 +182,99 @@ void settle()
     }
 }
 
+// The floor of a logged contact: one line appended to a file of the folder,
+// flushed to the disk, from opening the file to closing it.
+double appendFlushed(const QString& path, const QByteArray& line)
+{
+    QElapsedTimer t;
+    t.start();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size() || ::fsync(fd) != 0)
+        return -1;
+    ::close(fd);
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Contacts logged with Enter, each until the window has painted the emptied
+// call box and the recent contacts, beside the floor. The last records of
+// the full log make room for them first; the log is full again after.
+bool logContacts(Owner& owner, LoggingWindow* w, PaintCount& callPaints, PaintCount& listPaints)
+{
+    constexpr int contacts = 20;
+    owner.log.LogCount = LogCapacity - contacts;
+    if (!SaveLog(owner) || !w->figures().ReloadAndRefresh())
+        return failed("the log could not be shortened");
+    auto* call = w->control<QLineEdit>(QStringLiteral("txtCall"));
+    auto* cntry = w->control<QLineEdit>(QStringLiteral("txtCntry"));
+    if (!cntry)
+        return failed("no state box");
+    std::vector<double> handled, logged, floor;
+    for (int i = 0; i < contacts; ++i) {
+        call->setFocus();
+        call->setText(QStringLiteral("W9XY%1").arg(i));
+        cntry->setText(QStringLiteral("CT"));
+        settle();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        const int callBefore = callPaints.paints, listBefore = listPaints.paints;
+        QElapsedTimer t;
+        t.start();
+        QApplication::sendEvent(call, &enter);
+        handled.push_back(t.nsecsElapsed() / 1e6);
+        logged.push_back(untilPainted(t, {{&callPaints, callBefore}, {&listPaints, listBefore}}));
+        if (logged.back() < 0 || owner.log.LogCount != LogCapacity - contacts + i + 1 || !call->text().isEmpty())
+            return failed("the contact was not logged or not painted");
+        floor.push_back(appendFlushed(owner.workFile(QStringLiteral("floor.txt")),
+                                      logRecordLine(owner.log.rec[size_t(owner.log.LogCount)])));
+        if (floor.back() < 0)
+            return failed("the floor's file could not be written");
+    }
+    QFile::remove(owner.workFile(QStringLiteral("floor.txt")));
+    printTimes("logged", logged);
+    printTimes("loggedhandled", handled);
+    printTimes("appendfloor", floor);
+    return true;
+}
+
+// A band change's steps one by one, as the band handler runs them: the
+// preferences rewritten, the log reloaded (as last read), the figures
+// recounted and shown, and the painting of the band label and the list.
+bool bandSteps(Owner& owner, LoggingWindow* w, QLabel* bandLabel, PaintCount& bandPaints,
+               PaintCount& listPaints)
+{
+    std::vector<double> prefs, reload, recount, paint;
+    for (int run = 0; run < 20; ++run) {
+        settle();
+        const QString band = run % 2 ? QStringLiteral("20") : QStringLiteral("40");
+        const int bandBefore = bandPaints.paints, listBefore = listPaints.paints;
+        owner.prefs.CurrentBand = band;
+        bandLabel->setText(band);
+        QElapsedTimer t;
+        t.start();
+        if (!SavePreferences(owner))
+            return failed("the preferences could not be written");
+        prefs.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        if (!LoadLog(owner))
+            return failed("the log could not be read");
+        reload.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        w->figures().refreshFromLog();
+        recount.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        paint.push_back(untilPainted(t, {{&bandPaints, bandBefore}, {&listPaints, listBefore}}));
+        if (paint.back() < 0)
+            return failed("the band's steps were not painted");
+    }
+    printTimes("bandprefs", prefs);
+    printTimes("bandreload", reload);
+    printTimes("bandrecount", recount);
+    printTimes("bandpaint", paint);
+    return true;
+}
+
 // What the operator waits for in the running window (see the top). Every
 // timed step lasts until what it changed is painted.
-bool runWindow(LoggingWindow* w, AnsweringDialogs& dialogs)
+bool runWindow(Owner& owner, LoggingWindow* w, AnsweringDialogs& dialogs)
 {
     auto* call = w->control<QLineEdit>(QStringLiteral("txtCall"));
     auto* list = w->control<QPushButton>(QStringLiteral("cmdList"));
@@ -244,6 +308,8 @@ bool runWindow(LoggingWindow* w, AnsweringDialogs& dialogs)
     call->clear();
     printTimes("key", handled);
     printTimes("keypainted", painted);
+    if (!logContacts(owner, w, callPaints, listPaints))
+        return false;
 
     // The band from the Band menu, between 40 and 20: the band label and
     // the list repainted.
@@ -270,7 +336,7 @@ bool runWindow(LoggingWindow* w, AnsweringDialogs& dialogs)
         printTimes(what, ms);
         return true;
     };
-    if (!bandChanges("band"))
+    if (!bandChanges("band") || !bandSteps(owner, w, bandLabel, bandPaints, listPaints))
         return false;
 
     // "All", then band changes with every contact listed.
@@ -290,6 +356,35 @@ bool runWindow(LoggingWindow* w, AnsweringDialogs& dialogs)
     return dialogs.others == 0;
 }
 
+// An estimate of the log store's own memory in MB: its slots and every text
+// its records hold (a text shared by several fields once), as the allocator
+// rounds them, and the image of "log.txt" it keeps to compare with.
+double logStoreMb(const LogStore& log)
+{
+    double bytes = double(log.rec.capacity() + log.spare.capacity()) * sizeof(LogRecord);
+    QSet<const void*> seen;
+    auto text = [&](const QString& s) {
+        if (s.isNull())
+            return;
+        const void* d = s.constData();
+        if (seen.contains(d))
+            return;
+        seen.insert(d);
+        const double block = 16 + 2 * double(s.capacity() + 1);   // header, characters
+        bytes += std::max(32.0, std::ceil((block + 8) / 16) * 16);
+    };
+    for (const std::vector<LogRecord>* records : {&log.rec, &log.spare})
+        for (const LogRecord& r : *records)
+            for (const QString* f : {&r.LogCall, &r.LogRstSent, &r.LogRstRcvd, &r.LogSpc, &r.LogCounty,
+                                     &r.LogStateOverride, &r.LogCountySent, &r.LogSpare8, &r.LogSpare9,
+                                     &r.LogSpare10, &r.LogSpare11, &r.LogDate, &r.LogTime, &r.LogMode,
+                                     &r.LogBand, &r.LogSpare17, &r.LogSpare18, &r.LogFreq})
+                text(*f);
+    if (log.readBytes)
+        bytes += double(log.readBytes->capacity());
+    return bytes / (1024.0 * 1024.0);
+}
+
 // One start, in this process, in the station folder and home that the parent
 // prepared. Prints one line of figures (microseconds): "ready <monotonic>
 // logo <logo on screen> setup <main to setup painted, less logo> done <Done
@@ -306,10 +401,13 @@ int runOnce(int argc, char** argv, long long mainStart)
     platform.dialogs = &dialogs;
     Owner owner(platform);
 
-    // The logo closes as soon as it shows, as on a click.
-    long long logoShown = 0, logoClosed = 0;
+    // The logo, the first window, closes as soon as it has been painted, as
+    // on a click.
+    long long firstWindow = 0, logoShown = 0, logoClosed = 0;
     QTimer::singleShot(0, &app, [&] {
         if (QWidget* logo = QApplication::activeModalWidget()) {
+            if (waitPainted(logo))
+                firstWindow = monotonicUs();
             logoShown = monotonicUs();
             logo->close();
             logoClosed = monotonicUs();
@@ -318,7 +416,7 @@ int runOnce(int argc, char** argv, long long mainStart)
     auto* splash = new frmSplash(owner);
     splash->Form_Load();
     frmStationID* setup = owner.window<frmStationID>();
-    if (!logoShown || !setup || !waitPainted(setup))
+    if (!firstWindow || !setup || !waitPainted(setup))
         return 3;
     const long long setupReady = monotonicUs();
 
@@ -340,16 +438,20 @@ int runOnce(int argc, char** argv, long long mainStart)
     std::printf("ready %lld logo %lld setup %lld done %lld focus %d cpu %lld\n", ready,
                 logoClosed - logoShown, setupReady - mainStart - (logoClosed - logoShown),
                 ready - doneAt, int(QApplication::focusWidget() == call), cpu);
+    std::printf("first %lld\n", firstWindow);
     std::printf("rssready %.1f\n", residentMb());
+    const ResidentSplit split = residentSplitMb();
+    std::printf("rssfile %.1f\nrssshared %.1f\nrssanon %.1f\nlogstore %.1f\n", split.file, split.shared,
+                split.anon, logStoreMb(owner.log));
     std::printf("bridge %d\n", int(QAccessible::isActive()));
-    if (!runWindow(w, dialogs))
+    if (!runWindow(owner, w, dialogs))
         return 6;
     std::fflush(stdout);
     std::_Exit(0);   // as the program's own exit, no unload steps
 }
 
 struct Figures {
-    std::vector<double> total, pre, setup, done, cpu;
+    std::vector<double> total, first, emptyWindow, emptyPre, emptyRss, emptyFile, pre, setup, done, cpu;
     // From the running window: name -> every run's values.
     std::map<std::string, std::vector<double>> window;
 };
@@ -390,19 +492,44 @@ int main(int argc, char** argv)
         if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setWorkingDirectory(station);
-        const long long started = monotonicUs();
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--once")});
-        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "run %d failed (exit %d)\n%s", i + 1, child.exitCode(),
-                         child.readAllStandardError().constData());
+        // A fresh process in the station folder: its output, and when it
+        // was started.
+        long long started = 0;
+        auto spawn = [&](const QString& program, const QStringList& arguments, QByteArray& out) {
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setWorkingDirectory(station);
+            started = monotonicUs();
+            child.start(program, arguments);
+            if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+                std::fprintf(stderr, "run %d of %s failed (exit %d)\n%s", i + 1, qPrintable(program), child.exitCode(),
+                             child.readAllStandardError().constData());
+                return false;
+            }
+            out = child.readAllStandardOutput();
+            return true;
+        };
+
+        // The floor first: an empty window.
+        QByteArray out;
+        long long emptyReady = 0, emptyMain = 0;
+        double emptyRss = 0, emptyFile = 0;
+        if (!spawn(QStringLiteral(ZR_EMPTY_WINDOW), {}, out)
+            || std::sscanf(out.constData(), "ready %lld main %lld rss %lf file %lf", &emptyReady, &emptyMain,
+                           &emptyRss, &emptyFile)
+                   != 4) {
+            std::fprintf(stderr, "run %d: no figures of the empty window\n", i + 1);
             return 1;
         }
-        long long ready = 0, logo = 0, setup = 0, done = 0, cpu = 0;
+        f.emptyWindow.push_back((emptyReady - started) / 1000.0);
+        f.emptyPre.push_back((emptyMain - started) / 1000.0);
+        f.emptyRss.push_back(emptyRss);
+        f.emptyFile.push_back(emptyFile);
+
+        long long ready = 0, logo = 0, setup = 0, done = 0, cpu = 0, first = 0;
         int focus = 0;
-        const QByteArray out = child.readAllStandardOutput();
+        if (!spawn(QCoreApplication::applicationFilePath(), {QStringLiteral("--once")}, out))
+            return 1;
         if (std::sscanf(out.constData(), "ready %lld logo %lld setup %lld done %lld focus %d cpu %lld",
                         &ready, &logo, &setup, &done, &focus, &cpu) != 6) {
             std::fprintf(stderr, "run %d: no figures\n", i + 1);
@@ -410,9 +537,13 @@ int main(int argc, char** argv)
         }
         for (const QByteArray& line : out.split('\n').mid(1)) {
             const QList<QByteArray> items = line.simplified().split(' ');
-            for (qsizetype k = 1; k < items.size(); ++k)
-                f.window[items[0].toStdString()].push_back(items[k].toDouble());
+            if (items[0] == "first" && items.size() == 2)
+                first = items[1].toLongLong();
+            else
+                for (qsizetype k = 1; k < items.size(); ++k)
+                    f.window[items[0].toStdString()].push_back(items[k].toDouble());
         }
+        f.first.push_back((first - started) / 1000.0);
         const double total = (ready - started - logo) / 1000.0;
         f.total.push_back(total);
         f.setup.push_back(setup / 1000.0);
@@ -432,8 +563,11 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!bridge) {
+        printRow("start-up: process start to first window (logo) painted", f.first);
+        printRow("floor: process start to an empty Qt Widgets window painted", f.emptyWindow);
         printRow("start-up: process start to logging window ready", f.total);
         printRow("start-up: process start to main (exec, libraries)", f.pre);
+        printRow("floor: process start to main of the empty window", f.emptyPre);
         printRow("start-up: main to setup window painted", f.setup);
         printRow("start-up: Done to logging window painted", f.done);
         printRow("start-up: processor time of the process until ready", f.cpu);
@@ -446,11 +580,27 @@ int main(int argc, char** argv)
     if (!bridge) {
         row("key", "one key in the call box, handled (window shown)");
         row("keypainted", "one key in the call box, until painted");
+        row("loggedhandled", "contact logged with Enter, handled (before the paint)");
+        row("logged", "contact logged with Enter, until painted");
+        row("appendfloor", "floor: one line appended and flushed, open to close");
         row("band", "band change from the menu, until painted");
+        row("bandprefs", "band change steps: preferences rewritten");
+        row("bandreload", "band change steps: log reloaded (as last read)");
+        row("bandrecount", "band change steps: figures recounted and shown");
+        row("bandpaint", "band change steps: until painted");
         row("all", "\"All\" clicked, 11000 listed, until painted");
         row("bandall", "band change with All listed, until painted");
     }
+    if (!bridge)
+        printRow("floor: resident memory of an empty Qt Widgets window", f.emptyRss, "MB");
+        printRow("  of it: Qt Widgets and its libraries (read from their files)", f.emptyFile, "MB");
     row("rssready", "resident memory when ready", "MB");
+    if (!bridge) {
+        row("rssfile", "  of it: program and libraries (read from their files)", "MB");
+        row("rssshared", "  of it: window images shared with the X server", "MB");
+        row("rssanon", "  of it: the program's own data", "MB");
+        row("logstore", "  of the data: the log store, 11000 contacts (estimate)", "MB");
+    }
     row("rssall", "resident memory with All listed", "MB");
     return 0;
 }

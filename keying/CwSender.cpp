@@ -25,6 +25,14 @@ QString replaceAll(QString msg, QChar macro, const std::function<QString()>& sou
     return msg;
 }
 
+// The counting loop of the "Loop" method.
+void countPasses(double passes)
+{
+    volatile double n = 0;
+    while (n < passes)
+        n = n + 1;
+}
+
 } // namespace
 
 QString expandCwMacros(const QString& message, KeyingState& k, const CountyTable& counties)
@@ -95,6 +103,11 @@ void CwSender::LoopThroughCWBuffer()
         return;
     }
     k_.CwSending = 1;
+    // A message starts a new timeline, unless the last unit keyed has not
+    // ended yet (a function key pressed while a message is sent): the new
+    // message then goes on from it, keeping the gap.
+    if (deadlines_.running() && platform_.clock && platform_.clock->monotonicNs() >= deadlines_.end())
+        deadlines_.restart();
     while (!k_.CwSendBuffer.isEmpty()) {
         const QChar c = k_.CwSendBuffer.at(0);
         k_.CwSendBuffer.remove(0, 1);
@@ -103,6 +116,7 @@ void CwSender::LoopThroughCWBuffer()
             k_.activeStatus(k_.CwSendBuffer);
         yield();
     }
+    finishTimeline();
     if (k_.CwRepeatOn == 1)
         controls_.startRepeat();
     k_.CwSending = 0;
@@ -132,15 +146,38 @@ void CwSender::Transmit(QChar codeCharacter)
         return;
     bool ended = true;
     for (QChar e : elements) {
-        // The speed is read again for every unit: a change applies at once.
-        const auto wpm = numericValue(controls_.speedText());
-        if (!wpm || !(*wpm > 0) || !setLine(e == QLatin1Char('1')) || !waitUnit(*wpm)) {
+        if (!keyUnit(e == QLatin1Char('1'))) {
             ended = false;
             break;
         }
     }
-    if (!ended)
+    if (!ended) {
         setLine(false);   // a character cut short never leaves the key down
+        deadlines_.restart();
+    }
+}
+
+void CwSender::finishTimeline()
+{
+    if (deadlines_.running() && platform_.clock)
+        waitUntil(controls_.timing(), deadlines_.end());
+    deadlines_.restart();
+}
+
+bool CwSender::keyUnit(bool down)
+{
+    Clock* clock = platform_.clock;
+    if (!clock)
+        return false;
+    const CwTiming method = controls_.timing();
+    if (deadlines_.running())
+        waitUntil(method, deadlines_.end());
+    // The speed is read again for every unit: a change applies at once.
+    const auto wpm = numericValue(controls_.speedText());
+    if (!wpm || !(*wpm > 0) || !setLine(down))
+        return false;
+    deadlines_.unit(down, unitNs(method, *wpm), clock->monotonicNs());
+    return true;
 }
 
 bool CwSender::setLine(bool down)
@@ -165,27 +202,53 @@ bool CwSender::setLine(bool down)
     }
 }
 
-bool CwSender::waitUnit(double wpm)
+std::int64_t CwSender::unitNs(CwTiming method, double wpm)
+{
+    switch (method) {
+    case CwTiming::Timer:
+        return cwUnitNs(wpm);
+    case CwTiming::Sleep:
+        return std::int64_t(sleepUnitMs(cwUnitMs(wpm))) * 1000000;
+    case CwTiming::Loop:
+        // The loop count makes the unit; the passes' time on this machine
+        // puts it on the timeline.
+        return std::int64_t(loopPassesPerUnit(k_.CwLoopCount, wpm) * loopNsPerPass());
+    }
+    return 0;
+}
+
+void CwSender::waitUntil(CwTiming method, std::int64_t endNs)
 {
     Clock* clock = platform_.clock;
-    if (!clock)
-        return false;
-    switch (controls_.timing()) {
+    switch (method) {
     case CwTiming::Timer:
-        clock->spinUntilNs(clock->monotonicNs() + cwUnitNs(wpm));
-        return true;
+        clock->spinUntilNs(endNs);
+        break;
     case CwTiming::Sleep:
-        clock->holdMs(sleepUnitMs(cwUnitMs(wpm)));
-        return true;
-    case CwTiming::Loop: {
-        const double passes = loopPassesPerUnit(k_.CwLoopCount, wpm);
-        volatile double n = 0;
-        while (n < passes)
-            n = n + 1;
-        return true;
+        clock->holdUntilNs(endNs);
+        break;
+    case CwTiming::Loop:
+        // The counting loop runs until the unit's end, in short runs (a
+        // clock that does not move while the loop counts is waited on).
+        if (!(loopNsPerPass() > 0))
+            clock->spinUntilNs(endNs);
+        while (clock->monotonicNs() < endNs)
+            countPasses(1000);
+        break;
     }
+}
+
+double CwSender::loopNsPerPass()
+{
+    // Measured once, as the calibration measures it, so that a calibrated
+    // count keys units of the set speed.
+    if (loopNsPerPass_ < 0) {
+        Clock* clock = platform_.clock;
+        const std::int64_t t0 = clock->monotonicNs();
+        countPasses(CalibrationPasses);
+        loopNsPerPass_ = double(clock->monotonicNs() - t0) / CalibrationPasses;
     }
-    return false;
+    return loopNsPerPass_;
 }
 
 bool CwSender::CWSetup()

@@ -73,8 +73,15 @@ public:
     // returns (its window unloaded meanwhile); nothing of it is touched then.
     void LoopThroughCWBuffer();
     // Keys one character on the chosen line; "!" logs the contact through
-    // the logging window when its call box is not empty.
+    // the logging window when its call box is not empty. The units run on
+    // the sender's running deadlines: each unit's line is set when the unit
+    // before it ends, and Transmit returns once its last unit's line is set,
+    // so the send loop's yield runs within that last unit of key-up and the
+    // next character goes on from where the timeline has got to.
     void Transmit(QChar codeCharacter);
+    // Waits until the last unit keyed has ended; the next character then
+    // starts a new timeline. The send loop calls it when the buffer is empty.
+    void finishTimeline();
     // (Re)opens the keying port named by the port box (0: none). False after
     // a fault, which beeps and shows the invalid-port message.
     bool CWSetup();
@@ -88,13 +95,21 @@ public:
 
 private:
     bool setLine(bool down);
-    bool waitUnit(double wpm);
+    // Waits for the end of the unit before, then keys one unit at the speed
+    // the speed box holds. False when the unit cannot be keyed.
+    bool keyUnit(bool down);
+    void waitUntil(CwTiming method, std::int64_t endNs);
+    std::int64_t unitNs(CwTiming method, double wpm);
+    // Nanoseconds one pass of the "Loop" method's counting loop takes here.
+    double loopNsPerPass();
 
     KeyingState& k_;
     CwKeyerControls& controls_;
     Platform platform_;
     const CountyTable& counties_;
     std::unique_ptr<KeyLines> lines_;
+    KeyDeadlines deadlines_;
+    double loopNsPerPass_ = -1;   // the counting loop's speed, once measured
     // Expires with the sender: a call that let events run checks it before
     // touching the sender again.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);

@@ -1,5 +1,6 @@
 #include "keying/MorseTiming.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zr {
@@ -88,6 +89,22 @@ QVector<KeySpan> keyTimeline(const QString& text, double wpm, int wordSpace)
         }
     }
     return spans;
+}
+
+std::int64_t KeyDeadlines::unit(bool down, std::int64_t unitNs, std::int64_t nowNs)
+{
+    if (!running_ || nowNs - ideal_ > unitNs)
+        ideal_ = nowNs;   // a first unit, or one held up by more than a unit
+    if (!running_ || down != down_) {
+        spanStart_ = nowNs;
+        spanIdeal_ = 0;
+    }
+    running_ = true;
+    down_ = down;
+    ideal_ += unitNs;
+    spanIdeal_ += unitNs;
+    end_ = std::max(ideal_, spanStart_ + spanIdeal_ - unitNs / 2);
+    return end_;
 }
 
 } // namespace zr

@@ -61,6 +61,35 @@ struct KeySpan {
 // same state joined, nothing for characters without Morse code.
 QVector<KeySpan> keyTimeline(const QString& text, double wpm, int wordSpace = 0);
 
+// The running deadlines of the key line. Each unit ends where the unit
+// before it ended plus its own length, so the time spent switching the line,
+// between characters and in short hold-ups is taken out of the units that
+// follow instead of lengthening the text. Two limits protect what the ear
+// hears: no key-down or key-up span is made shorter than its ideal length
+// less half a unit (what is left over is taken out of the spans after it),
+// and after a hold-up of more than a unit the timeline starts again from the
+// late unit instead of squeezing the units after it.
+class KeyDeadlines {
+public:
+    // The line was set for one unit (key down or up) of unitNs at nowNs; the
+    // first unit after a restart starts the timeline. Returns when the unit
+    // ends: the time to set the line for the next unit.
+    std::int64_t unit(bool down, std::int64_t unitNs, std::int64_t nowNs);
+    // Forgets the timeline: the next unit starts a new one.
+    void restart() { running_ = false; }
+    bool running() const { return running_; }
+    // When the last unit given ends (while running).
+    std::int64_t end() const { return end_; }
+
+private:
+    bool running_ = false;
+    bool down_ = false;
+    std::int64_t ideal_ = 0;       // where the ideal timeline has got to
+    std::int64_t end_ = 0;         // where the last unit ends
+    std::int64_t spanStart_ = 0;   // when the line last changed
+    std::int64_t spanIdeal_ = 0;   // the ideal length of the span so far
+};
+
 // The printer port's control register byte for the key: bit 0 set keys.
 constexpr std::uint8_t PrinterKeyDown = 3;
 constexpr std::uint8_t PrinterKeyUp = 2;

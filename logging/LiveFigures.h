@@ -35,6 +35,8 @@ class LiveFigures : public QObject {
     Q_OBJECT
 public:
     LiveFigures(Owner& owner, QWidget* window, bool inState);
+    // Writes the preferences still waiting after a band or mode change.
+    ~LiveFigures() override;
 
     // --- Hooks: the log store's own operations unless the window sets others ---
     // Reads "log.txt" into the log store; false when the program must end.
@@ -118,6 +120,12 @@ private:
     void setEditButtonsVisible(bool visible) const;
     void focusCall() const;
     void wire();
+    // A band or mode change writes the preferences once the window has
+    // painted it: on the turn of the event loop after the repaint, one write
+    // for the changes made until then.
+    void savePreferencesAfterPaint();
+    void savePendingPreferences();
+    bool preferencesPending_ = false;
 
     Owner& owner_;
     QWidget* window_;

@@ -164,11 +164,9 @@ bool LoadLog(Station& station)
 {
     station.makeWorkDirCurrent();
     LogStore& log = station.log;
-    if (log.spare.size() != log.rec.size())
-        log.spare.resize(log.rec.size());
 
-    // The records go into the spare slots, each field reusing the buffer it
-    // held before; only a file read whole replaces the store's records.
+    // The records go into the spare slots; only a file read whole replaces
+    // the store's records.
     QByteArray data;
     const bool read = bool(readWholeFile(station.workFile(LogFileName), data));
     if (read && log.readBytes && log.LogCount == log.readCount && data == *log.readBytes) {
@@ -179,6 +177,8 @@ bool LoadLog(Station& station)
             log.LoadedLogCount = float(log.LogCount);
         return true;
     }
+    if (read && log.spare.size() != log.rec.size())
+        log.spare.resize(log.rec.size());
     const int n = read ? readLogInto(data, log.spare) : -1;
     if (n < 0) {
         // The records in memory may now be the only copy of the log.
@@ -191,6 +191,9 @@ bool LoadLog(Station& station)
     }
 
     log.rec.swap(log.spare);
+    // The slots read before go: a changed file is read rarely (at start-up,
+    // after another program wrote it), and a run keeps one set of slots.
+    log.spare = std::vector<LogRecord>();
     // Slots above the new count hold no record.
     for (int i = n + 1; i <= LogCapacity; ++i)
         log.rec[size_t(i)] = LogRecord{};

@@ -48,8 +48,9 @@ struct LogStore {
     int LogCount = 0;
     float LoadedLogCount = 0;   // records found by the first load that found any
     CallIndex calls;            // records 1..LogCount by band, mode and county sent
-    // A reload reads into these slots and then trades them with rec, so a
-    // file that cannot be read leaves rec as it was.
+    // A reload that parses the file reads into these slots and then trades
+    // them with rec, so a file that cannot be read leaves rec as it was; the
+    // slots traded out go at once.
     std::vector<LogRecord> spare;
     // Whether the log was changed during this run (a contact appended, an
     // edit, a delete, a restore, a new log), whatever reloads came between.

@@ -47,6 +47,14 @@ public:
         while (monotonicNs() < endNs) {
         }
     }
+    // Blocks, handling no event, until monotonicNs() reaches endNs, giving
+    // up the processor for most of the time.
+    virtual void holdUntilNs(std::int64_t endNs)
+    {
+        const std::int64_t left = endNs - monotonicNs();
+        if (left > 0)
+            holdMs(static_cast<int>((left + 999999) / 1000000));
+    }
 };
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };

@@ -1,13 +1,12 @@
 #pragma once
-// Wave playback through Qt Multimedia (QMediaPlayer with a QAudioOutput).
+// Wave playback through Qt Multimedia. The sound stack (Qt Multimedia, the
+// sound server's client library and the codecs it brings) is a module of its
+// own, loaded when the first sound plays: a run that plays nothing never
+// loads it, and the program starts without it.
 
 #include "platform/WavePlayer.h"
 
-#include <QElapsedTimer>
-#include <QPointer>
-
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
 
 namespace zr {
 
@@ -16,21 +15,15 @@ public:
     QtWavePlayer();
     ~QtWavePlayer() override;
     void close() override;
+    // Loads the sound stack the first time a file that exists is played;
+    // false, and nothing plays, when it cannot be loaded.
     bool play(const QString& path) override;
     void stop() override;
     bool isPlaying() const override;
     void waitForEnd(int maxMs) override;
 
-    // Longest a sound counts as playing when the backend never reports its
-    // end (no sound device, no sound server).
-    static constexpr int LongestSoundMs = 30000;
-
 private:
-    void ensurePlayer();
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
-    QElapsedTimer started_;
-    bool playing_ = false;
+    std::unique_ptr<WavePlayer> media_;   // the module's player, once loaded
 };
 
 class QtAudio : public Audio {

@@ -39,16 +39,21 @@ void RealClock::sleepMs(int ms)
 
 void RealClock::holdMs(int ms)
 {
-    if (ms <= 0)
-        return;
+    // The deadline is kept in nanoseconds: counted in whole milliseconds the
+    // hold could end up to one millisecond short.
+    if (ms > 0)
+        holdUntilNs(monotonicNs() + std::int64_t(ms) * 1000000);
+}
+
+void RealClock::holdUntilNs(std::int64_t endNs)
+{
     // Sleep most of it, then spin on the clock for the last two milliseconds:
-    // a sleep can overshoot by a scheduler tick. The deadline is kept in
-    // nanoseconds: counted in whole milliseconds the hold could end up to
-    // one millisecond short.
-    const std::int64_t deadline = monotonicNs() + std::int64_t(ms) * 1000000;
-    if (ms > 2)
-        QThread::msleep(static_cast<unsigned long>(ms - 2));
-    spinUntilNs(deadline);
+    // a sleep can overshoot by a scheduler tick.
+    constexpr std::int64_t spinNs = 2000000;
+    const std::int64_t left = endNs - monotonicNs();
+    if (left > spinNs)
+        QThread::usleep(static_cast<unsigned long>((left - spinNs) / 1000));
+    spinUntilNs(endNs);
 }
 
 // Every modal box is made on the heap and watched: when its parent is

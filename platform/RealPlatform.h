@@ -18,6 +18,7 @@ public:
     std::int64_t monotonicNs() const override;
     void sleepMs(int ms) override;
     void holdMs(int ms) override;
+    void holdUntilNs(std::int64_t endNs) override;
 private:
     QElapsedTimer timer_;
 };

@@ -14,8 +14,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --tests
-benches=(bench_entry bench_reload bench_figures bench_rigtune bench_logstore bench_rigpoll bench_rigdevice bench_spots bench_startup)
-scripts/build.sh zrqso "${benches[@]}" >/dev/null
+benches=(bench_entry bench_reload bench_figures bench_rigtune bench_logstore bench_rigpoll bench_rigdevice bench_spots bench_startup
+         bench_cwtiming)
+# bench_cwtiming keys a pseudo terminal through the tests' modem-line shim.
+scripts/build.sh zrqso "${benches[@]}" tiocmshim >/dev/null
 out="$(mktemp)"
 bus_pid=""
 atspi_pid=""
@@ -47,6 +49,7 @@ run bench_logstore build/bench/bench_logstore "$dir"
 run bench_rigpoll build/bench/bench_rigpoll
 run bench_rigdevice build/bench/bench_rigdevice
 run bench_spots build/bench/bench_spots
+run bench_cwtiming env LD_PRELOAD="$PWD/build/tests/libtiocmshim.so" build/bench/bench_cwtiming
 startup() {
   if command -v xvfb-run >/dev/null; then
     QT_QPA_PLATFORM=xcb run bench_startup xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup "$@"

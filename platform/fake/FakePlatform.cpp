@@ -167,6 +167,13 @@ void FakeClock::spinUntilNs(std::int64_t endNs)
     subNs = endNs % 1000000;
 }
 
+void FakeClock::holdUntilNs(std::int64_t endNs)
+{
+    const std::int64_t left = endNs - monotonicNs();
+    holds.append(left > 0 ? int((left + 999999) / 1000000) : 0);
+    spinUntilNs(endNs);
+}
+
 namespace {
 
 class FakeKeyLines : public KeyLines {

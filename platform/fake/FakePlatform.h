@@ -35,6 +35,8 @@ public:
     std::int64_t subNs = 0;
     std::int64_t monotonicNs() const override { return mono * 1000000 + subNs; }
     void spinUntilNs(std::int64_t endNs) override;
+    // Recorded in holds as whole milliseconds (rounded up), then as a spin.
+    void holdUntilNs(std::int64_t endNs) override;
 };
 
 // One message box or input box as the program showed it.

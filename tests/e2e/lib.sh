@@ -14,7 +14,7 @@ set -euo pipefail
 
 : "${ZR_BINARY:?ZR_BINARY must name the built program}"
 : "${ZR_SOURCE_DIR:?ZR_SOURCE_DIR must name the source tree}"
-E2E_TIMEOUT="${E2E_TIMEOUT:-15}"   # seconds for any one wait
+E2E_TIMEOUT="${E2E_TIMEOUT:-60}"   # seconds for any one wait (generous: a busy machine)
 E2E_SCREEN="${E2E_SCREEN:-1280x1024x24}"   # the Xvfb screen
 
 E2E_ROOT=""
@@ -44,6 +44,9 @@ e2e_cleanup() {
     if [ $rc -ne 0 ] && [ -n "$E2E_ROOT" ] && [ -f "$E2E_ROOT/program.log" ]; then
         e2e_log "program output:"
         sed 's/^/    /' "$E2E_ROOT/program.log" >&2 || true
+        if grep -q 'could not connect to display' "$E2E_ROOT/program.log"; then
+            e2e_display_report
+        fi
     fi
     [ -n "$E2E_ROOT" ] && rm -rf "$E2E_ROOT"
     exit $rc
@@ -74,9 +77,13 @@ e2e_setup() {
     "$ZR_SOURCE_DIR/scripts/prepare-station.sh" "$E2E_STATION"
 
     # Xvfb picks a free display itself and writes its number to the pipe.
+    # -noreset: an X server resets when its last client leaves, and a client
+    # that connects meanwhile is refused ("could not connect to display");
+    # here clients come and go (xdotool, the accessibility bus launcher)
+    # while the program starts.
     local fifo="$E2E_ROOT/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp 3>"$fifo" >"$E2E_ROOT/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset 3>"$fifo" >"$E2E_ROOT/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     local display=""
     read -r -t "$E2E_TIMEOUT" display <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_ROOT/xvfb.log")"
@@ -84,6 +91,42 @@ e2e_setup() {
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     e2e_log "Xvfb on $DISPLAY, root $E2E_ROOT"
+    e2e_wait_display
+}
+
+# Waits until our own X server answers on DISPLAY.
+e2e_wait_display() {
+    command -v xdpyinfo >/dev/null || e2e_fail "xdpyinfo is not installed (scripts/deps.sh --tests)"
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    until xdpyinfo >/dev/null 2>"$E2E_ROOT/xdpyinfo.err"; do
+        kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb ended: $(cat "$E2E_ROOT/xvfb.log")"
+        [ $SECONDS -lt $deadline ] \
+            || { e2e_display_report; e2e_fail "Xvfb on $DISPLAY does not answer: $(cat "$E2E_ROOT/xdpyinfo.err")"; }
+        sleep 0.1
+    done
+}
+
+# Says why the display may have refused a client: whether our X server still
+# runs, what it logged, whether it answers now, and which server holds the
+# display's socket and lock file.
+e2e_display_report() {
+    local n="${DISPLAY#:}"
+    e2e_log "display $DISPLAY report:"
+    if kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+        e2e_log "    our Xvfb (pid $E2E_XVFB_PID) runs"
+    else
+        e2e_log "    our Xvfb (pid $E2E_XVFB_PID) has ended"
+    fi
+    sed 's/^/    xvfb.log: /' "$E2E_ROOT/xvfb.log" >&2 2>/dev/null || true
+    if xdpyinfo >/dev/null 2>"$E2E_ROOT/xdpyinfo.err"; then
+        e2e_log "    the display answers now"
+    else
+        e2e_log "    the display does not answer: $(cat "$E2E_ROOT/xdpyinfo.err")"
+    fi
+    e2e_log "    socket: $(ls -l "/tmp/.X11-unix/X$n" 2>&1)"
+    e2e_log "    listening on it: $(grep -a "X11-unix/X$n\$" /proc/net/unix 2>/dev/null | wc -l) socket(s)"
+    [ -f "/tmp/.X$n-lock" ] && e2e_log "    lock file held by pid $(tr -d ' ' <"/tmp/.X$n-lock")"
+    e2e_log "    X servers running: $(pgrep -a 'Xvfb|Xorg' 2>/dev/null | tr '\n' ';')"
 }
 
 # A session bus with the accessibility bus on it, so that the program's

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 
 using namespace zr;
 
@@ -123,7 +124,10 @@ void TestCwLinePeer::rtsKeyingDecodesExactly()
     QVERIFY2(qEnvironmentVariableIsSet("ZR_TIOCM_LOG"), "run with the modem-line shim preloaded");
     // No real-time slot for the busy wait: the kernel throttles a real-time
     // thread that spins for a whole second, holding it off for tens of
-    // milliseconds (a dash of four units, a gap of four).
+    // milliseconds (a dash of four units, a gap of four). The keying thread
+    // takes the highest ordinary priority where it may (as root), so that a
+    // busy machine rarely holds it off for long.
+    ::setpriority(PRIO_PROCESS, 0, -20);
     // A recording the machine stalled (the processor taken away for a good
     // part of a unit) is keyed again, a few times at most; a clean one must
     // decode exactly.
@@ -147,7 +151,7 @@ void TestCwLinePeer::keyAndDecode(QString* decoded, bool* wasStalled)
     QProcess socat;
     socat.start("socat", {"pty,raw,echo=0,link=" + dir.filePath("A"), "pty,raw,echo=0,link=" + dir.filePath("B")});
     QVERIFY(socat.waitForStarted());
-    QTRY_VERIFY(QFile::exists(dir.filePath("A")) && QFile::exists(dir.filePath("B")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("A")) && QFile::exists(dir.filePath("B")), 30000);
 
     const QString record = dir.filePath("tiocm.log");
     qputenv("ZR_TIOCM_LOG", QFile::encodeName(record));

@@ -103,10 +103,13 @@ struct Keyer {
             out << QString("%1%2").arg(s.down ? "+" : "-").arg(QString::number(s.ms, 'f', 3));
         return out.join(' ');
     }
+    // As the send loop keys a message: each character, then the end of its
+    // last unit.
     void send(const QString& text)
     {
         for (QChar ch : text)
             s.Transmit(ch);
+        s.finishTimeline();
     }
 };
 
@@ -126,6 +129,8 @@ private Q_SLOTS:
     void invalidPortReportedPerCharacter();
     void calibrationWithoutElapsedTime();
 
+    void yieldBetweenCharacters_data();
+    void yieldBetweenCharacters();
     void functionKeyWhileSending();
     void emptyBufferEndsLoop();
     void exclamationLogsAfterPrecedingCharacters();
@@ -245,7 +250,7 @@ void TestCwSender::faultDropsCharacterAndReleasesLine()
     // The next character is keyed as usual.
     t.c.space = "0";
     t.c.printer = "&H378";
-    t.s.Transmit('E');
+    t.send("E");
     QVERIFY(t.timeline(id).endsWith("+60.000 -180.000"));
 }
 
@@ -289,6 +294,38 @@ void TestCwSender::calibrationWithoutElapsedTime()
     Keyer t;
     t.s.CalibrateCwLoop();   // the fake clock stands still
     QCOMPARE(t.k.CwLoopCount, 5000000.0);
+}
+
+void TestCwSender::yieldBetweenCharacters_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("yieldMs");
+    QTest::addColumn<QString>("line");
+    for (CwTiming m : {CwTiming::Timer, CwTiming::Sleep}) {
+        const char* name = m == CwTiming::Timer ? "Timer" : "Sleep";
+        // Within the last unit of the T: the text is keyed exactly.
+        QTest::addRow("%s, 40 ms", name) << int(m) << 40 << Keyer::ideal("TE", 20);
+        // 20 ms past it: taken out of the dot that follows.
+        QTest::addRow("%s, 80 ms", name) << int(m) << 80 << "+180.000 -200.000 +40.000 -180.000";
+        // A hold-up: the E starts a new timeline, keyed whole.
+        QTest::addRow("%s, 500 ms", name) << int(m) << 500 << "+180.000 -620.000 +60.000 -180.000";
+    }
+}
+
+void TestCwSender::yieldBetweenCharacters()
+{
+    QFETCH(int, method);
+    QFETCH(int, yieldMs);
+    QFETCH(QString, line);
+    Keyer t;
+    t.c.method = CwTiming(method);
+    t.c.messages = {{113, "TE"}};
+    t.onYield = [&](int n) {
+        if (n == 1)
+            t.fake.clock.advanceMs(yieldMs);
+    };
+    t.s.FKeyCW(113);
+    QCOMPARE(t.timeline(), line);
 }
 
 void TestCwSender::functionKeyWhileSending()

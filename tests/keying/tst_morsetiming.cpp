@@ -20,6 +20,8 @@ private Q_SLOTS:
     void unitsAndSleeps();
     void loopCalibration();
     void timelineJoinsUnits();
+    void runningDeadlines_data();
+    void runningDeadlines();
     void macros_data();
     void macros();
     void callHoldingItsOwnMacroEnds();
@@ -140,6 +142,45 @@ void TestMorseTiming::timelineJoinsUnits()
 {
     const QVector<KeySpan> want = {{true, 60}, {false, 180 + 480}, {true, 180}, {false, 180}};
     QCOMPARE(keyTimeline("E T+", 20), want);
+}
+
+void TestMorseTiming::runningDeadlines_data()
+{
+    // Units of 60: "1@140" keys down at 140; "R" restarts the timeline.
+    // Each unit's expected end follows in the second column.
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QString>("ends");
+    QTest::newRow("on time: E") << "1@0 0@60 0@120 0@180" << "60 120 180 240";
+    QTest::newRow("the first edge starts the timeline") << "1@1000 0@1060" << "1060 1120";
+    QTest::newRow("late edge taken out of its span") << "1@0 0@60 1@140 0@180" << "60 120 180 240";
+    QTest::newRow("late edge: at most half a unit a span, the rest from the next")
+        << "1@0 0@60 1@165 0@195 1@240" << "60 120 195 240 300";
+    QTest::newRow("a dash keeps all but half a unit")
+        << "1@0 0@60 1@170 1@200 1@260 0@320" << "60 120 200 260 320 360";
+    QTest::newRow("late within a span: later units of it catch up")
+        << "1@0 1@75 1@120 0@180" << "60 120 180 240";
+    QTest::newRow("held up longer than a unit: the timeline starts again")
+        << "1@0 0@60 1@300 0@360" << "60 120 360 420";
+    QTest::newRow("restart") << "1@0 0@60 R 1@90 0@150" << "60 120 150 210";
+}
+
+void TestMorseTiming::runningDeadlines()
+{
+    QFETCH(QString, units);
+    QFETCH(QString, ends);
+    KeyDeadlines d;
+    QStringList got;
+    for (const QString& u : units.split(' ')) {
+        if (u == "R") {
+            d.restart();
+            QVERIFY(!d.running());
+            continue;
+        }
+        const qsizetype at = u.indexOf('@');
+        got << QString::number(d.unit(u.left(at) == "1", 60, u.mid(at + 1).toLongLong()));
+        QCOMPARE(d.end(), got.last().toLongLong());
+    }
+    QCOMPARE(got.join(' '), ends);
 }
 
 void TestMorseTiming::macros_data()

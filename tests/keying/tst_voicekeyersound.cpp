@@ -7,6 +7,7 @@
 #include "platform/QtWavePlayer.h"
 #include "tests/support/TestOwner.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -73,8 +74,11 @@ void TestVoiceKeyerSound::f1KeysPlaysAndReleases()
 
     QProcess capture;
     capture.start("parecord", {"--raw", "--device=nullsink.monitor", "--format=s16le", "--rate=22050",
-                               "--channels=1", T + "/capture.raw"});
+                               "--channels=1", "--latency-msec=20", T + "/capture.raw"});
     QVERIFY(capture.waitForStarted());
+    // Playback starts only once the recorder receives: the sink's monitor
+    // sends it silence from the moment its stream is connected.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(T + "/capture.raw").size() > 0, 30000);
 
     p->FKeyPhone(112);
     const auto& changes = t.fake.keyLines.changes;

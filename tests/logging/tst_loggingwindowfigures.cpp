@@ -182,7 +182,10 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
     s.t.writeStationFile("log.txt", logFile({"|Alderwick|CW|20", "|Ambrose|CW|40"}, s.t.fake.clock.utcNow()));
 
     s.item("mnuBand40Ch")->trigger();
-    QCOMPARE(s.prefLines().value(9), QString("\"40\""));
+    // Written once the window has painted the change, on the next turn of
+    // the event loop.
+    QVERIFY(s.prefLines().value(9) != QString("\"40\""));
+    QTRY_COMPARE(s.prefLines().value(9), QString("\"40\""));
     QCOMPARE(s.text("Label24"), QString("40"));
     QVERIFY(s.item("mnuBand40Ch")->isChecked());
     QVERIFY(!s.item("mnuBand20Ch")->isChecked());
@@ -191,16 +194,16 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
 
     // The band label steps through the shown bands: after "2" comes "80".
     s.item(inState ? "mnuBand2Ch" : "mnuBand2")->trigger();
-    QCOMPARE(s.prefLines().value(9), QString("\"2\""));
+    QTRY_COMPARE(s.prefLines().value(9), QString("\"2\""));
     QTest::mouseClick(s.w->findChild<QLabel*>("Label24"), Qt::LeftButton);
-    QCOMPARE(s.prefLines().value(9), QString("\"80\""));
+    QTRY_COMPARE(s.prefLines().value(9), QString("\"80\""));
     QCOMPARE(s.text("Label24"), QString("80"));
     QVERIFY(s.item("mnuBand80Ch")->isChecked());
     QVERIFY(!s.item(inState ? "mnuBand2Ch" : "mnuBand2")->isChecked());
 
     s.item("mnuSSB")->trigger();
-    QCOMPARE(s.prefLines().value(8), QString("\"PH\""));
-    QCOMPARE(s.prefLines().value(9), QString("\"80\""));
+    QTRY_COMPARE(s.prefLines().value(8), QString("\"PH\""));
+    QTRY_COMPARE(s.prefLines().value(9), QString("\"80\""));
     QCOMPARE(s.text("Label30"), QString("PH"));
     QVERIFY(s.item("mnuSSB")->isChecked());
     QVERIFY(!s.item("mnu160")->isChecked());
@@ -208,12 +211,12 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
         QCOMPARE(s.w->findChild<QLineEdit*>("txtRSTS")->maxLength(), 2);
 
     QTest::mouseClick(s.w->findChild<QLabel*>("Label30"), Qt::LeftButton);   // PH -> CW
-    QCOMPARE(s.prefLines().value(8), QString("\"CW\""));
+    QTRY_COMPARE(s.prefLines().value(8), QString("\"CW\""));
     s.item("mnuDigital")->trigger();
-    QCOMPARE(s.prefLines().value(8), QString("\"DG\""));
+    QTRY_COMPARE(s.prefLines().value(8), QString("\"DG\""));
     QVERIFY(s.item("mnuDigital")->isChecked());
     QTest::mouseClick(s.w->findChild<QLabel*>("Label30"), Qt::LeftButton);   // DG -> CW
-    QCOMPARE(s.prefLines().value(8), QString("\"CW\""));
+    QTRY_COMPARE(s.prefLines().value(8), QString("\"CW\""));
     QVERIFY(!s.item("mnuDigital")->isChecked());
     QVERIFY(s.item("mnu160")->isChecked());
     if (!inState)
@@ -222,8 +225,13 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
     // Picking the item that is checked already saves again.
     QFile::remove(s.t.stationFile("QSOpref.txt"));
     s.item("mnu160")->trigger();
-    QCOMPARE(s.prefLines().value(8), QString("\"CW\""));
+    QTRY_COMPARE(s.prefLines().value(8), QString("\"CW\""));
     QVERIFY(s.item("mnu160")->isChecked());
+
+    // A change still waiting when the window goes is written then.
+    s.item("mnuBand15Ch")->trigger();
+    delete s.w;
+    QCOMPARE(s.prefLines().value(9), QString("\"15\""));
 }
 
 void TestLoggingWindowFigures::timeOnTimeOffKeepsTheOperatingTime()

@@ -699,6 +699,7 @@ void TestLoggingWindowSpots::rigBandAndMode()
     TestStation s(inState);
     s.t.owner.prefs.CurrentBand = band;
     s.w->figures().selectBand(band);   // the operator's pick
+    QTRY_COMPARE(s.prefLines().value(9), QStringLiteral("\"%1\"").arg(band));
     s.reloads = 0;
     s.t.writeStationFile("QSOpref.txt", QByteArray());
 
@@ -720,12 +721,13 @@ void TestLoggingWindowSpots::rigBandAndMode()
     QCOMPARE(checked, QStringList{checkedItem});
     QCOMPARE(s.w->label("Label24")->text(), bandAfter);
     QCOMPARE(s.w->label("Label30")->text(), modeAfter);
-    // A change saves the preferences; no change leaves the file alone.
-    const QStringList lines = s.prefLines();
+    // A change saves the preferences (once the window has painted it); no
+    // change leaves the file alone.
     if (reloads > 0) {
-        QCOMPARE(lines.value(9), QStringLiteral("\"%1\"").arg(bandAfter));
-        QCOMPARE(lines.value(8), QStringLiteral("\"%1\"").arg(modeAfter));
+        QTRY_COMPARE(s.prefLines().value(9), QStringLiteral("\"%1\"").arg(bandAfter));
+        QCOMPARE(s.prefLines().value(8), QStringLiteral("\"%1\"").arg(modeAfter));
     } else {
+        QCoreApplication::processEvents();   // where a write would come
         QCOMPARE(s.t.readStationFile("QSOpref.txt"), QByteArray());
     }
 }

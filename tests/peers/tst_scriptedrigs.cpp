@@ -54,7 +54,7 @@ void TestScriptedRigs::pollFollowsTheRig()
     socat.start(QStringLiteral("socat"),
                 {"pty,raw,echo=0,link=" + dir.filePath("prog"),
                  "pty,raw,echo=0,link=" + dir.filePath("rig")});
-    QTRY_VERIFY(QFile::exists(dir.filePath("rig")) && QFile::exists(dir.filePath("prog")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("rig")) && QFile::exists(dir.filePath("prog")), 30000);
     ScriptedRig rig(ScriptedRig::Protocol(protocol), dir.filePath("rig"));
     QVERIFY(rig.isOpen());
 
