@@ -2,6 +2,7 @@
 
 #include "app/Owner.h"
 #include "logging/BandMode.h"
+#include "logging/CellPictureDelegate.h"
 #include "logging/EntryCommon.h"
 #include "logging/Rates.h"
 #include "logging/RecentContacts.h"
@@ -52,6 +53,7 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
     if (recent_) {
         recentModel_ = new RecentContactsModel(owner_.log, inState, recent_);
         recent_->setModel(recentModel_);
+        recent_->setItemDelegate(new CellPictureDelegate(recent_));
     }
     auto button = [this](const char* name) { return window_->findChild<QPushButton*>(QLatin1String(name)); };
     cmdEdit_ = button("cmdEdit");
@@ -421,6 +423,10 @@ void LiveFigures::RefreshRecentContacts()
         return;
     const RecentRange range = recentContactRange(owner_.log, ListAllContacts != 0);
     recentModel_->showRecords(range.first, range.last);
+    // Laid out now rather than on the view's next turn, so that the window's
+    // next repaint shows the new rows with everything else that changed.
+    if (recent_->isVisible())
+        recent_->doItemsLayout();
 }
 
 void LiveFigures::cmdList_Click()

@@ -1,3 +1,4 @@
+#include "logging/CellPictureDelegate.h"
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
 #include "logging/SectionTable.h"
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void loggedContactScoresAsTheReload();
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
+    void recentListLooksAsTheStandardList();
     void deleteAnsweredNoKeepsTheLog();
     void copiesTheListedRows();
     void screenReaderReadsTheRecentList();
@@ -395,6 +397,59 @@ void TestLoggingWindowFigures::ratesFollowTheClock()
     QVERIFY(QMetaObject::invokeMethod(s.w->Timer1, "timeout"));
     QCOMPARE(s.text("lblAQSO60"), QString("4"));
     QCOMPARE(s.text("lblAQSO20"), QString("3"));
+}
+
+// The recent contacts, painted from the pictures their cells left, look as
+// the standard delegate paints them: when the pictures are made, when the
+// rows have moved down under a contact logged, with a row selected and the
+// focus in the list, in another font and in other colours.
+void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
+{
+    QStringList records;
+    for (int i = 0; i < 24; ++i)
+        records << (i % 3 ? "ZR|Alderwick|CW|20" : "OH||PH|40");
+    TestStation s(true, records);
+    QTreeView* list = s.recent();
+    auto* pictures = qobject_cast<CellPictureDelegate*>(list->itemDelegate());
+    QVERIFY(pictures);
+    QStyledItemDelegate standard;
+    auto paintedBy = [list](QAbstractItemDelegate* d) {
+        list->setItemDelegate(d);
+        return list->viewport()->grab().toImage();
+    };
+    auto looksStandard = [&] {
+        const QImage expected = paintedBy(&standard);
+        return paintedBy(pictures) == expected && paintedBy(pictures) == expected;
+    };
+    QVERIFY(looksStandard());
+    const int made = pictures->pictureCount();
+    QVERIFY(made > 0);
+
+    LogStore& log = s.t.owner.log;
+    LogRecord& r = log.rec[++log.LogCount];
+    r = log.rec[1];
+    r.LogCall = "W1XYZ";
+    QVERIFY(AppendLastRecord(s.t.owner));
+    s.w->figures().recordLogged();
+    QCOMPARE(s.cell(0, 1), QString("W1XYZ"));
+    QVERIFY(looksStandard());
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 1));
+    QTRY_VERIFY(list->hasFocus());
+    QVERIFY(looksStandard());
+
+    list->clearFocus();
+    list->clearSelection();
+    QFont f = list->font();
+    f.setItalic(true);
+    list->setFont(f);
+    QVERIFY(looksStandard());
+    QPalette p = list->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 200));
+    p.setColor(QPalette::Text, QColor(0, 0, 160));
+    list->setPalette(p);
+    QVERIFY(looksStandard());
 }
 
 void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
