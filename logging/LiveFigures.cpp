@@ -281,18 +281,34 @@ bool LiveFigures::ReloadAndRefresh()
     return true;
 }
 
+bool LiveFigures::countedFromStore() const
+{
+    return countedAt_ == owner_.log.changes && countedCount_ == owner_.log.LogCount;
+}
+
 void LiveFigures::refreshFromLog()
 {
-    figures.recount(owner_.log, owner_.counties);
+    // Nothing counted depends on the band or the mode: a reload that found
+    // "log.txt" as the store holds it (a band or mode change) leaves the
+    // counts and the lists made from them as they are.
+    const bool recount = !countedFromStore();
+    if (recount) {
+        figures.recount(owner_.log, owner_.counties);
+        countedAt_ = owner_.log.changes;
+        countedCount_ = owner_.log.LogCount;
+    }
     if (inState_) {
-        RebuildCountyLists();
+        if (recount)
+            RebuildCountyLists();
         UpdateQsoRate();
         RecolorSectionGrid();
-        RebuildDxList();
+        if (recount)
+            RebuildDxList();
         ShowScore();
         RefreshRecentContacts();
     } else {
-        RebuildCountyLists();
+        if (recount)
+            RebuildCountyLists();
         RefreshRecentContacts();
         UpdateQsoRate();
         ShowScore();
@@ -304,7 +320,14 @@ void LiveFigures::recordLogged()
     const int n = owner_.log.LogCount;
     if (n < 1 || n >= int(owner_.log.rec.size()))
         return;
+    // The figures stay in step with the store when they were before the
+    // append, which counts one change.
+    const bool inStep = countedAt_ && *countedAt_ + 1 == owner_.log.changes && countedCount_ + 1 == n;
     const FigureChanges ch = figures.add(owner_.log.rec[size_t(n)]);
+    if (inStep) {
+        countedAt_ = owner_.log.changes;
+        countedCount_ = n;
+    }
     RefreshRecentContacts();
     if (ch.workedInsertedAt >= 0 && worked_)
         worked_->insertItem(ch.workedInsertedAt, figures.CountiesWorked.at(ch.workedInsertedAt));
@@ -422,7 +445,12 @@ void LiveFigures::RefreshRecentContacts()
     if (!recentModel_)
         return;
     const RecentRange range = recentContactRange(owner_.log, ListAllContacts != 0);
+    // Rows that show these records of an unchanged store stay as they are,
+    // and so does what the list shows of them.
+    if (listedAt_ == owner_.log.changes && recentModel_->showsRecords(range.first, range.last))
+        return;
     recentModel_->showRecords(range.first, range.last);
+    listedAt_ = owner_.log.changes;
     // Laid out now rather than on the view's next turn, so that the window's
     // next repaint shows the new rows with everything else that changed.
     if (recent_->isVisible())

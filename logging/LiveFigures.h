@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -126,6 +127,14 @@ private:
     void savePreferencesAfterPaint();
     void savePendingPreferences();
     bool preferencesPending_ = false;
+    // Whether the figures were counted from the store as it is now: the
+    // store's change count and record count when they were last counted in
+    // full or brought up to date with a contact logged.
+    bool countedFromStore() const;
+    std::optional<quint64> countedAt_;
+    int countedCount_ = 0;
+    // The store's change count when the recent contacts were last listed.
+    std::optional<quint64> listedAt_;
 
     Owner& owner_;
     QWidget* window_;

@@ -35,6 +35,16 @@ void RecentContactsModel::showRecords(int first, int last)
     endResetModel();
 }
 
+bool RecentContactsModel::showsRecords(int first, int last) const
+{
+    if (rows_.size() != size_t(std::max(0, last - first + 1)))
+        return false;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].record != last - int(i) || !rows_[i].texts.isEmpty())
+            return false;
+    return true;
+}
+
 void RecentContactsModel::clear()
 {
     beginResetModel();

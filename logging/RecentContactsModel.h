@@ -29,6 +29,8 @@ public:
 
     // Rows for records last down to first, newest first; the rows before go.
     void showRecords(int first, int last);
+    // Whether the rows are those showRecords(first, last) makes, in its order.
+    bool showsRecords(int first, int last) const;
     void clear();
     // Rows added below the others, as texts.
     void appendRows(const QVector<QStringList>& rows);

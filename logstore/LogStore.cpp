@@ -204,6 +204,7 @@ bool LoadLog(Station& station)
     log.calls.rebuild(log.rec, n);
     log.readBytes = std::move(data);
     log.readCount = n;
+    ++log.changes;
     return true;
 }
 
@@ -327,6 +328,7 @@ bool AppendLastRecord(Station& station)
         if (r) {
             log.fileSize = data.size();
             log.changedThisRun = true;
+            ++log.changes;
             noteLogWritten(log, data);
             indexLastRecord(log);
             reportRewrittenFromMemory(station, keptAs);
@@ -348,6 +350,7 @@ bool AppendLastRecord(Station& station)
             }
             log.fileSize = sizeNow + line.size();
             log.changedThisRun = true;
+            ++log.changes;
             indexLastRecord(log);
             return true;
         }
@@ -362,6 +365,8 @@ bool AppendLastRecord(Station& station)
 bool SaveLog(Station& station)
 {
     LogStore& log = station.log;
+    // The records may have been changed in the store before (an edit).
+    ++log.changes;
     log.calls.rebuild(log.rec, log.LogCount);
     const QByteArray data = logImage(log);
     station.makeWorkDirCurrent();
@@ -425,6 +430,7 @@ bool StartNewLog(Station& station)
     station.log.LogCount = 0;
     station.log.fileSize = 0;
     station.log.changedThisRun = true;
+    ++station.log.changes;
     SavePreferences(station);
     LoadLog(station);
     return true;
