@@ -634,9 +634,10 @@ int main(int argc, char** argv)
         row("all", "\"All\" clicked, 11000 listed, until painted");
         row("bandall", "band change with All listed, until painted");
     }
-    if (!bridge)
+    if (!bridge) {
         printRow("floor: resident memory of an empty Qt Widgets window", f.emptyRss, "MB");
         printRow("  of it: Qt Widgets and its libraries (read from their files)", f.emptyFile, "MB");
+    }
     row("rssready", "resident memory when ready", "MB");
     if (!bridge) {
         row("rssfile", "  of it: program and libraries (read from their files)", "MB");
