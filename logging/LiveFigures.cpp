@@ -37,7 +37,7 @@ QString boardLabelName(int row) { return QStringLiteral("Label10_%1").arg(row); 
 } // namespace
 
 LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
-    : QObject(window), owner_(owner), window_(window), inState_(inState)
+    : QObject(window), owner_(owner), window_(window), inState_(inState), labels_(window)
 {
     setObjectName(QStringLiteral("LiveFigures"));
     figures.inState = inState;
@@ -75,7 +75,7 @@ LiveFigures::~LiveFigures() { savePendingPreferences(); }
 
 QLabel* LiveFigures::labelNamed(const QString& name) const
 {
-    return window_->findChild<QLabel*>(name);
+    return labels_.find(name);
 }
 
 void LiveFigures::setText(const QString& name, const QString& text) const

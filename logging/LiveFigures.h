@@ -9,6 +9,7 @@
 // preferences, deleting a record, painting the state board, the band map,
 // the state box, the edit dialog) comes in through the hooks below.
 
+#include "logging/NamedLabels.h"
 #include "logging/OperatingTime.h"
 #include "logging/Score.h"
 
@@ -139,6 +140,7 @@ private:
     Owner& owner_;
     QWidget* window_;
     bool inState_;
+    NamedLabels labels_;
 
     QListWidget* worked_ = nullptr;   // in-state List2, out-of-state List2
     QListWidget* toGo_ = nullptr;     // in-state List3, out-of-state List1
