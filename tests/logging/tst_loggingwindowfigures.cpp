@@ -128,6 +128,8 @@ private Q_SLOTS:
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
     void recentListLooksAsTheStandardList();
+    void loggedContactLeavesNoRowSelected_data();
+    void loggedContactLeavesNoRowSelected();
     void deleteAnsweredNoKeepsTheLog();
     void copiesTheListedRows();
     void screenReaderReadsTheRecentList();
@@ -325,8 +327,9 @@ void TestLoggingWindowFigures::bandChangeShowsTheLogAsItIs()
     }
 
     QSignalSpy resets(s.recent()->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy rewritten(s.recent()->model(), &QAbstractItemModel::dataChanged);
     s.item("mnuBand80Ch")->trigger();
-    QCOMPARE(!resets.isEmpty(), listed);
+    QCOMPARE(resets.size() + rewritten.size() > 0, listed);
     const QStringList afterBand = s.shown();
     if (change == "colours")
         QCOMPARE(s.w->Label10(sectionRowOf("OH"))->palette().color(QPalette::WindowText), QColor(Qt::green));
@@ -536,6 +539,41 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
     p.setColor(QPalette::Text, QColor(0, 0, 160));
     list->setPalette(p);
     QVERIFY(looksStandard());
+}
+
+void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("all");
+    QTest::newRow("last 20, as many rows") << 24 << false;
+    QTest::newRow("last 20, one row more") << 5 << false;
+    QTest::newRow("all, one row more") << 24 << true;
+}
+
+// The list filled again after a contact is logged shows the new contact on
+// top and has no row selected, so that Edit and Delete never act on the
+// record that took a selected row's place.
+void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected()
+{
+    QFETCH(int, records);
+    QFETCH(bool, all);
+    TestStation s(true, QStringList(records, "ZR|Alderwick|CW|20"));
+    if (all)
+        QTest::mouseClick(s.w->findChild<QPushButton*>("cmdList"), Qt::LeftButton);
+    QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {}, s.rowCentre(2));
+    QCOMPARE(s.w->figures().selectedRecord(), records - 2);
+
+    LogStore& log = s.t.owner.log;
+    LogRecord& r = log.rec[++log.LogCount];
+    r = log.rec[1];
+    r.LogCall = "W1XYZ";
+    QVERIFY(AppendLastRecord(s.t.owner));
+    s.w->figures().recordLogged();
+    QCOMPARE(s.cell(0, 1), QString("W1XYZ"));
+    QCOMPARE(s.cell(2, 0), QString::number(records - 1));
+    QCOMPARE(s.rows(), all ? records + 1 : std::min(records + 1, 20));
+    QVERIFY(!s.recent()->selectionModel()->hasSelection());
+    QCOMPARE(s.w->figures().selectedRecord(), 0);
 }
 
 void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
