@@ -100,6 +100,21 @@ struct TestStation {
                 out << cell(row, c);
         return out;
     }
+    // A contact logged as the entry logs it: record 1 again with another
+    // call, appended to the store and "log.txt" and counted.
+    bool logContact(const QString& call, const QString& county = QString())
+    {
+        LogStore& log = t.owner.log;
+        LogRecord& r = log.rec[++log.LogCount];
+        r = log.rec[1];
+        r.LogCall = call;
+        if (!county.isNull())
+            r.LogCounty = county;
+        if (!AppendLastRecord(t.owner))
+            return false;
+        w->figures().recordLogged();
+        return true;
+    }
     // What a full count of "log.txt" as it is now shows: the file is read
     // and counted again, whatever the window counted before.
     QStringList shownAfterFullCount()
@@ -300,12 +315,7 @@ void TestLoggingWindowFigures::bandChangeShowsTheLogAsItIs()
     TestStation s(inState, {spc + "|Alderwick|CW|20", "OH||CW|20", "Japan||PH|40", spc + "|Ambrose|CW|40"});
     LogStore& log = s.t.owner.log;
     if (change == "logged") {
-        LogRecord& r = log.rec[++log.LogCount];
-        r = log.rec[1];
-        r.LogCall = "W1XYZ";
-        r.LogCounty = "Abernell";
-        QVERIFY(AppendLastRecord(s.t.owner));
-        s.w->figures().recordLogged();
+        QVERIFY(s.logContact("W1XYZ", "Abernell"));
     } else if (change == "edited") {
         log.rec[1].LogCounty = "Abernell";
         log.rec[2].LogSpc = "TX";
@@ -511,15 +521,9 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
         return paintedBy(pictures) == expected && paintedBy(pictures) == expected;
     };
     QVERIFY(looksStandard());
-    const int made = pictures->pictureCount();
-    QVERIFY(made > 0);
+    QVERIFY(pictures->pictureCount() > 0);
 
-    LogStore& log = s.t.owner.log;
-    LogRecord& r = log.rec[++log.LogCount];
-    r = log.rec[1];
-    r.LogCall = "W1XYZ";
-    QVERIFY(AppendLastRecord(s.t.owner));
-    s.w->figures().recordLogged();
+    QVERIFY(s.logContact("W1XYZ"));
     QCOMPARE(s.cell(0, 1), QString("W1XYZ"));
     QVERIFY(looksStandard());
 
@@ -563,12 +567,7 @@ void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected()
     QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {}, s.rowCentre(2));
     QCOMPARE(s.w->figures().selectedRecord(), records - 2);
 
-    LogStore& log = s.t.owner.log;
-    LogRecord& r = log.rec[++log.LogCount];
-    r = log.rec[1];
-    r.LogCall = "W1XYZ";
-    QVERIFY(AppendLastRecord(s.t.owner));
-    s.w->figures().recordLogged();
+    QVERIFY(s.logContact("W1XYZ"));
     QCOMPARE(s.cell(0, 1), QString("W1XYZ"));
     QCOMPARE(s.cell(2, 0), QString::number(records - 1));
     QCOMPARE(s.rows(), all ? records + 1 : std::min(records + 1, 20));
