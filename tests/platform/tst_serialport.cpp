@@ -1,5 +1,6 @@
 #include "platform/QtSerialPort.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/support/PeerWait.h"
 #include "tests/support/PtyPair.h"
 
 #include <QElapsedTimer>
@@ -96,7 +97,7 @@ void TestSerialPort::realPortOverPty()
     socat.start("socat", {"pty,raw,echo=0,link=" + mine, "pty,raw,echo=0,link=" + peer});
     if (!socat.waitForStarted(5000))
         QSKIP("socat is not installed");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mine) && QFile::exists(peer), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mine) && QFile::exists(peer), PeerReadyMs);
 
     QString name = mine;
     if (bareName) {
