@@ -138,20 +138,38 @@ static QByteArray logImage(const LogStore& log)
     return data;
 }
 
+// Where backup files go: <DataDir>/BACKUP, each named from the local time of
+// writing (yyyymmddhhnn) and a tail (".log", "-found.log").
+struct BackupName {
+    QString dir;
+    QString stamp;
+    QString file(const QString& tail) const { return QDir(dir).filePath(stamp + tail); }
+};
+
+static BackupName backupName(const Station& station)
+{
+    return {station.DataDir + QStringLiteral("/BACKUP"),
+            station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm"))};
+}
+
+// The backup folder, made when missing.
+static FileResult makeBackupFolder(const Station& station, const BackupName& name)
+{
+    if (station.DataDir.isEmpty())
+        return {false, QStringLiteral("There is no data folder.")};
+    if (!QFileInfo(name.dir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
+        return {false, QStringLiteral("The folder could not be created.")};
+    return {};
+}
+
 // Writes data to <DataDir>/BACKUP/yyyymmddhhnn.log (local time), creating the
 // folder when missing; a failure is reported.
 static bool writeBackup(Station& station, const QByteArray& data)
 {
-    const QString backupDir = station.DataDir + QStringLiteral("/BACKUP");
-    const QString target =
-        QDir(backupDir).filePath(station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm")) +
-                                 QStringLiteral(".log"));
+    const BackupName name = backupName(station);
+    const QString target = name.file(QStringLiteral(".log"));
     station.makeWorkDirCurrent();
-    FileResult r;
-    if (station.DataDir.isEmpty())
-        r = {false, QStringLiteral("There is no data folder.")};
-    else if (!QFileInfo(backupDir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
-        r = {false, QStringLiteral("The folder could not be created.")};
+    FileResult r = makeBackupFolder(station, name);
     if (r)
         r = rewriteFile(target, data);
     station.makeWorkDirCurrent();
@@ -253,20 +271,17 @@ static bool keepFoundLog(Station& station, const QString& path, QString& keptAs)
     FileResult r = readWholeFile(path, found);
     if (r && found.isEmpty())
         return true;   // emptied: nothing to keep
-    const QString backupDir = station.DataDir + QStringLiteral("/BACKUP");
-    const QString stamp = station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm"));
-    QString target = QDir(backupDir).filePath(stamp + QStringLiteral("-found.log"));
-    if (r && station.DataDir.isEmpty())
-        r = {false, QStringLiteral("There is no data folder.")};
-    else if (r && !QFileInfo(backupDir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
-        r = {false, QStringLiteral("The folder could not be created.")};
+    const BackupName name = backupName(station);
+    QString target = name.file(QStringLiteral("-found.log"));
+    if (r)
+        r = makeBackupFolder(station, name);
     for (int n = 2; r; ++n) {
         r = writeNewFile(target, found);
         // Written, failed for another reason than the name, or out of names.
         if (r || !QFileInfo::exists(target) || n > 999)
             break;
         r = {};
-        target = QDir(backupDir).filePath(stamp + QStringLiteral("-found-%1.log").arg(n));
+        target = name.file(QStringLiteral("-found-%1.log").arg(n));
     }
     station.makeWorkDirCurrent();
     if (!r) {
