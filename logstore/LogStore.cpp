@@ -245,6 +245,9 @@ static bool lastLineIsOpen(const QString& path)
     return f.getChar(&c) && c != '\n' && c != '\r';
 }
 
+// Closes the message when an edit or a deletion could not be written.
+static const QString NotStoredText = QStringLiteral("The change was not stored.");
+
 const QString LogChangedOutsideText =
     QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
 
@@ -261,8 +264,9 @@ static bool changedOutside(const LogStore& log, qint64 sizeNow)
 // file has ("yyyymmddhhnn-found.log", then "-found-2.log", ...), so nothing
 // written to it outside is lost. keptAs names the copy (empty when the file
 // held nothing to keep). False when it could not be copied: the failure is
-// reported, and the file must be left as it is.
-static bool keepFoundLog(Station& station, const QString& path, QString& keptAs)
+// reported (followed by more, when given: what became of the change), and
+// the file must be left as it is.
+static bool keepFoundLog(Station& station, const QString& path, QString& keptAs, const QString& more = {})
 {
     keptAs.clear();
     if (!QFileInfo::exists(path))
@@ -291,7 +295,8 @@ static bool keepFoundLog(Station& station, const QString& path, QString& keptAs)
             nullptr,
             QStringLiteral("The log file had been changed outside the program, and it could not be copied "
                            "to the backup folder:\n\n%1\n\n%2\n\nIt was left as it is.")
-                .arg(QDir::toNativeSeparators(target), r.error),
+                    .arg(QDir::toNativeSeparators(target), r.error)
+                + (more.isEmpty() ? QString() : QStringLiteral("\n\n") + more),
             QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
         return false;
     }
@@ -386,7 +391,7 @@ bool SaveLog(Station& station)
     const QFileInfo file(path);
     QString keptAs;
     const bool outside = changedOutside(log, file.exists() ? file.size() : 0);
-    if (outside && !keepFoundLog(station, path, keptAs)) {
+    if (outside && !keepFoundLog(station, path, keptAs, NotStoredText)) {
         log.readBytes.reset();
         return false;
     }
@@ -394,7 +399,7 @@ bool SaveLog(Station& station)
     if (!r) {
         // The store no longer holds what the file holds.
         log.readBytes.reset();
-        reportWriteFailure(station, path, r.error);
+        reportWriteFailure(station, path, r.error + QStringLiteral("\n\n") + NotStoredText);
     } else {
         log.fileSize = data.size();
         noteLogWritten(log, data);
