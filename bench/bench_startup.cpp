@@ -262,7 +262,8 @@ bool logContacts(Owner& owner, LoggingWindow* w, PaintCount& callPaints, PaintCo
 
 // A band change's steps one by one, as the band handler runs them: the
 // preferences rewritten, the log reloaded (as last read), the figures
-// recounted and shown, and the painting of the band label and the list.
+// recounted and shown, and the painting of the band label (and of the list
+// when its rows changed).
 bool bandSteps(Owner& owner, LoggingWindow* w, QLabel* bandLabel, PaintCount& bandPaints,
                PaintCount& listPaints, const ModelChanges& rows)
 {
