@@ -1,6 +1,8 @@
 // Times the full reload of the logging windows' figures over a log of 11000
-// records: "log.txt" read into the log store, every count, list, mark and
-// score rebuilt and shown, the recent-contacts list refilled.
+// records: "log.txt" read into the log store as last read (a band or mode
+// change, which keeps the counts), and every count, list, mark and score
+// rebuilt and shown and the recent-contacts list refilled after a change of
+// the log.
 #include "bench/BenchData.h"
 #include "bench/BenchStats.h"
 #include "app/Owner.h"
@@ -52,6 +54,9 @@ int main(int argc, char** argv)
                 if (!live.ReloadAndRefresh())
                     return 1;
                 reload.push_back(t.nsecsElapsed() / 1e6);
+                // As after an edit: the store changed, so everything is
+                // counted again.
+                ++owner.log.changes;
                 t.restart();
                 live.refreshFromLog();
                 refresh.push_back(t.nsecsElapsed() / 1e6);
@@ -60,8 +65,8 @@ int main(int argc, char** argv)
                                      .arg(inState ? QStringLiteral("in-state") : QStringLiteral("out-of-state"),
                                           all ? QStringLiteral("all") : QStringLiteral("last 20"));
             std::printf("%s score %s\n", qPrintable(what), qPrintable(window->label("lblTotScore")->text()));
-            printRow((what + QStringLiteral("ReloadAndRefresh, 11000 records")).toLatin1().constData(), reload);
-            printRow((what + QStringLiteral("recount and displays alone")).toLatin1().constData(), refresh);
+            printRow((what + QStringLiteral("ReloadAndRefresh, log as last read")).toLatin1().constData(), reload);
+            printRow((what + QStringLiteral("recount and displays, log changed")).toLatin1().constData(), refresh);
             // LoadLog alone, while the window's lists hold the figures of
             // the previous reloads: the file is as last read.
             std::vector<double> load;

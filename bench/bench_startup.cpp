@@ -10,9 +10,9 @@
 // box, a contact logged with Enter (beside its floor: one line appended to a
 // file and flushed to the disk, open to close, in the same folder), a band
 // change from the Band menu (preferences rewritten, log reloaded, figures
-// recounted) and the same steps one by one, "All" clicked, and a band change
-// while All 11000 contacts are listed; and the resident memory when ready and
-// with All listed.
+// recounted) and the same steps one by one, the figures recounted in full as
+// after a change of the log, "All" clicked, and a band change while All 11000
+// contacts are listed; and the resident memory when ready and with All listed.
 //
 // Beside the start, in fresh processes started the same way: an empty window
 // of a program that links Qt Widgets alone (bench_emptywindow), from the
@@ -173,6 +173,31 @@ double untilPainted(const QElapsedTimer& t, std::initializer_list<std::pair<Pain
     }
 }
 
+// Counts the changes a model announces, so that a step waits for the paint
+// of a view whose rows changed, and not for one that shows what it showed.
+struct ModelChanges : QObject {
+    int changes = 0;
+    explicit ModelChanges(QAbstractItemModel* m)
+    {
+        auto count = [this] { ++changes; };
+        connect(m, &QAbstractItemModel::modelReset, this, count);
+        connect(m, &QAbstractItemModel::rowsInserted, this, count);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, count);
+        connect(m, &QAbstractItemModel::dataChanged, this, count);
+        connect(m, &QAbstractItemModel::layoutChanged, this, count);
+    }
+};
+
+// Milliseconds from the timer's start until the band label has painted once
+// more than before, and the list too when its rows changed since before.
+double untilBandPainted(const QElapsedTimer& t, PaintCount& bandPaints, int bandBefore, PaintCount& listPaints,
+                        int listBefore, const ModelChanges& rows, int rowsBefore)
+{
+    if (rows.changes == rowsBefore)
+        return untilPainted(t, {{&bandPaints, bandBefore}});
+    return untilPainted(t, {{&bandPaints, bandBefore}, {&listPaints, listBefore}});
+}
+
 // Lets everything waiting be done and painted.
 void settle()
 {
@@ -237,15 +262,16 @@ bool logContacts(Owner& owner, LoggingWindow* w, PaintCount& callPaints, PaintCo
 
 // A band change's steps one by one, as the band handler runs them: the
 // preferences rewritten, the log reloaded (as last read), the figures
-// recounted and shown, and the painting of the band label and the list.
+// recounted and shown, and the painting of the band label (and of the list
+// when its rows changed).
 bool bandSteps(Owner& owner, LoggingWindow* w, QLabel* bandLabel, PaintCount& bandPaints,
-               PaintCount& listPaints)
+               PaintCount& listPaints, const ModelChanges& rows)
 {
-    std::vector<double> prefs, reload, recount, paint;
+    std::vector<double> prefs, reload, recount, paint, full, fullPaint;
     for (int run = 0; run < 20; ++run) {
         settle();
         const QString band = run % 2 ? QStringLiteral("20") : QStringLiteral("40");
-        const int bandBefore = bandPaints.paints, listBefore = listPaints.paints;
+        const int bandBefore = bandPaints.paints, listBefore = listPaints.paints, rowsBefore = rows.changes;
         owner.prefs.CurrentBand = band;
         bandLabel->setText(band);
         QElapsedTimer t;
@@ -261,14 +287,29 @@ bool bandSteps(Owner& owner, LoggingWindow* w, QLabel* bandLabel, PaintCount& ba
         w->figures().refreshFromLog();
         recount.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        paint.push_back(untilPainted(t, {{&bandPaints, bandBefore}, {&listPaints, listBefore}}));
+        paint.push_back(untilBandPainted(t, bandPaints, bandBefore, listPaints, listBefore, rows, rowsBefore));
         if (paint.back() < 0)
             return failed("the band's steps were not painted");
+
+        // The same figures after a change of the log (an edit, a delete, a
+        // restore): counted in full, the lists made again and painted.
+        settle();
+        const int listBeforeFull = listPaints.paints;
+        ++owner.log.changes;
+        t.restart();
+        w->figures().refreshFromLog();
+        full.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        fullPaint.push_back(untilPainted(t, {{&listPaints, listBeforeFull}}));
+        if (fullPaint.back() < 0)
+            return failed("the recounted figures were not painted");
     }
     printTimes("bandprefs", prefs);
     printTimes("bandreload", reload);
     printTimes("bandrecount", recount);
     printTimes("bandpaint", paint);
+    printTimes("fullrecount", full);
+    printTimes("fullpaint", fullPaint);
     return true;
 }
 
@@ -311,8 +352,8 @@ bool runWindow(Owner& owner, LoggingWindow* w, AnsweringDialogs& dialogs)
     if (!logContacts(owner, w, callPaints, listPaints))
         return false;
 
-    // The band from the Band menu, between 40 and 20: the band label and
-    // the list repainted.
+    // The band from the Band menu, between 40 and 20: until the band label
+    // is repainted, and the list when its rows changed.
     auto band = [w](const char* b) {
         const BandItem& item = bandItems()[size_t(bandItemIndex(QString::fromLatin1(b)))];
         return w->findChild<QAction*>(QLatin1String(w->isInState() ? item.inStateItem : item.outStateItem));
@@ -321,22 +362,23 @@ bool runWindow(Owner& owner, LoggingWindow* w, AnsweringDialogs& dialogs)
     QAction* b20 = band("20");
     if (!b40 || !b20)
         return failed("no band menu items");
+    ModelChanges rows(recent->model());
     auto bandChanges = [&](const char* what) {
         std::vector<double> ms;
         for (int run = 0; run < 20; ++run) {
             settle();
-            const int bandBefore = bandPaints.paints, listBefore = listPaints.paints;
+            const int bandBefore = bandPaints.paints, listBefore = listPaints.paints, rowsBefore = rows.changes;
             QElapsedTimer t;
             t.start();
             (run % 2 ? b20 : b40)->trigger();
-            ms.push_back(untilPainted(t, {{&bandPaints, bandBefore}, {&listPaints, listBefore}}));
+            ms.push_back(untilBandPainted(t, bandPaints, bandBefore, listPaints, listBefore, rows, rowsBefore));
             if (ms.back() < 0)
                 return failed("the band change was not painted");
         }
         printTimes(what, ms);
         return true;
     };
-    if (!bandChanges("band") || !bandSteps(owner, w, bandLabel, bandPaints, listPaints))
+    if (!bandChanges("band") || !bandSteps(owner, w, bandLabel, bandPaints, listPaints, rows))
         return false;
 
     // "All", then band changes with every contact listed.
@@ -588,12 +630,15 @@ int main(int argc, char** argv)
         row("bandreload", "band change steps: log reloaded (as last read)");
         row("bandrecount", "band change steps: figures recounted and shown");
         row("bandpaint", "band change steps: until painted");
+        row("fullrecount", "after a change of the log: figures recounted and shown");
+        row("fullpaint", "after a change of the log: until painted");
         row("all", "\"All\" clicked, 11000 listed, until painted");
         row("bandall", "band change with All listed, until painted");
     }
-    if (!bridge)
+    if (!bridge) {
         printRow("floor: resident memory of an empty Qt Widgets window", f.emptyRss, "MB");
         printRow("  of it: Qt Widgets and its libraries (read from their files)", f.emptyFile, "MB");
+    }
     row("rssready", "resident memory when ready", "MB");
     if (!bridge) {
         row("rssfile", "  of it: program and libraries (read from their files)", "MB");

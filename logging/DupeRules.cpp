@@ -21,6 +21,21 @@ int lastRecord(const LogStore& log)
     return std::min(log.LogCount, int(log.rec.size()) - 1);
 }
 
+// The records 1..LogCount whose call is call (letter case ignored), oldest
+// first: from the call index when it is in step with the store, otherwise
+// by reading every record.
+std::vector<int> recordsWithCall(const LogStore& log, const QString& call)
+{
+    if (log.calls.count() == log.LogCount)
+        return log.calls.withCall(call);
+    std::vector<int> found;
+    const int last = lastRecord(log);
+    for (int i = 1; i <= last; ++i)
+        if (same(log.rec[size_t(i)].LogCall, call))
+            found.push_back(i);
+    return found;
+}
+
 // The stored date in another form ("MM/dd", "MM/yy"); as stored when it does
 // not read as a date.
 QString storedDateAs(const QString& date, const QString& format)
@@ -167,11 +182,8 @@ QString advisoryText(const LogStore& log, int i)
 DupeOutcome DupCheck(const LogStore& log, const DupeContext& ctx, EntryBoxes& boxes)
 {
     DupeOutcome out;
-    const int last = lastRecord(log);
-    for (int i = 1; i <= last; ++i) {
+    for (int i : recordsWithCall(log, boxes.txtCall)) {
         const LogRecord& r = log.rec[i];
-        if (!same(r.LogCall, boxes.txtCall))
-            continue;
         fillEmpty(boxes.txtSec, boxes.secSelected, r.LogCounty);
         fillEmpty(boxes.txtCntry, boxes.cntrySelected, r.LogSpc);
         if (same(r.LogBand, ctx.CurrentBand) && same(r.LogMode, ctx.CurrentMode)
@@ -189,23 +201,21 @@ DupeOutcome CheckPreviousContacts(const LogStore& log, const DupeContext& ctx, E
 {
     DupeOutcome out;
     out.listCleared = ctx.listPrevious;
-    const int last = lastRecord(log);
-    for (int i = 1; i <= last; ++i) {
+    // Records with another call change nothing here.
+    const QString call = boxes.txtCall;
+    for (int i : recordsWithCall(log, call)) {
         const LogRecord& r = log.rec[i];
-        const bool sameCall = same(r.LogCall, boxes.txtCall);
         const bool sameSlot = same(r.LogBand, ctx.CurrentBand) && same(r.LogMode, ctx.CurrentMode)
                               && same(r.LogCountySent, ctx.OwnCounty);
-        if (sameCall) {
-            if (ctx.listPrevious)
-                out.listRows.append(recentContactRow(log, i, true));
-            fillEmpty(boxes.txtSec, boxes.secSelected, r.LogCounty);
-            fillEmpty(boxes.txtCntry, boxes.cntrySelected, r.LogSpc);
-            if (!same(r.LogSpc, ctx.PartyState) && sameSlot)
-                merge(out, DupCheck(log, ctx, boxes));
-        }
+        if (ctx.listPrevious)
+            out.listRows.append(recentContactRow(log, i, true));
+        fillEmpty(boxes.txtSec, boxes.secSelected, r.LogCounty);
+        fillEmpty(boxes.txtCntry, boxes.cntrySelected, r.LogSpc);
+        if (!same(r.LogSpc, ctx.PartyState) && sameSlot)
+            merge(out, DupCheck(log, ctx, boxes));
         if (out.DupeFlag != 0)
             break;
-        if (sameCall && sameSlot) {
+        if (sameSlot) {
             out.lblDialog = advisoryText(log, i);
             out.record = i;
             out.partialLabelPlain = true;
@@ -239,11 +249,8 @@ QString advisoryText(const LogStore& log, int i)
 DupeOutcome DupCheck(const LogStore& log, const DupeContext& ctx, EntryBoxes& boxes)
 {
     DupeOutcome out;
-    const int last = lastRecord(log);
-    for (int i = 1; i <= last; ++i) {
+    for (int i : recordsWithCall(log, boxes.txtCall)) {
         const LogRecord& r = log.rec[i];
-        if (!same(r.LogCall, boxes.txtCall))
-            continue;
         fillEmpty(boxes.txtSec, boxes.secSelected, r.LogCounty);
         if (same(r.LogBand, ctx.CurrentBand) && same(r.LogMode, ctx.CurrentMode)
             && same(r.LogCounty, boxes.txtSec)) {
@@ -260,11 +267,8 @@ DupeOutcome DupCheck2(const LogStore& log, const DupeContext& ctx, EntryBoxes& b
 {
     DupeOutcome out;
     out.listCleared = ctx.listPrevious;
-    const int last = lastRecord(log);
-    for (int i = 1; i <= last; ++i) {
+    for (int i : recordsWithCall(log, boxes.txtCall)) {
         const LogRecord& r = log.rec[i];
-        if (!same(r.LogCall, boxes.txtCall))
-            continue;
         if (ctx.listPrevious)
             out.listRows.append(recentContactRow(log, i, false));
         fillEmpty(boxes.txtSec, boxes.secSelected, r.LogCounty);

@@ -88,7 +88,7 @@ EntryCommon::EntryCommon(Owner& owner, LoggingWindow* window)
 }
 
 QLineEdit* EntryCommon::box(const QString& name) const { return window_->findChild<QLineEdit*>(name); }
-QLabel* EntryCommon::label(const QString& name) const { return window_->findChild<QLabel*>(name); }
+QLabel* EntryCommon::label(const QString& name) const { return window_->label(name); }
 
 void EntryCommon::watchBox(QLineEdit* b)
 {

@@ -2,6 +2,7 @@
 
 #include "app/Owner.h"
 #include "logging/BandMode.h"
+#include "logging/CellPictureDelegate.h"
 #include "logging/EntryCommon.h"
 #include "logging/Rates.h"
 #include "logging/RecentContacts.h"
@@ -36,7 +37,7 @@ QString boardLabelName(int row) { return QStringLiteral("Label10_%1").arg(row); 
 } // namespace
 
 LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
-    : QObject(window), owner_(owner), window_(window), inState_(inState)
+    : QObject(window), owner_(owner), window_(window), inState_(inState), labels_(window)
 {
     setObjectName(QStringLiteral("LiveFigures"));
     figures.inState = inState;
@@ -52,6 +53,7 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
     if (recent_) {
         recentModel_ = new RecentContactsModel(owner_.log, inState, recent_);
         recent_->setModel(recentModel_);
+        recent_->setItemDelegate(new CellPictureDelegate(recent_));
     }
     auto button = [this](const char* name) { return window_->findChild<QPushButton*>(QLatin1String(name)); };
     cmdEdit_ = button("cmdEdit");
@@ -73,7 +75,7 @@ LiveFigures::~LiveFigures() { savePendingPreferences(); }
 
 QLabel* LiveFigures::labelNamed(const QString& name) const
 {
-    return window_->findChild<QLabel*>(name);
+    return labels_.find(name);
 }
 
 void LiveFigures::setText(const QString& name, const QString& text) const
@@ -279,18 +281,34 @@ bool LiveFigures::ReloadAndRefresh()
     return true;
 }
 
+bool LiveFigures::countedFromStore() const
+{
+    return countedAt_ == owner_.log.changes && countedCount_ == owner_.log.LogCount;
+}
+
 void LiveFigures::refreshFromLog()
 {
-    figures.recount(owner_.log, owner_.counties);
+    // Nothing counted depends on the band or the mode: a reload that found
+    // "log.txt" as the store holds it (a band or mode change) leaves the
+    // counts and the lists made from them as they are.
+    const bool recount = !countedFromStore();
+    if (recount) {
+        figures.recount(owner_.log, owner_.counties);
+        countedAt_ = owner_.log.changes;
+        countedCount_ = owner_.log.LogCount;
+    }
     if (inState_) {
-        RebuildCountyLists();
+        if (recount)
+            RebuildCountyLists();
         UpdateQsoRate();
         RecolorSectionGrid();
-        RebuildDxList();
+        if (recount)
+            RebuildDxList();
         ShowScore();
         RefreshRecentContacts();
     } else {
-        RebuildCountyLists();
+        if (recount)
+            RebuildCountyLists();
         RefreshRecentContacts();
         UpdateQsoRate();
         ShowScore();
@@ -302,7 +320,14 @@ void LiveFigures::recordLogged()
     const int n = owner_.log.LogCount;
     if (n < 1 || n >= int(owner_.log.rec.size()))
         return;
+    // The figures stay in step with the store when they were before the
+    // append, which counts one change.
+    const bool inStep = countedAt_ && *countedAt_ + 1 == owner_.log.changes && countedCount_ + 1 == n;
     const FigureChanges ch = figures.add(owner_.log.rec[size_t(n)]);
+    if (inStep) {
+        countedAt_ = owner_.log.changes;
+        countedCount_ = n;
+    }
     RefreshRecentContacts();
     if (ch.workedInsertedAt >= 0 && worked_)
         worked_->insertItem(ch.workedInsertedAt, figures.CountiesWorked.at(ch.workedInsertedAt));
@@ -420,7 +445,18 @@ void LiveFigures::RefreshRecentContacts()
     if (!recentModel_)
         return;
     const RecentRange range = recentContactRange(owner_.log, ListAllContacts != 0);
-    recentModel_->showRecords(range.first, range.last);
+    // Rows that show these records of an unchanged store stay as they are,
+    // and so does what the list shows of them.
+    if (listedAt_ == owner_.log.changes && recentModel_->showsRecords(range.first, range.last))
+        return;
+    const bool reset = recentModel_->showRecords(range.first, range.last);
+    listedAt_ = owner_.log.changes;
+    // A list filled anew has no row selected.
+    recent_->selectionModel()->clear();
+    // Laid out now rather than on the view's next turn, so that the window's
+    // next repaint shows the new rows with everything else that changed.
+    if (reset && recent_->isVisible())
+        recent_->doItemsLayout();
 }
 
 void LiveFigures::cmdList_Click()

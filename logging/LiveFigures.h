@@ -9,6 +9,7 @@
 // preferences, deleting a record, painting the state board, the band map,
 // the state box, the edit dialog) comes in through the hooks below.
 
+#include "logging/NamedLabels.h"
 #include "logging/OperatingTime.h"
 #include "logging/Score.h"
 
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -126,10 +128,19 @@ private:
     void savePreferencesAfterPaint();
     void savePendingPreferences();
     bool preferencesPending_ = false;
+    // Whether the figures were counted from the store as it is now: the
+    // store's change count and record count when they were last counted in
+    // full or brought up to date with a contact logged.
+    bool countedFromStore() const;
+    std::optional<quint64> countedAt_;
+    int countedCount_ = 0;
+    // The store's change count when the recent contacts were last listed.
+    std::optional<quint64> listedAt_;
 
     Owner& owner_;
     QWidget* window_;
     bool inState_;
+    NamedLabels labels_;
 
     QListWidget* worked_ = nullptr;   // in-state List2, out-of-state List2
     QListWidget* toGo_ = nullptr;     // in-state List3, out-of-state List1

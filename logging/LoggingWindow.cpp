@@ -389,7 +389,7 @@ void LoggingWindow::wireMenus()
     connect(ui_->mnuTaskbar, &QAction::triggered, this, &LoggingWindow::mnuTaskbar_Click);
 }
 
-QLabel* LoggingWindow::label(const QString& name) const { return findChild<QLabel*>(name); }
+QLabel* LoggingWindow::label(const QString& name) const { return labels_.find(name); }
 
 QLabel* LoggingWindow::lblStation(int index) const
 {

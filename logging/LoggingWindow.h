@@ -6,6 +6,7 @@
 // index after an underscore ("lblStation_2", "Label10_15").
 
 #include "logging/FormGeometry.h"
+#include "logging/NamedLabels.h"
 #include "logging/SpotsWaiting.h"
 
 #include <QMainWindow>
@@ -177,6 +178,7 @@ private:
     QSize frameExtra();
 
     std::unique_ptr<Ui::LoggingWindow> ui_;
+    zr::NamedLabels labels_{this};
     Variant variant_;
     zr::FormGeometry geometry_;
     LoadState loadState_ = LoadState::NotRun;

@@ -184,8 +184,17 @@ void LoggingWindow::paintStateBoard(const std::array<bool, 65>& worked)
             l->hide();
             continue;
         }
+        // A label given its colour already keeps it as it is (a band change
+        // paints the board with the colours it has).
+        const QColor& colour = worked[std::size_t(i)] ? done : remaining;
+        const QPalette& now = l->palette();
+        bool given = true;
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            given = given && now.isBrushSet(g, QPalette::WindowText) && now.color(g, QPalette::WindowText) == colour;
+        if (given)
+            continue;
         QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, worked[std::size_t(i)] ? done : remaining);
+        pal.setColor(QPalette::WindowText, colour);
         l->setPalette(pal);
     }
 }

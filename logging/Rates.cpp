@@ -1,5 +1,7 @@
 #include "logging/Rates.h"
 
+#include "logging/RecordTimes.h"
+
 #include <cmath>
 
 namespace zr {
@@ -8,26 +10,11 @@ namespace {
 
 QDateTime plain(const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); }
 
-std::optional<QDate> parseDate(const QString& text)
+// Milliseconds from the start of the Julian day count to a plain date and
+// time: the difference of two is the difference of their moments.
+qint64 msOf(const QDate& d, const QTime& t)
 {
-    const QString s = text.trimmed();
-    for (const char* f : {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"}) {
-        const QDate d = QDate::fromString(s, QLatin1String(f));
-        if (d.isValid())
-            return d;
-    }
-    return std::nullopt;
-}
-
-std::optional<QTime> parseTime(const QString& text)
-{
-    const QString s = text.trimmed();
-    for (const char* f : {"H:m:s", "H:m"}) {
-        const QTime t = QTime::fromString(s, QLatin1String(f));
-        if (t.isValid())
-            return t;
-    }
-    return std::nullopt;
+    return d.toJulianDay() * 86400000 + t.msecsSinceStartOfDay();
 }
 
 } // namespace
@@ -42,8 +29,8 @@ QDateTime utcFromLocal(const QDateTime& localNow, float utcOffsetHours)
 
 std::optional<QDateTime> recordMoment(const QString& date, const QString& time)
 {
-    const auto d = parseDate(date);
-    const auto t = parseTime(time);
+    const auto d = recordDate(date);
+    const auto t = recordTime(time);
     if (!d || !t)
         return std::nullopt;
     return plain(*d, *t);
@@ -51,14 +38,18 @@ std::optional<QDateTime> recordMoment(const QString& date, const QString& time)
 
 std::optional<QsoRates> countQsoRates(const LogStore& log, const QDateTime& utcNow)
 {
+    if (!utcNow.date().isValid())
+        return std::nullopt;
     QsoRates r;
-    const QDateTime now = plain(utcNow.date(), utcNow.time());
+    const qint64 now = msOf(utcNow.date(), utcNow.time());
     const int n = std::min(log.LogCount, int(log.rec.size()) - 1);
     for (int i = n; i >= 1; --i) {
-        const auto moment = recordMoment(log.rec[i].LogDate, log.rec[i].LogTime);
-        if (!moment)
+        // Whole seconds from the record's moment to now, cut toward zero.
+        const auto d = recordDate(log.rec[i].LogDate);
+        const auto t = d ? recordTime(log.rec[i].LogTime) : std::nullopt;
+        if (!t)
             return std::nullopt;
-        const qint64 age = moment->secsTo(now);
+        const qint64 age = (now - msOf(*d, *t)) / 1000;
         if (age < 1200)
             ++r.last20;
         if (age >= 3600)

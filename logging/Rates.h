@@ -29,7 +29,7 @@ struct QsoRates {
 
 // Counts from record LogCount down; a record 3600 s or older ends the scan,
 // a record in the future counts in both. Nothing when a record scanned has
-// no readable date and time.
+// no readable date and time, or utcNow no date.
 std::optional<QsoRates> countQsoRates(const LogStore& log, const QDateTime& utcNow);
 
 } // namespace zr

@@ -23,16 +23,32 @@ void RecentContactsModel::addColumns()
     endInsertColumns();
 }
 
-void RecentContactsModel::showRecords(int first, int last)
+bool RecentContactsModel::showRecords(int first, int last)
 {
+    const size_t count = size_t(std::max(0, last - first + 1));
+    if (count > 0 && count == rows_.size()) {
+        for (size_t i = 0; i < count; ++i)
+            rows_[i] = Row{last - int(i), {}};
+        emit dataChanged(index(0, 0), index(int(count) - 1, columnCount() - 1), {Qt::DisplayRole});
+        return false;
+    }
     beginResetModel();
     rows_.clear();
-    if (last >= first) {
-        rows_.reserve(size_t(last - first + 1));
-        for (int i = last; i >= first; --i)
-            rows_.push_back(Row{i, {}});
-    }
+    rows_.reserve(count);
+    for (int i = last; i >= first; --i)
+        rows_.push_back(Row{i, {}});
     endResetModel();
+    return true;
+}
+
+bool RecentContactsModel::showsRecords(int first, int last) const
+{
+    if (rows_.size() != size_t(std::max(0, last - first + 1)))
+        return false;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].record != last - int(i) || !rows_[i].texts.isEmpty())
+            return false;
+    return true;
 }
 
 void RecentContactsModel::clear()

@@ -28,7 +28,12 @@ public:
     void addColumns();
 
     // Rows for records last down to first, newest first; the rows before go.
-    void showRecords(int first, int last);
+    // As many rows as before change their texts in place (the view keeps its
+    // layout and its header; its selection is its own to clear), any other
+    // number comes as a reset. True after a reset.
+    bool showRecords(int first, int last);
+    // Whether the rows are those showRecords(first, last) makes, in its order.
+    bool showsRecords(int first, int last) const;
     void clear();
     // Rows added below the others, as texts.
     void appendRows(const QVector<QStringList>& rows);

@@ -22,8 +22,8 @@ ModeTally modeTally(const QString& mode)
 RecordCount countRecord(const LogRecord& r, bool inState)
 {
     RecordCount c;
-    c.points = contactPoints(r.LogMode);
     c.mode = modeTally(r.LogMode);
+    c.points = c.mode == ModeTally::Phone ? 2 : 3;   // as contactPoints() counts them
     c.county = r.LogCounty;
     if (!inState)
         return c;

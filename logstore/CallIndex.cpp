@@ -231,4 +231,21 @@ std::vector<int> CallIndex::startingWith(const QString& band, const QString& mod
     return found;
 }
 
+std::vector<int> CallIndex::withCall(const QString& call) const
+{
+    std::vector<int> found;
+    const QString folded = foldedCall(call);
+    // Every record stands in one slot of band and mode, its call among the
+    // equal calls of that slot.
+    for (const Slot& slot : byMode_) {
+        auto e = std::lower_bound(slot.begin(), slot.end(), folded, [](const Entry& x, const QString& c) {
+            return QStringView(x.call).compare(QStringView(c)) < 0;
+        });
+        for (; e != slot.end() && e->call == folded; ++e)
+            found.push_back(e->record);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 } // namespace zr

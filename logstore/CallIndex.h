@@ -33,6 +33,9 @@ public:
     // prefix; at most limit of them, the oldest.
     std::vector<int> startingWith(const QString& band, const QString& mode, const QString* countySent,
                                   const QString& prefix, int limit) const;
+    // The record numbers, ascending, of the records on any band and mode
+    // whose call is call.
+    std::vector<int> withCall(const QString& call) const;
 
 private:
     struct Entry {

@@ -222,6 +222,7 @@ bool LoadLog(Station& station)
     log.calls.rebuild(log.rec, n);
     log.readBytes = std::move(data);
     log.readCount = n;
+    ++log.changes;
     return true;
 }
 
@@ -347,6 +348,7 @@ bool AppendLastRecord(Station& station)
         if (r) {
             log.fileSize = data.size();
             log.changedThisRun = true;
+            ++log.changes;
             noteLogWritten(log, data);
             indexLastRecord(log);
             reportRewrittenFromMemory(station, keptAs);
@@ -368,6 +370,7 @@ bool AppendLastRecord(Station& station)
             }
             log.fileSize = sizeNow + line.size();
             log.changedThisRun = true;
+            ++log.changes;
             indexLastRecord(log);
             return true;
         }
@@ -382,6 +385,8 @@ bool AppendLastRecord(Station& station)
 bool SaveLog(Station& station)
 {
     LogStore& log = station.log;
+    // The records may have been changed in the store before (an edit).
+    ++log.changes;
     log.calls.rebuild(log.rec, log.LogCount);
     const QByteArray data = logImage(log);
     station.makeWorkDirCurrent();
@@ -445,6 +450,7 @@ bool StartNewLog(Station& station)
     station.log.LogCount = 0;
     station.log.fileSize = 0;
     station.log.changedThisRun = true;
+    ++station.log.changes;
     SavePreferences(station);
     LoadLog(station);
     return true;

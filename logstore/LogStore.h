@@ -67,6 +67,12 @@ struct LogStore {
     // Latin-1) leaves them empty, so the next reload reads what the file holds.
     std::optional<QByteArray> readBytes;
     int readCount = 0;
+    // Counts the changes to records 1..LogCount made through the functions
+    // below: a file parsed, a record appended (exactly one each), the file
+    // rewritten from the store (after a record was edited or deleted), a new
+    // log. A reload that keeps the store as it is counts none. Whoever keeps
+    // figures counted from the records counts again when it has moved.
+    quint64 changes = 0;
 };
 
 inline const QString LogFileName = QStringLiteral("log.txt");

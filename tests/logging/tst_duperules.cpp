@@ -77,6 +77,8 @@ private Q_SLOTS:
     void partialListKeepsOldestMatches();
     void indexGivesTheScansList_data();
     void indexGivesTheScansList();
+    void indexGivesTheScansChecks_data();
+    void indexGivesTheScansChecks();
     void emptyLogShowsNoDuplicates();
 };
 
@@ -329,9 +331,11 @@ static LogStore mixedLog()
     const char* modes[] = {"CW", "cw", "PH", "DG"};
     const char* sent[] = {"Cobham", "COBHAM", "Birkdale"};
     LogStore log;
-    for (int i = 0; i < 400; ++i)
-        add(log, calls[(i * 7) % 13], "ZR", "Lanyon", sent[(i / 5) % 3], "14:00:00",
-            modes[(i / 3) % 4], bands[i % 10 == 9 ? 3 : (i / 2) % 10]);
+    for (int i = 0; i < 400; ++i) {
+        const bool home = i % 4 != 1;   // every fourth a station outside the home state
+        add(log, calls[(i * 7) % 13], home ? "ZR" : "OH", home ? (i % 3 ? "Lanyon" : "Oakhurst") : "",
+            sent[(i / 5) % 3], "14:00:00", modes[(i / 3) % 4], bands[i % 10 == 9 ? 3 : (i / 2) % 10]);
+    }
     return log;
 }
 
@@ -345,12 +349,12 @@ void TestDupeRules::indexGivesTheScansList_data()
     QTest::newRow("calls beyond Latin-1") << "wide";
 }
 
-void TestDupeRules::indexGivesTheScansList()
+// The mixed log, indexed, after a change that the store's own functions
+// make this way and keep the index in step with: appends add one record, a
+// save rebuilds it.
+static LogStore changedLog(const QString& change)
 {
-    QFETCH(QString, change);
     LogStore log = indexed(mixedLog());
-    // The store's own functions change the records this way and keep the
-    // index in step: appends add one record, a save rebuilds it.
     if (change == "append") {
         add(log, "W1AW/M", "ZR", "Lanyon", "cobham", "15:00:00", "cw", "20");
         log.calls.add(log.rec[log.LogCount], log.LogCount);
@@ -370,6 +374,7 @@ void TestDupeRules::indexGivesTheScansList()
         log.rec[9].LogCall = QStringLiteral("W1\uE000");
         log.rec[11].LogCall = QStringView(u"W1\0AW", 5).toString();
         log.rec[12].LogCall = QStringLiteral("W1\uFFFD\U0001F600");
+        log.rec[5].LogCall = QStringLiteral("\u212A9ZZ");   // the kelvin sign folds to k
         log.calls.rebuild(log.rec, log.LogCount);
     } else if (change == "delete") {
         for (int i = 2; i < log.LogCount; ++i)
@@ -377,6 +382,13 @@ void TestDupeRules::indexGivesTheScansList()
         log.rec[log.LogCount--] = LogRecord{};
         log.calls.rebuild(log.rec, log.LogCount);
     }
+    return log;
+}
+
+void TestDupeRules::indexGivesTheScansList()
+{
+    QFETCH(QString, change);
+    LogStore log = changedLog(change);
     QCOMPARE(log.calls.count(), log.LogCount);
     LogStore scanned = log;
     scanned.calls.clear();
@@ -400,6 +412,57 @@ void TestDupeRules::indexGivesTheScansList()
                         listed += fromIndex.isEmpty() ? 0 : 1;
                     }
     QVERIFY(listed > 100);   // most lookups found something to compare
+}
+
+void TestDupeRules::indexGivesTheScansChecks_data() { indexGivesTheScansList_data(); }
+
+// The checks of a call, with the records of that call found through the
+// index, give what they give reading every record: the outcome, the boxes
+// filled and the rows listed.
+void TestDupeRules::indexGivesTheScansChecks()
+{
+    QFETCH(QString, change);
+    const LogStore log = changedLog(change);
+    QCOMPARE(log.calls.count(), log.LogCount);
+    LogStore scanned = log;
+    scanned.calls.clear();
+
+    auto described = [](const DupeOutcome& o, const EntryBoxes& b) {
+        QStringList rows;
+        for (const QStringList& r : o.listRows)
+            rows << r.join(',');
+        return QStringList{QString::number(o.DupeFlag), QString::number(o.record), opt(o.lblDialog),
+                           QString::number(o.beeps), QString::number(o.dupePrompt),
+                           QString::number(o.partialLabelPlain), QString::number(o.partialLabelEmptied),
+                           QString::number(o.entryCleared), QString::number(o.listCleared), rows.join(';'),
+                           b.txtCall, b.txtCntry, b.txtSec, QString::number(b.cntrySelected),
+                           QString::number(b.secSelected)}
+            .join('|');
+    };
+    using Check = DupeOutcome (*)(const LogStore&, const DupeContext&, EntryBoxes&);
+    const Check checks[] = {instate::DupCheck, instate::CheckPreviousContacts, outofstate::DupCheck,
+                            outofstate::DupCheck2};
+    const QStringList calls{"W1AW", "w1aw/m", "K9ZZ", "k9zz/r", "VE3ABD", "dl1\u00e4b", "W1", "W1AY", "XX1X",
+                            "\u212a9zz", "w1a\uff57", "w1a\U0001F600"};
+    int refused = 0, filled = 0;
+    for (const char* band : {"20", "1.3 g", "6"})
+        for (const char* mode : {"cw", "PH"})
+            for (const char* own : {"Cobham", "birkdale"})
+                for (bool listPrevious : {false, true})
+                    for (const QString& call : calls)
+                        for (const char* county : {"", "Lanyon", "oakhurst"})
+                            for (Check check : checks) {
+                                const DupeContext ctx = context(QString::fromLatin1(band), QString::fromLatin1(mode),
+                                                                QString::fromLatin1(own), listPrevious);
+                                const EntryBoxes before{call, QString(),
+                                                        QString::fromLatin1(county)};
+                                EntryBoxes viaIndex = before, viaScan = before;
+                                const DupeOutcome o = check(log, ctx, viaIndex);
+                                QCOMPARE(described(o, viaIndex), described(check(scanned, ctx, viaScan), viaScan));
+                                refused += o.DupeFlag;
+                                filled += viaIndex.txtCntry.isEmpty() ? 0 : 1;
+                            }
+    QVERIFY(refused > 50 && filled > 500);   // most checks found records to compare
 }
 
 void TestDupeRules::emptyLogShowsNoDuplicates()

@@ -1,5 +1,6 @@
 #include "logging/OperatingTime.h"
 #include "logging/Rates.h"
+#include "logging/RecordTimes.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QLocale>
@@ -30,6 +31,9 @@ private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void countsRates_data();
     void countsRates();
+    void ratesAcrossTheYearAndTheSecond();
+    void storedTimesReadAsTheGeneralParser_data();
+    void storedTimesReadAsTheGeneralParser();
     void ratesUseTheOwnersClockAndOffset();
     void unreadableRecordLeavesRates();
     void operatingTimeText_data();
@@ -66,6 +70,62 @@ void TestFigureTimes::countsRates()
     QVERIFY(rates);
     QTEST(rates->lblAQSO60(), "last60");
     QTEST(rates->lblAQSO20(), "last20");
+}
+
+// Ages are whole seconds cut toward zero, across the end of a day, a month
+// and a year.
+void TestFigureTimes::ratesAcrossTheYearAndTheSecond()
+{
+    const QDateTime now(QDate(2027, 1, 1), QTime(0, 0, 0, 999), Qt::UTC);
+    LogStore log;
+    for (const char* t : {"22:59:59", "23:00:00", "23:00:01", "23:40:00", "23:40:01"}) {
+        LogRecord& r = log.rec[++log.LogCount];
+        r.LogDate = "2026/12/31";
+        r.LogTime = t;
+    }
+    auto rates = countQsoRates(log, now);
+    QVERIFY(rates);
+    QCOMPARE(rates->last60, 3);   // 23:00:00 is 3600 s old and ends the scan
+    QCOMPARE(rates->last20, 1);   // 23:40:00 is 1200 s old
+    log.rec[1].LogTime = "23:00:01";
+    log.rec[2].LogTime = "23:40:01";
+    log.rec[3].LogDate = "2027/1/1";
+    rates = countQsoRates(log, now);
+    QCOMPARE(rates->last60, 5);
+    QCOMPARE(rates->last20, 3);
+}
+
+void TestFigureTimes::storedTimesReadAsTheGeneralParser_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    const QStringList dates{"2026/09/12", "2026/9/2", " 2026-09-12 ", "2026.09.12", "2024/02/29", "2025/02/29",
+                            "2026/13/01", "2026/09/12x", "2026/09-12", "26/09/12", "2026/009/12", "2026//12",
+                            "", "garbled", "2026/09/1 2", "+026/09/12"};
+    const QStringList times{"14:05:09", "9:5:9", " 14:05 ", "0:0:0", "23:59:59", "24:00:00", "14:60:00",
+                            "14:05:", "14", "14:005", "14:05:09.5", "", "x", "1:2:3:4", "-1:05"};
+    for (int i = 0; i < std::max(dates.size(), times.size()); ++i)
+        QTest::addRow("%d", i) << dates.value(i % dates.size()) << times.value(i % times.size());
+}
+
+// The direct reading of the stored shapes gives what Qt's general parser
+// gives with the same formats, and nothing where it reads nothing.
+void TestFigureTimes::storedTimesReadAsTheGeneralParser()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    auto general = [](const QString& text, auto parse, std::initializer_list<const char*> formats) {
+        for (const char* f : formats)
+            if (const auto v = parse(text.trimmed(), QLatin1String(f)); v.isValid())
+                return std::optional(v);
+        return std::optional<decltype(parse(text, QLatin1String("")))>();
+    };
+    QCOMPARE(recordDate(date),
+             general(date, [](const QString& t, QLatin1String f) { return QDate::fromString(t, f); },
+                     {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d"}));
+    QCOMPARE(recordTime(time),
+             general(time, [](const QString& t, QLatin1String f) { return QTime::fromString(t, f); },
+                     {"H:m:s", "H:m"}));
 }
 
 void TestFigureTimes::ratesUseTheOwnersClockAndOffset()

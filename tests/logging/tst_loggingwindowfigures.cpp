@@ -1,5 +1,8 @@
+#include "logging/CellPictureDelegate.h"
 #include "logging/LiveFigures.h"
 #include "logging/LoggingWindow.h"
+#include "logging/RecentContacts.h"
+#include "logging/RecentContactsModel.h"
 #include "logging/SectionTable.h"
 #include "logstore/LogStore.h"
 #include "reports/QsoEditDialogs.h"
@@ -77,6 +80,49 @@ struct TestStation {
     int rows() const { return recent()->model()->rowCount(); }
     QString cell(int row, int column) const { return recent()->model()->index(row, column).data().toString(); }
     QPoint rowCentre(int row) const { return recent()->visualRect(recent()->model()->index(row, 0)).center(); }
+    // Every figure the window shows of its log: the score panel, the list
+    // headings, the county and DX lists, the board's colours and the rows
+    // of the recent contacts.
+    QStringList shown() const
+    {
+        QStringList out;
+        for (const char* n : {"lblTotCon", "lblSectogo", "lblTotSec", "lblTotScore", "Label15", "lblStation_5",
+                              "lblStation_7", "lblStation_8"})
+            out << text(QLatin1String(n));
+        for (const char* n : {"List1", "List2", "List3"})
+            if (auto* l = w->findChild<QListWidget*>(QLatin1String(n)))
+                for (int i = 0; i < l->count(); ++i)
+                    out << QLatin1String(n) + QLatin1Char(':') + l->item(i)->text();
+        for (int i = 1; i <= SectionCount; ++i)
+            if (QLabel* l = w->Label10(i))
+                out << l->text() + QLatin1Char('=') + l->palette().color(QPalette::WindowText).name();
+        for (int row = 0; row < rows(); ++row)
+            for (int c = 0; c < recent()->model()->columnCount(); ++c)
+                out << cell(row, c);
+        return out;
+    }
+    // A contact logged as the entry logs it: record 1 again with another
+    // call, appended to the store and "log.txt" and counted.
+    bool logContact(const QString& call, const QString& county = QString())
+    {
+        LogStore& log = t.owner.log;
+        LogRecord& r = log.rec[++log.LogCount];
+        r = log.rec[1];
+        r.LogCall = call;
+        if (!county.isNull())
+            r.LogCounty = county;
+        if (!AppendLastRecord(t.owner))
+            return false;
+        w->figures().recordLogged();
+        return true;
+    }
+    // What a full count of "log.txt" as it is now shows: the file is read
+    // and counted again, whatever the window counted before.
+    QStringList shownAfterFullCount()
+    {
+        t.owner.log.readBytes.reset();
+        return w->figures().ReloadAndRefresh() ? shown() : QStringList{"<not read>"};
+    }
 };
 
 } // namespace
@@ -89,12 +135,17 @@ private Q_SLOTS:
     void figuresAtLoad();
     void bandAndModeRewriteThePreferences_data();
     void bandAndModeRewriteThePreferences();
+    void bandChangeShowsTheLogAsItIs_data();
+    void bandChangeShowsTheLogAsItIs();
     void timeOnTimeOffKeepsTheOperatingTime();
     void recentContactsDeleteAndReload();
     void loggedContactScoresAsTheReload_data();
     void loggedContactScoresAsTheReload();
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
+    void recentListLooksAsTheStandardList();
+    void loggedContactLeavesNoRowSelected_data();
+    void loggedContactLeavesNoRowSelected();
     void deleteAnsweredNoKeepsTheLog();
     void deleteNotStoredShowsTheFile();
     void copiesTheListedRows();
@@ -236,6 +287,68 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
     QCOMPARE(s.prefLines().value(9), QString("\"15\""));
 }
 
+void TestLoggingWindowFigures::bandChangeShowsTheLogAsItIs_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::addColumn<QString>("change");   // made before the band change
+    QTest::addColumn<bool>("listed");      // the recent contacts are listed again
+    for (bool in : {true, false}) {
+        const char* v = in ? "in: " : "out: ";
+        QTest::addRow("%snothing", v) << in << "nothing" << false;
+        QTest::addRow("%sa contact logged", v) << in << "logged" << false;   // listed when logged
+        QTest::addRow("%sa record edited and saved", v) << in << "edited" << true;
+        QTest::addRow("%sa record deleted", v) << in << "deleted" << true;
+        QTest::addRow("%slog.txt changed outside", v) << in << "outside" << true;
+        QTest::addRow("%sthe list sorted", v) << in << "sorted" << true;
+        QTest::addRow("%sthe earlier contacts of a call listed", v) << in << "previous" << true;
+    }
+    QTest::addRow("in: the colours changed") << true << "colours" << false;
+}
+
+// A band change shows the figures of the log as it is after any change made
+// before it, as a full count of the file shows them; the recent contacts are
+// listed again only when their rows change.
+void TestLoggingWindowFigures::bandChangeShowsTheLogAsItIs()
+{
+    QFETCH(bool, inState);
+    QFETCH(QString, change);
+    QFETCH(bool, listed);
+    const QString spc = inState ? "ZR" : QString();
+    TestStation s(inState, {spc + "|Alderwick|CW|20", "OH||CW|20", "Japan||PH|40", spc + "|Ambrose|CW|40"});
+    LogStore& log = s.t.owner.log;
+    if (change == "logged") {
+        QVERIFY(s.logContact("W1XYZ", "Abernell"));
+    } else if (change == "edited") {
+        log.rec[1].LogCounty = "Abernell";
+        log.rec[2].LogSpc = "TX";
+        QVERIFY(SaveLog(s.t.owner));
+    } else if (change == "deleted") {
+        QVERIFY(DeleteLogRecord(s.t.owner, 4));
+    } else if (change == "outside") {
+        s.t.writeStationFile("log.txt", logFile({spc + "|Borrowdale|CW|20"}, s.t.fake.clock.utcNow()));
+    } else if (change == "sorted") {
+        s.recent()->header()->sectionClicked(1);
+        QCOMPARE(s.cell(0, 0), QString("1"));   // K1AB first
+    } else if (change == "previous") {
+        auto* rows = s.w->findChild<RecentContactsModel*>();
+        rows->clear();
+        rows->appendRows({recentContactRow(log, 2, inState)});
+        QCOMPARE(s.cell(0, 0), QString("2"));
+    } else if (change == "colours") {
+        s.t.owner.prefs.WorkedColor = 0x00FF00;
+    }
+
+    QSignalSpy resets(s.recent()->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy rewritten(s.recent()->model(), &QAbstractItemModel::dataChanged);
+    s.item("mnuBand80Ch")->trigger();
+    QCOMPARE(resets.size() + rewritten.size() > 0, listed);
+    const QStringList afterBand = s.shown();
+    if (change == "colours")
+        QCOMPARE(s.w->Label10(sectionRowOf("OH"))->palette().color(QPalette::WindowText), QColor(Qt::green));
+    QCOMPARE(s.cell(0, 0), QString::number(log.LogCount));
+    QCOMPARE(afterBand, s.shownAfterFullCount());
+}
+
 void TestLoggingWindowFigures::timeOnTimeOffKeepsTheOperatingTime()
 {
     TestStation s(false, {});
@@ -337,22 +450,10 @@ void TestLoggingWindowFigures::loggedContactScoresAsTheReload()
     QVERIFY(AppendLastRecord(s.t.owner));
     s.w->figures().recordLogged();
 
-    auto shown = [&s] {
-        QStringList out;
-        for (const char* n : {"lblTotCon", "lblSectogo", "lblTotSec", "lblTotScore", "Label15", "lblStation_5",
-                              "lblStation_7", "lblStation_8"})
-            out << s.text(QLatin1String(n));
-        for (const char* n : {"List1", "List2", "List3"})
-            if (auto* l = s.w->findChild<QListWidget*>(QLatin1String(n)))
-                for (int i = 0; i < l->count(); ++i)
-                    out << QLatin1String(n) + QLatin1Char(':') + l->item(i)->text();
-        return out;
-    };
-    const QStringList logged = shown();
+    const QStringList logged = s.shown();
     QTEST(s.text("lblTotScore"), "score");
     QCOMPARE(s.cell(0, 1), QString("W1XYZ"));
-    QVERIFY(s.w->figures().ReloadAndRefresh());
-    QCOMPARE(shown(), logged);
+    QCOMPARE(s.shownAfterFullCount(), logged);
 }
 
 void TestLoggingWindowFigures::clocksAndLongOperatingTimes()
@@ -397,6 +498,83 @@ void TestLoggingWindowFigures::ratesFollowTheClock()
     QVERIFY(QMetaObject::invokeMethod(s.w->Timer1, "timeout"));
     QCOMPARE(s.text("lblAQSO60"), QString("4"));
     QCOMPARE(s.text("lblAQSO20"), QString("3"));
+}
+
+// The recent contacts, painted from the pictures their cells left, look as
+// the standard delegate paints them: when the pictures are made, when the
+// rows have moved down under a contact logged, with a row selected and the
+// focus in the list, in another font and in other colours.
+void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
+{
+    QStringList records;
+    for (int i = 0; i < 24; ++i)
+        records << (i % 3 ? "ZR|Alderwick|CW|20" : "OH||PH|40");
+    TestStation s(true, records);
+    QTreeView* list = s.recent();
+    auto* pictures = qobject_cast<CellPictureDelegate*>(list->itemDelegate());
+    QVERIFY(pictures);
+    QStyledItemDelegate standard;
+    auto paintedBy = [list](QAbstractItemDelegate* d) {
+        list->setItemDelegate(d);
+        return list->viewport()->grab().toImage();
+    };
+    auto looksStandard = [&] {
+        const QImage expected = paintedBy(&standard);
+        return paintedBy(pictures) == expected && paintedBy(pictures) == expected;
+    };
+    QVERIFY(looksStandard());
+    QVERIFY(pictures->pictureCount() > 0);
+
+    QVERIFY(s.logContact("W1XYZ"));
+    QCOMPARE(s.cell(0, 1), QString("W1XYZ"));
+    QVERIFY(looksStandard());
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 1));
+    QTRY_VERIFY(list->hasFocus());
+    QVERIFY(looksStandard());
+
+    list->clearFocus();
+    list->clearSelection();
+    QFont f = list->font();
+    f.setItalic(true);
+    list->setFont(f);
+    QVERIFY(looksStandard());
+    QPalette p = list->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 200));
+    p.setColor(QPalette::Text, QColor(0, 0, 160));
+    list->setPalette(p);
+    QVERIFY(looksStandard());
+}
+
+void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("all");
+    QTest::newRow("last 20, as many rows") << 24 << false;
+    QTest::newRow("last 20, one row more") << 5 << false;
+    QTest::newRow("all, one row more") << 24 << true;
+}
+
+// The list filled again after a contact is logged shows the new contact on
+// top and has no row selected, so that Edit and Delete never act on the
+// record that took a selected row's place.
+void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected()
+{
+    QFETCH(int, records);
+    QFETCH(bool, all);
+    TestStation s(true, QStringList(records, "ZR|Alderwick|CW|20"));
+    if (all)
+        QTest::mouseClick(s.w->findChild<QPushButton*>("cmdList"), Qt::LeftButton);
+    QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {}, s.rowCentre(2));
+    QCOMPARE(s.w->figures().selectedRecord(), records - 2);
+
+    QVERIFY(s.logContact("W1XYZ"));
+    QCOMPARE(s.cell(0, 1), QString("W1XYZ"));
+    QCOMPARE(s.cell(2, 0), QString::number(records - 1));
+    QCOMPARE(s.rows(), all ? records + 1 : std::min(records + 1, 20));
+    QVERIFY(!s.recent()->selectionModel()->hasSelection());
+    QCOMPARE(s.w->figures().selectedRecord(), 0);
 }
 
 void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
