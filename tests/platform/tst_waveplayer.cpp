@@ -1,5 +1,5 @@
-// The Qt Multimedia wave player: playing returns at once, a missing file
-// plays nothing, and waiting for the end is bounded even when no sound
+// The Qt Multimedia wave player: playing returns at once, a file it cannot
+// play plays nothing, and waiting for the end is bounded even when no sound
 // device or sound server answers.
 
 #include "platform/QtWavePlayer.h"
@@ -41,10 +41,25 @@ QByteArray silentWave(int ms)
 class TestWavePlayer : public QObject {
     Q_OBJECT
 private slots:
-    void missingFilePlaysNothing()
+    void unplayableFilePlaysNothing_data()
     {
+        QTest::addColumn<QByteArray>("bytes");   // empty: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a wave file") << QByteArray("\"K1ABC\",\"ZR\"\r\n");
+        QTest::newRow("no samples") << silentWave(0);
+    }
+    void unplayableFilePlaysNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Call.wav"));
+        if (!bytes.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
         zr::QtWavePlayer p;
-        QVERIFY(!p.play(QStringLiteral("/nonexistent/Call.wav")));
+        QVERIFY(!p.play(path));
         QVERIFY(!p.isPlaying());
         p.waitForEnd(1000);   // returns at once
     }
