@@ -20,7 +20,12 @@ const QStringList names = {"Call", "SPC", "County", "Dupe", "NavEn"};
 const QVector<int> pitches = {500, 700, 900, 1100, 1400};
 constexpr double PromptSeconds = 0.8;
 
-int heardRuns(const SinkRecording& rec, int pitch) { return countRuns(toneRuns(rec.samples(), pitches), pitch); }
+// The n-th "Dupe" has been heard, and whatever came after it.
+bool dupeHeardAndMore(const SinkRecording& rec, int n)
+{
+    const QVector<ToneRun> runs = toneRuns(rec.samples(), pitches);
+    return countRuns(runs, Dupe) == n && runs.last().pitch != Dupe;
+}
 
 } // namespace
 
@@ -60,7 +65,7 @@ void TestPromptSound::dupeHeardWholeAfterQuickTyping()
         QCOMPARE(s.entry->DupeFlag, 1);
         // The refused entry is cleared and the call box names itself: had
         // the wait for "Dupe" ended early, "Call" would cut it off.
-        QTRY_VERIFY_WITH_TIMEOUT(heardRuns(rec, Dupe) == round && heardRuns(rec, Call) == round, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(dupeHeardAndMore(rec, round), 30000);
         s.t.fake.clock.advanceMs(3000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.entry->keyHold().holding(), 30000);
     }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
@@ -78,8 +79,7 @@ QVector<qint16> SinkRecording::samples() const
         return {};
     const QByteArray raw = f.readAll();
     QVector<qint16> s(raw.size() / 2);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        s[i] = qint16(quint8(raw[2 * i]) | (quint8(raw[2 * i + 1]) << 8));
+    qFromLittleEndian<qint16>(raw.constData(), s.size(), s.data());
     return s;
 }
 
@@ -136,9 +136,10 @@ QVector<ToneRun> toneRuns(const QVector<qint16>& samples, const QVector<int>& pi
     const int n = rate * ToneWindowMs / 1000;
     QVector<ToneRun> runs;
     for (qsizetype start = 0, w = 0; start + n <= samples.size(); start += n, ++w) {
+        const qint16* x = samples.constData() + start;
         double energy = 0;
         for (int i = 0; i < n; ++i)
-            energy += double(samples[start + i]) * samples[start + i];
+            energy += double(x[i]) * x[i];
         // Quieter than a tenth of the test tones' level: silence.
         if (energy / n < 1000.0 * 1000.0)
             continue;
@@ -148,7 +149,7 @@ QVector<ToneRun> toneRuns(const QVector<qint16>& samples, const QVector<int>& pi
             const double c = 2 * std::cos(2 * M_PI * pitches[k] / rate);
             double s1 = 0, s2 = 0;
             for (int i = 0; i < n; ++i) {
-                const double s0 = samples[start + i] + c * s1 - s2;
+                const double s0 = x[i] + c * s1 - s2;
                 s2 = s1;
                 s1 = s0;
             }
