@@ -36,6 +36,16 @@ QByteArray silentWave(int ms)
     return b;
 }
 
+// Whether the sound stack (the module and Qt Multimedia) is in the process.
+bool soundStackLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = maps.readAll();
+    return text.contains("libzrsound") || text.contains("libQt6Multimedia");
+}
+
 } // namespace
 
 class TestWavePlayer : public QObject {
@@ -62,6 +72,7 @@ private slots:
         QVERIFY(!p.play(path));
         QVERIFY(!p.isPlaying());
         p.waitForEnd(1000);   // returns at once
+        QVERIFY(!soundStackLoaded());
     }
 
     void waitIsBounded()
