@@ -108,11 +108,14 @@ void TestWavePlayerSound::formatsPlayWhole_data()
     QTest::addColumn<int>("rate");
     QTest::addColumn<int>("bits");
     QTest::addColumn<int>("channels");
-    QTest::newRow("8-bit mono 11025") << 11025 << 8 << 1;
-    QTest::newRow("8-bit stereo 22050") << 22050 << 8 << 2;
-    QTest::newRow("16-bit mono 8000") << 8000 << 16 << 1;
-    QTest::newRow("16-bit stereo 44100") << 44100 << 16 << 2;
-    QTest::newRow("16-bit mono 48000") << 48000 << 16 << 1;
+    QTest::addColumn<double>("length");
+    QTest::newRow("8-bit mono 11025") << 11025 << 8 << 1 << seconds[Dupe];
+    QTest::newRow("8-bit stereo 22050") << 22050 << 8 << 2 << seconds[Dupe];
+    QTest::newRow("16-bit mono 8000") << 8000 << 16 << 1 << seconds[Dupe];
+    QTest::newRow("16-bit stereo 44100") << 44100 << 16 << 2 << seconds[Dupe];
+    QTest::newRow("16-bit mono 48000") << 48000 << 16 << 1 << seconds[Dupe];
+    // Longer than what is written ahead of the play position at the start.
+    QTest::newRow("long message") << 22050 << 16 << 1 << 12.0;
 }
 
 void TestWavePlayerSound::formatsPlayWhole()
@@ -120,18 +123,19 @@ void TestWavePlayerSound::formatsPlayWhole()
     QFETCH(int, rate);
     QFETCH(int, bits);
     QFETCH(int, channels);
-    const QString path = file(QStringLiteral("Dupe-%1-%2-%3").arg(rate).arg(bits).arg(channels));
-    QVERIFY(writeTone(path, pitches[Dupe], seconds[Dupe], rate, bits, channels));
+    QFETCH(double, length);
+    const QString path = file(QStringLiteral("Dupe-%1-%2-%3-%4").arg(rate).arg(bits).arg(channels).arg(length));
+    QVERIFY(writeTone(path, pitches[Dupe], length, rate, bits, channels));
     QtWavePlayer p;
     SinkRecording rec(server_);
     QVERIFY(rec.receiving());
     QVERIFY(p.play(path));
-    p.waitForEnd(5000);
+    p.waitForEnd(int(length * 1000) + 5000);
     QVERIFY(!p.isPlaying());
     playMarker(p, rec, 1);
     rec.stop();
     const QVector<ToneRun> runs = toneRuns(rec.samples(), pitches);
-    QVERIFY2(wholeBeforeMarker(runs, Dupe, 1), qPrintable(describeRuns(runs, names)));
+    QVERIFY2(heardWholeThen(runs, Dupe, length, Marker, 1), qPrintable(describeRuns(runs, names)));
 }
 
 void TestWavePlayerSound::stopStopsAtOnce()
