@@ -477,8 +477,10 @@ void LiveFigures::cmdDelete_Click()
     const int n = selectedRecord();
     if (n < 1 || n > owner_.log.LogCount || !deleteLogRecord)
         return;
-    if (deleteLogRecord(n))
-        ReloadAndRefresh();
+    // Refused (the file could not be written), the deletion is in the store
+    // only: the reload brings the record back, as the message said.
+    deleteLogRecord(n);
+    ReloadAndRefresh();
     setEditButtonsVisible(false);
 }
 

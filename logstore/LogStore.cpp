@@ -138,20 +138,38 @@ static QByteArray logImage(const LogStore& log)
     return data;
 }
 
+// Where backup files go: <DataDir>/BACKUP, each named from the local time of
+// writing (yyyymmddhhnn) and a tail (".log", "-found.log").
+struct BackupName {
+    QString dir;
+    QString stamp;
+    QString file(const QString& tail) const { return QDir(dir).filePath(stamp + tail); }
+};
+
+static BackupName backupName(const Station& station)
+{
+    return {station.DataDir + QStringLiteral("/BACKUP"),
+            station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm"))};
+}
+
+// The backup folder, made when missing.
+static FileResult makeBackupFolder(const Station& station, const BackupName& name)
+{
+    if (station.DataDir.isEmpty())
+        return {false, QStringLiteral("There is no data folder.")};
+    if (!QFileInfo(name.dir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
+        return {false, QStringLiteral("The folder could not be created.")};
+    return {};
+}
+
 // Writes data to <DataDir>/BACKUP/yyyymmddhhnn.log (local time), creating the
 // folder when missing; a failure is reported.
 static bool writeBackup(Station& station, const QByteArray& data)
 {
-    const QString backupDir = station.DataDir + QStringLiteral("/BACKUP");
-    const QString target =
-        QDir(backupDir).filePath(station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm")) +
-                                 QStringLiteral(".log"));
+    const BackupName name = backupName(station);
+    const QString target = name.file(QStringLiteral(".log"));
     station.makeWorkDirCurrent();
-    FileResult r;
-    if (station.DataDir.isEmpty())
-        r = {false, QStringLiteral("There is no data folder.")};
-    else if (!QFileInfo(backupDir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
-        r = {false, QStringLiteral("The folder could not be created.")};
+    FileResult r = makeBackupFolder(station, name);
     if (r)
         r = rewriteFile(target, data);
     station.makeWorkDirCurrent();
@@ -227,6 +245,9 @@ static bool lastLineIsOpen(const QString& path)
     return f.getChar(&c) && c != '\n' && c != '\r';
 }
 
+// Closes the message when an edit or a deletion could not be written.
+static const QString NotStoredText = QStringLiteral("The change was not stored.");
+
 const QString LogChangedOutsideText =
     QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
 
@@ -243,8 +264,9 @@ static bool changedOutside(const LogStore& log, qint64 sizeNow)
 // file has ("yyyymmddhhnn-found.log", then "-found-2.log", ...), so nothing
 // written to it outside is lost. keptAs names the copy (empty when the file
 // held nothing to keep). False when it could not be copied: the failure is
-// reported, and the file must be left as it is.
-static bool keepFoundLog(Station& station, const QString& path, QString& keptAs)
+// reported (followed by more, when given: what became of the change), and
+// the file must be left as it is.
+static bool keepFoundLog(Station& station, const QString& path, QString& keptAs, const QString& more = {})
 {
     keptAs.clear();
     if (!QFileInfo::exists(path))
@@ -253,20 +275,17 @@ static bool keepFoundLog(Station& station, const QString& path, QString& keptAs)
     FileResult r = readWholeFile(path, found);
     if (r && found.isEmpty())
         return true;   // emptied: nothing to keep
-    const QString backupDir = station.DataDir + QStringLiteral("/BACKUP");
-    const QString stamp = station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm"));
-    QString target = QDir(backupDir).filePath(stamp + QStringLiteral("-found.log"));
-    if (r && station.DataDir.isEmpty())
-        r = {false, QStringLiteral("There is no data folder.")};
-    else if (r && !QFileInfo(backupDir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
-        r = {false, QStringLiteral("The folder could not be created.")};
+    const BackupName name = backupName(station);
+    QString target = name.file(QStringLiteral("-found.log"));
+    if (r)
+        r = makeBackupFolder(station, name);
     for (int n = 2; r; ++n) {
         r = writeNewFile(target, found);
         // Written, failed for another reason than the name, or out of names.
         if (r || !QFileInfo::exists(target) || n > 999)
             break;
         r = {};
-        target = QDir(backupDir).filePath(stamp + QStringLiteral("-found-%1.log").arg(n));
+        target = name.file(QStringLiteral("-found-%1.log").arg(n));
     }
     station.makeWorkDirCurrent();
     if (!r) {
@@ -276,7 +295,8 @@ static bool keepFoundLog(Station& station, const QString& path, QString& keptAs)
             nullptr,
             QStringLiteral("The log file had been changed outside the program, and it could not be copied "
                            "to the backup folder:\n\n%1\n\n%2\n\nIt was left as it is.")
-                .arg(QDir::toNativeSeparators(target), r.error),
+                    .arg(QDir::toNativeSeparators(target), r.error)
+                + (more.isEmpty() ? QString() : QStringLiteral("\n\n") + more),
             QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
         return false;
     }
@@ -371,7 +391,7 @@ bool SaveLog(Station& station)
     const QFileInfo file(path);
     QString keptAs;
     const bool outside = changedOutside(log, file.exists() ? file.size() : 0);
-    if (outside && !keepFoundLog(station, path, keptAs)) {
+    if (outside && !keepFoundLog(station, path, keptAs, NotStoredText)) {
         log.readBytes.reset();
         return false;
     }
@@ -379,7 +399,7 @@ bool SaveLog(Station& station)
     if (!r) {
         // The store no longer holds what the file holds.
         log.readBytes.reset();
-        reportWriteFailure(station, path, r.error);
+        reportWriteFailure(station, path, r.error + QStringLiteral("\n\n") + NotStoredText);
     } else {
         log.fileSize = data.size();
         noteLogWritten(log, data);

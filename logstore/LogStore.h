@@ -107,10 +107,12 @@ bool LoadLog(Station& station);
 bool AppendLastRecord(Station& station);
 
 // Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
-// failure leaves the old file whole. A failure is reported; false then.
-// Every change to a stored record is saved this way, which also brings the
-// call index up to date. A file changed outside the program is first kept as
-// AppendLastRecord keeps it; when it cannot be kept, it is not rewritten.
+// failure leaves the old file whole. A failure is reported, saying that the
+// change was not stored; false then, and the store holds a change the file
+// does not: the caller reloads the log. Every change to a stored record is
+// saved this way, which also brings the call index up to date. A file changed
+// outside the program is first kept as AppendLastRecord keeps it; when it
+// cannot be kept, it is not rewritten.
 bool SaveLog(Station& station);
 
 // Removes record index (1..LogCount) and rewrites the file; any other index

@@ -64,11 +64,16 @@ QString serialDeviceFor(const SettingsStore* settings, int com)
     if (com < 1)
         return QString();
     if (settings) {
-        const QString mapped = settings->get(QStringLiteral("Corvane_Software"),
-                                             QStringLiteral("Ports"),
-                                             QStringLiteral("COM%1").arg(com));
-        if (!mapped.trimmed().isEmpty())
-            return mapped.trimmed();
+        const QString name = settings->get(QStringLiteral("Corvane_Software"), QStringLiteral("Ports"),
+                                           QStringLiteral("COM%1").arg(com))
+                                 .trimmed();
+        if (!name.isEmpty()) {
+            // A bare name ("ttyUSB0", "pts/3") is a device under /dev, as
+            // QSerialPort takes it.
+            const bool path = name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1String("./"))
+                              || name.startsWith(QLatin1String("../"));
+            return path ? name : QStringLiteral("/dev/") + name;
+        }
     }
     return QStringLiteral("/dev/ttyS%1").arg(com - 1);
 }

@@ -114,8 +114,8 @@ protected:
     std::shared_ptr<qint64> calls_ = std::make_shared<qint64>(0);
 };
 
-// The device of COM n: the settings store's "Ports"/"COM<n>" value, else
-// /dev/ttyS<n-1>. Empty for n below 1.
+// The device of COM n: the settings store's "Ports"/"COM<n>" value (a path,
+// or a name under /dev), else /dev/ttyS<n-1>. Empty for n below 1.
 QString serialDeviceFor(const SettingsStore* settings, int com);
 
 } // namespace zr

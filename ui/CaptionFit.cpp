@@ -26,31 +26,26 @@ QString drawnText(const QString& text)
     return out;
 }
 
-bool fitsIn(const QString& text, const QFont& font, int width, int height, bool wrap)
+// Whether a label, option button or check box shows its caption whole in its
+// font, by Qt's own figure for the size the caption needs: what the style
+// draws beside the text (the indicator, the label margins) included. A label
+// that wraps needs its longest word on a line and the lines its width makes.
+bool captionFits(const QWidget* w)
 {
-    const QRect need = QFontMetrics(font).boundingRect(
-        QRect(0, 0, width, 100000), (wrap ? Qt::TextWordWrap : 0) | Qt::AlignLeft | Qt::AlignTop, text);
-    return need.width() <= width && need.height() <= height;
+    const auto* l = qobject_cast<const QLabel*>(w);
+    const QSize need = l && l->wordWrap() ? QSize(l->minimumSizeHint().width(), l->heightForWidth(l->width()))
+                                          : w->sizeHint();
+    return need.width() <= w->width() && need.height() <= w->height();
 }
 
-// The room a control gives its caption: its width less what it draws beside
-// the text, its height.
-QSize captionRoom(const QWidget* w)
+// The room a push button gives its caption: its width less its frame and
+// margins, its height less the frame.
+QSize captionRoom(const QPushButton* b)
 {
-    const QStyle* style = w->style();
-    if (qobject_cast<const QRadioButton*>(w))
-        return {w->width() - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w)
-                    - style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w),
-                w->height()};
-    if (qobject_cast<const QCheckBox*>(w))
-        return {w->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
-                    - style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w),
-                w->height()};
-    if (qobject_cast<const QPushButton*>(w))
-        return {w->width() - style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w)
-                    - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w),
-                w->height() - 4};
-    return w->contentsRect().size();
+    const QStyle* style = b->style();
+    return {b->width() - style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b),
+            b->height() - 4};
 }
 
 } // namespace
@@ -80,26 +75,22 @@ void fitCaptions(QWidget* window)
 {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         QString text;
-        bool wrap = false;
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (!l->pixmap().isNull() || l->textFormat() == Qt::RichText)
                 continue;
             text = l->text();
-            wrap = l->wordWrap();
         } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
             text = static_cast<QAbstractButton*>(w)->text();
         } else {
             continue;
         }
-        text = drawnText(text);
-        if (text.trimmed().isEmpty())
+        if (drawnText(text).trimmed().isEmpty())
             continue;
-        const QSize room = captionRoom(w);
         QFont f = w->font();
-        while (!fitsIn(text, f, room.width(), room.height(), wrap) && f.pointSizeF() - 0.5 >= SmallestPoints)
+        while (!captionFits(w) && f.pointSizeF() - 0.5 >= SmallestPoints) {
             f.setPointSizeF(f.pointSizeF() - 0.5);
-        if (f != w->font())
             w->setFont(f);
+        }
     }
 }
 

@@ -16,9 +16,9 @@ namespace zr {
 void wrapButtonCaption(QPushButton* button);
 
 // Every label, option button and check box of the window whose caption does
-// not show whole in its font (on one line, or in the lines its height holds
-// for a label that wraps) is set in a smaller font, half a point at a time,
-// until it does.
+// not show whole in its font (by Qt's own figure for the size the caption
+// needs: on one line, or in the lines its height holds for a label that
+// wraps) is set in a smaller font, half a point at a time, until it does.
 void fitCaptions(QWidget* window);
 
 } // namespace zr

@@ -1,10 +1,18 @@
 #include "ui/KeyHold.h"
 
 #include <QCoreApplication>
-#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+
+// Qt's own entry for a key typed into a window (what QTest's key clicks on a
+// window use), handled at once: the key goes the whole way a typed key goes,
+// through the window's shortcuts and mnemonics first, then to the focus.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text, bool autoRepeat, ushort count);
 
 namespace zr {
 
@@ -44,12 +52,21 @@ void KeyHold::start()
 
 bool KeyHold::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
-    if (event == handing_ || !event->spontaneous() || !watched->isWidgetType() || !window_
-        || static_cast<QWidget*>(watched)->window() != window_)
+    if (handingOn_ || !watched->isWidgetType() || !window_ || static_cast<QWidget*>(watched)->window() != window_)
         return false;
-    keys_.emplace_back(event->clone());
+    if (type == QEvent::ShortcutOverride) {
+        // Before a key press, Qt asks whether the focus takes the key itself;
+        // if not, a shortcut or mnemonic (Alt+L, a menu) takes it at once.
+        // Claimed here, the key comes on as a key press, which waits.
+        event->accept();
+        return true;
+    }
+    if (!event->spontaneous())
+        return false;
+    keys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
     return true;
 }
 
@@ -87,12 +104,22 @@ void KeyHold::handOnNext()
         listen(false);
         return;
     }
-    const std::unique_ptr<QEvent> key = std::move(keys_.front());
+    const std::unique_ptr<QKeyEvent> key = std::move(keys_.front());
     keys_.pop_front();
-    QWidget* target = window_->focusWidget() ? window_->focusWidget() : window_.data();
-    handing_ = key.get();
-    QCoreApplication::sendEvent(target, key.get());
-    handing_ = nullptr;
+    // The key goes to the window with the keyboard now (a box a key opened,
+    // else this one), the way a key typed now goes.
+    QWindow* target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : window_->windowHandle();
+    const QPointer<KeyHold> alive(this);   // a key may close the window
+    const bool outer = handingOn_;
+    handingOn_ = true;
+    if (target)
+        qt_handleKeyEvent(target, key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                          key->count());
+    else   // not on the screen yet
+        QCoreApplication::sendEvent(window_->focusWidget() ? window_->focusWidget() : window_.data(), key.get());
+    if (!alive)
+        return;
+    handingOn_ = outer;
     // What that key set going (a posted Tab, a focus change) runs before the
     // next key, as between two keys typed.
     scheduleHandOn();

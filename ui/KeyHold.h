@@ -2,8 +2,9 @@
 // Holds the keys typed into one window for a while. The window keeps
 // repainting and its timers keep running, but every key the operator types
 // into it meanwhile waits; when the hold ends the keys are handed on one by
-// one, in the order typed, to whichever control of the window has the focus
-// then, exactly as if they were typed at that moment. Keys typed while held
+// one, in the order typed, exactly as if they were typed at that moment:
+// through the window's shortcuts and mnemonics (Alt+L, a menu's letter)
+// first, then to whichever control has the focus then. Keys typed while held
 // keys are still being handed on queue up behind them. Keys the program sends
 // itself (a Tab it posts) are never held.
 
@@ -17,6 +18,7 @@
 #include <memory>
 
 class QEvent;
+class QKeyEvent;
 class QTimer;
 
 namespace zr {
@@ -48,8 +50,8 @@ private:
     std::function<std::int64_t()> remainingMs_;
     std::function<void()> ended_;
     QTimer* timer_;
-    std::deque<std::unique_ptr<QEvent>> keys_;
-    const QEvent* handing_ = nullptr;   // the held key being handed on now
+    std::deque<std::unique_ptr<QKeyEvent>> keys_;
+    bool handingOn_ = false;   // a held key is on its way: it and what it sets going pass
     bool holding_ = false;
     bool listening_ = false;
     bool handOnQueued_ = false;

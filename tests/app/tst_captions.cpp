@@ -2,9 +2,10 @@
 // window shows whole on the screens operators use: 1024 x 768, 1280 x 1024
 // and 1920 x 1080. Each window is made as the program makes it, scaled to
 // the screen, and every label, button, option, check box and frame title is
-// measured in its own font against the room it has. The test runs itself once
-// per screen, on an offscreen screen of that size, and keeps a picture of
-// each window in grabs/ for a look by eye.
+// held against Qt's own figure for the size its caption needs in its font
+// (the style's indicator, frame and margins included). The test runs itself
+// once per screen, on an offscreen screen of that size, and keeps a picture
+// of each window in grabs/ for a look by eye.
 
 #include "logstore/LogStore.h"
 #include "reports/CountyDialogs.h"
@@ -15,15 +16,11 @@
 #include "tests/support/TestOwner.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QStyle>
 #include <QtTest>
 
 #include <memory>
@@ -32,56 +29,34 @@ using namespace zr;
 
 namespace {
 
-// A caption as shown: "&&" is one ampersand, a single "&" marks the
-// mnemonic and is not drawn.
-QString shown(QString text)
-{
-    text.replace(QLatin1String("&&"), QString(QChar(0x1)));
-    text.remove(QLatin1Char('&'));
-    text.replace(QChar(0x1), QLatin1Char('&'));
-    return text;
-}
-
-// Whether text, in font, fits a box of width x height; with wrap, broken into
-// lines at spaces as the control breaks it.
-bool fits(const QString& text, const QFont& font, int width, int height, bool wrap)
-{
-    const QFontMetrics fm(font);
-    const QRect need = fm.boundingRect(QRect(0, 0, width, 10000),
-                                       (wrap ? Qt::TextWordWrap : 0) | Qt::AlignLeft | Qt::AlignTop, text);
-    return need.width() <= width && need.height() <= height;
-}
-
-// The captions of the window's shown controls that do not show whole.
+// The captions of the window's shown controls that do not show whole: each
+// control is smaller than Qt's own figure for its caption in its font.
 QStringList clippedCaptions(QWidget* window)
 {
     QStringList clipped;
-    auto check = [&](QWidget* w, const QString& text, int width, int height, bool wrap) {
-        if (!text.trimmed().isEmpty() && !fits(text, w->font(), width, height, wrap))
-            clipped << QStringLiteral("%1 \"%2\" (%3 x %4)").arg(w->objectName(), text).arg(width).arg(height);
+    auto check = [&](QWidget* w, const QString& text, QSize need) {
+        if (!text.trimmed().isEmpty() && (need.width() > w->width() || need.height() > w->height()))
+            clipped << QStringLiteral("%1 \"%2\" needs %3 x %4, has %5 x %6")
+                           .arg(w->objectName(), text)
+                           .arg(need.width())
+                           .arg(need.height())
+                           .arg(w->width())
+                           .arg(w->height());
     };
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window))
             continue;
-        const QStyle* style = w->style();
         if (auto* l = qobject_cast<QLabel*>(w)) {
+            // A label that wraps needs its longest word on a line, and the
+            // lines its width makes.
             if (l->pixmap().isNull() && l->textFormat() != Qt::RichText)
-                check(l, shown(l->text()), l->contentsRect().width(), l->contentsRect().height(), l->wordWrap());
-        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-            // The button's frame and its margin on each side.
-            const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
-                               + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-            check(b, shown(b->text()), b->width() - margin, b->height() - 4, b->text().contains('\n'));
-        } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
-            auto* b = static_cast<QAbstractButton*>(w);
-            const bool radio = qobject_cast<QRadioButton*>(w);
-            const int indicator =
-                style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, b)
-                + style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
-                                     nullptr, b);
-            check(b, shown(b->text()), b->width() - indicator, b->height(), false);
+                check(l, l->text(),
+                      l->wordWrap() ? QSize(l->minimumSizeHint().width(), l->heightForWidth(l->width()))
+                                    : l->sizeHint());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            check(b, b->text(), b->sizeHint());
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            check(g, shown(g->title()), g->width() - 12, g->height(), false);
+            check(g, g->title(), g->minimumSizeHint());
         }
     }
     return clipped;

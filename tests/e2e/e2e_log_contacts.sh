@@ -3,9 +3,10 @@
 # land in "log.txt" as CR LF lines of quoted fields: an out-of-state contact
 # (call, Space, state, Enter), the same contact again refused as a duplicate,
 # and, typed at once after it, a home-state contact whose county abbreviation
-# is logged as the full county name. The county sent, mode and band are the station's own (the
-# shipped QSOpref.txt: Lanyon, CW, 20). Leaving through File > Exit keeps
-# exactly those lines.
+# is logged as the full county name; then a duplicate with the next call and
+# a mnemonic typed at once. The county sent, mode and band are the station's
+# own (the shipped QSOpref.txt: Lanyon, CW, 20). Leaving through File > Exit
+# keeps exactly those lines.
 . "$(dirname "$0")/lib.sh"
 
 log="" # set once the station folder exists
@@ -78,6 +79,17 @@ xdotool type --delay 20 'w1aw k1abc zr ptel'
 xdotool key Return
 wait_log_lines 2
 E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"
+expect_log "$w1aw" "$k1abc"
+
+# A duplicate again, and at once the next call and Alt+L (Log "Time Off"):
+# the mnemonic waits with the letters and comes in its turn, after them, so
+# the letters go in while the clock runs, and the status line then tells of
+# the time off (not "Click Log "Time On"!", as when the mnemonic jumps ahead).
+xdotool type --delay 20 'w1aw w9xyz'
+xdotool key alt+l
+e2e_wait_text '^text\|\|W9XYZ$'
+e2e_wait_text '^push button\|Log "Time On"\|'
+e2e_wait_text '^label\|Logged Off at '
 expect_log "$w1aw" "$k1abc"
 
 # File > Exit from the keyboard ends the program and leaves the log as it was.

@@ -11,6 +11,7 @@
 #include "platform/RealKeyLines.h"
 #include "platform/RealPlatform.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/support/PeerWait.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -151,7 +152,7 @@ void TestCwLinePeer::keyAndDecode(QString* decoded, bool* wasStalled)
     QProcess socat;
     socat.start("socat", {"pty,raw,echo=0,link=" + dir.filePath("A"), "pty,raw,echo=0,link=" + dir.filePath("B")});
     QVERIFY(socat.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("A")) && QFile::exists(dir.filePath("B")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("A")) && QFile::exists(dir.filePath("B")), PeerReadyMs);
 
     const QString record = dir.filePath("tiocm.log");
     qputenv("ZR_TIOCM_LOG", QFile::encodeName(record));

@@ -9,8 +9,10 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QPushButton>
 #include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace zr;
@@ -270,34 +272,74 @@ private slots:
         QCOMPARE(s.status(), NotNumericText);
     }
 
+    void holdAfterDuplicate_data()
+    {
+        QTest::addColumn<QString>("keys");          // typed at once after the duplicate
+        QTest::addColumn<int>("altKey");            // then Alt with this key (0: none)
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QString>("call");          // the call box at the end
+        QTest::addColumn<QString>("status");        // how the status line begins at the end
+        QTest::newRow("the next contact")
+            << "k9xyz ct\r" << 0 << line("K9XYZ", "CT", "", "Lanyon") << "" << "";
+        // Alt+L clicks Log "Time Off": after the letters, as typed, so they
+        // go in while the clock runs (no reminder, no beep).
+        QTest::newRow("a mnemonic after the call letters")
+            << "k9xyz" << int(Qt::Key_L) << QByteArray() << "K9XYZ" << "Logged Off at ";
+    }
     void holdAfterDuplicate()
     {
+        QFETCH(QString, keys);
+        QFETCH(int, altKey);
+        QFETCH(QByteArray, appended);
+        QFETCH(QString, call);
+        QFETCH(QString, status);
         TestStation s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
+        const KeyHold& hold = s.entry->keyHold();
+        QSignalSpy logOnPressed(s.w->findChild<QPushButton*>(QStringLiteral("cmdLogOn")), &QPushButton::pressed);
         // Enter in the call box finds the duplicate: the window is not frozen
         // (the message and the emptied boxes show at once), but the keys
-        // typed in the next 3 seconds wait, and are then handled in order as
-        // if typed at that moment: the next contact, typed at once, is logged
-        // whole.
+        // typed in the next 3 seconds wait, shortcuts and mnemonics too, and
+        // are then handled in order as if typed at that moment: the next
+        // contact, typed at once, is logged whole.
         s.type(QStringLiteral("k1abc\r"));
         QVERIFY(s.status().startsWith(QStringLiteral("Duplicate K1ABC")));
         QCOMPARE(s.call()->text(), QString());
         QVERIFY(s.t.fake.clock.sleeps.isEmpty());
+        s.t.fake.beeper.count = 0;
         s.t.fake.clock.mono += 2000;
-        s.type(QStringLiteral("k9xyz ct\r"));
+        s.type(keys);
+        if (altKey)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(altKey), Qt::AltModifier);
         QCoreApplication::processEvents();
         QCOMPARE(s.call()->text(), QString());
         QVERIFY(s.status().startsWith(QStringLiteral("Duplicate K1ABC")));
+        QVERIFY(logOnPressed.isEmpty());
+        // A millisecond before its end the hold still holds every key, once
+        // it has looked at its clock again.
         s.t.fake.clock.mono += 999;
-        QTest::qWait(60);
+        QSignalSpy looked(hold.findChild<QTimer*>(), &QTimer::timeout);
+        QTRY_VERIFY(!looked.isEmpty());
+        QVERIFY(hold.holding());
+        QVERIFY(hold.waitingKeys() >= 2 * int(keys.size()));
         QCOMPARE(s.call()->text(), QString());
+        QVERIFY(logOnPressed.isEmpty());
         s.t.fake.clock.mono += 1;
-        QTRY_COMPARE(s.appended(), line("K9XYZ", "CT", "", "Lanyon"));
+        QTRY_COMPARE(hold.waitingKeys(), 0);
+        QTRY_COMPARE(logOnPressed.size(), altKey ? 1 : 0);
+        QTRY_COMPARE(s.status().left(status.size()), status);
+        QCOMPARE(s.appended(), appended);
+        QCOMPARE(s.call()->text(), call);
+        QCOMPARE(s.t.fake.beeper.count, 0);
+        QCOMPARE(s.w->figures().clock.TimeOnRunning, altKey == 0);
         QCOMPARE(s.entry->DupeFlag, 0);
         QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
-        QCOMPARE(s.entry->keyHold().waitingKeys(), 0);
+    }
 
+    void holdRunsOnTheMonotonicClock()
+    {
         // Found from the state box, the hold runs on the monotonic clock,
         // whatever the wall clock does; Esc typed meanwhile waits too.
+        TestStation s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
         s.type(QStringLiteral("k1abc \r"));
         QCOMPARE(s.entry->DupeFlag, 1);
         s.t.fake.clock.mono += 1000;

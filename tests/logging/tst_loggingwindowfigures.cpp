@@ -6,6 +6,7 @@
 #include "tests/support/TestOwner.h"
 
 #include <QAction>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
     void deleteAnsweredNoKeepsTheLog();
+    void deleteNotStoredShowsTheFile();
     void copiesTheListedRows();
     void screenReaderReadsTheRecentList();
     void listPreviousIsRemembered();
@@ -425,6 +427,32 @@ void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
     QVERIFY(!s.w->findChild<QPushButton*>("cmdEdit")->isVisible());
     QCOMPARE(s.t.owner.log.LogCount, 2);
     QVERIFY(s.t.readStationFile("log.txt").contains("Alderwick"));
+}
+
+// "log.txt" was changed outside the program and cannot be kept (a file
+// stands where the backup folder goes): the deletion is not written, the
+// operator is told so, and the window shows the log as the file holds it,
+// the record asked to go and the line written outside too.
+void TestLoggingWindowFigures::deleteNotStoredShowsTheFile()
+{
+    const QStringList records{"|Alderwick|CW|20", "|Ambrose|CW|20"};
+    TestStation s(false, records);
+    QVERIFY(QDir(s.t.owner.DataDir).rmdir("BACKUP"));
+    QFile blocker(s.t.owner.DataDir + "/BACKUP");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray outside = logFile(records + QStringList{"|Alderwick|PH|40"}, s.t.fake.clock.utcNow());
+    s.t.writeStationFile("log.txt", outside);
+
+    QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {}, s.rowCentre(1));
+    s.t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);
+    QTest::mouseClick(s.w->findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
+    QCOMPARE(s.t.readStationFile("log.txt"), outside);
+    QCOMPARE(s.t.fake.dialogs.titles().last(), QString("Unable to write file."));
+    QVERIFY2(s.t.fake.dialogs.messages().last().endsWith("The change was not stored."),
+             qPrintable(s.t.fake.dialogs.messages().last()));
+    QCOMPARE(s.t.owner.log.LogCount, 3);
+    QCOMPARE(s.rows(), 3);
 }
 
 void TestLoggingWindowFigures::copiesTheListedRows()

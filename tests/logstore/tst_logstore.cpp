@@ -790,7 +790,8 @@ void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
 {
     // The backup folder cannot be made (a file stands in its place): the file
     // changed outside is left as it is, the operator is told, and a contact
-    // is not logged (the store takes it back).
+    // is not logged (the store takes it back); of an edit, the operator is
+    // told that it was not stored.
     QFETCH(bool, save);
     TestOwner t;
     t.makeUserFolders();
@@ -813,8 +814,10 @@ void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
     }
     QCOMPARE(t.readStationFile("log.txt"), outside);
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
-    QVERIFY(t.fake.dialogs.messages().first().startsWith(
-        "The log file had been changed outside the program, and it could not be copied"));
+    const QString message = t.fake.dialogs.messages().first();
+    QVERIFY(message.startsWith("The log file had been changed outside the program, and it could not be copied"));
+    QVERIFY2(message.endsWith(save ? "It was left as it is.\n\nThe change was not stored." : "It was left as it is."),
+             qPrintable(message));
     QCOMPARE(t.fake.beeper.count, 1);
 }
 

@@ -7,6 +7,7 @@
 #include "rig/frmFrequencyTest.h"
 #include "rig/frmRigTune.h"
 #include "tests/rig/RigStation.h"
+#include "tests/support/PeerWait.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -79,7 +80,7 @@ void TestHamlibRig::init()
     start("socat", {"-r", T + "/sent.bin", "pty,raw,echo=0,link=" + T + "/prog",
                     "pty,raw,echo=0,link=" + T + "/rig"});
     start("rigctld", {"-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", port_});
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(T + "/rig") && rigctl({"f"}), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(T + "/rig") && rigctl({"f"}), PeerReadyMs);
     // A narrow passband first: at the dummy's FM passband the emulator's
     // mode and status replies crash it.
     QVERIFY(rigctl({"M", "USB", "3"}));

@@ -3,6 +3,7 @@
 // a socat pty pair; COM 4 is mapped to the other end.
 
 #include "tests/rig/RigStation.h"
+#include "tests/support/PeerWait.h"
 #include "tests/support/ScriptedRig.h"
 
 #include <QProcess>
@@ -54,7 +55,7 @@ void TestScriptedRigs::pollFollowsTheRig()
     socat.start(QStringLiteral("socat"),
                 {"pty,raw,echo=0,link=" + dir.filePath("prog"),
                  "pty,raw,echo=0,link=" + dir.filePath("rig")});
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("rig")) && QFile::exists(dir.filePath("prog")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("rig")) && QFile::exists(dir.filePath("prog")), PeerReadyMs);
     ScriptedRig rig(ScriptedRig::Protocol(protocol), dir.filePath("rig"));
     QVERIFY(rig.isOpen());
 

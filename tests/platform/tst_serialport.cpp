@@ -1,8 +1,10 @@
 #include "platform/QtSerialPort.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/support/PeerWait.h"
 #include "tests/support/PtyPair.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@ private slots:
     void settingsText_data();
     void settingsText();
     void deviceForPort();
+    void realPortOverPty_data();
     void realPortOverPty();
     void realPortOpenFailures();
     void lostDeviceClosesPort_data();
@@ -68,21 +71,42 @@ void TestSerialPort::deviceForPort()
     settings.save("Corvane_Software", "Ports", "COM3", "/dev/ttyUSB0");
     QCOMPARE(serialDeviceFor(&settings, 3), QString("/dev/ttyUSB0"));
     QCOMPARE(serialDeviceFor(&settings, 4), QString("/dev/ttyS3"));
+    // A bare name is a device under /dev; a relative path stays one.
+    settings.save("Corvane_Software", "Ports", "COM5", " ttyUSB1 ");
+    QCOMPARE(serialDeviceFor(&settings, 5), QString("/dev/ttyUSB1"));
+    settings.save("Corvane_Software", "Ports", "COM6", "pts/7");
+    QCOMPARE(serialDeviceFor(&settings, 6), QString("/dev/pts/7"));
+    settings.save("Corvane_Software", "Ports", "COM7", "./com7");
+    QCOMPARE(serialDeviceFor(&settings, 7), QString("./com7"));
+}
+
+void TestSerialPort::realPortOverPty_data()
+{
+    QTest::addColumn<bool>("bareName");   // the port named as under /dev ("pts/3"), not by its path
+    QTest::newRow("full path") << false;
+    QTest::newRow("name under /dev") << true;
 }
 
 // A pty pair made by socat: the program opens one end, the test the other.
 void TestSerialPort::realPortOverPty()
 {
+    QFETCH(bool, bareName);
     QTemporaryDir dir;
     const QString mine = dir.filePath("com"), peer = dir.filePath("peer");
     QProcess socat;
     socat.start("socat", {"pty,raw,echo=0,link=" + mine, "pty,raw,echo=0,link=" + peer});
     if (!socat.waitForStarted(5000))
         QSKIP("socat is not installed");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mine) && QFile::exists(peer), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mine) && QFile::exists(peer), PeerReadyMs);
 
+    QString name = mine;
+    if (bareName) {
+        const QString device = QFileInfo(mine).symLinkTarget();
+        QVERIFY2(device.startsWith("/dev/"), qPrintable(device));
+        name = device.mid(5);
+    }
     FakeSettingsStore settings;
-    settings.save("Corvane_Software", "Ports", "COM4", mine);
+    settings.save("Corvane_Software", "Ports", "COM4", name);
     QtSerialPort port(&settings);
     port.setPortNumber(4);
     QVERIFY(port.setSettings("4800,N,8,2"));

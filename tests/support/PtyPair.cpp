@@ -1,4 +1,5 @@
 #include "tests/support/PtyPair.h"
+#include "tests/support/PeerWait.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -18,7 +19,7 @@ bool PtyPair::plugIn()
         if (!socat_.waitForStarted())
             return false;
     }
-    QDeadlineTimer t(10000);
+    QDeadlineTimer t(PeerReadyMs);
     while (!(QFile::exists(programEnd()) && QFile::exists(peerEnd())) && !t.hasExpired())
         QThread::msleep(10);
     return QFile::exists(programEnd()) && QFile::exists(peerEnd());
