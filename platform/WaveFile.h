@@ -18,8 +18,6 @@ struct WaveSound {
     QByteArray samples;      // whole frames only, as stored in the file
 
     int bytesPerFrame() const { return channels * bitsPerSample / 8; }
-    qint64 frames() const { return samples.size() / bytesPerFrame(); }
-    qint64 durationMs() const { return frames() * 1000 / sampleRate; }
 };
 
 // The sound in a wave file's bytes; nothing when they are not a wave file

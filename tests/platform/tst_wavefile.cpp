@@ -145,7 +145,6 @@ void TestWaveFile::readsFiles()
     const std::optional<WaveSound> s = readWaveFile(f.fileName());
     QVERIFY(s);
     QCOMPARE(s->samples, samples16);
-    QCOMPARE(s->frames(), 3);
 }
 
 QTEST_MAIN(TestWaveFile)

@@ -15,7 +15,7 @@ namespace {
 enum Pitch { Call, Spc, Dupe, Marker, Long };
 const QStringList names = {"Call", "SPC", "Dupe", "Marker", "Long"};
 const QVector<int> pitches = {500, 800, 1100, 1400, 1700};
-const double seconds[] = {0.8, 0.8, 0.8, 0.4, 6.0};
+const double seconds[] = {0.8, 0.8, 0.8, 0.4, 20.0};
 
 int heardRuns(const SinkRecording& rec, int pitch) { return countRuns(toneRuns(rec.samples(), pitches), pitch); }
 
