@@ -54,10 +54,10 @@ bool writeTone(const QString& path, int hz, double seconds, int rate = 22050, in
                int channels = 1);
 
 // The recording cut into windows of ToneWindowMs, each given to the pitch of
-// `pitches` that holds most of its energy (index into pitches), or -1 for
-// silence and mixed windows; consecutive windows of one pitch (silent or
-// mixed windows between them included) make one run of that many heard
-// windows.
+// `pitches` that holds most of its energy, or to none (silence, a mix).
+// Windows of one pitch with no other pitch between them make one run; its
+// count is of that pitch's windows only, so a gap in a sound does not split
+// it.
 constexpr int ToneWindowMs = 20;
 struct ToneRun {
     int pitch = -1;     // index into pitches
@@ -72,7 +72,7 @@ int toneWindows(double seconds);
 int countRuns(const QVector<ToneRun>& runs, int pitch);
 // True when pitch was heard `times` times, each time whole (a sound of
 // `seconds`, short of it by no more than its two edge windows) and followed
-// at once by next: a sound cut off, or started late, fails.
+// at once by next: a sound cut off fails.
 bool heardWholeThen(const QVector<ToneRun>& runs, int pitch, double seconds, int next, int times);
 // "Dupe@12x40 Call@53x3": pitch name, first window, windows heard.
 QString describeRuns(const QVector<ToneRun>& runs, const QStringList& names);
