@@ -1,27 +1,29 @@
 #include "platform/QtWavePlayer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QThread>
 
 namespace zr {
 
 namespace {
 
-using NewMediaPlayer = WavePlayer* (*)();
+using NewSoundOutput = SoundOutput* (*)();
 
-// The module's player factory, resolved once: the module beside the program,
+// The module's output factory, resolved once: the module beside the program,
 // else where the build made it. Null when neither loads.
-NewMediaPlayer mediaPlayerFactory()
+NewSoundOutput soundOutputFactory()
 {
-    static const NewMediaPlayer factory = []() -> NewMediaPlayer {
+    static const NewSoundOutput factory = []() -> NewSoundOutput {
         const QString built = QStringLiteral(ZR_SOUND_MODULE);
         const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/')
                                + QFileInfo(built).fileName();
         for (const QString& path : {beside, built}) {
-            // Never unloaded: players made by it may live to the end.
+            // Never unloaded: outputs made by it may live to the end.
             QLibrary module(path);
-            if (auto f = reinterpret_cast<NewMediaPlayer>(module.resolve("zr_newMediaWavePlayer")))
+            if (auto f = reinterpret_cast<NewSoundOutput>(module.resolve("zr_newSoundOutput")))
                 return f;
         }
         return nullptr;
@@ -34,40 +36,42 @@ NewMediaPlayer mediaPlayerFactory()
 QtWavePlayer::QtWavePlayer() = default;
 QtWavePlayer::~QtWavePlayer() = default;
 
-void QtWavePlayer::close()
-{
-    if (media_)
-        media_->close();
-}
+void QtWavePlayer::close() { stop(); }
 
 bool QtWavePlayer::play(const QString& path)
 {
-    close();
-    // A file that cannot be played does not load the sound stack.
-    const QFileInfo fi(path);
-    if (!fi.isFile() || !fi.isReadable())
+    stop();
+    const std::optional<WaveSound> sound = readWaveFile(path);
+    if (!sound || sound->samples.isEmpty())
         return false;
-    if (!media_) {
-        if (NewMediaPlayer make = mediaPlayerFactory())
-            media_.reset(make());
-        if (!media_)
+    if (!output_) {
+        if (NewSoundOutput make = soundOutputFactory())
+            output_.reset(make());
+        if (!output_)
             return false;
     }
-    return media_->play(path);
+    return output_->start(*sound);
 }
 
 void QtWavePlayer::stop()
 {
-    if (media_)
-        media_->stop();
+    if (output_)
+        output_->stop();
 }
 
-bool QtWavePlayer::isPlaying() const { return media_ && media_->isPlaying(); }
+bool QtWavePlayer::isPlaying() const { return output_ && output_->isPlaying(); }
 
 void QtWavePlayer::waitForEnd(int maxMs)
 {
-    if (media_)
-        media_->waitForEnd(maxMs);
+    QElapsedTimer waited;
+    waited.start();
+    while (isPlaying() && waited.elapsed() < maxMs) {
+        // The sink's feeding and state run on events; the operator's input
+        // waits.
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(5);
+    }
 }
 
 std::unique_ptr<WavePlayer> QtAudio::newPlayer() { return std::make_unique<QtWavePlayer>(); }

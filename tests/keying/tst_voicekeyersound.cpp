@@ -1,21 +1,15 @@
 // The voice keyer against a real sound server: a PulseAudio daemon of the
 // test's own with a null sink. F1 keys PTT, the tone goes out through the
-// sink (recorded from its monitor), and PTT drops after the reported end.
+// sink (recorded from its monitor) whole, and PTT drops after its end.
 
 #include "app/Owner.h"
 #include "keying/PhoneFrm.h"
 #include "platform/QtWavePlayer.h"
+#include "tests/support/SoundServer.h"
 #include "tests/support/TestOwner.h"
 
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
 
 using namespace zr;
 
@@ -23,84 +17,52 @@ class TestVoiceKeyerSound : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void f1KeysPlaysAndReleases();
 
 private:
-    QTemporaryDir dir_;
-    QProcess server_;
+    SoundServer server_;
 };
 
 void TestVoiceKeyerSound::initTestCase()
 {
-    for (const char* tool : {"pulseaudio", "parecord", "sox"})
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            QSKIP(qPrintable(QString("%1 is not installed").arg(tool)));
-    const QString T = dir_.path();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", T);
-    env.insert("XDG_RUNTIME_DIR", T);
-    server_.setProcessEnvironment(env);
-    server_.setStandardErrorFile(T + "/pulseaudio.log");
-    server_.start("pulseaudio", {"--daemonize=no", "--exit-idle-time=-1", "-n", "-L",
-                                 "module-null-sink sink_name=nullsink", "-L",
-                                 "module-native-protocol-unix auth-anonymous=1 socket=" + T + "/native"});
-    QVERIFY(server_.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(T + "/native"), 20000);
-    // Before the first use of the sound devices, which reads it.
-    qputenv("PULSE_SERVER", ("unix:" + T + "/native").toLocal8Bit());
-    QCOMPARE(QProcess::execute("sox", {"-n", "-r", "22050", "-c", "1", "-b", "16", T + "/tone.wav",
-                                       "synth", "1.0", "sine", "1000"}),
-             0);
-}
-
-void TestVoiceKeyerSound::cleanupTestCase()
-{
-    if (server_.state() != QProcess::NotRunning) {
-        server_.terminate();
-        server_.waitForFinished(10000);
-    }
+    if (const QString why = server_.start(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QVERIFY(writeTone(server_.path() + "/tone.wav", 1000, 1.0));
+    QVERIFY(writeTone(server_.path() + "/marker.wav", 1400, 0.4));
 }
 
 void TestVoiceKeyerSound::f1KeysPlaysAndReleases()
 {
-    const QString T = dir_.path();
     TestOwner t;
     QtAudio audio;
     t.owner.platform.audio = &audio;
     PhoneFrm* p = t.owner.window<PhoneFrm>();
-    p->findChild<QLineEdit*>("Text1")->setText(T + "/tone.wav");
+    p->findChild<QLineEdit*>("Text1")->setText(server_.path() + "/tone.wav");
+    p->findChild<QLineEdit*>("Text2")->setText(server_.path() + "/marker.wav");
     p->findChild<QLineEdit*>("Text10")->setText("1");
 
-    QProcess capture;
-    capture.start("parecord", {"--raw", "--device=nullsink.monitor", "--format=s16le", "--rate=22050",
-                               "--channels=1", "--latency-msec=20", T + "/capture.raw"});
-    QVERIFY(capture.waitForStarted());
-    // Playback starts only once the recorder receives: the sink's monitor
-    // sends it silence from the moment its stream is connected.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(T + "/capture.raw").size() > 0, 30000);
-
+    SinkRecording rec(server_);
+    QVERIFY(rec.receiving());
     p->FKeyPhone(112);
     const auto& changes = t.fake.keyLines.changes;
     QVERIFY(!changes.isEmpty());
     QCOMPARE(changes.last().value, 1);   // RTS keyed
     QVERIFY(p->isPlaying());
-    // The end arrives well after the tone's second; bound the wait generously.
+    // The watch releases the line once the tone has been played.
     QTRY_VERIFY_WITH_TIMEOUT(!p->Timer1->isActive(), 15000);
     QCOMPARE(changes.last().line, KeyLineId::Rts);
     QCOMPARE(changes.last().value, 0);
-
-    ::kill(capture.processId(), SIGINT);
-    QVERIFY(capture.waitForFinished(10000));
-    QProcess stat;
-    stat.start("sox", {"-t", "raw", "-r", "22050", "-e", "signed", "-b", "16", "-c", "1",
-                       T + "/capture.raw", "-n", "stat"});
-    QVERIFY(stat.waitForFinished(30000));
-    const QString out = QString::fromLocal8Bit(stat.readAllStandardError());
-    const auto m = QRegularExpression(R"(Rough\s+frequency:\s+(-?\d+))").match(out);
-    QVERIFY2(m.hasMatch(), qPrintable(out));
-    const int hz = m.captured(1).toInt();
-    QVERIFY2(hz > 900 && hz < 1100, qPrintable(out));
+    // F2 at once: had the end been reported early, it would cut the tone off.
+    p->FKeyPhone(113);
+    const QVector<int> pitches = {1000, 1400};
+    QTRY_VERIFY_WITH_TIMEOUT(toneRuns(rec.samples(), pitches).size() == 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p->Timer1->isActive(), 15000);
+    rec.stop();
+    const QVector<ToneRun> heard = toneRuns(rec.samples(), pitches);
+    QCOMPARE(heard.size(), 2);
+    QCOMPARE(heard[1].pitch, 1);
+    QVERIFY2(heard[0].pitch == 0 && heard[0].windows >= toneWindows(1.0) - 2,
+             qPrintable(QString::number(heard[0].windows)));
 }
 
 QTEST_MAIN(TestVoiceKeyerSound)

@@ -1,5 +1,5 @@
-// The Qt Multimedia wave player: playing returns at once, a missing file
-// plays nothing, and waiting for the end is bounded even when no sound
+// The Qt Multimedia wave player: playing returns at once, a file it cannot
+// play plays nothing, and waiting for the end is bounded even when no sound
 // device or sound server answers.
 
 #include "platform/QtWavePlayer.h"
@@ -36,17 +36,43 @@ QByteArray silentWave(int ms)
     return b;
 }
 
+// Whether the sound stack (the module and Qt Multimedia) is in the process.
+bool soundStackLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = maps.readAll();
+    return text.contains("libzrsound") || text.contains("libQt6Multimedia");
+}
+
 } // namespace
 
 class TestWavePlayer : public QObject {
     Q_OBJECT
 private slots:
-    void missingFilePlaysNothing()
+    void unplayableFilePlaysNothing_data()
     {
+        QTest::addColumn<QByteArray>("bytes");   // empty: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a wave file") << QByteArray("\"K1ABC\",\"ZR\"\r\n");
+        QTest::newRow("no samples") << silentWave(0);
+    }
+    void unplayableFilePlaysNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Call.wav"));
+        if (!bytes.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
         zr::QtWavePlayer p;
-        QVERIFY(!p.play(QStringLiteral("/nonexistent/Call.wav")));
+        QVERIFY(!p.play(path));
         QVERIFY(!p.isPlaying());
         p.waitForEnd(1000);   // returns at once
+        QVERIFY(!soundStackLoaded());
     }
 
     void waitIsBounded()
