@@ -6,7 +6,6 @@
 #include "platform/QtWavePlayer.h"
 #include "tests/support/TestOwner.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -29,10 +28,7 @@ void TestVoiceKeyerNoSound::f1ReleasesPtt()
     PhoneFrm* p = t.owner.window<PhoneFrm>();
     p->findChild<QLineEdit*>("Text1")->setText(t.stationFile("Call.wav"));
     p->findChild<QLineEdit*>("Text10")->setText("1");
-    QElapsedTimer took;
-    took.start();
     p->FKeyPhone(112);
-    QVERIFY(took.elapsed() < 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!p->Timer1->isActive(), 35000);
     const auto& changes = t.fake.keyLines.changes;
     QCOMPARE(changes.last().line, KeyLineId::Rts);

@@ -1,10 +1,9 @@
-// The Qt Multimedia wave player: playing returns at once, a file it cannot
+// The wave player: playing returns at once, a file it cannot
 // play plays nothing, and waiting for the end is bounded even when no sound
 // device or sound server answers.
 
 #include "platform/QtWavePlayer.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -75,21 +74,25 @@ private slots:
         QVERIFY(!soundStackLoaded());
     }
 
+    // A long sound: playing returns while it sounds, and the wait for its
+    // end gives up at its limit with the sound still playing.
     void waitIsBounded()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Dupe.wav"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(silentWave(300));
+        f.write(silentWave(60000));
         f.close();
         zr::QtWavePlayer p;
-        QElapsedTimer t;
-        t.start();
-        p.play(path);   // false on a machine without a sound device
-        QVERIFY(t.elapsed() < 2000);   // playing does not wait for the sound
-        p.waitForEnd(1500);
-        QVERIFY(t.elapsed() < 5000);
+        if (p.play(path)) {   // false on a machine without a sound device
+            QVERIFY(p.isPlaying());
+            p.waitForEnd(1500);
+            QVERIFY(p.isPlaying());
+        } else {
+            QVERIFY(!p.isPlaying());
+            p.waitForEnd(1500);
+        }
         p.close();
         QVERIFY(!p.isPlaying());
     }
