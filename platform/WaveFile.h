@@ -1,7 +1,9 @@
 #pragma once
 // Wave files: the RIFF/WAVE reader behind the wave player. It takes plain
-// PCM, 8-bit (unsigned) or 16-bit (signed, little-endian), mono or stereo,
-// at any common rate: what the program ships and what sound recorders write.
+// PCM of 8 (unsigned), 16, 24 or 32 bits (signed, little-endian) and 32-bit
+// floating point, mono or stereo, at any common rate: what the program ships
+// and what sound recorders write. Samples wider than 16 bits are played as
+// 16-bit samples.
 // The reader never reads past its input; a file it cannot take plays nothing.
 
 #include <QByteArray>
@@ -14,8 +16,8 @@ namespace zr {
 struct WaveSound {
     int sampleRate = 0;      // frames a second
     int channels = 0;        // 1 or 2
-    int bitsPerSample = 0;   // 8 or 16
-    QByteArray samples;      // whole frames only, as stored in the file
+    int bitsPerSample = 0;   // 8 or 16, as played
+    QByteArray samples;      // whole frames only, as played
 
     int bytesPerFrame() const { return channels * bitsPerSample / 8; }
 };

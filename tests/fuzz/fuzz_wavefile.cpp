@@ -1,5 +1,5 @@
 // The wave file reader: any bytes give a sound of a kind the player takes,
-// of whole frames taken from the input, or nothing.
+// of whole frames no larger than the input, or nothing.
 #include "platform/WaveFile.h"
 #include "tests/fuzz/FuzzInput.h"
 
@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zr::fuzz::check(s->bitsPerSample == 8 || s->bitsPerSample == 16);
     zr::fuzz::check(s->sampleRate > 0);
     zr::fuzz::check(s->samples.size() % s->bytesPerFrame() == 0);
-    zr::fuzz::check(s->samples.isEmpty() || input.contains(s->samples));
+    zr::fuzz::check(s->samples.size() <= input.size());
     return 0;
 }

@@ -89,6 +89,17 @@ void TestWaveFile::takes_data()
                                     << 22050 << 2 << 8 << samples8;
     QTest::newRow("no samples") << riff(chunk("fmt ", fmt(1, 1, 22050, 16)) + chunk("data", ""))
                                 << 22050 << 1 << 16 << QByteArray();
+    // Wider samples play as their top 16 bits; floating point scaled to
+    // full scale and clipped beyond it.
+    const QByteArray played = QByteArray::fromHex("0000ff7f0080");
+    QTest::newRow("24-bit") << riff(chunk("fmt ", fmt(1, 1, 22050, 24)) + chunk("data", QByteArray::fromHex("aa0000ffff7f010080") + "z"))
+                            << 22050 << 1 << 16 << played;
+    QTest::newRow("32-bit stereo") << riff(chunk("fmt ", fmt(1, 2, 44100, 32)) + chunk("data", QByteArray::fromHex("aabb0000ffffff7f00000080ffffffff")))
+                                   << 44100 << 2 << 16 << played + QByteArray::fromHex("ffff");
+    QTest::newRow("float") << riff(chunk("fmt ", fmt(3, 1, 48000, 32)) + chunk("data", QByteArray::fromHex("000000000000803f000080bf000000400000003f0000c0ff")))
+                           << 48000 << 1 << 16 << QByteArray::fromHex("0000ff7f0180ff7f00400000");
+    QTest::newRow("extensible float") << riff(chunk("fmt ", extensible(1, 8000, 32, 3)) + chunk("data", QByteArray::fromHex("0000803f")))
+                                      << 8000 << 1 << 16 << QByteArray::fromHex("ff7f");
 }
 
 void TestWaveFile::takes()
@@ -118,13 +129,13 @@ void TestWaveFile::refuses_data()
     QTest::newRow("no data") << riff(chunk("fmt ", fmt(1, 1, 22050, 16)));
     QTest::newRow("format cut short") << riff(chunk("fmt ", fmt(1, 1, 22050, 16).left(14)) + data);
     QTest::newRow("ADPCM") << riff(chunk("fmt ", fmt(2, 1, 22050, 4, 256)) + data);
-    QTest::newRow("float") << riff(chunk("fmt ", fmt(3, 1, 22050, 32)) + data);
-    QTest::newRow("24-bit") << riff(chunk("fmt ", fmt(1, 1, 22050, 24)) + data);
+    QTest::newRow("64-bit float") << riff(chunk("fmt ", fmt(3, 1, 22050, 64)) + data);
+    QTest::newRow("12-bit") << riff(chunk("fmt ", fmt(1, 1, 22050, 12, 2)) + data);
     QTest::newRow("three channels") << riff(chunk("fmt ", fmt(1, 3, 22050, 16)) + data);
     QTest::newRow("no channels") << riff(chunk("fmt ", fmt(1, 0, 22050, 16)) + data);
     QTest::newRow("rate 0") << riff(chunk("fmt ", fmt(1, 1, 0, 16)) + data);
     QTest::newRow("wrong block align") << riff(chunk("fmt ", fmt(1, 2, 22050, 16, 2)) + data);
-    QTest::newRow("extensible float") << riff(chunk("fmt ", extensible(1, 22050, 16, 3)) + data);
+    QTest::newRow("16-bit float") << riff(chunk("fmt ", extensible(1, 22050, 16, 3)) + data);
     QTest::newRow("extensible cut short") << riff(chunk("fmt ", extensible(1, 22050, 16, 1).left(24)) + data);
 }
 

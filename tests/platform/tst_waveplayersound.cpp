@@ -114,6 +114,8 @@ void TestWavePlayerSound::formatsPlayWhole_data()
     QTest::newRow("16-bit mono 8000") << 8000 << 16 << 1 << seconds[Dupe];
     QTest::newRow("16-bit stereo 44100") << 44100 << 16 << 2 << seconds[Dupe];
     QTest::newRow("16-bit mono 48000") << 48000 << 16 << 1 << seconds[Dupe];
+    QTest::newRow("24-bit mono 44100") << 44100 << 24 << 1 << seconds[Dupe];
+    QTest::newRow("32-bit stereo 48000") << 48000 << 32 << 2 << seconds[Dupe];
     // Longer than what is written ahead of the play position at the start.
     QTest::newRow("long message") << 22050 << 16 << 1 << 12.0;
 }
