@@ -15,9 +15,9 @@
 namespace {
 
 // The program's own pictures, drawn rather than shipped.
-QPixmap logoPicture(QSize size)
+QImage logoPicture(QSize size)
 {
-    QPixmap pm(size);
+    QImage pm(size, QImage::Format_RGB32);
     QPainter p(&pm);
     QLinearGradient g(0, 0, 0, size.height());
     g.setColorAt(0, QColor(0x10, 0x2a, 0x5c));
@@ -38,17 +38,15 @@ QPixmap logoPicture(QSize size)
     return pm;
 }
 
-QPixmap versionPicture(QSize size)
+// Drawn straight into its label when it first shows, at the label's size.
+void paintVersion(QPainter& p, QSize size)
 {
-    QPixmap pm(size);
-    pm.fill(QColor(0xc0, 0xc0, 0x00));
-    QPainter p(&pm);
+    p.fillRect(QRect(QPoint(0, 0), size), QColor(0xc0, 0xc0, 0x00));
     p.setPen(Qt::black);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(size.height() / 3);
     p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Version 1.6"));
-    return pm;
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QStringLiteral("Version 1.6"));
 }
 
 } // namespace
@@ -64,16 +62,22 @@ frmCorvaneLogo::frmCorvaneLogo(zr::Owner& owner, QWidget* parent)
     Timer1->setInterval(1900);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(1100);
-    ui->Image1->setPixmap(logoPicture(ui->Image1->size()));
-    ui->Image2->setPixmap(versionPicture(ui->Image2->size()));
-
     connect(Timer1, &QTimer::timeout, this, &frmCorvaneLogo::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, &frmCorvaneLogo::Timer2_Timer);
+    // Clicks on the picture, and the paint of the program's own pictures.
     ui->Image1->installEventFilter(this);
+    ui->Image2->installEventFilter(this);
 
     Timer1->start();
     Timer2->start();
     Form_Load();
+    // Without the user's picture the logo is drawn on a worker thread while
+    // the window is made and mapped, and the first paint takes it from
+    // there: the fonts' set-up and the drawing no longer come before the
+    // window. Drawing into an image away from the window's thread is safe.
+    // Where no thread can be started, the paint draws it.
+    if (ui->Image1->pixmap().isNull())
+        logoDrawn_ = std::async(std::launch::async | std::launch::deferred, logoPicture, ui->Image1->size());
 }
 
 frmCorvaneLogo::~frmCorvaneLogo() { delete ui; }
@@ -114,6 +118,18 @@ void frmCorvaneLogo::Image1_Click() { close(); }
 
 bool frmCorvaneLogo::eventFilter(QObject* watched, QEvent* event)
 {
+    // The program's own pictures; the user's picture is the label's own.
+    if (event->type() == QEvent::Paint && watched == ui->Image1 && ui->Image1->pixmap().isNull()) {
+        if (logoDrawn_.valid())
+            logo_ = logoDrawn_.get();
+        QPainter(ui->Image1).drawImage(0, 0, logo_);
+        return true;
+    }
+    if (event->type() == QEvent::Paint && watched == ui->Image2) {
+        QPainter p(ui->Image2);
+        paintVersion(p, ui->Image2->size());
+        return true;
+    }
     if (watched == ui->Image1 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Image1_Click();

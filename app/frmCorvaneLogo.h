@@ -5,6 +5,8 @@
 // and deletes itself when it closes.
 
 #include <QDialog>
+#include <QImage>
+#include <future>
 
 namespace zr { class Owner; }
 namespace Ui { class frmCorvaneLogo; }
@@ -32,4 +34,8 @@ private:
     Ui::frmCorvaneLogo* ui;
     QTimer* Timer1;
     QTimer* Timer2;
+    // The program's own logo, while it is drawn and once it is. Waited for
+    // when the window goes, so the drawing never outlives it.
+    std::future<QImage> logoDrawn_;
+    QImage logo_;
 };

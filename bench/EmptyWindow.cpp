@@ -2,10 +2,16 @@
 // that links Qt Widgets alone. Prints when main began and when the window
 // was painted (CLOCK_MONOTONIC, microseconds), then its resident memory, all
 // and read from files.
+//
+//   bench_emptywindow          the window is bare: no text, so no fonts load
+//   bench_emptywindow --text   it shows one line of text in a QLabel, and
+//                              pays the font set-up any window with a
+//                              caption pays
 #include "bench/BenchPaint.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -27,6 +33,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QWidget w;
     w.resize(400, 300);
+    if (argc > 1 && QByteArray(argv[1]) == "--text")
+        (new QLabel(QStringLiteral("ZR State QSO Party"), &w))->move(20, 20);
     w.show();
     if (!zr::waitPainted(&w))
         return 3;

@@ -17,7 +17,10 @@
 // Beside the start, in fresh processes started the same way: an empty window
 // of a program that links Qt Widgets alone (bench_emptywindow), from the
 // process start until it is painted, and its resident memory then (the floor
-// of the first window and of the memory).
+// of the first window and of the memory); and the same window showing one
+// line of text in a label, which loads the fonts as any window with a caption
+// does (the floor of a first window with text, and what of the gap is the
+// font set-up).
 //
 //   bench_startup [runs]     runs the start that many times (default 10),
 //                            each in a fresh process, and prints the figures
@@ -493,7 +496,8 @@ int runOnce(int argc, char** argv, long long mainStart)
 }
 
 struct Figures {
-    std::vector<double> total, first, emptyWindow, emptyPre, emptyRss, emptyFile, pre, setup, done, cpu;
+    std::vector<double> total, first, emptyWindow, textWindow, fonts, emptyPre, emptyRss, emptyFile, pre, setup,
+        done, cpu;
     // From the running window: name -> every run's values.
     std::map<std::string, std::vector<double>> window;
 };
@@ -567,6 +571,14 @@ int main(int argc, char** argv)
         f.emptyPre.push_back((emptyMain - started) / 1000.0);
         f.emptyRss.push_back(emptyRss);
         f.emptyFile.push_back(emptyFile);
+        // The same with one line of text.
+        if (!spawn(QStringLiteral(ZR_EMPTY_WINDOW), {QStringLiteral("--text")}, out)
+            || std::sscanf(out.constData(), "ready %lld", &emptyReady) != 1) {
+            std::fprintf(stderr, "run %d: no figures of the window with text\n", i + 1);
+            return 1;
+        }
+        f.textWindow.push_back((emptyReady - started) / 1000.0);
+        f.fonts.push_back(f.textWindow.back() - f.emptyWindow.back());
 
         long long ready = 0, logo = 0, setup = 0, done = 0, cpu = 0, first = 0;
         int focus = 0;
@@ -607,6 +619,8 @@ int main(int argc, char** argv)
     if (!bridge) {
         printRow("start-up: process start to first window (logo) painted", f.first);
         printRow("floor: process start to an empty Qt Widgets window painted", f.emptyWindow);
+        printRow("floor: the same with one line of text in a label, painted", f.textWindow);
+        printRow("  of the difference: the font set-up, text less empty", f.fonts);
         printRow("start-up: process start to logging window ready", f.total);
         printRow("start-up: process start to main (exec, libraries)", f.pre);
         printRow("floor: process start to main of the empty window", f.emptyPre);

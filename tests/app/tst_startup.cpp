@@ -68,6 +68,27 @@ private slots:
         QVERIFY2(clock.elapsed() >= 1700, qPrintable(QString::number(clock.elapsed())));
     }
 
+    // The program's own pictures: the logo's dark blue with its white
+    // captions, and the yellow version plate once it shows.
+    void logoDrawsItsOwnPictures()
+    {
+        TestOwner t;
+        QPointer<frmCorvaneLogo> logo = new frmCorvaneLogo(t.owner);
+        logo->show();
+        const QImage image1 = logo->findChild<QLabel*>("Image1")->grab().toImage();
+        QCOMPARE(image1.pixelColor(500, 0), QColor(0x10, 0x2a, 0x5c));
+        const QImage captions = image1.copy(0, image1.height() / 4, image1.width(), image1.height() / 3);
+        int white = 0;
+        for (int y = 0; y < captions.height(); ++y)
+            for (int x = 0; x < captions.width(); ++x)
+                white += captions.pixelColor(x, y) == QColor(Qt::white);
+        QVERIFY2(white > 1000, qPrintable(QString::number(white)));
+        auto* image2 = logo->findChild<QLabel*>("Image2");
+        QTRY_VERIFY_WITH_TIMEOUT(image2->isVisible(), 3000);
+        QCOMPARE(image2->grab().toImage().pixelColor(2, 2), QColor(0xc0, 0xc0, 0x00));
+        delete logo;
+    }
+
     void customPicture_data()
     {
         QTest::addColumn<bool>("valid");
