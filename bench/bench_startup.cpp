@@ -51,6 +51,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -223,9 +225,28 @@ double appendFlushed(const QString& path, const QByteArray& line)
     return t.nsecsElapsed() / 1e6;
 }
 
+// The widgets of a window painted while it records, each with the region it
+// painted.
+struct PaintRecorder : QObject {
+    QWidget* window;
+    bool recording = false;
+    std::vector<std::pair<QPointer<QWidget>, QRegion>> painted;
+    explicit PaintRecorder(QWidget* w) : window(w) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (recording && e->type() == QEvent::Paint && o->isWidgetType()
+            && static_cast<QWidget*>(o)->window() == window)
+            painted.emplace_back(static_cast<QWidget*>(o), static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
 // Contacts logged with Enter, each until the window has painted the emptied
 // call box and the recent contacts, beside the floor. The last records of
 // the full log make room for them first; the log is full again after.
+// Then the paint alone: the widgets the last contact repainted, with the
+// same regions, repainted with nothing logged; and beside it the least a
+// paint of the window costs, one label repainted.
 bool logContacts(Owner& owner, LoggingWindow* w, PaintCount& callPaints, PaintCount& listPaints)
 {
     constexpr int contacts = 20;
@@ -237,6 +258,7 @@ bool logContacts(Owner& owner, LoggingWindow* w, PaintCount& callPaints, PaintCo
     if (!cntry)
         return failed("no state box");
     std::vector<double> handled, logged, floor;
+    PaintRecorder recorder(w);
     for (int i = 0; i < contacts; ++i) {
         call->setFocus();
         call->setText(QStringLiteral("W9XY%1").arg(i));
@@ -245,10 +267,13 @@ bool logContacts(Owner& owner, LoggingWindow* w, PaintCount& callPaints, PaintCo
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         const int callBefore = callPaints.paints, listBefore = listPaints.paints;
         QElapsedTimer t;
+        recorder.painted.clear();
+        recorder.recording = true;
         t.start();
         QApplication::sendEvent(call, &enter);
         handled.push_back(t.nsecsElapsed() / 1e6);
         logged.push_back(untilPainted(t, {{&callPaints, callBefore}, {&listPaints, listBefore}}));
+        recorder.recording = false;
         if (logged.back() < 0 || owner.log.LogCount != LogCapacity - contacts + i + 1 || !call->text().isEmpty())
             return failed("the contact was not logged or not painted");
         floor.push_back(appendFlushed(owner.workFile(QStringLiteral("floor.txt")),
@@ -257,9 +282,34 @@ bool logContacts(Owner& owner, LoggingWindow* w, PaintCount& callPaints, PaintCo
             return failed("the floor's file could not be written");
     }
     QFile::remove(owner.workFile(QStringLiteral("floor.txt")));
+
+    auto* label = w->control<QLabel>(QStringLiteral("lblDialog"));
+    if (!label)
+        return failed("no status label");
+    PaintCount labelPaints(label);
+    std::vector<double> repainted, labelFloor;
+    for (int i = 0; i < contacts; ++i) {
+        settle();
+        const int callBefore = callPaints.paints, listBefore = listPaints.paints;
+        QElapsedTimer t;
+        t.start();
+        for (const auto& [widget, region] : recorder.painted)
+            if (widget)
+                widget->update(region);
+        repainted.push_back(untilPainted(t, {{&callPaints, callBefore}, {&listPaints, listBefore}}));
+        settle();
+        const int labelBefore = labelPaints.paints;
+        t.restart();
+        label->update();
+        labelFloor.push_back(untilPainted(t, {{&labelPaints, labelBefore}}));
+        if (repainted.back() < 0 || labelFloor.back() < 0)
+            return failed("the repaint was not painted");
+    }
     printTimes("logged", logged);
     printTimes("loggedhandled", handled);
     printTimes("appendfloor", floor);
+    printTimes("loggedrepaint", repainted);
+    printTimes("repaintfloor", labelFloor);
     return true;
 }
 
@@ -639,6 +689,8 @@ int main(int argc, char** argv)
         row("loggedhandled", "contact logged with Enter, handled (before the paint)");
         row("logged", "contact logged with Enter, until painted");
         row("appendfloor", "floor: one line appended and flushed, open to close");
+        row("loggedrepaint", "contact logged: what it changed repainted alone, until painted");
+        row("repaintfloor", "floor: one label of the window repainted, until painted");
         row("band", "band change from the menu, until painted");
         row("bandprefs", "band change steps: preferences rewritten");
         row("bandreload", "band change steps: log reloaded (as last read)");
