@@ -33,6 +33,24 @@ void countPasses(double passes)
         n = n + 1;
 }
 
+// Nanoseconds the calibration's passes of the counting loop take here,
+// timed in slices: a slice the system interrupted (a busy machine, another
+// program's turn) only runs long, so the quickest slice is the loop's own
+// speed. 0 when the clock did not move.
+std::int64_t calibrationPassesNs(const Clock& clock)
+{
+    constexpr int slices = 20;
+    std::int64_t quickest = -1;
+    for (int i = 0; i < slices; ++i) {
+        const std::int64_t t0 = clock.monotonicNs();
+        countPasses(CalibrationPasses / slices);
+        const std::int64_t took = clock.monotonicNs() - t0;
+        if (quickest < 0 || took < quickest)
+            quickest = took;
+    }
+    return quickest * slices;
+}
+
 } // namespace
 
 QString expandCwMacros(const QString& message, KeyingState& k, const CountyTable& counties)
@@ -241,13 +259,9 @@ void CwSender::waitUntil(CwTiming method, std::int64_t endNs)
 double CwSender::loopNsPerPass()
 {
     // Measured once, as the calibration measures it, so that a calibrated
-    // count keys units of the set speed.
-    if (loopNsPerPass_ < 0) {
-        Clock* clock = platform_.clock;
-        const std::int64_t t0 = clock->monotonicNs();
-        countPasses(CalibrationPasses);
-        loopNsPerPass_ = double(clock->monotonicNs() - t0) / CalibrationPasses;
-    }
+    // count keys units of the set speed; a calibration in this run sets it.
+    if (loopNsPerPass_ < 0)
+        loopNsPerPass_ = double(calibrationPassesNs(*platform_.clock)) / CalibrationPasses;
     return loopNsPerPass_;
 }
 
@@ -309,13 +323,10 @@ void CwSender::CalibrateCwLoop()
     Clock* clock = platform_.clock;
     if (!clock)
         return;
-    const std::int64_t t0 = clock->monotonicNs();
-    volatile double count = 0;
-    while (count < CalibrationPasses)
-        count = count + 1;
-    const double elapsedMs = static_cast<double>(clock->monotonicNs() - t0) / 1e6;
+    const std::int64_t elapsedNs = calibrationPassesNs(*clock);
     double loops = CalibrationPasses;
-    calibratedLoopCount(elapsedMs, loops);
+    if (calibratedLoopCount(static_cast<double>(elapsedNs) / 1e6, loops))
+        loopNsPerPass_ = static_cast<double>(elapsedNs) / CalibrationPasses;   // the speed the count stands for
     k_.CwLoopCount = loops;
 }
 

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void portOpensOnDemand();
     void invalidPortReportedPerCharacter();
     void calibrationWithoutElapsedTime();
+    void calibrationOnABusyMachine();
 
     void yieldBetweenCharacters_data();
     void yieldBetweenCharacters();
@@ -294,6 +295,31 @@ void TestCwSender::calibrationWithoutElapsedTime()
     Keyer t;
     t.s.CalibrateCwLoop();   // the fake clock stands still
     QCOMPARE(t.k.CwLoopCount, 5000000.0);
+}
+
+// The counting loop's time: each slice of it takes 1 ms, and the system
+// holds the third up for 40 ms more.
+struct BusyClock : FakeClock {
+    mutable std::int64_t now = 0;
+    mutable int reads = 0;
+    std::int64_t monotonicNs() const override
+    {
+        if (reads++ % 2 == 1)
+            now += reads == 6 ? 41000000 : 1000000;
+        return now;
+    }
+};
+
+void TestCwSender::calibrationOnABusyMachine()
+{
+    Keyer t;
+    BusyClock clock;
+    Platform platform = t.fake.platform();
+    platform.clock = &clock;
+    CwSender s{t.k, t.c, platform, t.counties};
+    s.CalibrateCwLoop();
+    // 5,000,000 passes in 20 ms at the loop's own speed: 15,000,000 per 60 ms.
+    QCOMPARE(t.k.CwLoopCount, 15000000.0);
 }
 
 void TestCwSender::yieldBetweenCharacters_data()
