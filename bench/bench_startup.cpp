@@ -432,7 +432,7 @@ bool runWindow(Owner& owner, LoggingWindow* w, AnsweringDialogs& dialogs)
 // rounds them, and the image of "log.txt" it keeps to compare with.
 double logStoreMb(const LogStore& log)
 {
-    double bytes = double(log.rec.capacity() + log.spare.capacity()) * sizeof(LogRecord);
+    double bytes = double(log.rec.made()) * sizeof(LogRecord);
     QSet<const void*> seen;
     auto text = [&](const QString& s) {
         if (s.isNull())
@@ -444,13 +444,14 @@ double logStoreMb(const LogStore& log)
         const double block = 16 + 2 * double(s.capacity() + 1);   // header, characters
         bytes += std::max(32.0, std::ceil((block + 8) / 16) * 16);
     };
-    for (const std::vector<LogRecord>* records : {&log.rec, &log.spare})
-        for (const LogRecord& r : *records)
-            for (const QString* f : {&r.LogCall, &r.LogRstSent, &r.LogRstRcvd, &r.LogSpc, &r.LogCounty,
-                                     &r.LogStateOverride, &r.LogCountySent, &r.LogSpare8, &r.LogSpare9,
-                                     &r.LogSpare10, &r.LogSpare11, &r.LogDate, &r.LogTime, &r.LogMode,
-                                     &r.LogBand, &r.LogSpare17, &r.LogSpare18, &r.LogFreq})
-                text(*f);
+    for (size_t i = 0; i < log.rec.made(); ++i) {
+        const LogRecord& r = log.rec[i];
+        for (const QString* f : {&r.LogCall, &r.LogRstSent, &r.LogRstRcvd, &r.LogSpc, &r.LogCounty,
+                                 &r.LogStateOverride, &r.LogCountySent, &r.LogSpare8, &r.LogSpare9,
+                                 &r.LogSpare10, &r.LogSpare11, &r.LogDate, &r.LogTime, &r.LogMode,
+                                 &r.LogBand, &r.LogSpare17, &r.LogSpare18, &r.LogFreq})
+            text(*f);
+    }
     if (log.readBytes)
         bytes += double(log.readBytes->capacity());
     return bytes / (1024.0 * 1024.0);

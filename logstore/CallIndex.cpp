@@ -114,7 +114,12 @@ struct RawSlotKey {
 
 } // namespace
 
-void CallIndex::rebuild(const std::vector<LogRecord>& rec, int count)
+void CallIndex::rebuild(const LogSlots& rec, int count) { rebuildFrom(rec, count); }
+
+void CallIndex::rebuild(const std::vector<LogRecord>& rec, int count) { rebuildFrom(rec, count); }
+
+template <class Records>
+void CallIndex::rebuildFrom(const Records& rec, int count)
 {
     byMode_.clear();
     byCounty_.clear();

@@ -17,11 +17,13 @@
 namespace zr {
 
 struct LogRecord;
+class LogSlots;
 
 class CallIndex {
 public:
     void clear();
     // Indexes records 1..count of rec.
+    void rebuild(const LogSlots& rec, int count);
     void rebuild(const std::vector<LogRecord>& rec, int count);
     // Adds record n (one more than the records indexed so far).
     void add(const LogRecord& r, int n);
@@ -38,6 +40,9 @@ public:
     std::vector<int> withCall(const QString& call) const;
 
 private:
+    template <class Records>
+    void rebuildFrom(const Records& rec, int count);
+
     struct Entry {
         QString call;   // case-folded
         int record;

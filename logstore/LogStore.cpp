@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zr {
@@ -25,53 +26,105 @@ QByteArray logRecordLine(const LogRecord& r)
     return w.bytes();
 }
 
-// A text field from its item: a quoted item's bytes are the text, decoded
-// into the field's own buffer when it holds one of its own (no allocation
-// on a reload); a bare item is trimmed as SeqReader::next() trims it.
-static void assignField(QString& field, const SeqSpan& item)
+void LogSlots::grow(size_t block)
 {
-    if (!item.quoted) {
-        field = QString::fromLatin1(item.bytes).trimmed();
-        return;
-    }
-    const qsizetype n = item.bytes.size();
-    if (n == 0) {
-        field = QString::fromLatin1(item.bytes);
-        return;
-    }
-    field.resize(n);   // reuses the buffer unless it is shared or too small
-    QChar* out = field.data();
-    const char* in = item.bytes.data();
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = QChar(uchar(in[i]));
+    while (blocks_.size() <= block)
+        blocks_.push_back(std::make_unique<LogRecord[]>(BlockSize));
 }
+
+const LogRecord& LogSlots::emptyRecord()
+{
+    static const LogRecord empty;
+    return empty;
+}
+
+namespace {
+
+// A text field from its item: a quoted item's bytes are the text; a bare
+// item is trimmed as SeqReader::next() trims it.
+QString fieldText(const SeqSpan& item)
+{
+    const QString text = QString::fromLatin1(item.bytes);
+    return item.quoted ? text : text.trimmed();
+}
+
+// The texts read lately in each column of the file. Most columns repeat a
+// few texts from record to record (mode, band, date, state, county sent,
+// reports): a field equal to one of its column's recent texts shares that
+// text's buffer instead of holding a copy. A column whose texts hardly
+// repeat (calls, times) is no longer searched after a few records.
+class RepeatedTexts {
+public:
+    void assign(int column, QString& field, const SeqSpan& item)
+    {
+        Column& c = columns_[size_t(column)];
+        if (c.off || !item.quoted || item.bytes.isEmpty()) {
+            field = fieldText(item);
+            return;
+        }
+        const QLatin1String text(item.bytes.data(), item.bytes.size());
+        ++c.searched;
+        for (const QString& recent : c.recent)
+            if (recent.size() == text.size() && recent == text) {
+                field = recent;
+                return;
+            }
+        field = fieldText(item);
+        c.recent[c.next++ % c.recent.size()] = field;
+        // Searched for the first records, then only while most are found.
+        if (++c.misses * 2 > c.searched && c.searched >= 32)
+            c.off = true;
+    }
+
+private:
+    struct Column {
+        std::array<QString, 16> recent;
+        size_t next = 0;
+        int misses = 0, searched = 0;
+        bool off = false;
+    };
+    std::array<Column, LogFieldCount> columns_;
+};
 
 // Reads the nineteen items of one record into r; false when the data ends
 // first (r then holds the items read).
-static bool readRecord(SeqReader& in, LogRecord& r)
+bool readRecord(SeqReader& in, LogRecord& r, RepeatedTexts* shared)
 {
-    QString* const before[] = {&r.LogCall,   &r.LogRstSent,       &r.LogRstRcvd,    &r.LogSpc,
+    QString* const fields[] = {&r.LogCall,   &r.LogRstSent,       &r.LogRstRcvd,    &r.LogSpc,
                                &r.LogCounty, &r.LogStateOverride, &r.LogCountySent, &r.LogSpare8,
                                &r.LogSpare9, &r.LogSpare10,       &r.LogSpare11,    &r.LogDate,
-                               &r.LogTime,   &r.LogMode,          &r.LogBand};
-    for (QString* field : before) {
+                               &r.LogTime,   &r.LogMode,          &r.LogBand,       nullptr,
+                               &r.LogSpare17, &r.LogSpare18,      &r.LogFreq};
+    for (int column = 0; column < LogFieldCount; ++column) {
         const auto item = in.nextSpan();
         if (!item)
             return false;
-        assignField(*field, *item);
-    }
-    const auto number = in.nextSpan();
-    if (!number)
-        return false;
-    r.LogSpareNumber = SeqReader::numberValue(*number);
-    for (QString* field : {&r.LogSpare17, &r.LogSpare18, &r.LogFreq}) {
-        const auto item = in.nextSpan();
-        if (!item)
-            return false;
-        assignField(*field, *item);
+        if (!fields[column])
+            r.LogSpareNumber = SeqReader::numberValue(*item);
+        else if (shared)
+            shared->assign(column, *fields[column], *item);
+        else
+            *fields[column] = fieldText(*item);
     }
     return true;
 }
+
+template <class Slots>
+int readLogIntoSlots(const QByteArray& data, Slots& into)
+{
+    const int capacity = std::min(LogCapacity, int(into.size()) - 1);
+    SeqReader in(data);
+    RepeatedTexts shared;
+    int n = 0;
+    while (!in.atEnd()) {
+        if (n >= capacity || !readRecord(in, into[size_t(n + 1)], &shared))
+            return -1;
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
 
 bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
 {
@@ -81,25 +134,16 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
         if (int(records.size()) == LogCapacity)
             return false;
         LogRecord r;
-        if (!readRecord(in, r))
+        if (!readRecord(in, r, nullptr))
             return false;
         records.push_back(std::move(r));
     }
     return true;
 }
 
-int readLogInto(const QByteArray& data, std::vector<LogRecord>& into)
-{
-    const int capacity = std::min(LogCapacity, int(into.size()) - 1);
-    SeqReader in(data);
-    int n = 0;
-    while (!in.atEnd()) {
-        if (n >= capacity || !readRecord(in, into[size_t(n + 1)]))
-            return -1;
-        ++n;
-    }
-    return n;
-}
+int readLogInto(const QByteArray& data, LogSlots& into) { return readLogIntoSlots(data, into); }
+
+int readLogInto(const QByteArray& data, std::vector<LogRecord>& into) { return readLogIntoSlots(data, into); }
 
 // Whether the record's line reads back as the record itself: the line
 // leaves out double quotes and line breaks, and holds Latin-1 letters only.
@@ -183,11 +227,11 @@ bool LoadLog(Station& station)
     station.makeWorkDirCurrent();
     LogStore& log = station.log;
 
-    // The records go into the spare slots; only a file read whole replaces
-    // the store's records.
+    // The records go into slots of their own; only a file read whole
+    // replaces the store's records.
     QByteArray data;
-    const bool read = bool(readWholeFile(station.workFile(LogFileName), data));
-    if (read && log.readBytes && log.LogCount == log.readCount && data == *log.readBytes) {
+    const bool isRead = bool(readWholeFile(station.workFile(LogFileName), data));
+    if (isRead && log.readBytes && log.LogCount == log.readCount && data == *log.readBytes) {
         // The store already holds these records (a band or mode change
         // reloads an unchanged log).
         log.fileSize = data.size();
@@ -195,9 +239,8 @@ bool LoadLog(Station& station)
             log.LoadedLogCount = float(log.LogCount);
         return true;
     }
-    if (read && log.spare.size() != log.rec.size())
-        log.spare.resize(log.rec.size());
-    const int n = read ? readLogInto(data, log.spare) : -1;
+    LogSlots read;
+    const int n = isRead ? readLogInto(data, read) : -1;
     if (n < 0) {
         // The records in memory may now be the only copy of the log.
         if (log.LogCount > 0)
@@ -208,13 +251,10 @@ bool LoadLog(Station& station)
         return false;
     }
 
-    log.rec.swap(log.spare);
-    // The slots read before go: a changed file is read rarely (at start-up,
-    // after another program wrote it), and a run keeps one set of slots.
-    log.spare = std::vector<LogRecord>();
-    // Slots above the new count hold no record.
-    for (int i = n + 1; i <= LogCapacity; ++i)
-        log.rec[size_t(i)] = LogRecord{};
+    // The slots read before go; the new ones hold no record above the new
+    // count.
+    log.rec.swap(read);
+    read.clear();
     log.LogCount = n;
     log.fileSize = data.size();
     if (log.LoadedLogCount == 0)

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,16 +43,52 @@ struct LogRecord {
 inline constexpr int LogCapacity = 11000;
 inline constexpr int LogFieldCount = 19;
 
+// The store's record slots: slots[n] is record n, for n from 0 to
+// LogCapacity. A slot is made when it is first written, with its block of
+// neighbours; blocks never move, so a reference to a record stays good while
+// later slots are made. A slot not made yet reads as an empty record. The
+// store thus holds the records the log holds, not slots for a full log.
+class LogSlots {
+public:
+    LogSlots() = default;
+    LogSlots(LogSlots&&) noexcept = default;
+    LogSlots& operator=(LogSlots&&) noexcept = default;
+
+    // Record n, its slot made (empty) when it was not yet.
+    LogRecord& operator[](size_t n)
+    {
+        Q_ASSERT_X(n <= size_t(LogCapacity), "LogSlots", "a record number beyond the log's capacity");
+        const size_t block = n / BlockSize;
+        if (block >= blocks_.size())
+            grow(block);
+        return blocks_[block][n % BlockSize];
+    }
+    // Record n, or an empty record when its slot was not made.
+    const LogRecord& operator[](size_t n) const
+    {
+        const size_t block = n / BlockSize;
+        return block < blocks_.size() ? blocks_[block][n % BlockSize] : emptyRecord();
+    }
+    // The record numbers the slots take: 0 to LogCapacity.
+    static constexpr size_t size() { return size_t(LogCapacity) + 1; }
+    // The slots made so far.
+    size_t made() const { return blocks_.size() * BlockSize; }
+    void clear() { blocks_.clear(); }
+    void swap(LogSlots& other) noexcept { blocks_.swap(other.blocks_); }
+
+private:
+    static constexpr size_t BlockSize = 256;
+    void grow(size_t block);
+    static const LogRecord& emptyRecord();
+    std::vector<std::unique_ptr<LogRecord[]>> blocks_;
+};
+
 struct LogStore {
     // rec[n] is record n; rec[0] and every slot above LogCount stay empty.
-    std::vector<LogRecord> rec = std::vector<LogRecord>(LogCapacity + 1);
+    LogSlots rec;
     int LogCount = 0;
     float LoadedLogCount = 0;   // records found by the first load that found any
     CallIndex calls;            // records 1..LogCount by band, mode and county sent
-    // A reload that parses the file reads into these slots and then trades
-    // them with rec, so a file that cannot be read leaves rec as it was; the
-    // slots traded out go at once.
-    std::vector<LogRecord> spare;
     // Whether the log was changed during this run (a contact appended, an
     // edit, a delete, a restore, a new log), whatever reloads came between.
     bool changedThisRun = false;
@@ -86,9 +123,12 @@ QByteArray logRecordLine(const LogRecord& r);
 // was read.
 bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records);
 
-// Reads the records of a "log.txt" image into slots 1..n, each field reusing
-// the buffer it holds. The number of records n, or -1 when the last record is
-// cut short or there are more than LogCapacity records (or slots for them).
+// Reads the records of a "log.txt" image into slots 1..n. The number of
+// records n, or -1 when the last record is cut short or there are more than
+// LogCapacity records (or slots for them). A text that repeats in a column
+// (a mode, a band, a date, a state) is held once, shared by the records that
+// hold it.
+int readLogInto(const QByteArray& data, LogSlots& into);
 int readLogInto(const QByteArray& data, std::vector<LogRecord>& into);
 
 // Reads "log.txt" into the store in one pass; a file whose bytes are those
