@@ -558,6 +558,8 @@ bool spawn(Child& child, const QString& folder, const QString& home, const std::
             execve(args[0], args.data(), envp.data());
         _exit(127);
     }
+    if (tracing())
+        std::fprintf(stderr, "%10.3f start pid %d %s\n", ms(child.started), child.pid, argv[0].c_str());
     return child.pid > 0;
 }
 
