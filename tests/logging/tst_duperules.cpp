@@ -1,4 +1,5 @@
 #include "logging/DupeRules.h"
+#include "logging/RefusedRest.h"
 #include "tests/support/TableHelpers.h"
 
 #include <QtTest>
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void indexGivesTheScansChecks_data();
     void indexGivesTheScansChecks();
     void emptyLogShowsNoDuplicates();
+    void refusedContactRest_data();
+    void refusedContactRest();
 };
 
 void TestDupeRules::fullCheck_data()
@@ -475,6 +478,49 @@ void TestDupeRules::emptyLogShowsNoDuplicates()
     QCOMPARE(PartialDupCheck(log, context(), 'X', QStringLiteral("N8X"), true, true, true).lblDupe, QString());
     QCOMPARE(opt(PartialDupCheck(log, context(), 'B', QStringLiteral("KA"), true, true, true).lblDialog),
              NotNumericText);
+}
+
+void TestDupeRules::refusedContactRest_data()
+{
+    // Keys typed after the refusal, 50 ms apart: t typing, E Enter, X Esc,
+    // C a command; "-" before a key: it comes a full pause after the one
+    // before, "+" a millisecond less. Verdicts: d dropped, . goes on.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("verdicts");
+    QTest::addColumn<bool>("open");   // after the last key
+    QTest::newRow("the exchange and its Enter, then the next contact") << "ttEtttE" << "ddd...." << false;
+    QTest::newRow("commands inside it go on") << "tCtEt" << "d.dd." << false;
+    QTest::newRow("Esc ends it and goes on") << "ttXtE" << "dd..." << false;
+    QTest::newRow("a pause ends it") << "tt-ttE" << "dd..." << false;
+    QTest::newRow("a pause after the refusal") << "-ttE" << "..." << false;
+    QTest::newRow("just short of a pause") << "+t+t+E" << "ddd" << false;
+    QTest::newRow("no Enter yet") << "tt" << "dd" << true;
+}
+
+void TestDupeRules::refusedContactRest()
+{
+    QFETCH(QString, keys);
+    RefusedContactRest rest;
+    QCOMPARE(rest.drops(RefusedContactRest::Key::Typing, 0), false);   // nothing refused yet
+    std::int64_t now = 10'000;
+    rest.start(now);
+    std::int64_t gap = 50;
+    QString verdicts;
+    for (QChar c : keys) {
+        if (c == u'-' || c == u'+') {
+            gap = RefusedContactRest::PauseMs - (c == u'+' ? 1 : 0);
+            continue;
+        }
+        now += gap;
+        gap = 50;
+        const auto key = c == u'E'   ? RefusedContactRest::Key::Enter
+                         : c == u'X' ? RefusedContactRest::Key::Esc
+                         : c == u'C' ? RefusedContactRest::Key::Command
+                                     : RefusedContactRest::Key::Typing;
+        verdicts += rest.drops(key, now) ? u'd' : u'.';
+    }
+    QTEST(verdicts, "verdicts");
+    QTEST(rest.open(), "open");
 }
 
 QTEST_APPLESS_MAIN(TestDupeRules)
