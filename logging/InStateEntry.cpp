@@ -334,13 +334,17 @@ void InStateEntry::CheckPreviousContacts()
     EntryBoxes b = readBoxes();
     const DupeOutcome out = instate::CheckPreviousContacts(owner_.log, dupeContext(), b);
     applyOutcome(out, b);
-    // Refused as the operator left the call box: what is typed on up to the
-    // contact's Enter is its rest. (The re-log leaves the box itself.)
+    // Refused as the operator left the call box: what is typed on into the
+    // emptied call box is the rest of that contact. (The re-log leaves the
+    // box itself.)
     if (DupeFlag == 1 && RelogIndex == 0) {
         refusedRest_.start(keyHold_->keyTypedMs());
         keyHold_->setGate([this](const QKeyEvent& key, std::int64_t typedMs) {
-            const bool drop = refusedRest_.drops(restKeyOf(key), typedMs);
-            return KeyHold::Verdict{drop, !refusedRest_.open()};
+            using Step = RefusedContactRest::Step;
+            const Step step = refusedRest_.next(restKeyOf(key), typedMs, window_->focusWidget() == txtCall_);
+            if (step != Step::Pass)
+                txtCall_->selectAll();
+            return KeyHold::Verdict{step == Step::SelectInstead, !refusedRest_.open()};
         });
     }
 }

@@ -57,8 +57,8 @@ public:
     // DupeHoldMs; the keys typed meanwhile are handled then, in order.
     void HoldAfterDupe();
     const KeyHold& keyHold() const { return *keyHold_; }
-    // The rest of a contact refused as the call box was left, typed on
-    // through the refusal: dropped, during the hold and after it.
+    // The rest of a contact refused as the call box was left, typed on into
+    // the emptied call box: selected at its Enter or a pause, never logged.
     const RefusedContactRest& refusedRest() const { return refusedRest_; }
 
 protected:

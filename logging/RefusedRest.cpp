@@ -8,28 +8,29 @@ void RefusedContactRest::start(std::int64_t refusedMs)
     lastMs_ = refusedMs;
 }
 
-bool RefusedContactRest::drops(Key key, std::int64_t typedMs)
+RefusedContactRest::Step RefusedContactRest::next(Key key, std::int64_t typedMs, bool inCallBox)
 {
     if (!open_)
-        return false;
-    if (typedMs - lastMs_ >= PauseMs) {
+        return Step::Pass;
+    if (!inCallBox) {
+        // The cursor has left the call box: the next contact is being typed.
         open_ = false;
-        return false;
+        return Step::Pass;
     }
+    const bool paused = typedMs - lastMs_ >= PauseMs;
     lastMs_ = typedMs;
     switch (key) {
-    case Key::Typing:
-        return true;
     case Key::Enter:
         open_ = false;
-        return true;
+        return Step::SelectInstead;
     case Key::Esc:
         open_ = false;
-        return false;
+        return Step::Pass;
+    case Key::Typing:
     case Key::Command:
-        return false;
+        break;
     }
-    return false;
+    return paused ? Step::SelectThenPass : Step::Pass;
 }
 
 } // namespace zr

@@ -1,13 +1,13 @@
 #pragma once
 // Keys typed on through a duplicate that was refused as the call box was
 // left. A fast operator goes on with the refused contact's exchange and its
-// Enter before the refusal is seen; those keys are the rest of the refused
-// contact and are dropped, so that they never join the next contact. The rest
-// ends with its Enter (dropped with it), with Esc (which goes on and clears
-// the entry as always) or with a pause in typing (the operator has seen the
-// refusal): the key after the pause begins the next contact. Window commands
-// (function keys, Ctrl and Alt keys) are no part of a contact's text and go
-// on.
+// Enter before the refusal is seen; those keys land in the emptied call box.
+// What is typed there, until the cursor leaves the call box again (a blank
+// begins the next contact), is taken for the rest of the refused contact:
+// its Enter does not log it but selects it, and a pause in typing selects it
+// too, so that the next call typed replaces it instead of joining it (Space,
+// an arrow key or End keeps it). Esc ends the rest and clears the entry as
+// always.
 
 #include <cstdint>
 
@@ -21,16 +21,22 @@ public:
         Esc,
         Command,   // anything else: function keys, Up and Down, Ctrl and Alt keys, Shift alone
     };
-    // A pause this long between two keys (or after the refusal) ends the rest.
+    enum class Step {
+        Pass,             // the key goes on
+        SelectThenPass,   // the call box's text is selected, then the key goes on
+        SelectInstead,    // the call box's text is selected; the key goes no further
+    };
+    // A pause this long between two keys (or after the refusal) counts as the
+    // operator having stopped.
     static constexpr std::int64_t PauseMs = 1000;
 
     // The contact was refused at refusedMs (the time the key that left the
     // call box was typed).
     void start(std::int64_t refusedMs);
     bool open() const { return open_; }
-    // The next key typed, at typedMs: true when it is part of the rest and is
-    // dropped.
-    bool drops(Key key, std::int64_t typedMs);
+    // The next key, typed at typedMs, as it is about to be handled; inCallBox:
+    // the cursor is in the call box then.
+    Step next(Key key, std::int64_t typedMs, bool inCallBox);
 
 private:
     bool open_ = false;

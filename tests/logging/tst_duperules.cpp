@@ -482,30 +482,33 @@ void TestDupeRules::emptyLogShowsNoDuplicates()
 
 void TestDupeRules::refusedContactRest_data()
 {
-    // Keys typed after the refusal, 50 ms apart: t typing, E Enter, X Esc,
-    // C a command; "-" before a key: it comes a full pause after the one
-    // before, "+" a millisecond less. Verdicts: d dropped, . goes on.
+    // Keys typed after the refusal, 50 ms apart: t typing, b a blank that
+    // leaves the call box, E Enter, X Esc, C a command; "-" before a key: it
+    // comes a full pause after the one before, "+" a millisecond less.
+    // Steps: . the key goes on, s the call box's text is selected first,
+    // S it is selected instead.
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("verdicts");
+    QTest::addColumn<QString>("steps");
     QTest::addColumn<bool>("open");   // after the last key
-    QTest::newRow("the exchange and its Enter, then the next contact") << "ttEtttE" << "ddd...." << false;
-    QTest::newRow("commands inside it go on") << "tCtEt" << "d.dd." << false;
-    QTest::newRow("Esc ends it and goes on") << "ttXtE" << "dd..." << false;
-    QTest::newRow("a pause ends it") << "tt-ttE" << "dd..." << false;
-    QTest::newRow("a pause after the refusal") << "-ttE" << "..." << false;
-    QTest::newRow("just short of a pause") << "+t+t+E" << "ddd" << false;
-    QTest::newRow("no Enter yet") << "tt" << "dd" << true;
+    QTest::newRow("its exchange and Enter, then the next call") << "ttEtt" << "..S.." << false;
+    QTest::newRow("a blank: the next contact") << "ttbttE" << "......" << false;
+    QTest::newRow("a pause selects what is there") << "tt-tt" << "..s." << true;
+    QTest::newRow("just short of a pause") << "t+t+t" << "..." << true;
+    QTest::newRow("its Enter after a pause") << "t-E" << ".S" << false;
+    QTest::newRow("commands go on inside it") << "tCtE" << "...S" << false;
+    QTest::newRow("Esc ends it and goes on") << "tXtE" << "...." << false;
 }
 
 void TestDupeRules::refusedContactRest()
 {
     QFETCH(QString, keys);
     RefusedContactRest rest;
-    QCOMPARE(rest.drops(RefusedContactRest::Key::Typing, 0), false);   // nothing refused yet
+    QCOMPARE(rest.next(RefusedContactRest::Key::Enter, 0, true), RefusedContactRest::Step::Pass);   // nothing refused
     std::int64_t now = 10'000;
     rest.start(now);
     std::int64_t gap = 50;
-    QString verdicts;
+    bool inCallBox = true;
+    QString steps;
     for (QChar c : keys) {
         if (c == u'-' || c == u'+') {
             gap = RefusedContactRest::PauseMs - (c == u'+' ? 1 : 0);
@@ -517,9 +520,14 @@ void TestDupeRules::refusedContactRest()
                          : c == u'X' ? RefusedContactRest::Key::Esc
                          : c == u'C' ? RefusedContactRest::Key::Command
                                      : RefusedContactRest::Key::Typing;
-        verdicts += rest.drops(key, now) ? u'd' : u'.';
+        const auto step = rest.next(key, now, inCallBox);
+        steps += step == RefusedContactRest::Step::Pass             ? u'.'
+                 : step == RefusedContactRest::Step::SelectThenPass ? u's'
+                                                                    : u'S';
+        if (c == u'b')
+            inCallBox = false;
     }
-    QTEST(verdicts, "verdicts");
+    QTEST(steps, "steps");
     QTEST(rest.open(), "open");
 }
 

@@ -405,10 +405,9 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<int>("paceMs");
         QTest::addColumn<QByteArray>("appended");
-        QTest::addColumn<QString>("status");   // how the status line begins at the end
+        QTest::addColumn<QString>("call");   // the call box at the end, its text selected
         QTest::addColumn<int>("logOnPresses");
         const QByteArray next = line("N4GRY", "NE", "", "Lanyon");
-        const QString dupe = QStringLiteral("Duplicate KB1DM");
         QTest::newRow("its exchange and Enter") << "kb1dm va\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("a country as its exchange") << "dl1abc germany\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("edited before its Enter") << "kb1dm vx\ba\rn4gry ne\r" << 50 << next << "" << 0;
@@ -418,34 +417,37 @@ private slots:
             << "kb1dm va\rkb1dm va\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("a window command inside it goes on") << "kb1dm va^\rn4gry ne\r" << 50 << next << "" << 1;
         QTest::newRow("Esc ends it") << "kb1dm va\x1bn4gry ne\r" << 50 << next << "" << 0;
-        QTest::newRow("no Enter: a pause ends it") << "kb1dm va~n4gry ne\r" << 50 << next << "" << 0;
-        // Without a pause the next call is the refused contact's exchange.
-        QTest::newRow("no exchange: the next call at once")
-            << "kb1dm n4gry ne\r" << 50 << QByteArray() << dupe << 0;
+        QTest::newRow("no Enter: stopped, then the next contact") << "kb1dm va~n4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("no exchange: the next contact at once") << "kb1dm n4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("stopped after its Enter") << "kb1dm va\r" << 50 << QByteArray() << "VA" << 0;
+        QTest::newRow("a call and Enter at once are no contact either")
+            << "kb1dm dl1xyz\r" << 50 << QByteArray() << "DL1XYZ" << 0;
     }
     void typeThroughARefusedDuplicate()
     {
         // A station outside the home state already worked: leaving the call
-        // box refuses it at once. The operator types on at an even pace.
+        // box refuses it at once. The operator types on at an even pace; the
+        // keys wait out the hold and then land in the emptied call box. Its
+        // text there stands for the refused contact until the cursor leaves
+        // the box: its Enter does not log it but selects it, as does a pause,
+        // so the next call replaces it.
         QFETCH(QString, keys);
         QFETCH(int, paceMs);
         QFETCH(QByteArray, appended);
-        QFETCH(QString, status);
+        QFETCH(QString, call);
         QFETCH(int, logOnPresses);
         TestStation s({record("KB1DM", "VA", "", "Lanyon"), record("DL1ABC", "Germany", "", "Lanyon")});
         QSignalSpy logOnPressed(s.w->findChild<QPushButton*>(QStringLiteral("cmdLogOn")), &QPushButton::pressed);
         QVERIFY(typeAtPace(s, keys, paceMs));
         QVERIFY(runOutHolds(s));
         QCOMPARE(s.appended(), appended);
-        if (status.isEmpty())
+        QCOMPARE(s.call()->text(), call);
+        QCOMPARE(s.call()->selectedText(), call);
+        if (call.isEmpty())
             QCOMPARE(s.status(), QString());
-        else
-            QVERIFY2(s.status().startsWith(status), qPrintable(s.status()));
-        QCOMPARE(s.call()->text(), QString());
-        QCOMPARE(s.cntry()->text(), QString());
         QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
         QCOMPARE(logOnPressed.size(), logOnPresses);
-        // Whatever came before, the contact typed next is logged whole.
+        // Whatever came before, the contact typed next at once is logged whole.
         QVERIFY(typeAtPace(s, QStringLiteral("w1aw ct\r"), 50));
         QCOMPARE(s.appended(), appended + line("W1AW", "CT", "", "Lanyon"));
     }
