@@ -30,7 +30,12 @@ RefusedContactRest::Step RefusedContactRest::next(Key key, std::int64_t typedMs,
     case Key::Command:
         break;
     }
-    return paused ? Step::SelectThenPass : Step::Pass;
+    if (!paused)
+        return Step::Pass;
+    // The operator stopped: what is there is the refused contact's, and
+    // what comes now is the next one, typed at whatever pace.
+    open_ = false;
+    return Step::SelectThenPass;
 }
 
 } // namespace zr

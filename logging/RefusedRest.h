@@ -6,8 +6,9 @@
 // begins the next contact), is taken for the rest of the refused contact:
 // its Enter does not log it but selects it, and a pause in typing selects it
 // too, so that the next call typed replaces it instead of joining it (Space,
-// an arrow key or End keeps it). Esc ends the rest and clears the entry as
-// always.
+// an arrow key or End keeps it). After the pause the operator has seen the
+// refusal: what follows is the next contact, however slowly it is typed.
+// Esc ends the rest and clears the entry as always.
 
 #include <cstdint>
 

@@ -492,7 +492,7 @@ void TestDupeRules::refusedContactRest_data()
     QTest::addColumn<bool>("open");   // after the last key
     QTest::newRow("its exchange and Enter, then the next call") << "ttEtt" << "..S.." << false;
     QTest::newRow("a blank: the next contact") << "ttbttE" << "......" << false;
-    QTest::newRow("a pause selects what is there") << "tt-tt" << "..s." << true;
+    QTest::newRow("a pause selects what is there and ends it") << "tt-t-t" << "..s." << false;
     QTest::newRow("just short of a pause") << "t+t+t" << "..." << true;
     QTest::newRow("its Enter after a pause") << "t-E" << ".S" << false;
     QTest::newRow("commands go on inside it") << "tCtE" << "...S" << false;

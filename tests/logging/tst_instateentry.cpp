@@ -418,6 +418,8 @@ private slots:
         QTest::newRow("a window command inside it goes on") << "kb1dm va^\rn4gry ne\r" << 50 << next << "" << 1;
         QTest::newRow("Esc ends it") << "kb1dm va\x1bn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("no Enter: stopped, then the next contact") << "kb1dm va~n4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("stopped, then the next call typed slowly")
+            << "kb1dm va~n4~gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("no exchange: the next contact at once") << "kb1dm n4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("stopped after its Enter") << "kb1dm va\r" << 50 << QByteArray() << "VA" << 0;
         QTest::newRow("a call and Enter at once are no contact either")
