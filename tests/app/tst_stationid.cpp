@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace zr;
@@ -108,6 +109,8 @@ private slots:
     void numbers();
     void loadFillsBoxes();
     void tabOrder();
+    void callOfferedForReplacing_data();
+    void callOfferedForReplacing();
     void enterStoresStationAndOpensLoggingWindow();
     void enterInCountryBoxIsNotDone();
     void outOfStateOpensOutfrm();
@@ -223,6 +226,38 @@ void TestStationId::tabOrder()
     QCOMPARE(order, QStringList({"Text1", "Text5", "Text8", "Text6", "Text2", "Text3", "Text4",
                                  "Text7", "Text9", "Option1"}));
     QCOMPARE(s.get("Text6")->maxLength(), 7);
+}
+
+void TestStationId::callOfferedForReplacing_data()
+{
+    // Keys typed as the window opens: the call box's text is selected, so a
+    // call typed replaces it, and a key that moves the cursor keeps it.
+    QTest::addColumn<QList<int>>("moves");   // keys pressed first
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("a call typed replaces it") << QList<int>{} << "n4new" << "N4NEW";
+    QTest::newRow("Home keeps it") << QList<int>{Qt::Key_Home} << "k" << "KN0CALL";
+    QTest::newRow("End keeps it") << QList<int>{Qt::Key_End} << "/p" << "N0CALL/P";
+    QTest::newRow("an arrow keeps it") << QList<int>{Qt::Key_Right} << "/m" << "N0CALL/M";
+}
+
+void TestStationId::callOfferedForReplacing()
+{
+    QFETCH(QList<int>, moves);
+    QFETCH(QString, typed);
+    TestStation s;
+    s.open();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    QTRY_VERIFY(s.get("Text1")->hasFocus());
+    QWindow* window = s.w->windowHandle();
+    for (int key : moves)
+        QTest::keyClick(window, Qt::Key(key));
+    for (QChar c : typed)
+        QTest::keyClick(window, c.toLatin1());
+    QTEST(s.get("Text1")->text(), "call");
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(s.t.owner.isLoaded<Infrm>());
+    QTEST(s.t.owner.prefs.OwnCall, "call");
 }
 
 void TestStationId::enterStoresStationAndOpensLoggingWindow()
