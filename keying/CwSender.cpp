@@ -230,7 +230,7 @@ std::int64_t CwSender::unitNs(CwTiming method, double wpm)
     case CwTiming::Loop:
         // The loop count makes the unit; the passes' time on this machine
         // puts it on the timeline.
-        return std::int64_t(loopPassesPerUnit(k_.CwLoopCount, wpm) * loopNsPerPass());
+        return std::llround(loopPassesPerUnit(k_.CwLoopCount, wpm) * loopNsPerPass());
     }
     return 0;
 }

@@ -74,10 +74,12 @@ public:
     void LoopThroughCWBuffer();
     // Keys one character on the chosen line; "!" logs the contact through
     // the logging window when its call box is not empty. The units run on
-    // the sender's running deadlines: each unit's line is set when the unit
-    // before it ends, and Transmit returns once its last unit's line is set,
-    // so the send loop's yield runs within that last unit of key-up and the
-    // next character goes on from where the timeline has got to.
+    // the sender's running deadlines (KeyDeadlines: a key-down span is never
+    // cut short, lateness is caught up in the key-up spans): each unit's line
+    // is set when the unit before it ends, and Transmit returns once its last
+    // unit's line is set, so the send loop's yield runs within that last unit
+    // of key-up and the next character goes on from where the timeline has
+    // got to.
     void Transmit(QChar codeCharacter);
     // Waits until the last unit keyed has ended; the next character then
     // starts a new timeline. The send loop calls it when the buffer is empty.
