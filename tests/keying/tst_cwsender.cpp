@@ -184,6 +184,8 @@ private Q_SLOTS:
     void faultDropsCharacterAndReleasesLine();
     void portOpensOnDemand();
     void invalidPortReportedPerCharacter();
+    void lostPortToldOncePerLoss_data();
+    void lostPortToldOncePerLoss();
     void calibrationWithoutElapsedTime();
     void calibrationOnABusyMachine();
 
@@ -347,6 +349,71 @@ void TestCwSender::invalidPortReportedPerCharacter()
     QCOMPARE(t.fake.beeper.count, 2);
     QCOMPARE(t.c.portChoices, 2);
     QCOMPARE(t.timeline(), QString());
+}
+
+void TestCwSender::lostPortToldOncePerLoss_data()
+{
+    QTest::addColumn<bool>("whileSending");
+    QTest::newRow("idle") << false;
+    QTest::newRow("while sending") << true;
+}
+
+// The keying port's device goes away: the operator is told once, naming it;
+// later messages (keyboard CW: each typed character) try it again, say on
+// the status line that nothing was sent, and pile up no boxes; once it is
+// back the next message keys; a second loss is told again.
+void TestCwSender::lostPortToldOncePerLoss()
+{
+    QFETCH(bool, whileSending);
+    Keyer t;
+    t.fake.settings.save("Corvane_Software", "Ports", "COM3", "/dev/ttyUSB0");
+    t.c.port = "3";
+    t.c.messages = {{112, "TEST"}, {113, "TU"}};
+    t.s.FKeyCW(113);
+    QCOMPARE(t.timeline(), Keyer::ideal("TU", 20));
+    const QString lost = "The CW keying port /dev/ttyUSB0 was lost: Input/output error. It will be opened "
+                         "again at the next message.";
+    if (whileSending) {
+        t.onYield = [&, first = t.yields + 1](int n) {
+            if (n == first)   // after the T of "TEST"
+                t.fake.keyLines.unplug(3);
+        };
+        t.s.FKeyCW(112);
+        t.onYield = nullptr;
+        QCOMPARE(t.timeline(), Keyer::ideal("TU", 20) + " " + Keyer::ideal("T", 20));
+    } else {
+        t.fake.keyLines.unplug(3);
+    }
+    QTRY_COMPARE(t.fake.dialogs.messages(), QStringList{lost});
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Keying port lost."});
+    QCOMPARE(t.fake.beeper.count, 1);
+    QVERIFY(t.k.CwSendBuffer.isEmpty());
+    QCOMPARE(t.k.CwSending, 0);
+    const QString keyed = t.timeline();
+
+    // Keyboard CW and a message key with the device still gone.
+    for (QChar typed : QString("CQ")) {
+        t.k.CwSendBuffer += typed;
+        t.s.LoopThroughCWBuffer();
+    }
+    t.s.FKeyCW(112);
+    QTest::qWait(0);
+    QCOMPARE(t.fake.dialogs.messages(), QStringList{lost});
+    QCOMPARE(t.fake.beeper.count, 1);
+    QCOMPARE(t.c.portChoices, 0);
+    QVERIFY(t.k.CwSendBuffer.isEmpty());
+    QCOMPARE(t.statuses.last(),
+             QString("CW not sent: the keying port /dev/ttyUSB0 does not open (No such port: COM3)."));
+    QCOMPARE(t.timeline(), keyed);
+
+    t.fake.keyLines.plugIn(3);
+    t.s.FKeyCW(113);
+    QVERIFY(t.timeline().endsWith(Keyer::ideal("TU", 20)));
+    QCOMPARE(t.statuses.last(), QString());
+    QCOMPARE(t.fake.dialogs.messages(), QStringList{lost});
+
+    t.fake.keyLines.unplug(3);   // a new loss is told again
+    QTRY_COMPARE(t.fake.dialogs.messages(), (QStringList{lost, lost}));
 }
 
 void TestCwSender::calibrationWithoutElapsedTime()
