@@ -1,6 +1,8 @@
 #include "platform/QtWavePlayer.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibrary>
@@ -12,20 +14,34 @@ namespace {
 
 using NewSoundOutput = SoundOutput* (*)();
 
-// The module's output factory, resolved once: the module beside the program,
-// else where the build made it. Null when neither loads.
+// The module's output factory, resolved once: the module in the program's
+// own folder, else in the library folder of an installed copy
+// (<prefix>/bin/zrqso, <prefix>/lib/zrqso/). Nowhere else: a module found
+// by a path from elsewhere could be anyone's. When none loads, sound is
+// unavailable, said once on standard error; playing then plays nothing.
 NewSoundOutput soundOutputFactory()
 {
     static const NewSoundOutput factory = []() -> NewSoundOutput {
-        const QString built = QStringLiteral(ZR_SOUND_MODULE);
-        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                               + QFileInfo(built).fileName();
-        for (const QString& path : {beside, built}) {
+        const QString name = QStringLiteral(ZR_SOUND_MODULE_NAME);
+        const QDir own(QCoreApplication::applicationDirPath());
+        const QString places[] = {own.filePath(name),
+                                  QDir::cleanPath(own.filePath(QStringLiteral("../lib/zrqso/") + name))};
+        QStringList faults;
+        for (const QString& path : places) {
+            if (!QFileInfo::exists(path))
+                continue;
             // Never unloaded: outputs made by it may live to the end.
             QLibrary module(path);
             if (auto f = reinterpret_cast<NewSoundOutput>(module.resolve("zr_newSoundOutput")))
                 return f;
+            faults << module.errorString();
         }
+        if (faults.isEmpty())
+            faults << QStringLiteral("%1 is neither in %2 nor in %3")
+                          .arg(name, QDir::toNativeSeparators(own.path()),
+                               QDir::toNativeSeparators(QFileInfo(places[1]).path()));
+        qWarning().noquote() << QStringLiteral("Sound is unavailable: %1. Voice messages and prompts are not played.")
+                                    .arg(faults.join(QStringLiteral("; ")));
         return nullptr;
     }();
     return factory;
