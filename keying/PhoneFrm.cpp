@@ -232,22 +232,29 @@ void PhoneFrm::pttLost(const QString& fault)
 
 void PhoneFrm::reopenLost()
 {
+    QString error;
+    if (openPttPort(lostPort_, error))
+        return;
+    // Still gone: the message plays without PTT, as with no port.
+    if (owner_.keying.activeStatus)
+        owner_.keying.activeStatus(portStillLostText(
+            KeyingPort::Ptt, serialDeviceFor(owner_.platform.settings, lostPort_), error));
+}
+
+bool PhoneFrm::openPttPort(int port, QString& error)
+{
     KeyingState& k = owner_.keying;
     if (k.WinKeyOpen != 0 && k.cmdCloseWinkey_Click)
         k.cmdCloseWinkey_Click();
     if (owner_.isLoaded<CWFrm>())
         owner_.window<CWFrm>()->sender().closePort();
     closePort();
-    QString error;
-    if (CommPhone && CommPhone->openSerial(lostPort_, error)) {
-        pttOpen_ = true;
-        openedPort_ = lostPort_;
+    pttOpen_ = CommPhone && port <= 32767 && CommPhone->openSerial(port, error);
+    if (pttOpen_) {
+        openedPort_ = port;
         lostPort_ = 0;
-        return;
     }
-    // Still gone: the message plays without PTT, as with no port.
-    if (k.activeStatus)
-        k.activeStatus(portStillLostText(KeyingPort::Ptt, serialDeviceFor(owner_.platform.settings, lostPort_), error));
+    return pttOpen_;
 }
 
 void PhoneFrm::PhoneSetup()
@@ -255,19 +262,9 @@ void PhoneFrm::PhoneSetup()
     const auto port = pttPort();
     if (!port)
         return;
-    KeyingState& k = owner_.keying;
-    if (k.WinKeyOpen != 0 && k.cmdCloseWinkey_Click)
-        k.cmdCloseWinkey_Click();
-    if (owner_.isLoaded<CWFrm>())
-        owner_.window<CWFrm>()->sender().closePort();
-    closePort();
     QString error;
-    if (CommPhone && *port <= 32767 && CommPhone->openSerial(*port, error)) {
-        pttOpen_ = true;
-        openedPort_ = *port;
-        lostPort_ = 0;
+    if (openPttPort(*port, error))
         return;
-    }
     if (owner_.platform.beeper)
         owner_.platform.beeper->beep();
     if (owner_.platform.dialogs)

@@ -65,6 +65,9 @@ private:
     void pttLost(const QString& fault);
     // Opens the PTT port again for a message after its device went away.
     void reopenLost();
+    // Closes the WinKey keyer and the CW keying port, then (re)opens COM port
+    // as the PTT port, both lines off.
+    bool openPttPort(int port, QString& error);
 
     zr::Owner& owner_;
     std::unique_ptr<Ui::PhoneFrm> ui;
