@@ -25,7 +25,8 @@ private Q_SLOTS:
 void TestNoSoundModule::soundUnavailableToldOnce()
 {
     TestOwner t;
-    QtAudio audio;
+    QStringList told;
+    QtAudio audio([&](const QString& text) { told << text; });
     t.owner.platform.audio = &audio;
     const QString tone = t.stationFile("Call.wav");
     QVERIFY(writeTone(tone, 1000, 0.5));
@@ -38,6 +39,8 @@ void TestNoSoundModule::soundUnavailableToldOnce()
                          QRegularExpression("^Sound is unavailable: libzrsound\\.so is neither in \\S+/nosoundmodule "
                                             "nor in \\S+/lib/zrqso\\. Voice messages and prompts are not played\\.$"));
     p->FKeyPhone(112);
+    QCOMPARE(told.size(), 1);   // the operator is told
+    QVERIFY(told.first().startsWith(QStringLiteral("Sound is unavailable: libzrsound.so is neither in ")));
     QCOMPARE(changes.last().value, 1);   // PTT keyed for the message
     QVERIFY(!p->isPlaying());
     QTRY_VERIFY(!p->Timer1->isActive());
@@ -53,6 +56,7 @@ void TestNoSoundModule::soundUnavailableToldOnce()
     QtWavePlayer player;
     QVERIFY(!player.play(tone));
     QVERIFY(!player.isPlaying());
+    QCOMPARE(told.size(), 1);
 }
 
 QTEST_MAIN(TestNoSoundModule)
