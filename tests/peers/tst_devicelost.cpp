@@ -199,7 +199,18 @@ struct CwUser : User {
         QCOMPARE(o.t.owner.keying.CwSending, 0);
         if (inUse)   // "C" and "Q" went out; the rest of the message was dropped
             QCOMPARE(rtsKeyDowns() - downsBefore, 8);
-        QCOMPARE(o.t.fake.dialogs.messages(), QStringList{InvalidCwPortText});
+        const QStringList told{"The CW keying port " + pty.programEnd()
+                               + " was lost: Input/output error. It will be opened again at the next message."};
+        QCOMPARE(o.t.fake.dialogs.messages(), told);
+        // Keyboard CW with the device still gone: each typed character is a
+        // message that finds the port missing, and none is told in a box.
+        KeyingState& k = o.t.owner.keying;
+        for (QChar typed : QString("TEST")) {
+            k.CwSendBuffer += typed;
+            cw->LoopThroughCWBuffer();
+        }
+        QVERIFY(k.CwSendBuffer.isEmpty());
+        QCOMPARE(o.t.fake.dialogs.messages(), told);
     }
     void plugIn() override { QVERIFY(pty.plugIn()); }
     void checkWorksAgain(bool) override
@@ -247,8 +258,8 @@ struct PttUser : User {
         QVERIFY(!phone->isPlaying());
         QVERIFY(!phone->Timer1->isActive());
         QCOMPARE(o.t.fake.dialogs.messages(),
-                 QStringList{"The port you have selected for Phone keying is invalid.  Please "
-                             "select another or enter 0 for none."});
+                 QStringList{"The push-to-talk port " + pty.programEnd()
+                             + " was lost: Input/output error. It will be opened again at the next message."});
     }
     void plugIn() override { QVERIFY(pty.plugIn()); }
     void checkWorksAgain(bool) override
