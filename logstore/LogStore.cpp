@@ -416,6 +416,8 @@ static bool keepFoundLog(Station& station, const QString& path, QString& keptAs,
     FileResult r = readFileStamped(path, found, stamp, settled);
     if (r && found.isEmpty())
         return true;   // emptied: nothing to keep
+    // What cannot be read (a folder put in its place) is named itself.
+    const QString unread = r ? QString() : path;
     const BackupName name = backupName(station);
     QString target = name.file(QStringLiteral("-found.log"));
     if (r)
@@ -432,11 +434,14 @@ static bool keepFoundLog(Station& station, const QString& path, QString& keptAs,
     if (!r) {
         if (station.platform.beeper)
             station.platform.beeper->beep();
+        const QString what = unread.isEmpty()
+                                 ? QStringLiteral("it could not be copied to the backup folder")
+                                 : QStringLiteral("it could not be read");
         station.platform.dialogs->message(
             nullptr,
-            QStringLiteral("The log file had been changed outside the program, and it could not be copied "
-                           "to the backup folder:\n\n%1\n\n%2\n\nIt was left as it is.")
-                    .arg(QDir::toNativeSeparators(target), r.error)
+            QStringLiteral("The log file had been changed outside the program, and %1:\n\n%2\n\n%3\n\n"
+                           "It was left as it is.")
+                    .arg(what, QDir::toNativeSeparators(unread.isEmpty() ? target : unread), r.error)
                 + (more.isEmpty() ? QString() : QStringLiteral("\n\n") + more),
             QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
         return false;

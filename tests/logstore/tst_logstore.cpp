@@ -169,6 +169,8 @@ private Q_SLOTS:
     void recordsAppendedOutsideAreTakenIn();
     void appendedRecordsBeyondTheCapacity();
     void twoCopiesLoggingInTurn();
+    void logReplacedByAFolderIsNamed_data();
+    void logReplacedByAFolderIsNamed();
 };
 
 void TestLogStore::writesTheLineFormat()
@@ -1104,6 +1106,40 @@ void TestLogStore::twoCopiesLoggingInTurn()
     QVERIFY(b.fake.dialogs.shown.isEmpty());
     QCOMPARE(backupFiles(a), QStringList());
     QCOMPARE(backupFiles(b), QStringList());
+}
+
+void TestLogStore::logReplacedByAFolderIsNamed_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("a contact") << false;
+    QTest::newRow("an edit") << true;
+}
+
+void TestLogStore::logReplacedByAFolderIsNamed()
+{
+    // "log.txt" replaced by a folder during the run: what cannot be read is
+    // "log.txt", and the message names it; nothing is written.
+    QFETCH(bool, save);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    const QString path = t.stationFile("log.txt");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir(t.fake.env.current).mkdir("log.txt"));
+    if (save) {
+        t.owner.log.rec[2] = contact(4);
+        QVERIFY(!SaveLog(t.owner));
+    } else {
+        QVERIFY(!logContact(t.owner, contact(3)));
+        QCOMPARE(t.owner.log.LogCount, 2);
+    }
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    const QString message = t.fake.dialogs.messages().first();
+    QVERIFY2(message.contains("could not be read:\n\n" + QDir::toNativeSeparators(path) + "\n\n"), qPrintable(message));
+    QVERIFY2(!message.contains("BACKUP"), qPrintable(message));
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(backupFiles(t), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestLogStore)
