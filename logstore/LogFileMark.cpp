@@ -78,10 +78,13 @@ FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stam
     }
     stamp = stampOf(st);
     settled = stamp.modifiedNs < clock;
-    out.reserve(qsizetype(std::max<off_t>(st.st_size, 0)) + 1);
-    char buffer[65536];
+    // Read straight into the buffer, with room for a file that grew.
+    qsizetype have = 0;
+    out.resize(qsizetype(std::max<off_t>(st.st_size, 0)) + 4096);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (have == out.size())
+            out.resize(out.size() * 2);
+        const ssize_t n = ::read(fd, out.data() + have, size_t(out.size() - have));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -89,9 +92,10 @@ FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stam
         }
         if (n == 0)
             break;
-        out.append(buffer, n);
+        have += n;
     }
     ::close(fd);
+    out.truncate(have);
     return {};
 }
 

@@ -191,8 +191,14 @@ bool LoadLog(Station& station)
     const bool read = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
     if (read && log.readBytes && log.LogCount == log.readCount && data == *log.readBytes) {
         // The store already holds these records (a band or mode change
-        // reloads an unchanged log).
-        log.fileMark = markOf(data, stamp, settled);
+        // reloads an unchanged log). The mark describes these bytes already:
+        // only the stamp is new (a file written anew with the same bytes).
+        if (log.fileMark && log.fileMark->stamp.size == data.size()) {
+            log.fileMark->stamp = stamp;
+            log.fileMark->settled = settled;
+        } else {
+            log.fileMark = markOf(data, stamp, settled);
+        }
         if (log.LoadedLogCount == 0)
             log.LoadedLogCount = float(log.LogCount);
         return true;

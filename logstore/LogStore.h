@@ -67,6 +67,7 @@ struct LogStore {
     // saved with SaveLog, which brings these up to date. A record written that
     // the file holds otherwise (a double quote, a line break, a letter outside
     // Latin-1) leaves them empty, so the next reload reads what the file holds.
+    // While held, they are the bytes that fileMark describes.
     std::optional<QByteArray> readBytes;
     int readCount = 0;
     // Counts the changes to records 1..LogCount made through the functions
