@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTextStream>
 #include <QtTest>
 
 #include <csignal>
@@ -1076,36 +1078,49 @@ void TestLogStore::appendedRecordsBeyondTheCapacity()
 
 void TestLogStore::twoCopiesLoggingInTurn()
 {
-    // Two copies of the program on one station folder log in turn, calls of
-    // the same length: each copy takes in the other's contacts before its
-    // own, so the file and both stores hold every contact, in the order
-    // logged, and neither operator is bothered.
+    // Two copies of the program on one station folder, each in its own
+    // process, log in turn calls of the same length: each copy takes in the
+    // other's contacts before its own, so the file and both stores hold
+    // every contact, in the order logged, and neither operator is bothered.
     TestOwner a;
-    TestOwner b;
     a.makeUserFolders();
-    b.makeUserFolders();
-    b.owner.WorkDir = a.owner.WorkDir;
     a.writeStationFile("log.txt", logOf(2));
     QVERIFY(LoadLog(a.owner));
-    QVERIFY(LoadLog(b.owner));
+    QProcess b;
+    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    b.start(QCoreApplication::applicationFilePath(), {"--second-copy", a.owner.WorkDir});
+    QVERIFY(b.waitForStarted());
+    // The other copy's answer to one command: one line.
+    const auto answer = [&b] {
+        while (!b.canReadLine())
+            if (!b.waitForReadyRead(60000))
+                return QStringLiteral("<no answer>");
+        return QString::fromLatin1(b.readLine()).trimmed();
+    };
     QStringList calls{"K1ABC", "K2ABC"};
     for (int n = 3; n <= 8; ++n) {
-        TestOwner& t = n % 2 ? a : b;
-        QVERIFY(logContact(t.owner, contact(n)));
         calls << contact(n).LogCall;
-        QCOMPARE(callsOf(t.owner.log), calls);
+        if (n % 2) {
+            QVERIFY(logContact(a.owner, contact(n)));
+            QCOMPARE(callsOf(a.owner.log), calls);
+        } else {
+            b.write("log " + QByteArray::number(n) + "\n");
+            QCOMPARE(answer(), calls.join(' '));
+        }
         QCOMPARE(callsOf(a.readStationFile("log.txt")), calls);
     }
     // The copy that logged first sees the other's last contact at its next
     // write or reading.
     QVERIFY(LoadLog(a.owner));
     QCOMPARE(callsOf(a.owner.log), calls);
-    QCOMPARE(callsOf(b.owner.log), calls);
-    QCOMPARE(b.owner.log.calls.withCall("K3ABC"), std::vector<int>{3});
+    QCOMPARE(a.owner.log.calls.withCall("K4ABC"), std::vector<int>{4});
+    b.closeWriteChannel();
+    QCOMPARE(answer(), QStringLiteral("messages 0"));
+    QVERIFY(b.waitForFinished(60000));
+    QCOMPARE(b.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(b.exitCode(), 0);
     QVERIFY(a.fake.dialogs.shown.isEmpty());
-    QVERIFY(b.fake.dialogs.shown.isEmpty());
     QCOMPARE(backupFiles(a), QStringList());
-    QCOMPARE(backupFiles(b), QStringList());
 }
 
 void TestLogStore::logReplacedByAFolderIsNamed_data()
@@ -1142,5 +1157,44 @@ void TestLogStore::logReplacedByAFolderIsNamed()
     QCOMPARE(backupFiles(t), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestLogStore)
+namespace {
+
+// The second copy of the program of twoCopiesLoggingInTurn, in a process of
+// its own on the station folder given: it loads "log.txt", then for each
+// line "log N" of its input logs contact N and answers with the calls of its
+// log, one line; at the end of its input it answers with the number of
+// messages it showed.
+int secondCopy(const QString& folder)
+{
+    TestOwner t;
+    t.makeUserFolders();
+    t.owner.WorkDir = folder;
+    if (!LoadLog(t.owner))
+        return 2;
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (line.startsWith("log ") && logContact(t.owner, contact(line.mid(4).toInt())))
+            out << callsOf(t.owner.log).join(' ') << '\n';
+        else
+            out << "failed: " << line << '\n';
+        out.flush();
+    }
+    out << "messages " << t.fake.dialogs.shown.size() << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--second-copy") == 0)
+        return secondCopy(QString::fromLocal8Bit(argv[2]));
+    TestLogStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_logstore.moc"
