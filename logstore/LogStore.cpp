@@ -355,6 +355,8 @@ static bool takeInAppended(LogStore& log, FoundLog& found, int first)
     const int k = int(found.records.size());
     if (log.LogCount + k > LogCapacity)
         return false;
+    if (log.rec.size() < size_t(log.LogCount + k + 1))
+        log.rec.resize(size_t(log.LogCount + k + 1));
     for (int i = log.LogCount; i >= first; --i)
         log.rec[size_t(i + k)] = std::move(log.rec[size_t(i)]);
     for (int j = 0; j < k; ++j)
