@@ -126,6 +126,8 @@ private slots:
     void loadFaultIsReportedAndLoadGoesOn_data();
     void loadFaultIsReportedAndLoadGoesOn();
     void keyersFilledFromTheirFiles();
+    void doneWithASharedFileOfOtherPrograms_data();
+    void doneWithASharedFileOfOtherPrograms();
 };
 
 void TestStationId::keyFilters_data()
@@ -283,6 +285,7 @@ void TestStationId::enterStoresStationAndOpensLoggingWindow()
                                  "<OWN_LATITUDE>35.56</OWN_LATITUDE>\r\n"
                                  "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n"
                                  "<OWN_ARRL_SECTION>ZR<&></OWN_ARRL_SECTION>\r\n"));
+    QCOMPARE(s.t.owner.sharedPrefs.fileWrites(), 1);
 
     QVERIFY(s.t.owner.isLoaded<Infrm>());
     QVERIFY(s.t.owner.window<Infrm>()->isVisible());
@@ -567,6 +570,62 @@ void TestStationId::keyersFilledFromTheirFiles()
     QCOMPARE(s.t.owner.keying.CwInterface, 5);
     QVERIFY(s.t.owner.window<CWFrm>()->findChild<QRadioButton*>("Option5")->isChecked());
     QVERIFY(s.t.owner.isLoaded<frmWinKey>());
+}
+
+void TestStationId::doneWithASharedFileOfOtherPrograms_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<int>("reads");   // the file read whole, from the start-up to the logging window
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
+    QByteArray large = decl;
+    const QByteArray line = "<OTHER_PROGRAM_SETTING>a value that another program keeps</OTHER_PROGRAM_SETTING>\r\n";
+    large.reserve(30'000'000 + line.size());
+    while (large.size() < 30'000'000)
+        large += line;
+    QTest::newRow("elements of another program") << decl + "<OTHER>x</OTHER>\r\n" << true << 1;
+    QTest::newRow("30 MB, damaged or foreign") << large << false << 0;
+    QTest::newRow("XML of another layout")
+        << decl + "<settings>\r\n  <call>K1ABC</call>\r\n</settings>\r\n" << false << 1;
+}
+
+// "Done" with a shared preferences file of other programs: one they keep
+// elements in gets the station's keys among them, written once; one the
+// program cannot use (far too large, not of one element a line) is
+// reported, left as it is, and the logging window opens all the same.
+void TestStationId::doneWithASharedFileOfOtherPrograms()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, usable);
+    QFETCH(int, reads);
+    TestStation s;
+    {
+        QFile f(s.xmlPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(file), file.size());
+    }
+    s.t.owner.sharedPrefs.LoadSharedPreferences(s.xmlPath());   // as the start-up loads it
+    s.open();
+    QTest::keyClick(s.get("Text1"), Qt::Key_Return);
+
+    QVERIFY(s.t.owner.window<Infrm>()->isVisible());
+    QTRY_VERIFY(!s.t.owner.isLoaded<frmStationID>());
+    QCOMPARE(s.t.readStationFile("QSOpref.txt"), prefsFile());
+    QCOMPARE(s.t.owner.sharedPrefs.fileReads(), reads);
+    QCOMPARE(s.t.owner.sharedPrefs.fileWrites(), usable ? 1 : 0);
+    const QStringList errors = s.t.fake.dialogs.titles().filter("Shared Preferences Error");
+    if (usable) {
+        QVERIFY(errors.isEmpty());
+        QVERIFY(s.xml().startsWith(file));
+        QVERIFY(s.xml().endsWith("<OWN_CALL>N0CALL</OWN_CALL>\r\n<OWN_SPC>ZR</OWN_SPC>\r\n<OWN_UTC>5</OWN_UTC>\r\n"
+                                 "<OWN_COUNTY>Lanyon</OWN_COUNTY>\r\n<OWN_COUNTRY>USA</OWN_COUNTRY>\r\n"
+                                 "<OWN_LONGITUDE>79.39</OWN_LONGITUDE>\r\n<OWN_LATITUDE>35.56</OWN_LATITUDE>\r\n"
+                                 "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n<OWN_ARRL_SECTION>ZR</OWN_ARRL_SECTION>\r\n"));
+    } else {
+        // Once when loaded, once when "Done" could not write the station's keys.
+        QCOMPARE(errors.size(), 2);
+        QCOMPARE(s.xml(), file);
+    }
 }
 
 QTEST_MAIN(TestStationId)
