@@ -7,6 +7,7 @@
 // between double quotes, LogSpareNumber as a bare number ("0").
 
 #include "logstore/CallIndex.h"
+#include "logstore/LogFileMark.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,6 +52,8 @@ inline constexpr int LogFieldCount = 19;
 class LogSlots {
 public:
     LogSlots() = default;
+    LogSlots(const LogSlots& other);
+    LogSlots& operator=(const LogSlots& other);
     LogSlots(LogSlots&&) noexcept = default;
     LogSlots& operator=(LogSlots&&) noexcept = default;
 
@@ -92,9 +95,10 @@ struct LogStore {
     // Whether the log was changed during this run (a contact appended, an
     // edit, a delete, a restore, a new log), whatever reloads came between.
     bool changedThisRun = false;
-    // The size of "log.txt" as this program last read or wrote it; -1 while
-    // unknown. An append first checks that the file still has it.
-    qint64 fileSize = -1;
+    // "log.txt" as this program last read or wrote it; nothing before the
+    // first load. An append or a rewrite first checks that the file is still
+    // as the mark says (one stat while nothing changed).
+    std::optional<LogFileMark> fileMark;
     // "log.txt" as records 1..readCount were last read from it or written to
     // it by the functions below; nothing while the store may hold anything
     // else. A reload that finds the file with these bytes and LogCount equal
@@ -102,10 +106,12 @@ struct LogStore {
     // saved with SaveLog, which brings these up to date. A record written that
     // the file holds otherwise (a double quote, a line break, a letter outside
     // Latin-1) leaves them empty, so the next reload reads what the file holds.
+    // While held, they are the bytes that fileMark describes.
     std::optional<QByteArray> readBytes;
     int readCount = 0;
     // Counts the changes to records 1..LogCount made through the functions
-    // below: a file parsed, a record appended (exactly one each), the file
+    // below: a file parsed, a record appended (exactly one each), records
+    // that another program appended to the file taken in (one), the file
     // rewritten from the store (after a record was edited or deleted), a new
     // log. A reload that keeps the store as it is counts none. Whoever keeps
     // figures counted from the records counts again when it has moved.
@@ -144,20 +150,26 @@ bool LoadLog(Station& station);
 // Appends record LogCount to "log.txt" and flushes it to the disk. On failure
 // the fault is reported, the record is taken back out of the store (LogCount
 // one less, the slot emptied) and false is returned: the contact is not logged.
-// A "log.txt" that is no longer as this program left it (deleted, cut short
-// or grown by another program) is first copied as found into the backup
-// folder under a new name ("yyyymmddhhnn-found.log"), then rewritten whole
-// from the store, and the operator is told where the copy is. When the copy
-// cannot be made, the file is left as it is and the contact is not logged
-// (reported, false).
+// Whole records that another program appended to the file since this program
+// last read or wrote it (one a line, each line ended) are first taken into the
+// store, before the record (which moves up behind them; LogCount grows by
+// their number and LogStore::changes counts one more change). A "log.txt"
+// changed outside the program in any other way (deleted, cut short, edited,
+// grown by anything but whole records, replaced by something that is not a
+// file) is first copied as found into the backup folder under a new name
+// ("yyyymmddhhnn-found.log"), then rewritten whole from the store, and the
+// operator is told where the copy is. When the copy cannot be made, the file
+// is left as it is and the contact is not logged (reported, false).
 bool AppendLastRecord(Station& station);
 
 // Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
 // failure leaves the old file whole. A failure is reported, saying that the
 // change was not stored; false then, and the store holds a change the file
 // does not: the caller reloads the log. Every change to a stored record is
-// saved this way, which also brings the call index up to date. A file changed
-// outside the program is first kept as AppendLastRecord keeps it; when it
+// saved this way, which also brings the call index up to date. Records that
+// another program appended to the file are first taken into the store, behind
+// records 1..LogCount, and written with them; a file changed outside the
+// program in any other way is first kept as AppendLastRecord keeps it; when it
 // cannot be kept, it is not rewritten.
 bool SaveLog(Station& station);
 

@@ -141,6 +141,8 @@ private Q_SLOTS:
     void recentContactsDeleteAndReload();
     void loggedContactScoresAsTheReload_data();
     void loggedContactScoresAsTheReload();
+    void contactAfterAnotherCopysContact_data();
+    void contactAfterAnotherCopysContact();
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
     void recentListLooksAsTheStandardList();
@@ -456,6 +458,39 @@ void TestLoggingWindowFigures::loggedContactScoresAsTheReload()
     QCOMPARE(s.shownAfterFullCount(), logged);
 }
 
+void TestLoggingWindowFigures::contactAfterAnotherCopysContact_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::newRow("in-state") << true;
+    QTest::newRow("out-of-state") << false;
+}
+
+// Another copy of the program on the same folder logged a contact in a new
+// county: the next contact logged here brings it into the log, and the
+// window counts and lists it as a reading of the whole file would.
+void TestLoggingWindowFigures::contactAfterAnotherCopysContact()
+{
+    QFETCH(bool, inState);
+    TestStation s(inState, {inState ? "ZR|Alderwick|CW|20" : "|Alderwick|CW|20"});
+    LogRecord other = s.t.owner.log.rec[1];
+    other.LogCall = "W7OTH";
+    other.LogCounty = "Ambrose";
+    QFile f(s.t.stationFile("log.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+    f.write(logRecordLine(other));
+    f.close();
+    const QString before = s.text("lblTotScore");
+
+    QVERIFY(s.logContact("W1XYZ"));
+    const QStringList logged = s.shown();
+    QCOMPARE(s.rows(), 3);
+    QCOMPARE(s.cell(0, 1), QString("W1XYZ"));
+    QCOMPARE(s.cell(1, 1), QString("W7OTH"));
+    QVERIFY(logged.contains("List1:Ambrose") || logged.contains("List2:Ambrose") || logged.contains("List3:Ambrose"));
+    QVERIFY(s.text("lblTotScore") != before);
+    QCOMPARE(s.shownAfterFullCount(), logged);
+}
+
 void TestLoggingWindowFigures::clocksAndLongOperatingTimes()
 {
     TestStation s(true, {});
@@ -619,7 +654,9 @@ void TestLoggingWindowFigures::deleteNotStoredShowsTheFile()
     QFile blocker(s.t.owner.DataDir + "/BACKUP");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QByteArray outside = logFile(records + QStringList{"|Alderwick|PH|40"}, s.t.fake.clock.utcNow());
+    // Another program corrected a mode and added a contact.
+    const QByteArray outside =
+        logFile({"|Alderwick|CW|20", "|Ambrose|PH|20", "|Alderwick|PH|40"}, s.t.fake.clock.utcNow());
     s.t.writeStationFile("log.txt", outside);
 
     QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {}, s.rowCentre(1));
