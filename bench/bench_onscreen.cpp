@@ -35,7 +35,8 @@
 // Needs an X server with DAMAGE and XTEST, a 1280 x 1024 screen and no
 // window manager (xvfb-run -s "-screen 0 1280x1024x24", as scripts/bench.sh
 // runs it). With ZR_BENCH_TRACE=1 every window mapped and every damage
-// rectangle is printed to standard error.
+// rectangle is printed to standard error; with ZR_BENCH_SHOTS=<folder> the
+// logo as shown is saved there for each start (logo<n>.png).
 #include "bench/BenchData.h"
 #include "bench/BenchStats.h"
 #include "logstore/LogStore.h"
@@ -43,6 +44,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -315,8 +317,9 @@ public:
 
     // When the window first showed the picture it settles on (drawn, then
     // no damage for quietMs); 0 when it does not settle or never showed it.
-    // Its frames are no longer kept after.
-    long long settledFrame(Window w, int quietMs = 300)
+    // Its frames are no longer kept after. The picture goes to shown when
+    // given.
+    long long settledFrame(Window w, Pixels* shown = nullptr, int quietMs = 300)
     {
         framesOf_ = 0;
         const auto it = wins_.find(w);
@@ -333,6 +336,8 @@ public:
                 break;
             }
         win.frames.clear();
+        if (shown)
+            *shown = final;
         return at;
     }
 
@@ -695,6 +700,21 @@ struct Bench {
         return true;
     }
 
+    // With ZR_BENCH_SHOTS naming a folder, a picture the bench saw is saved
+    // there (to compare the windows' looks between builds).
+    static void saveShot(const Pixels& p, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("ZR_BENCH_SHOTS");
+        if (folder.isEmpty() || p.width <= 0)
+            return;
+        QImage image(p.width, p.height, QImage::Format_RGB32);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                image.setPixel(x, y, 0xff000000u | p.values[size_t(y * p.width + x)]);
+        if (!image.save(QDir(folder).filePath(name)))
+            std::fprintf(stderr, "bench_onscreen: %s could not be saved\n", qPrintable(name));
+    }
+
     // A fresh station folder: the prepared one, copied.
     QString station()
     {
@@ -739,9 +759,11 @@ struct Bench {
 
         // The logo: on screen at the frame it settles on; Escape closes it.
         const Window logo = screen.waitWindow(c.pid, LogoTitle, c.started);
-        const long long logoShown = logo ? screen.settledFrame(logo) : 0;
+        Pixels logoPicture;
+        const long long logoShown = logo ? screen.settledFrame(logo, &logoPicture) : 0;
         if (!logoShown)
             return fail("the logo was not drawn");
+        saveShot(logoPicture, QStringLiteral("logo%1.png").arg(start));
         f["logostart"].push_back(ms(logoShown - c.started));
         screen.focus(logo);
         const long long escaped = screen.tap(XK_Escape);
