@@ -1,8 +1,10 @@
 // Times the log file operations on a full log: loading 11000 records,
 // appending one contact (written and flushed to the disk) beside its floor
-// (one line appended to a file and flushed, nothing else), an append after
-// another program appended a contact (the file read and the contact taken
-// in), and rewriting the whole file. Runs in a new folder under the current
+// (one line appended to a file and flushed, nothing else), the look for
+// contacts another program appended that comes before each duplicate check,
+// with the file as the program left it, beside its floor (one stat of the
+// file), an append after another program appended a contact (the file read
+// and the contact taken in), and rewriting the whole file. Runs in a new folder under the current
 // one, or under the folder given as the first argument, so the figures are
 // those of that disk.
 #include "app/Owner.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -138,6 +141,25 @@ int main(int argc, char** argv)
     }
     printRow("AppendLastRecord, one contact (incl. flush)", append);
     printRow("append one line and flush, nothing else (floor)", floor);
+
+    // The look before each duplicate check, "log.txt" as the program left
+    // it, beside one stat of the file.
+    std::vector<double> look, statFloor;
+    const QByteArray logPath = QFile::encodeName(owner.workFile(LogFileName));
+    for (int run = 0; run < 2000; ++run) {
+        QElapsedTimer t;
+        t.start();
+        if (takeInAppendedRecords(owner))
+            return 1;
+        look.push_back(t.nsecsElapsed() / 1e3);
+        t.restart();
+        struct stat st {};
+        if (::stat(logPath.constData(), &st) != 0)
+            return 1;
+        statFloor.push_back(t.nsecsElapsed() / 1e3);
+    }
+    printRow("look for another program's contacts, log.txt unchanged", look, "us");
+    printRow("stat log.txt, nothing else (floor)", statFloor, "us");
 
     // Another copy of the program on the folder logged a contact before each:
     // the whole file is read and its last line taken in. The last records

@@ -330,6 +330,7 @@ void InStateEntry::HoldAfterDupe()
 
 void InStateEntry::CheckPreviousContacts()
 {
+    takeInOtherContacts();
     DupeFlag = 0;
     EntryBoxes b = readBoxes();
     const DupeOutcome out = instate::CheckPreviousContacts(owner_.log, dupeContext(), b);
@@ -351,6 +352,7 @@ void InStateEntry::CheckPreviousContacts()
 
 void InStateEntry::DupCheck()
 {
+    takeInOtherContacts();
     DupeFlag = 0;
     EntryBoxes b = readBoxes();
     const DupeOutcome out = instate::DupCheck(owner_.log, dupeContext(), b);

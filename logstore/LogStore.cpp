@@ -613,6 +613,15 @@ bool AppendLastRecord(Station& station)
     return false;
 }
 
+bool takeInAppendedRecords(Station& station)
+{
+    LogStore& log = station.log;
+    const quint64 before = log.changes;
+    // The path names the working folder itself: no change of folder needed.
+    takeInOutsideChanges(log, station.workFile(LogFileName), log.LogCount + 1);
+    return log.changes != before;
+}
+
 bool SaveLog(Station& station)
 {
     LogStore& log = station.log;

@@ -162,6 +162,15 @@ bool LoadLog(Station& station);
 // is left as it is and the contact is not logged (reported, false).
 bool AppendLastRecord(Station& station);
 
+// Takes into the store, behind records 1..LogCount, the whole records that
+// another program (a second copy on the same folder) appended to "log.txt"
+// since this program last read or wrote it, so that a duplicate check made
+// now sees them. One stat while the file is as this program left it. Any
+// other change is left as it is, without a word: the next append or rewrite
+// keeps it as AppendLastRecord says. True when records were taken in
+// (LogStore::changes then counts one more change).
+bool takeInAppendedRecords(Station& station);
+
 // Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
 // failure leaves the old file whole. A failure is reported, saying that the
 // change was not stored; false then, and the store holds a change the file

@@ -818,6 +818,15 @@ void TestLogStore::appendAfterAnOutsideChange()
         QVERIFY(QFile::remove(QDir(t.fake.env.current).filePath("log.txt")));
     else
         t.writeStationFile("log.txt", outside);
+    // The look before a duplicate check leaves such a change to the write,
+    // without a word.
+    QVERIFY(!takeInAppendedRecords(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 3);
+    QCOMPARE(QFile::exists(t.stationFile("log.txt")), !deleted);
+    if (!deleted)
+        QCOMPARE(t.readStationFile("log.txt"), outside);
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+    QCOMPARE(backupFiles(t), QStringList());
     if (save) {
         t.owner.log.rec[3] = contact(4);
         QVERIFY(SaveLog(t.owner));
@@ -1035,6 +1044,8 @@ void TestLogStore::recordsAppendedOutsideAreTakenIn_data()
                                               << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC"};
     QTest::newRow("two records, then a deletion") << two << "delete"
                                                   << QStringList{"K1ABC", "K3ABC", "K7ABC", "K8ABC"};
+    QTest::newRow("two records, then a look before a duplicate check")
+        << two << "look" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC"};
 }
 
 // Records that another program appended to "log.txt" stay in it and come
@@ -1062,6 +1073,13 @@ void TestLogStore::recordsAppendedOutsideAreTakenIn()
         t.owner.log.rec[2].LogCounty = QStringLiteral("Ambrose");
         QVERIFY(SaveLog(t.owner));
         QCOMPARE(t.owner.log.rec[2].LogCounty, QStringLiteral("Ambrose"));
+    } else if (then == "look") {
+        QVERIFY(takeInAppendedRecords(t.owner));
+        QCOMPARE(t.owner.log.changes, changes + 1);
+        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + lines);
+        // Taken in, they are not taken in again.
+        QVERIFY(!takeInAppendedRecords(t.owner));
+        QCOMPARE(t.owner.log.changes, changes + 1);
     } else {
         QVERIFY(DeleteLogRecord(t.owner, 2));
     }
@@ -1140,7 +1158,9 @@ void TestLogStore::twoCopiesLoggingInTurn()
         QCOMPARE(callsOf(a.readStationFile("log.txt")), calls);
     }
     // The copy that logged first sees the other's last contact at its next
-    // write or reading.
+    // look before a duplicate check, write or reading.
+    QVERIFY(takeInAppendedRecords(a.owner));
+    QCOMPARE(callsOf(a.owner.log), calls);
     QVERIFY(LoadLog(a.owner));
     QCOMPARE(callsOf(a.owner.log), calls);
     QCOMPARE(a.owner.log.calls.withCall("K4ABC"), std::vector<int>{4});
