@@ -285,6 +285,7 @@ bool LoadLog(Station& station)
         log.LoadedLogCount = float(n);
     log.calls.rebuild(log.rec, n);
     log.readBytes = std::move(data);
+    log.readBytes->squeeze();   // kept for the run: no room left for a file that grew while read
     log.readCount = n;
     ++log.changes;
     return true;
