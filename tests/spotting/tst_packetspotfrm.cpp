@@ -27,10 +27,11 @@ QString spotLine(const QString& call)
            + QStringLiteral("CQ          1830Z\r\n");
 }
 
-// Runs the event loop until the condition holds, at most ten seconds.
+// Runs the event loop until the condition holds, at most the shared state
+// wait.
 bool waitFor(const std::function<bool()>& condition)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(StateWaitMs);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
