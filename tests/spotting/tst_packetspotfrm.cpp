@@ -471,6 +471,8 @@ void TestPacketSpotfrm::aBurstEndsAsOneByOne()
             for (const QString& line : lines) {
                 send(line);
                 [&] { QVERIFY(waitFor([&] { return s.pane().endsWith(line); })); }();
+                if (QTest::currentTestFailed())
+                    return SpotsSeen();
             }
         }
         const QTreeWidget* list = s.t.owner.window<Infrm>()->findChild<QTreeWidget*>("txtDX");
@@ -490,6 +492,8 @@ void TestPacketSpotfrm::aBurstEndsAsOneByOne()
         return seen(s);
     };
     const SpotsSeen oneByOne = run(false);
+    if (QTest::currentTestFailed())
+        return;
     const SpotsSeen burst = run(true);
     QCOMPARE(burst.store, oneByOne.store);
     QCOMPARE(burst.rows, oneByOne.rows);
