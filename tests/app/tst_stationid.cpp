@@ -249,7 +249,7 @@ void TestStationId::callOfferedForReplacing()
     QFETCH(QString, typed);
     TestStation s;
     s.open();
-    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    QVERIFY(QTest::qWaitForWindowActive(s.w, StateWaitMs));
     QTRY_VERIFY(s.get("Text1")->hasFocus());
     QWindow* window = s.w->windowHandle();
     for (int key : moves)
