@@ -865,9 +865,18 @@ struct Bench {
             if (withKey && !typed(w, callBox, nullptr, XK_BackSpace))
                 return fail("the key typed after a band change was not taken back");
         }
-        QFile prefs(dir + QStringLiteral("/QSOpref.txt"));
-        if (!prefs.open(QIODevice::ReadOnly) || prefs.readAll().split('\n').value(9).trimmed() != "\"20\"")
+        // The preferences are written once the change is on the screen, or a
+        // moment after.
+        const auto bandSaved = [&] {
+            QFile prefs(dir + QStringLiteral("/QSOpref.txt"));
+            return prefs.open(QIODevice::ReadOnly) && prefs.readAll().split('\n').value(9).trimmed() == "\"20\"";
+        };
+        const long long lastBand = nowUs();
+        if (!screen.waitFor(bandSaved, 5000))
             return fail("the band picked last is not in QSOpref.txt");
+        if (tracing())
+            std::fprintf(stderr, "QSOpref.txt held the band %.1f ms after the window went quiet\n",
+                         ms(nowUs() - lastBand));
         return true;
     }
 };
