@@ -30,7 +30,10 @@
 // QLineEdit's key echo (bench_emptywindow --line); one log line appended
 // and flushed to the disk (open to close) in the station folder.
 //
-//   bench_onscreen [starts]   starts the program that many times (default 8)
+//   bench_onscreen [starts [more]]
+//       starts the program that many times (default 8), and as many more
+//       (default 24) only until the logo is on screen, each beside the floors
+//       started just before it
 //
 // Needs an X server with DAMAGE and XTEST, a 1280 x 1024 screen and no
 // window manager (xvfb-run -s "-screen 0 1280x1024x24", as scripts/bench.sh
@@ -661,8 +664,9 @@ struct Bench {
         return screen.waitShown(w, box, back, typedBox) && screen.waitQuiet(w);
     }
 
-    // The floors of one round, each in a fresh process.
-    bool floors()
+    // The floors of one round, each in a fresh process; the line edit's
+    // echo only with keys.
+    bool floors(bool keys)
     {
         struct Mode {
             const char* flag;
@@ -689,6 +693,8 @@ struct Bench {
                 f["emptyfile"].push_back(r.file);
             }
             if (m.flag && std::strcmp(m.flag, "--line") == 0) {
+                if (!keys)
+                    continue;
                 screen.focus(w);
                 if (!screen.waitQuiet(w))
                     return fail("the line edit's window did not go quiet");
@@ -746,8 +752,8 @@ struct Bench {
     }
 
     // One start of the program, through its start-up windows to the rows
-    // timed in the running logging window.
-    bool program()
+    // timed in the running logging window; only to the logo without keys.
+    bool program(bool keys)
     {
         const QString dir = station();
         if (dir.isEmpty())
@@ -765,6 +771,8 @@ struct Bench {
             return fail("the logo was not drawn");
         saveShot(logoPicture, QStringLiteral("logo%1.png").arg(start));
         f["logostart"].push_back(ms(logoShown - c.started));
+        if (!keys)
+            return true;
         screen.focus(logo);
         const long long escaped = screen.tap(XK_Escape);
 
@@ -886,6 +894,7 @@ struct Bench {
 int main(int argc, char** argv)
 {
     const int starts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
+    const int startsOnly = argc > 2 ? std::max(0, std::atoi(argv[2])) : 24;
     QTemporaryDir base;
     Bench b;
     b.home = base.path() + QStringLiteral("/home");
@@ -913,21 +922,31 @@ int main(int argc, char** argv)
         return 1;
 
     std::vector<double> load;
-    for (b.start = 0; b.start < starts; ++b.start) {
+    for (b.start = 0; b.start < starts + startsOnly; ++b.start) {
+        const bool keys = b.start < starts;
         load.push_back(loadAverage());
-        if (!b.floors() || !b.program())
+        if (!b.floors(keys) || !b.program(keys))
             return 1;
     }
     load.push_back(loadAverage());
+    // Each start beside the floors started just before it.
+    std::vector<double> logoRatio, textRatio;
+    for (size_t i = 0; i < b.f["emptystart"].size(); ++i) {
+        logoRatio.push_back(b.f["logostart"][i] / b.f["emptystart"][i]);
+        textRatio.push_back(b.f["textstart"][i] / b.f["emptystart"][i]);
+    }
 
-    std::printf("On screen, from outside: %d starts over %d contacts (%d logged in each), Xvfb %dx%d\n", starts,
-                LogCapacity - Contacts, Contacts, ScreenWidth, ScreenHeight);
+    std::printf("On screen, from outside: %d starts over %d contacts (%d logged in each), %d more to the logo "
+                "only, Xvfb %dx%d\n",
+                starts, LogCapacity - Contacts, Contacts, startsOnly, ScreenWidth, ScreenHeight);
     auto row = [&](const char* key, const char* what, const char* unit = "ms") {
         printRow(what, b.f[key], unit);
     };
     row("logostart", "on screen: process start to the logo drawn");
     row("emptystart", "floor: process start to an empty Qt window drawn");
     row("textstart", "floor: the same with one line of text, drawn");
+    printRow("  logo start over the empty window's, start by start", logoRatio, "x");
+    printRow("  one-line window's start over the empty window's", textRatio, "x");
     row("echo", "on screen: key in the call box until echoed");
     row("lineecho", "floor: key in a plain QLineEdit until echoed");
     row("enter", "on screen: Enter, until call box and recent list redrawn");
