@@ -51,7 +51,7 @@ frmCorvaneLogo::frmCorvaneLogo(zr::Owner& owner, QWidget* parent)
     // The program's own picture needs no fonts: they are set up once it is
     // on the screen, while the logo stays up, for the windows after it.
     if (ui->Image1->pixmap().isNull())
-        logo_ = zr::logoPicture();
+        logo_ = owner.logoPicture.valid() ? owner.logoPicture.get() : zr::logoPicture();
 }
 
 frmCorvaneLogo::~frmCorvaneLogo() { delete ui; }
