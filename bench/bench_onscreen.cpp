@@ -673,6 +673,8 @@ struct Bench {
             const char* start;
         };
         for (const Mode m : {Mode{nullptr, "emptystart"}, Mode{"--text", "textstart"}, Mode{"--line", nullptr}}) {
+            if (!m.start && !keys)
+                continue;
             Child c;
             std::vector<std::string> argv{ZR_EMPTY_WINDOW};
             if (m.flag)
@@ -692,9 +694,7 @@ struct Bench {
                 f["emptyrss"].push_back(r.all);
                 f["emptyfile"].push_back(r.file);
             }
-            if (m.flag && std::strcmp(m.flag, "--line") == 0) {
-                if (!keys)
-                    continue;
+            if (!m.start) {
                 screen.focus(w);
                 if (!screen.waitQuiet(w))
                     return fail("the line edit's window did not go quiet");
