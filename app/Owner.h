@@ -7,11 +7,13 @@
 #include "logging/SpotStore.h"
 #include "logstore/Station.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -29,6 +31,9 @@ public:
 
     KeyingState keying;
     QString RigFrequencyText;
+    // The logo's picture, made beside the start of the window system (see
+    // main()); the logo takes it, and makes it itself when there is none.
+    std::future<QImage> logoPicture;
     // Starts rig control: the rig window's Test (loading the window hidden
     // first), run by the logging window's load step when RigType is not "None".
     std::function<void()> startRigControl;

@@ -1,3 +1,4 @@
+#include "app/LogoPicture.h"
 #include "app/Owner.h"
 #include "app/SystemClose.h"
 #include "app/frmSplash.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char* argv[])
 {
+    // The logo's picture needs no window system: it is made while the
+    // window system starts.
+    std::future<QImage> logo = std::async(std::launch::async | std::launch::deferred, zr::logoPicture);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZR State QSO Party"));
     QApplication::setApplicationVersion(QStringLiteral("1.6"));
@@ -17,6 +21,7 @@ int main(int argc, char* argv[])
 
     zr::RealPlatform real;
     zr::Owner owner(real.platform());
+    owner.logoPicture = std::move(logo);
 
     zr::SystemClose systemClose([&owner] { owner.closeForSystem(); });
 

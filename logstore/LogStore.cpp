@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zr {
@@ -25,53 +26,121 @@ QByteArray logRecordLine(const LogRecord& r)
     return w.bytes();
 }
 
-// A text field from its item: a quoted item's bytes are the text, decoded
-// into the field's own buffer when it holds one of its own (no allocation
-// on a reload); a bare item is trimmed as SeqReader::next() trims it.
-static void assignField(QString& field, const SeqSpan& item)
+LogSlots::LogSlots(const LogSlots& other)
 {
-    if (!item.quoted) {
-        field = QString::fromLatin1(item.bytes).trimmed();
-        return;
+    blocks_.reserve(other.blocks_.size());
+    for (const auto& block : other.blocks_) {
+        blocks_.push_back(std::make_unique<LogRecord[]>(BlockSize));
+        std::copy(block.get(), block.get() + BlockSize, blocks_.back().get());
     }
-    const qsizetype n = item.bytes.size();
-    if (n == 0) {
-        field = QString::fromLatin1(item.bytes);
-        return;
-    }
-    field.resize(n);   // reuses the buffer unless it is shared or too small
-    QChar* out = field.data();
-    const char* in = item.bytes.data();
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = QChar(uchar(in[i]));
 }
+
+LogSlots& LogSlots::operator=(const LogSlots& other)
+{
+    if (this != &other)
+        *this = LogSlots(other);
+    return *this;
+}
+
+void LogSlots::grow(size_t block)
+{
+    while (blocks_.size() <= block)
+        blocks_.push_back(std::make_unique<LogRecord[]>(BlockSize));
+}
+
+const LogRecord& LogSlots::emptyRecord()
+{
+    static const LogRecord empty;
+    return empty;
+}
+
+namespace {
+
+// A text field from its item: a quoted item's bytes are the text; a bare
+// item is trimmed as SeqReader::next() trims it.
+QString fieldText(const SeqSpan& item)
+{
+    const QString text = QString::fromLatin1(item.bytes);
+    return item.quoted ? text : text.trimmed();
+}
+
+// The texts read lately in each column of the file. Most columns repeat a
+// few texts from record to record (mode, band, date, state, county sent,
+// reports): a field equal to one of its column's recent texts shares that
+// text's buffer instead of holding a copy. A column whose texts hardly
+// repeat (calls, times) is no longer searched after a few records.
+class RepeatedTexts {
+public:
+    void assign(int column, QString& field, const SeqSpan& item)
+    {
+        Column& c = columns_[size_t(column)];
+        if (c.off || !item.quoted || item.bytes.isEmpty()) {
+            field = fieldText(item);
+            return;
+        }
+        const QLatin1String text(item.bytes.data(), item.bytes.size());
+        ++c.searched;
+        for (const QString& recent : c.recent)
+            if (recent.size() == text.size() && recent == text) {
+                field = recent;
+                return;
+            }
+        field = fieldText(item);
+        c.recent[c.next++ % c.recent.size()] = field;
+        // Searched for the first records, then only while most are found.
+        if (++c.misses * 2 > c.searched && c.searched >= 32)
+            c.off = true;
+    }
+
+private:
+    struct Column {
+        std::array<QString, 16> recent;
+        size_t next = 0;
+        int misses = 0, searched = 0;
+        bool off = false;
+    };
+    std::array<Column, LogFieldCount> columns_;
+};
 
 // Reads the nineteen items of one record into r; false when the data ends
 // first (r then holds the items read).
-static bool readRecord(SeqReader& in, LogRecord& r)
+bool readRecord(SeqReader& in, LogRecord& r, RepeatedTexts* shared = nullptr)
 {
-    QString* const before[] = {&r.LogCall,   &r.LogRstSent,       &r.LogRstRcvd,    &r.LogSpc,
+    QString* const fields[] = {&r.LogCall,   &r.LogRstSent,       &r.LogRstRcvd,    &r.LogSpc,
                                &r.LogCounty, &r.LogStateOverride, &r.LogCountySent, &r.LogSpare8,
                                &r.LogSpare9, &r.LogSpare10,       &r.LogSpare11,    &r.LogDate,
-                               &r.LogTime,   &r.LogMode,          &r.LogBand};
-    for (QString* field : before) {
+                               &r.LogTime,   &r.LogMode,          &r.LogBand,       nullptr,
+                               &r.LogSpare17, &r.LogSpare18,      &r.LogFreq};
+    for (int column = 0; column < LogFieldCount; ++column) {
         const auto item = in.nextSpan();
         if (!item)
             return false;
-        assignField(*field, *item);
-    }
-    const auto number = in.nextSpan();
-    if (!number)
-        return false;
-    r.LogSpareNumber = SeqReader::numberValue(*number);
-    for (QString* field : {&r.LogSpare17, &r.LogSpare18, &r.LogFreq}) {
-        const auto item = in.nextSpan();
-        if (!item)
-            return false;
-        assignField(*field, *item);
+        if (!fields[column])
+            r.LogSpareNumber = SeqReader::numberValue(*item);
+        else if (shared)
+            shared->assign(column, *fields[column], *item);
+        else
+            *fields[column] = fieldText(*item);
     }
     return true;
 }
+
+template <class Slots>
+int readLogIntoSlots(const QByteArray& data, Slots& into)
+{
+    const int capacity = std::min(LogCapacity, int(into.size()) - 1);
+    SeqReader in(data);
+    RepeatedTexts shared;
+    int n = 0;
+    while (!in.atEnd()) {
+        if (n >= capacity || !readRecord(in, into[size_t(n + 1)], &shared))
+            return -1;
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
 
 bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
 {
@@ -88,18 +157,9 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
     return true;
 }
 
-int readLogInto(const QByteArray& data, std::vector<LogRecord>& into)
-{
-    const int capacity = std::min(LogCapacity, int(into.size()) - 1);
-    SeqReader in(data);
-    int n = 0;
-    while (!in.atEnd()) {
-        if (n >= capacity || !readRecord(in, into[size_t(n + 1)]))
-            return -1;
-        ++n;
-    }
-    return n;
-}
+int readLogInto(const QByteArray& data, LogSlots& into) { return readLogIntoSlots(data, into); }
+
+int readLogInto(const QByteArray& data, std::vector<LogRecord>& into) { return readLogIntoSlots(data, into); }
 
 // Whether the record's line reads back as the record itself: the line
 // leaves out double quotes and line breaks, and holds Latin-1 letters only.
@@ -124,7 +184,8 @@ static void noteLogWritten(LogStore& log, const QByteArray& data)
             log.readBytes.reset();
             return;
         }
-    log.readBytes = data;
+    log.readBytes = LogStore::Bytes{};
+    log.readBytes->append(data);
     log.readCount = log.LogCount;
 }
 
@@ -178,18 +239,28 @@ static bool writeBackup(Station& station, const QByteArray& data)
     return bool(r);
 }
 
+// Whether "log.txt", found with stamp, still holds the bytes the store was
+// read from or written to without reading them: the mark describes those
+// bytes, and a settled mark with the same stamp means an unchanged file.
+static bool unchangedSinceMarked(const LogStore& log, const FileStamp& stamp)
+{
+    return log.fileMark && log.fileMark->settled && log.fileMark->stamp == stamp && log.readBytes
+           && log.fileMark->hash == log.readBytes->hash && log.fileMark->stamp.size == log.readBytes->size;
+}
+
 bool LoadLog(Station& station)
 {
     station.makeWorkDirCurrent();
     LogStore& log = station.log;
 
-    // The records go into the spare slots; only a file read whole replaces
-    // the store's records.
+    // The records go into slots of their own; only a file read whole
+    // replaces the store's records.
     QByteArray data;
     FileStamp stamp;
     bool settled = false;
-    const bool read = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
-    if (read && log.readBytes && log.LogCount == log.readCount && data == *log.readBytes) {
+    const bool isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
+    if (isRead && log.readBytes && log.LogCount == log.readCount && data.size() == log.readBytes->size
+        && (unchangedSinceMarked(log, stamp) || fileHash(data) == log.readBytes->hash)) {
         // The store already holds these records (a band or mode change
         // reloads an unchanged log). The mark describes these bytes already:
         // only the stamp is new (a file written anew with the same bytes).
@@ -203,9 +274,8 @@ bool LoadLog(Station& station)
             log.LoadedLogCount = float(log.LogCount);
         return true;
     }
-    if (read && log.spare.size() != log.rec.size())
-        log.spare.resize(log.rec.size());
-    const int n = read ? readLogInto(data, log.spare) : -1;
+    LogSlots read;
+    const int n = isRead ? readLogInto(data, read) : -1;
     if (n < 0) {
         // The records in memory may now be the only copy of the log.
         if (log.LogCount > 0)
@@ -216,19 +286,16 @@ bool LoadLog(Station& station)
         return false;
     }
 
-    log.rec.swap(log.spare);
-    // The slots read before go: a changed file is read rarely (at start-up,
-    // after another program wrote it), and a run keeps one set of slots.
-    log.spare = std::vector<LogRecord>();
-    // Slots above the new count hold no record.
-    for (int i = n + 1; i <= LogCapacity; ++i)
-        log.rec[size_t(i)] = LogRecord{};
+    // The slots read before go; the new ones hold no record above the new
+    // count.
+    log.rec.swap(read);
+    read.clear();
     log.LogCount = n;
     log.fileMark = markOf(data, stamp, settled);
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
     log.calls.rebuild(log.rec, n);
-    log.readBytes = std::move(data);
+    log.readBytes = LogStore::Bytes{data.size(), log.fileMark->hash};
     log.readCount = n;
     ++log.changes;
     return true;
@@ -355,15 +422,13 @@ static bool takeInAppended(LogStore& log, FoundLog& found, int first)
     const int k = int(found.records.size());
     if (log.LogCount + k > LogCapacity)
         return false;
-    if (log.rec.size() < size_t(log.LogCount + k + 1))
-        log.rec.resize(size_t(log.LogCount + k + 1));
     for (int i = log.LogCount; i >= first; --i)
         log.rec[size_t(i + k)] = std::move(log.rec[size_t(i)]);
     for (int j = 0; j < k; ++j)
         log.rec[size_t(first + j)] = std::move(found.records[size_t(j)]);
     log.LogCount += k;
     // The bytes read so far and the lines taken in make the file now.
-    if (log.readBytes && log.readCount == first - 1 && log.readBytes->size() == log.fileMark->stamp.size) {
+    if (log.readBytes && log.readCount == first - 1 && log.readBytes->size == log.fileMark->stamp.size) {
         log.readBytes->append(found.appended);
         log.readCount += k;
     } else {
@@ -530,7 +595,7 @@ bool AppendLastRecord(Station& station)
         if (r) {
             // The bytes read so far and the line make the file now.
             if (log.readBytes && log.readCount == log.LogCount - 1 && before
-                && log.readBytes->size() == before->stamp.size && readsBackAsIs(log.rec[size_t(log.LogCount)])) {
+                && log.readBytes->size == before->stamp.size && readsBackAsIs(log.rec[size_t(log.LogCount)])) {
                 log.readBytes->append(line);
                 log.readCount = log.LogCount;
             } else {

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,16 +44,54 @@ struct LogRecord {
 inline constexpr int LogCapacity = 11000;
 inline constexpr int LogFieldCount = 19;
 
+// The store's record slots: slots[n] is record n, for n from 0 to
+// LogCapacity. A slot is made when it is first written, with its block of
+// neighbours; blocks never move, so a reference to a record stays good while
+// later slots are made. A slot not made yet reads as an empty record. The
+// store thus holds the records the log holds, not slots for a full log.
+class LogSlots {
+public:
+    LogSlots() = default;
+    LogSlots(const LogSlots& other);
+    LogSlots& operator=(const LogSlots& other);
+    LogSlots(LogSlots&&) noexcept = default;
+    LogSlots& operator=(LogSlots&&) noexcept = default;
+
+    // Record n, its slot made (empty) when it was not yet.
+    LogRecord& operator[](size_t n)
+    {
+        Q_ASSERT_X(n <= size_t(LogCapacity), "LogSlots", "a record number beyond the log's capacity");
+        const size_t block = n / BlockSize;
+        if (block >= blocks_.size())
+            grow(block);
+        return blocks_[block][n % BlockSize];
+    }
+    // Record n, or an empty record when its slot was not made.
+    const LogRecord& operator[](size_t n) const
+    {
+        const size_t block = n / BlockSize;
+        return block < blocks_.size() ? blocks_[block][n % BlockSize] : emptyRecord();
+    }
+    // The record numbers the slots take: 0 to LogCapacity.
+    static constexpr size_t size() { return size_t(LogCapacity) + 1; }
+    // The slots made so far.
+    size_t made() const { return blocks_.size() * BlockSize; }
+    void clear() { blocks_.clear(); }
+    void swap(LogSlots& other) noexcept { blocks_.swap(other.blocks_); }
+
+private:
+    static constexpr size_t BlockSize = 256;
+    void grow(size_t block);
+    static const LogRecord& emptyRecord();
+    std::vector<std::unique_ptr<LogRecord[]>> blocks_;
+};
+
 struct LogStore {
     // rec[n] is record n; rec[0] and every slot above LogCount stay empty.
-    std::vector<LogRecord> rec = std::vector<LogRecord>(LogCapacity + 1);
+    LogSlots rec;
     int LogCount = 0;
     float LoadedLogCount = 0;   // records found by the first load that found any
     CallIndex calls;            // records 1..LogCount by band, mode and county sent
-    // A reload that parses the file reads into these slots and then trades
-    // them with rec, so a file that cannot be read leaves rec as it was; the
-    // slots traded out go at once.
-    std::vector<LogRecord> spare;
     // Whether the log was changed during this run (a contact appended, an
     // edit, a delete, a restore, a new log), whatever reloads came between.
     bool changedThisRun = false;
@@ -61,14 +100,25 @@ struct LogStore {
     // as the mark says (one stat while nothing changed).
     std::optional<LogFileMark> fileMark;
     // "log.txt" as records 1..readCount were last read from it or written to
-    // it by the functions below; nothing while the store may hold anything
-    // else. A reload that finds the file with these bytes and LogCount equal
-    // to readCount keeps the store as it is. A record changed in the store is
-    // saved with SaveLog, which brings these up to date. A record written that
-    // the file holds otherwise (a double quote, a line break, a letter outside
-    // Latin-1) leaves them empty, so the next reload reads what the file holds.
-    // While held, they are the bytes that fileMark describes.
-    std::optional<QByteArray> readBytes;
+    // it by the functions below, told by the size and hash of its bytes (the
+    // bytes themselves are not kept); nothing while the store may hold
+    // anything else. A reload that finds the file with these bytes and
+    // LogCount equal to readCount keeps the store as it is. A record changed
+    // in the store is saved with SaveLog, which brings these up to date. A
+    // record written that the file holds otherwise (a double quote, a line
+    // break, a letter outside Latin-1) leaves them empty, so the next reload
+    // reads what the file holds. While held, they are the bytes that
+    // fileMark describes.
+    struct Bytes {
+        qint64 size = 0;
+        quint64 hash = FileHashStart;   // fileHash
+        void append(QByteArrayView more)
+        {
+            hash = fileHash(more, hash);
+            size += more.size();
+        }
+    };
+    std::optional<Bytes> readBytes;
     int readCount = 0;
     // Counts the changes to records 1..LogCount made through the functions
     // below: a file parsed, a record appended (exactly one each), records
@@ -90,9 +140,12 @@ QByteArray logRecordLine(const LogRecord& r);
 // was read.
 bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records);
 
-// Reads the records of a "log.txt" image into slots 1..n, each field reusing
-// the buffer it holds. The number of records n, or -1 when the last record is
-// cut short or there are more than LogCapacity records (or slots for them).
+// Reads the records of a "log.txt" image into slots 1..n. The number of
+// records n, or -1 when the last record is cut short or there are more than
+// LogCapacity records (or slots for them). A text that repeats in a column
+// (a mode, a band, a date, a state) is held once, shared by the records that
+// hold it.
+int readLogInto(const QByteArray& data, LogSlots& into);
 int readLogInto(const QByteArray& data, std::vector<LogRecord>& into);
 
 // Reads "log.txt" into the store in one pass; a file whose bytes are those

@@ -139,6 +139,7 @@ private Q_SLOTS:
     void loads();
     void loadedLogCountKeepsFirstLoad();
     void reloadEmptiesSlotsAboveCount();
+    void storeHoldsWhatTheLogHolds();
     void reloadReplacesEveryField();
     void reloadOfTheBytesLastRead_data();
     void reloadOfTheBytesLastRead();
@@ -286,6 +287,35 @@ void TestLogStore::reloadEmptiesSlotsAboveCount()
     QVERIFY(LoadLog(t.owner));
     for (int i = 3; i <= 7; ++i)
         QVERIFY2(sameRecord(t.owner.log.rec[i], LogRecord{}), qPrintable(QString::number(i)));
+}
+
+// The store holds what the log holds: slots for the records read rather
+// than for a full log, each text that repeats from record to record once,
+// and references to records that stay good while slots are added.
+void TestLogStore::storeHoldsWhatTheLogHolds()
+{
+    TestOwner t;
+    LogStore& log = t.owner.log;
+    QCOMPARE(log.rec.made(), size_t(0));
+    const int records = 300;
+    t.writeStationFile("log.txt", logOf(records));
+    QVERIFY(LoadLog(t.owner));
+    const size_t made = log.rec.made();
+    QVERIFY2(made > size_t(records) && made < size_t(2 * records), qPrintable(QString::number(made)));
+    const LogStore& shown = log;
+    QVERIFY(sameRecord(shown.rec[LogCapacity], LogRecord{}));
+    QCOMPARE(log.rec.made(), made);
+
+    const LogRecord& first = log.rec[1];
+    const LogRecord& last = log.rec[records];
+    for (const auto field : {&LogRecord::LogSpc, &LogRecord::LogCounty, &LogRecord::LogCountySent,
+                             &LogRecord::LogDate, &LogRecord::LogMode, &LogRecord::LogBand, &LogRecord::LogFreq})
+        QCOMPARE((last.*field).constData(), (first.*field).constData());
+    QVERIFY(first.LogCall.constData() != last.LogCall.constData());
+
+    log.rec[LogCapacity].LogCall = QStringLiteral("W1AW");
+    QCOMPARE(first.LogCall, QStringLiteral("K1ABC"));
+    QVERIFY(sameRecord(last, contact(records)));
 }
 
 void TestLogStore::reloadReplacesEveryField()
