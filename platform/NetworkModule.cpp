@@ -1,14 +1,11 @@
 #include "platform/NetworkModule.h"
 
 #include "platform/AgwTcpEngine.h"
+#include "platform/OwnModule.h"
 #include "platform/Platform.h"
 #include "platform/QtTcpSocket.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QTimer>
 
 namespace zr {
@@ -22,33 +19,16 @@ struct LoadedModule {
     QString unavailable;
 };
 
-// Looked up as the sound module is: in the program's own folder, else in
-// the library folder of an installed copy (<prefix>/bin/zrqso,
-// <prefix>/lib/zrqso/), nowhere else.
+// Looked up as every module of the program's own (platform/OwnModule.h).
 const LoadedModule& loadedModule()
 {
     static const LoadedModule module = []() -> LoadedModule {
-        const QString name = QStringLiteral(ZR_NET_MODULE_NAME);
-        const QDir own(QCoreApplication::applicationDirPath());
-        const QString places[] = {own.filePath(name),
-                                  QDir::cleanPath(own.filePath(QStringLiteral("../lib/zrqso/") + name))};
-        QStringList faults;
-        for (const QString& path : places) {
-            if (!QFileInfo::exists(path))
-                continue;
-            // Never unloaded: connections made by it may live to the end.
-            QLibrary library(path);
-            if (auto table = reinterpret_cast<ModuleTable>(library.resolve("zr_networkModule")))
-                return {table(), {}};
-            faults << library.errorString();
-        }
-        if (faults.isEmpty())
-            faults << QStringLiteral("%1 is neither in %2 nor in %3")
-                          .arg(name, QDir::toNativeSeparators(own.path()),
-                               QDir::toNativeSeparators(QFileInfo(places[1]).path()));
+        const OwnModuleSymbol found = resolveOwnModule(QStringLiteral(ZR_NET_MODULE_NAME), "zr_networkModule");
+        if (found.symbol)
+            return {reinterpret_cast<ModuleTable>(found.symbol)(), {}};
         const QString text = QStringLiteral("Network links are unavailable: %1. Telnet and AGW spotting cannot "
                                             "connect.")
-                                 .arg(faults.join(QStringLiteral("; ")));
+                                 .arg(found.fault);
         qWarning().noquote() << text;
         return {nullptr, text};
     }();

@@ -1,11 +1,10 @@
 #include "platform/QtWavePlayer.h"
 
+#include "platform/OwnModule.h"
+
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QThread>
 
 namespace zr {
@@ -14,11 +13,9 @@ namespace {
 
 using NewSoundOutput = SoundOutput* (*)();
 
-// The module's output factory, resolved once: the module in the program's
-// own folder, else in the library folder of an installed copy
-// (<prefix>/bin/zrqso, <prefix>/lib/zrqso/). Nowhere else: a module found
-// by a path from elsewhere could be anyone's. When none loads, sound is
-// unavailable, said once on standard error; playing then plays nothing.
+// The module's output factory, resolved once (platform/OwnModule.h). When
+// none loads, sound is unavailable, said once on standard error; playing
+// then plays nothing.
 struct SoundModule {
     NewSoundOutput factory = nullptr;
     QString unavailable;   // why there is none
@@ -27,26 +24,11 @@ struct SoundModule {
 const SoundModule& soundModule()
 {
     static const SoundModule module = []() -> SoundModule {
-        const QString name = QStringLiteral(ZR_SOUND_MODULE_NAME);
-        const QDir own(QCoreApplication::applicationDirPath());
-        const QString places[] = {own.filePath(name),
-                                  QDir::cleanPath(own.filePath(QStringLiteral("../lib/zrqso/") + name))};
-        QStringList faults;
-        for (const QString& path : places) {
-            if (!QFileInfo::exists(path))
-                continue;
-            // Never unloaded: outputs made by it may live to the end.
-            QLibrary module(path);
-            if (auto f = reinterpret_cast<NewSoundOutput>(module.resolve("zr_newSoundOutput")))
-                return {f, {}};
-            faults << module.errorString();
-        }
-        if (faults.isEmpty())
-            faults << QStringLiteral("%1 is neither in %2 nor in %3")
-                          .arg(name, QDir::toNativeSeparators(own.path()),
-                               QDir::toNativeSeparators(QFileInfo(places[1]).path()));
+        const OwnModuleSymbol found = resolveOwnModule(QStringLiteral(ZR_SOUND_MODULE_NAME), "zr_newSoundOutput");
+        if (found.symbol)
+            return {reinterpret_cast<NewSoundOutput>(found.symbol), {}};
         const QString text = QStringLiteral("Sound is unavailable: %1. Voice messages and prompts are not played.")
-                                 .arg(faults.join(QStringLiteral("; ")));
+                                 .arg(found.fault);
         qWarning().noquote() << text;
         return {nullptr, text};
     }();
