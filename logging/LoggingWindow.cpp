@@ -1,6 +1,7 @@
 #include "logging/LoggingWindow.h"
 
 #include "app/Owner.h"
+#include "logging/ScrollBarPictures.h"
 #include "logging/WinColor.h"
 #include "ui_LoggingWindow.h"
 
@@ -18,7 +19,9 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -211,6 +214,12 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
         f.setStretch(kReportListStretch);
         list->setFont(f);
     }
+    // The lists' scroll bars are drawn from pictures while they look the same.
+    auto* bars = new ScrollBarPictures(QStyleFactory::create(QApplication::style()->name()));
+    bars->setParent(this);
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>())
+        for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+            bar->setStyle(bars);
     ui_->LineDX->setFrameShadow(QFrame::Plain);
     QPalette axis = ui_->LineDX->palette();
     axis.setColor(QPalette::WindowText, colorFromBgr(ColorWhite));

@@ -3,6 +3,7 @@
 #include "logging/LoggingWindow.h"
 #include "logging/RecentContacts.h"
 #include "logging/RecentContactsModel.h"
+#include "logging/ScrollBarPictures.h"
 #include "logging/SectionTable.h"
 #include "logstore/LogStore.h"
 #include "reports/QsoEditDialogs.h"
@@ -14,13 +15,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <memory>
 
 using namespace zr;
 
@@ -144,6 +149,7 @@ private Q_SLOTS:
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
     void recentListLooksAsTheStandardList();
+    void listScrollBarsLookAsTheStandardBars();
     void loggedContactLeavesNoRowSelected_data();
     void loggedContactLeavesNoRowSelected();
     void deleteAnsweredNoKeepsTheLog();
@@ -545,6 +551,68 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
     p.setColor(QPalette::Text, QColor(0, 0, 160));
     list->setPalette(p);
     QVERIFY(looksStandard());
+}
+
+// The lists' scroll bars are drawn from pictures while they look the same:
+// each looks as the application's style draws it, at rest, after a move of
+// its range or position, with a changed palette and under the mouse.
+void TestLoggingWindowFigures::listScrollBarsLookAsTheStandardBars()
+{
+    TestStation s(true, QStringList(24, "ZR|Alderwick|CW|20"));
+    QScrollBar* bar = s.recent()->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    auto* pictures = qobject_cast<ScrollBarPictures*>(bar->style());
+    QVERIFY(pictures);
+    for (QListWidget* l : s.w->findChildren<QListWidget*>())
+        QCOMPARE(l->verticalScrollBar()->style(), pictures);
+    std::unique_ptr<QStyle> standard(QStyleFactory::create(QApplication::style()->name()));
+    auto drawnBy = [bar](QStyle* style) {
+        bar->setStyle(style);
+        return bar->grab().toImage();
+    };
+    auto looksStandard = [&] {
+        const int shown = pictures->picturesShown();
+        const QImage expected = drawnBy(standard.get());
+        const bool same = drawnBy(pictures) == expected && drawnBy(pictures) == expected;
+        return same && pictures->picturesShown() > shown;   // the second from its picture
+    };
+    QVERIFY(looksStandard());
+    QVERIFY(pictures->pictureCount() > 0);
+
+    bar->setValue(bar->maximum());
+    QVERIFY(looksStandard());
+    QVERIFY(s.logContact("W1XYZ"));   // one row more: a longer range
+    QVERIFY(looksStandard());
+    QPalette p = bar->palette();
+    p.setColor(QPalette::Button, QColor(200, 230, 255));
+    p.setColor(QPalette::Window, QColor(255, 240, 200));
+    bar->setPalette(p);
+    QVERIFY(looksStandard());
+
+    // Under the mouse the bar is drawn as the style draws it, no picture.
+    QStyleOptionSlider hovered;
+    hovered.initFrom(bar);
+    hovered.orientation = bar->orientation();
+    hovered.minimum = bar->minimum();
+    hovered.maximum = bar->maximum();
+    hovered.sliderPosition = hovered.sliderValue = bar->value();
+    hovered.pageStep = bar->pageStep();
+    hovered.singleStep = bar->singleStep();
+    hovered.subControls = QStyle::SC_All;
+    hovered.state |= QStyle::State_MouseOver;
+    hovered.activeSubControls = QStyle::SC_ScrollBarSlider;
+    auto drawHovered = [&](QStyle* style) {
+        QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        style->drawComplexControl(QStyle::CC_ScrollBar, &hovered, &painter, bar);
+        return image;
+    };
+    const int shown = pictures->picturesShown();
+    QCOMPARE(drawHovered(pictures), drawHovered(standard.get()));
+    QCOMPARE(drawHovered(pictures), drawHovered(standard.get()));
+    QCOMPARE(pictures->picturesShown(), shown);
+    bar->setStyle(pictures);
 }
 
 void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected_data()
