@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <QItemSelectionModel>
 #include <QTreeView>
-#include <QWindow>
 
 namespace zr {
 
@@ -69,7 +68,7 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
     wire();
 }
 
-LiveFigures::~LiveFigures() { savePendingPreferences(); }
+LiveFigures::~LiveFigures() { FinishPreferencesWrites(owner_); }
 
 // --- Helpers ---
 
@@ -210,13 +209,6 @@ void LiveFigures::wire()
 bool LiveFigures::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::UpdateRequest && watched == window_->windowHandle()) {
-        // The window repaints now: the waiting preferences follow on the
-        // next turn of the event loop.
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { savePendingPreferences(); });
-        return false;
-    }
     if (recent_ && (watched == recent_ || watched == recent_->viewport())) {
         if (type == QEvent::FocusOut && watched == recent_) {
             // Leaving the list for another control shows the buttons too.
@@ -573,7 +565,7 @@ void LiveFigures::selectBand(const QString& band)
     if (QAction* a = bandAction(bandItemIndex(band)))
         a->setChecked(true);
     setText(QStringLiteral("Label24"), band);
-    savePreferencesAfterPaint();
+    SavePreferencesSoon(owner_);
     ReloadAndRefresh();
 }
 
@@ -581,7 +573,7 @@ void LiveFigures::selectMode(const QString& mode)
 {
     owner_.prefs.CurrentMode = mode;
     setText(QStringLiteral("Label30"), mode);
-    savePreferencesAfterPaint();
+    SavePreferencesSoon(owner_);
     ReloadAndRefresh();
     const int chosen = modeItemIndex(mode);
     for (int row = 0; row < ModeItemCount; ++row)
@@ -596,32 +588,6 @@ void LiveFigures::selectMode(const QString& mode)
             if (auto* e = window_->findChild<QLineEdit*>(QLatin1String(box)))
                 e->setMaxLength(reportMaxLength(mode));
     }
-}
-
-void LiveFigures::savePreferencesAfterPaint()
-{
-    if (preferencesPending_)
-        return;
-    preferencesPending_ = true;
-    // After the window's next repaint (eventFilter); a window that is not
-    // on the screen is not repainted: its change is written on the next
-    // turn, and at the latest a second on in any case.
-    QWindow* shown = window_->windowHandle();
-    const bool repaints = shown && shown->isExposed();
-    if (repaints)
-        shown->installEventFilter(this);
-    QTimer::singleShot(repaints ? 1000 : 0, this, [this] { savePendingPreferences(); });
-}
-
-void LiveFigures::savePendingPreferences()
-{
-    if (!preferencesPending_)
-        return;
-    preferencesPending_ = false;
-    if (QWindow* shown = window_->windowHandle())
-        shown->removeEventFilter(this);
-    if (savePreferences)
-        savePreferences();
 }
 
 void LiveFigures::Label24_Click()

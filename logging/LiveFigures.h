@@ -37,7 +37,8 @@ class LiveFigures : public QObject {
     Q_OBJECT
 public:
     LiveFigures(Owner& owner, QWidget* window, bool inState);
-    // Writes the preferences still waiting after a band or mode change.
+    // Waits for the preferences still being written after a band or mode
+    // change.
     ~LiveFigures() override;
 
     // --- Hooks: the log store's own operations unless the window sets others ---
@@ -122,12 +123,6 @@ private:
     void setEditButtonsVisible(bool visible) const;
     void focusCall() const;
     void wire();
-    // A band or mode change writes the preferences once the window has
-    // painted it: on the turn of the event loop after the repaint, one write
-    // for the changes made until then.
-    void savePreferencesAfterPaint();
-    void savePendingPreferences();
-    bool preferencesPending_ = false;
     // Whether the figures were counted from the store as it is now: the
     // store's change count and record count when they were last counted in
     // full or brought up to date with a contact logged.

@@ -6,6 +6,7 @@
 #include "logging/ScrollBarPictures.h"
 #include "logging/SectionTable.h"
 #include "logstore/LogStore.h"
+#include "logstore/PreferencesWriter.h"
 #include "reports/QsoEditDialogs.h"
 #include "tests/support/TestOwner.h"
 
@@ -19,12 +20,15 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <atomic>
 #include <memory>
 
 using namespace zr;
@@ -240,11 +244,27 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
     // mode change reads the log again.
     s.t.writeStationFile("log.txt", logFile({"|Alderwick|CW|20", "|Ambrose|CW|40"}, s.t.fake.clock.utcNow()));
 
+    // Written on the station's writer thread: while that write is held, the
+    // window takes the next keys at once and the file stays as it was.
+    QSemaphore goOn;
+    std::atomic<bool> holding = true;
+    std::atomic<QThread*> writtenOn = nullptr;
+    preferencesWriter(s.t.owner).write = [&](const QString& path, const QByteArray& bytes) {
+        writtenOn = QThread::currentThread();
+        if (holding.exchange(false))
+            goOn.tryAcquire(1, 30000);   // bounded: a write on the window's thread ends the wait
+        return rewriteFile(path, bytes);
+    };
     s.item("mnuBand40Ch")->trigger();
-    // Written once the window has painted the change, on the next turn of
-    // the event loop.
+    QTRY_VERIFY(writtenOn != nullptr);
+    QVERIFY(writtenOn != QThread::currentThread());
+    auto* call = s.w->findChild<QLineEdit*>("txtCall");
+    QTest::keyClicks(call, "w1");
+    QCOMPARE(call->text(), QString("W1"));
     QVERIFY(s.prefLines().value(9) != QString("\"40\""));
+    goOn.release();
     QTRY_COMPARE(s.prefLines().value(9), QString("\"40\""));
+    call->clear();
     QCOMPARE(s.text("Label24"), QString("40"));
     QVERIFY(s.item("mnuBand40Ch")->isChecked());
     QVERIFY(!s.item("mnuBand20Ch")->isChecked());
