@@ -441,13 +441,13 @@ void LiveFigures::RefreshRecentContacts()
     // and so does what the list shows of them.
     if (listedAt_ == owner_.log.changes && recentModel_->showsRecords(range.first, range.last))
         return;
-    const bool reset = recentModel_->showRecords(range.first, range.last);
+    const bool resized = recentModel_->showRecords(range.first, range.last);
     listedAt_ = owner_.log.changes;
     // A list filled anew has no row selected.
     recent_->selectionModel()->clear();
     // Laid out now rather than on the view's next turn, so that the window's
     // next repaint shows the new rows with everything else that changed.
-    if (reset && recent_->isVisible())
+    if (resized && recent_->isVisible())
         recent_->doItemsLayout();
 }
 
