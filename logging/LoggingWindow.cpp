@@ -214,6 +214,12 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
         f.setStretch(kReportListStretch);
         list->setFont(f);
     }
+    // The recent contacts keep their scroll bar in place, empty while every
+    // row shows: the list then keeps its width when a short listing (the
+    // earlier contacts of a call) and the recent contacts take turns, so a
+    // logged contact repaints the rows alone, not the list's header and the
+    // window around it.
+    ui_->ListView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The lists' scroll bars are drawn from pictures while they look the same.
     auto* bars = new ScrollBarPictures(QStyleFactory::create(QApplication::style()->name()));
     bars->setParent(this);
