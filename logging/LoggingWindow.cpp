@@ -1,7 +1,7 @@
 #include "logging/LoggingWindow.h"
 
 #include "app/Owner.h"
-#include "logging/ScrollBarPictures.h"
+#include "logging/ControlPictures.h"
 #include "logging/WinColor.h"
 #include "ui_LoggingWindow.h"
 
@@ -220,12 +220,16 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     // logged contact repaints the rows alone, not the list's header and the
     // window around it.
     ui_->ListView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The lists' scroll bars are drawn from pictures while they look the same.
-    auto* bars = new ScrollBarPictures(QStyleFactory::create(QApplication::style()->name()));
-    bars->setParent(this);
-    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>())
+    // The lists' scroll bars and column headers are drawn from pictures while
+    // they look the same.
+    auto* pictures = new ControlPictures(QStyleFactory::create(QApplication::style()->name()));
+    pictures->setParent(this);
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
         for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
-            bar->setStyle(bars);
+            bar->setStyle(pictures);
+        if (auto* tree = qobject_cast<QTreeView*>(area))
+            tree->header()->setStyle(pictures);
+    }
     ui_->LineDX->setFrameShadow(QFrame::Plain);
     QPalette axis = ui_->LineDX->palette();
     axis.setColor(QPalette::WindowText, colorFromBgr(ColorWhite));

@@ -3,7 +3,7 @@
 #include "logging/LoggingWindow.h"
 #include "logging/RecentContacts.h"
 #include "logging/RecentContactsModel.h"
-#include "logging/ScrollBarPictures.h"
+#include "logging/ControlPictures.h"
 #include "logging/SectionTable.h"
 #include "logstore/LogStore.h"
 #include "logstore/PreferencesWriter.h"
@@ -153,7 +153,7 @@ private Q_SLOTS:
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
     void recentListLooksAsTheStandardList();
-    void listScrollBarsLookAsTheStandardBars();
+    void listPartsLookAsTheStandardParts();
     void loggedContactLeavesNoRowSelected_data();
     void loggedContactLeavesNoRowSelected();
     void deleteAnsweredNoKeepsTheLog();
@@ -573,43 +573,54 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
     QVERIFY(looksStandard());
 }
 
-// The lists' scroll bars are drawn from pictures while they look the same:
-// each looks as the application's style draws it, at rest, after a move of
-// its range or position, with a changed palette and under the mouse.
-void TestLoggingWindowFigures::listScrollBarsLookAsTheStandardBars()
+// The lists' scroll bars and column headers are drawn from pictures while
+// they look the same: each looks as the application's style draws it, at
+// rest, after a move of its range or position, with another sort mark or
+// palette, and under the mouse.
+void TestLoggingWindowFigures::listPartsLookAsTheStandardParts()
 {
     TestStation s(true, QStringList(24, "ZR|Alderwick|CW|20"));
     QScrollBar* bar = s.recent()->verticalScrollBar();
+    QHeaderView* header = s.recent()->header();
     QTRY_VERIFY(bar->isVisible());
-    auto* pictures = qobject_cast<ScrollBarPictures*>(bar->style());
+    auto* pictures = qobject_cast<ControlPictures*>(bar->style());
     QVERIFY(pictures);
+    QCOMPARE(header->style(), pictures);
     for (QListWidget* l : s.w->findChildren<QListWidget*>())
         QCOMPARE(l->verticalScrollBar()->style(), pictures);
     std::unique_ptr<QStyle> standard(QStyleFactory::create(QApplication::style()->name()));
-    auto drawnBy = [bar](QStyle* style) {
-        bar->setStyle(style);
-        return bar->grab().toImage();
+    auto drawnBy = [](QWidget* w, QStyle* style) {
+        w->setStyle(style);
+        return w->grab().toImage();
     };
-    auto looksStandard = [&] {
+    auto looksStandard = [&](QWidget* w) {
         const int shown = pictures->picturesShown();
-        const QImage expected = drawnBy(standard.get());
-        const bool same = drawnBy(pictures) == expected && drawnBy(pictures) == expected;
-        return same && pictures->picturesShown() > shown;   // the second from its picture
+        const QImage expected = drawnBy(w, standard.get());
+        const bool same = drawnBy(w, pictures) == expected && drawnBy(w, pictures) == expected;
+        return same && pictures->picturesShown() > shown;   // the second from pictures
     };
-    QVERIFY(looksStandard());
+    QVERIFY(looksStandard(bar));
+    QVERIFY(looksStandard(header));
     QVERIFY(pictures->pictureCount() > 0);
 
     bar->setValue(bar->maximum());
-    QVERIFY(looksStandard());
+    QVERIFY(looksStandard(bar));
     QVERIFY(s.logContact("W1XYZ"));   // one row more: a longer range
-    QVERIFY(looksStandard());
-    QPalette p = bar->palette();
-    p.setColor(QPalette::Button, QColor(200, 230, 255));
-    p.setColor(QPalette::Window, QColor(255, 240, 200));
-    bar->setPalette(p);
-    QVERIFY(looksStandard());
+    QVERIFY(looksStandard(bar));
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(1, Qt::AscendingOrder);
+    QVERIFY(looksStandard(header));
+    header->setSortIndicatorShown(false);
+    for (QWidget* w : {static_cast<QWidget*>(bar), static_cast<QWidget*>(header)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Button, QColor(200, 230, 255));
+        p.setColor(QPalette::Window, QColor(255, 240, 200));
+        p.setColor(QPalette::ButtonText, QColor(0, 0, 160));
+        w->setPalette(p);
+        QVERIFY(looksStandard(w));
+    }
 
-    // Under the mouse the bar is drawn as the style draws it, no picture.
+    // Under the mouse a bar is drawn as the style draws it, no picture.
     QStyleOptionSlider hovered;
     hovered.initFrom(bar);
     hovered.orientation = bar->orientation();
@@ -633,6 +644,7 @@ void TestLoggingWindowFigures::listScrollBarsLookAsTheStandardBars()
     QCOMPARE(drawHovered(pictures), drawHovered(standard.get()));
     QCOMPARE(pictures->picturesShown(), shown);
     bar->setStyle(pictures);
+    header->setStyle(pictures);
 }
 
 void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected_data()

@@ -1,0 +1,69 @@
+#pragma once
+// A style for the window's lists that keeps a picture of each scroll bar and
+// column header section it draws at rest (not pressed, not under the mouse)
+// and draws it again from its picture while it looks the same. A logged
+// contact changes the recent contacts' rows and, with a short listing of a
+// call's earlier contacts between two contacts, their bar and their header's
+// layout; the window then copies the bar's and the sections' pixels instead
+// of drawing their shaded gradients and captions again. A bar's tall groove
+// is a fill that the raster engine hands to a pool of threads and waits for,
+// which on a busy machine costs the window what the pool's threads wait to
+// be run.
+//
+// A picture is found by everything that makes the part look as it does: its
+// size, pixel ratio, palette, state and direction, and for a bar its range,
+// position and steps, for a section its caption, font, alignment, position
+// and sort mark. Only a part that covers its whole rectangle is kept as a
+// picture; any other is drawn as the base style draws it.
+
+#include <QCache>
+#include <QFont>
+#include <QProxyStyle>
+#include <QSize>
+#include <QString>
+#include <array>
+
+namespace zr {
+
+class ControlPictures : public QProxyStyle {
+    Q_OBJECT
+public:
+    // The parts are drawn as base draws them (the application's style when
+    // none is given); the style takes base over.
+    explicit ControlPictures(QStyle* base = nullptr);
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+
+    // Pictures kept now, and parts drawn from one (for tests and benches).
+    int pictureCount() const { return int(pictures_.count()); }
+    int picturesShown() const { return shown_; }
+
+    struct Key {
+        int part = 0;   // the complex control or control element
+        QSize size;
+        qreal pixelRatio = 1;
+        qint64 palette = 0;
+        int state = 0, direction = 0;
+        QString text;
+        QFont font;
+        std::array<int, 10> values{};   // the part's own: range, position, alignment, ...
+        bool operator==(const Key& o) const = default;
+    };
+
+private:
+    // Draws the part in rect from its picture; draw(painter, rect) draws it
+    // as the base style does, into the picture the first time, or in place
+    // when the part leaves pixels of its rectangle uncovered.
+    template <class Draw>
+    void drawPicture(const Key& key, const QRect& rect, QPainter* painter, Draw draw) const;
+
+    mutable QCache<Key, QPixmap> pictures_;
+    mutable int shown_ = 0;
+};
+
+size_t qHash(const ControlPictures::Key& k, size_t seed = 0);
+
+} // namespace zr
