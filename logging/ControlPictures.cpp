@@ -38,7 +38,7 @@ size_t qHash(const ControlPictures::Key& k, size_t seed)
 ControlPictures::ControlPictures(QStyle* base) : QProxyStyle(base) { pictures_.setMaxCost(kPictureRoom); }
 
 template <class Draw>
-void ControlPictures::drawPicture(const Key& key, const QRect& rect, QPainter* painter, Draw draw) const
+void ControlPictures::drawPicture(const Key& key, const QRect& rect, QPainter* painter, Draw draw, bool blended) const
 {
     if (const QPixmap* picture = pictures_.object(key)) {
         if (picture->isNull()) {   // a part that leaves pixels uncovered
@@ -62,6 +62,14 @@ void ControlPictures::drawPicture(const Key& key, const QRect& rect, QPainter* p
         draw(&p, QRect(QPoint(0, 0), rect.size()));
     }
     if (!coversAll(image)) {
+        if (blended) {
+            QPixmap picture = QPixmap::fromImage(image);
+            picture.setDevicePixelRatio(key.pixelRatio);
+            painter->drawPixmap(rect.topLeft(), picture);
+            const qsizetype cost = qsizetype(picture.width()) * picture.height();
+            pictures_.insert(key, new QPixmap(std::move(picture)), cost);
+            return;
+        }
         pictures_.insert(key, new QPixmap, 1);
         draw(painter, rect);
         return;
@@ -141,6 +149,31 @@ void ControlPictures::drawControl(ControlElement element, const QStyleOption* op
             QProxyStyle::drawControl(element, &moved, p, widget);
         }
     });
+}
+
+void ControlPictures::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    const auto* panel = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    const bool atRest = element == PE_PanelLineEdit && panel && !panel->rect.isEmpty()
+                        && !(panel->state & State_MouseOver) && painter->worldTransform().isIdentity();
+    if (!atRest) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    Key key;
+    key.part = 0x20000 + int(element);
+    key.size = panel->rect.size();
+    key.pixelRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    key.palette = panel->palette.cacheKey();
+    key.state = int(panel->state);
+    key.direction = int(panel->direction);
+    key.values = {panel->lineWidth, panel->midLineWidth, int(panel->features), int(panel->frameShape)};
+    drawPicture(key, panel->rect, painter, [&](QPainter* p, const QRect& at) {
+        QStyleOptionFrame moved = *panel;
+        moved.rect = at;
+        QProxyStyle::drawPrimitive(element, &moved, p, widget);
+    }, true);
 }
 
 } // namespace zr

@@ -1,11 +1,12 @@
 #pragma once
-// A style for the window's lists that keeps a picture of each scroll bar and
-// column header section it draws at rest (not pressed, not under the mouse)
-// and draws it again from its picture while it looks the same. A logged
-// contact changes the recent contacts' rows and, with a short listing of a
-// call's earlier contacts between two contacts, their bar and their header's
-// layout; the window then copies the bar's and the sections' pixels instead
-// of drawing their shaded gradients and captions again. A bar's tall groove
+// A style for the logging window's controls that keeps a picture of each
+// list scroll bar, column header section and entry box panel it draws at
+// rest (not pressed, not under the mouse) and draws it again from its picture
+// while it looks the same. A logged contact empties the entry boxes and
+// changes the recent contacts' rows and, with a short listing of a call's
+// earlier contacts between two contacts, their bar and their header's
+// layout; the window then copies these parts' pixels instead of drawing their
+// rounded frames, shaded gradients and captions again. A bar's tall groove
 // is a fill that the raster engine hands to a pool of threads and waits for,
 // which on a busy machine costs the window what the pool's threads wait to
 // be run.
@@ -13,8 +14,10 @@
 // A picture is found by everything that makes the part look as it does: its
 // size, pixel ratio, palette, state and direction, and for a bar its range,
 // position and steps, for a section its caption, font, alignment, position
-// and sort mark. Only a part that covers its whole rectangle is kept as a
-// picture; any other is drawn as the base style draws it.
+// and sort mark, for a panel its frame's widths and shape. A bar or section
+// that leaves pixels of its rectangle uncovered is drawn as the base style
+// draws it; a panel's picture keeps its rounded corners' transparency and is
+// laid over what lies under it.
 
 #include <QCache>
 #include <QFont>
@@ -36,6 +39,8 @@ public:
                             const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
 
     // Pictures kept now, and parts drawn from one (for tests and benches).
     int pictureCount() const { return int(pictures_.count()); }
@@ -56,9 +61,10 @@ public:
 private:
     // Draws the part in rect from its picture; draw(painter, rect) draws it
     // as the base style does, into the picture the first time, or in place
-    // when the part leaves pixels of its rectangle uncovered.
+    // when the part leaves pixels of its rectangle uncovered, unless blended:
+    // then the picture keeps them transparent and is laid over the rest.
     template <class Draw>
-    void drawPicture(const Key& key, const QRect& rect, QPainter* painter, Draw draw) const;
+    void drawPicture(const Key& key, const QRect& rect, QPainter* painter, Draw draw, bool blended = false) const;
 
     mutable QCache<Key, QPixmap> pictures_;
     mutable int shown_ = 0;

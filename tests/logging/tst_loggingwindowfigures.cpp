@@ -153,7 +153,7 @@ private Q_SLOTS:
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
     void recentListLooksAsTheStandardList();
-    void listPartsLookAsTheStandardParts();
+    void controlsLookAsTheStandardControls();
     void loggedContactLeavesNoRowSelected_data();
     void loggedContactLeavesNoRowSelected();
     void deleteAnsweredNoKeepsTheLog();
@@ -573,11 +573,11 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
     QVERIFY(looksStandard());
 }
 
-// The lists' scroll bars and column headers are drawn from pictures while
-// they look the same: each looks as the application's style draws it, at
-// rest, after a move of its range or position, with another sort mark or
-// palette, and under the mouse.
-void TestLoggingWindowFigures::listPartsLookAsTheStandardParts()
+// The lists' scroll bars and column headers and the entry boxes are drawn
+// from pictures while they look the same: each looks as the application's
+// style draws it, at rest, after a move of its range or position, with
+// another sort mark, palette or focus, and under the mouse.
+void TestLoggingWindowFigures::controlsLookAsTheStandardControls()
 {
     TestStation s(true, QStringList(24, "ZR|Alderwick|CW|20"));
     QScrollBar* bar = s.recent()->verticalScrollBar();
@@ -602,6 +602,14 @@ void TestLoggingWindowFigures::listPartsLookAsTheStandardParts()
     QVERIFY(looksStandard(bar));
     QVERIFY(looksStandard(header));
     QVERIFY(pictures->pictureCount() > 0);
+    auto* call = s.w->findChild<QLineEdit*>("txtCall");
+    QCOMPARE(call->style(), pictures);
+    call->setText("W1AW");
+    QVERIFY(looksStandard(call));
+    call->setFocus();
+    QTRY_VERIFY(call->hasFocus());
+    QVERIFY(looksStandard(call));
+    call->clear();
 
     bar->setValue(bar->maximum());
     QVERIFY(looksStandard(bar));
@@ -611,7 +619,7 @@ void TestLoggingWindowFigures::listPartsLookAsTheStandardParts()
     header->setSortIndicator(1, Qt::AscendingOrder);
     QVERIFY(looksStandard(header));
     header->setSortIndicatorShown(false);
-    for (QWidget* w : {static_cast<QWidget*>(bar), static_cast<QWidget*>(header)}) {
+    for (QWidget* w : {static_cast<QWidget*>(bar), static_cast<QWidget*>(header), static_cast<QWidget*>(call)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Button, QColor(200, 230, 255));
         p.setColor(QPalette::Window, QColor(255, 240, 200));
@@ -645,6 +653,7 @@ void TestLoggingWindowFigures::listPartsLookAsTheStandardParts()
     QCOMPARE(pictures->picturesShown(), shown);
     bar->setStyle(pictures);
     header->setStyle(pictures);
+    call->setStyle(pictures);
 }
 
 void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected_data()
