@@ -3,6 +3,7 @@
 #include "logging/LoggingWindow.h"
 #include "logging/RecentContacts.h"
 #include "logging/RecentContactsModel.h"
+#include "logging/RecentContactsView.h"
 #include "logging/ControlPictures.h"
 #include "logging/SectionTable.h"
 #include "logstore/LogStore.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using namespace zr;
@@ -153,6 +155,7 @@ private Q_SLOTS:
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
     void recentListLooksAsTheStandardList();
+    void recentRowsLookAsTheViewPaintsThem();
     void controlsLookAsTheStandardControls();
     void loggedContactLeavesNoRowSelected_data();
     void loggedContactLeavesNoRowSelected();
@@ -539,6 +542,8 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
     QTreeView* list = s.recent();
     auto* pictures = qobject_cast<CellPictureDelegate*>(list->itemDelegate());
     QVERIFY(pictures);
+    // The cells alone: no row is painted from a picture of its own.
+    qobject_cast<RecentContactsView*>(list)->setPicturesEnabled(false);
     QStyledItemDelegate standard;
     auto paintedBy = [list](QAbstractItemDelegate* d) {
         list->setItemDelegate(d);
@@ -571,6 +576,80 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
     p.setColor(QPalette::Text, QColor(0, 0, 160));
     list->setPalette(p);
     QVERIFY(looksStandard());
+}
+
+// The recent contacts' rows, painted from pictures of whole rows, look as
+// the tree view paints them: when the pictures are made, when the rows have
+// moved down under a contact logged, with a row selected, the current row in
+// a focused list and after it, a row under the mouse, after a paint of part
+// of the list with a column resized, and sorted.
+void TestLoggingWindowFigures::recentRowsLookAsTheViewPaintsThem()
+{
+    QStringList records;
+    for (int i = 0; i < 24; ++i)
+        records << (i % 3 ? "ZR|Alderwick|CW|20" : "OH||PH|40");
+    TestStation s(true, records);
+    auto* view = qobject_cast<RecentContactsView*>(s.recent());
+    QVERIFY(view);
+    QWidget* rows = view->viewport();
+    // Painted with pictures as without them, the second time from pictures;
+    // before whatever the step paints with pictures on.
+    auto looksAsTheView = [&](const std::function<void()>& before = {}) {
+        view->setPicturesEnabled(false);
+        const QImage expected = rows->grab().toImage();
+        view->setPicturesEnabled(true);
+        if (before)
+            before();
+        const int shown = view->picturesShown();
+        const bool same = rows->grab().toImage() == expected && rows->grab().toImage() == expected;
+        return same && view->picturesShown() > shown;
+    };
+    QVERIFY(looksAsTheView());
+    QVERIFY(view->pictureCount() > 0);
+
+    // Pictures made before a contact stand for the rows that moved down.
+    const int before = view->picturesShown();
+    const QImage kept = rows->grab().toImage();
+    QVERIFY(s.logContact("W1XYZ"));
+    const QImage moved = rows->grab().toImage();
+    QVERIFY(moved != kept);
+    QVERIFY(view->picturesShown() > before);
+    view->setPicturesEnabled(false);
+    QCOMPARE(moved, rows->grab().toImage());
+    QVERIFY(looksAsTheView());
+
+    view->selectionModel()->select(view->model()->index(1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QVERIFY(looksAsTheView());
+    view->selectionModel()->clear();
+    // The current cell, not selected, in a list given the focus from the
+    // keyboard shows its focus frame.
+    view->setFocus(Qt::TabFocusReason);
+    view->selectionModel()->setCurrentIndex(view->model()->index(2, 1), QItemSelectionModel::NoUpdate);
+    QTRY_VERIFY(view->hasFocus());
+    QVERIFY(looksAsTheView());
+    view->selectionModel()->setCurrentIndex(view->model()->index(4, 1), QItemSelectionModel::NoUpdate);
+    QVERIFY(looksAsTheView());
+    view->clearFocus();
+    view->selectionModel()->clear();
+    const QPoint overRow = view->visualRect(view->model()->index(3, 1)).center();
+    QHoverEvent hover(QEvent::HoverMove, overRow, rows->mapToGlobal(overRow), QPoint(-1, -1));
+    QApplication::sendEvent(rows, &hover);
+    QVERIFY(looksAsTheView());
+    QHoverEvent leave(QEvent::HoverLeave, QPoint(-1, -1), QPoint(-1, -1), overRow);
+    QApplication::sendEvent(rows, &leave);
+
+    // A paint of part of the list leaves no picture of a part of a row (the
+    // wider column makes every row look new).
+    view->header()->resizeSection(1, view->header()->sectionSize(1) + 25);
+    QVERIFY(looksAsTheView([rows] {
+        QPixmap part(rows->size());
+        rows->render(&part, QPoint(), QRegion(QRect(0, 0, 40, rows->height())) + QRect(120, 0, 40, rows->height()));
+        rows->render(&part, QPoint(), QRegion(QRect(30, 0, 60, rows->height())));
+    }));
+
+    view->header()->sectionClicked(2);   // sorted by "SPC"
+    QVERIFY(looksAsTheView());
 }
 
 // The lists' scroll bars and column headers and the entry boxes are drawn
