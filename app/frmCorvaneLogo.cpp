@@ -1,42 +1,19 @@
 #include "app/frmCorvaneLogo.h"
 #include "ui_frmCorvaneLogo.h"
 
+#include "app/LogoPicture.h"
 #include "app/Owner.h"
 #include "logstore/DataFolders.h"
 #include "ui/ResizeForm.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImageReader>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
 namespace {
-
-// The program's own pictures, drawn rather than shipped.
-QImage logoPicture(QSize size)
-{
-    QImage pm(size, QImage::Format_RGB32);
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0, QColor(0x10, 0x2a, 0x5c));
-    g.setColorAt(1, QColor(0x05, 0x0c, 0x1c));
-    p.fillRect(pm.rect(), g);
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(size.height() / 8);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, size.height() / 4, size.width(), size.height() / 5), Qt::AlignCenter,
-               QStringLiteral("Corvane Software"));
-    f.setPixelSize(size.height() / 14);
-    f.setBold(false);
-    p.setFont(f);
-    p.drawText(QRect(0, size.height() / 2, size.width(), size.height() / 8), Qt::AlignCenter,
-               QStringLiteral("ZR State QSO Party"));
-    return pm;
-}
 
 // Drawn straight into its label when it first shows, at the label's size.
 void paintVersion(QPainter& p, QSize size)
@@ -71,13 +48,10 @@ frmCorvaneLogo::frmCorvaneLogo(zr::Owner& owner, QWidget* parent)
     Timer1->start();
     Timer2->start();
     Form_Load();
-    // Without the user's picture the logo is drawn on a worker thread while
-    // the window is made and mapped, and the first paint takes it from
-    // there: the fonts' set-up and the drawing no longer come before the
-    // window. Drawing into an image away from the window's thread is safe.
-    // Where no thread can be started, the paint draws it.
+    // The program's own picture needs no fonts: they are set up once it is
+    // on the screen, while the logo stays up, for the windows after it.
     if (ui->Image1->pixmap().isNull())
-        logoDrawn_ = std::async(std::launch::async | std::launch::deferred, logoPicture, ui->Image1->size());
+        logo_ = zr::logoPicture();
 }
 
 frmCorvaneLogo::~frmCorvaneLogo() { delete ui; }
@@ -120,9 +94,12 @@ bool frmCorvaneLogo::eventFilter(QObject* watched, QEvent* event)
 {
     // The program's own pictures; the user's picture is the label's own.
     if (event->type() == QEvent::Paint && watched == ui->Image1 && ui->Image1->pixmap().isNull()) {
-        if (logoDrawn_.valid())
-            logo_ = logoDrawn_.get();
         QPainter(ui->Image1).drawImage(0, 0, logo_);
+        if (!fontsSetUp_) {
+            fontsSetUp_ = true;
+            // Once this frame has reached the screen.
+            QTimer::singleShot(FontSetUpDelayMs, this, [] { (void)QFontMetrics(QFont(QStringLiteral("Arial"))).height(); });
+        }
         return true;
     }
     if (event->type() == QEvent::Paint && watched == ui->Image2) {

@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QImage>
-#include <future>
 
 namespace zr { class Owner; }
 namespace Ui { class frmCorvaneLogo; }
@@ -34,8 +33,10 @@ private:
     Ui::frmCorvaneLogo* ui;
     QTimer* Timer1;
     QTimer* Timer2;
-    // The program's own logo, while it is drawn and once it is. Waited for
-    // when the window goes, so the drawing never outlives it.
-    std::future<QImage> logoDrawn_;
+    // The program's own logo (without the user's picture).
     QImage logo_;
+    // The fonts the windows after the logo need are set up this long after
+    // the logo's first frame, while it stays up.
+    static constexpr int FontSetUpDelayMs = 100;
+    bool fontsSetUp_ = false;
 };

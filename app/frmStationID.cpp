@@ -265,6 +265,9 @@ void frmStationID::Form_Load()
     zr::LoadCwSettings(owner_);
 
     fillBoxes();
+    // The call is offered for replacing: typed keys take its place, while an
+    // arrow key, Home or End keeps it for editing.
+    ui->Text1->selectAll();
 }
 
 void frmStationID::fillBoxes()

@@ -10,6 +10,7 @@
 #include "platform/RealPlatform.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -80,6 +81,52 @@ inline QByteArray benchLog(int count, const CountyTable& counties, const QString
     for (int i = 1; i <= count; ++i) {
         LogRecord r = benchContact(i, counties);
         r.LogCountySent = countySent;
+        bytes += logRecordLine(r);
+    }
+    return bytes;
+}
+
+// The home-state county names of a shipped county table ("county2.txt" of
+// the folder), without their leading "ZR"; empty when it cannot be read.
+inline QStringList shippedCounties(const QString& dataDir)
+{
+    QStringList counties;
+    QFile cf(dataDir + QStringLiteral("/county2.txt"));
+    if (!cf.open(QIODevice::ReadOnly))
+        return counties;
+    while (!cf.atEnd()) {
+        const QByteArray line = cf.readLine();
+        const int q = line.indexOf('"', 1);
+        if (line.startsWith("\"ZR") && q > 3)
+            counties << QString::fromLatin1(line.mid(3, q - 3));
+    }
+    return counties;
+}
+
+// "log.txt" of a station on the shipped data: contacts 1..count, one a
+// second from 14:00 UTC, on 80 to 10 m, every third on phone, every fourth
+// in the home state with a county of the table, the others in states and
+// provinces, all sent from Lanyon.
+inline QByteArray stationLog(int count, const QStringList& counties)
+{
+    const char* spcs[] = {"OH", "TX", "ME", "CA", "ON", "NY", "FL", "WA"};
+    const char* bands[] = {"80", "40", "20", "15", "10"};
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i) {
+        LogRecord r;
+        r.LogCall = QStringLiteral("K%1AB").arg(i);
+        r.LogRstSent = r.LogRstRcvd = QStringLiteral("599");
+        const bool home = i % 4 == 0 && !counties.isEmpty();
+        r.LogSpc = home ? QStringLiteral("ZR") : QString::fromLatin1(spcs[i % 8]);
+        r.LogCounty = home ? counties[i % counties.size()] : QString();
+        r.LogCountySent = QStringLiteral("Lanyon");
+        r.LogDate = QStringLiteral("2026/09/12");
+        r.LogTime = QStringLiteral("%1:%2:%3")
+                        .arg(14 + i / 3600 % 10, 2, 10, QLatin1Char('0'))
+                        .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                        .arg(i % 60, 2, 10, QLatin1Char('0'));
+        r.LogMode = i % 3 ? QStringLiteral("CW") : QStringLiteral("PH");
+        r.LogBand = QString::fromLatin1(bands[i % 5]);
         bytes += logRecordLine(r);
     }
     return bytes;

@@ -1,4 +1,4 @@
-// The floor of the start-up bench: an empty Qt Widgets window in a program
+// The floors of the start-up benches: an empty Qt Widgets window in a program
 // that links Qt Widgets alone. Prints when main began and when the window
 // was painted (CLOCK_MONOTONIC, microseconds), then its resident memory, all
 // and read from files.
@@ -7,11 +7,17 @@
 //   bench_emptywindow --text   it shows one line of text in a QLabel, and
 //                              pays the font set-up any window with a
 //                              caption pays
+//   bench_emptywindow --line   it holds one QLineEdit, with the keyboard
+//                              focus: the floor of a key echoed on screen
+//   ... --stay                 prints nothing and stays open until it is
+//                              ended, for a bench that watches it from
+//                              outside (the X server's damage reports)
 #include "bench/BenchPaint.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,11 +37,22 @@ int main(int argc, char** argv)
 {
     const long long mainStart = monotonicUs();
     QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
     QWidget w;
     w.resize(400, 300);
-    if (argc > 1 && QByteArray(argv[1]) == "--text")
+    if (args.contains(QStringLiteral("--text")))
         (new QLabel(QStringLiteral("ZR State QSO Party"), &w))->move(20, 20);
+    if (args.contains(QStringLiteral("--line"))) {
+        // Where bench_onscreen looks for its echo: 20, 20, 200 x 30.
+        auto* line = new QLineEdit(&w);
+        line->setGeometry(20, 20, 200, 30);
+        line->setFocus();
+    }
     w.show();
+    if (args.contains(QStringLiteral("--stay"))) {
+        w.activateWindow();
+        return app.exec();
+    }
     if (!zr::waitPainted(&w))
         return 3;
     const long long ready = monotonicUs();

@@ -1,7 +1,12 @@
 // Times the log file operations on a full log: loading 11000 records,
-// appending one contact (written and flushed to the disk) and rewriting the
-// whole file. Runs in a new folder under the current one, or under the
-// folder given as the first argument, so the figures are those of that disk.
+// appending one contact (written and flushed to the disk) beside its floor
+// (one line appended to a file and flushed, nothing else), the look for
+// contacts another program appended that comes before each duplicate check,
+// with the file as the program left it, beside its floor (one stat of the
+// file), an append after another program appended a contact (the file read
+// and the contact taken in), and rewriting the whole file. Runs in a new folder under the current
+// one, or under the folder given as the first argument, so the figures are
+// those of that disk.
 #include "app/Owner.h"
 #include "bench/BenchData.h"
 #include "bench/BenchStats.h"
@@ -15,6 +20,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace zr;
@@ -34,6 +42,19 @@ LogRecord contact(int n)
     r.LogBand = QStringLiteral("20");
     r.LogFreq = QStringLiteral("14.025");
     return r;
+}
+
+// The floor of an append: one line appended to a file and flushed to the
+// disk, from opening the file to closing it.
+double appendFlushed(const QString& path, const QByteArray& line)
+{
+    QElapsedTimer t;
+    t.start();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size() || ::fsync(fd) != 0)
+        return -1;
+    ::close(fd);
+    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -102,7 +123,8 @@ int main(int argc, char** argv)
     // Appends to a log that is nearly full, as at the end of a contest.
     if (!DeleteLogRecord(owner, LogCapacity))
         return 1;
-    std::vector<double> append;
+    std::vector<double> append, floor;
+    const QString floorFile = owner.workFile(QStringLiteral("floor.txt"));
     for (int run = 0; run < 200; ++run) {
         owner.log.rec[owner.log.LogCount + 1] = contact(LogCapacity + run);
         ++owner.log.LogCount;
@@ -111,9 +133,59 @@ int main(int argc, char** argv)
         if (!AppendLastRecord(owner))
             return 1;
         append.push_back(t.nsecsElapsed() / 1e6);
+        floor.push_back(appendFlushed(floorFile, logRecordLine(owner.log.rec[size_t(owner.log.LogCount)])));
+        if (floor.back() < 0)
+            return 1;
         --owner.log.LogCount;   // keep the store at 10999, the file grows
         owner.log.rec[owner.log.LogCount + 1] = LogRecord{};
     }
     printRow("AppendLastRecord, one contact (incl. flush)", append);
+    printRow("append one line and flush, nothing else (floor)", floor);
+
+    // The look before each duplicate check, "log.txt" as the program left
+    // it, beside one stat of the file.
+    std::vector<double> look, statFloor;
+    const QByteArray logPath = QFile::encodeName(owner.workFile(LogFileName));
+    for (int run = 0; run < 2000; ++run) {
+        QElapsedTimer t;
+        t.start();
+        if (takeInAppendedRecords(owner))
+            return 1;
+        look.push_back(t.nsecsElapsed() / 1e3);
+        t.restart();
+        struct stat st {};
+        if (::stat(logPath.constData(), &st) != 0)
+            return 1;
+        statFloor.push_back(t.nsecsElapsed() / 1e3);
+    }
+    printRow("look for another program's contacts, log.txt unchanged", look, "us");
+    printRow("stat log.txt, nothing else (floor)", statFloor, "us");
+
+    // Another copy of the program on the folder logged a contact before each:
+    // the whole file is read and its last line taken in. The last records
+    // make room for both first.
+    constexpr int turns = 20;
+    while (owner.log.LogCount > LogCapacity - 2 * turns)
+        owner.log.rec[size_t(owner.log.LogCount--)] = LogRecord{};
+    if (!SaveLog(owner))
+        return 1;
+    std::vector<double> takenIn;
+    for (int run = 0; run < turns; ++run) {
+        {
+            QFile f(owner.workFile(LogFileName));
+            const QByteArray line = logRecordLine(contact(run));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(line) != line.size())
+                return 1;
+        }
+        const int before = owner.log.LogCount;
+        owner.log.rec[owner.log.LogCount + 1] = contact(LogCapacity + run);
+        ++owner.log.LogCount;
+        QElapsedTimer t;
+        t.start();
+        if (!AppendLastRecord(owner) || owner.log.LogCount != before + 2)
+            return 1;
+        takenIn.push_back(t.nsecsElapsed() / 1e6);
+    }
+    printRow("AppendLastRecord after another program's contact (taken in)", takenIn);
     return 0;
 }

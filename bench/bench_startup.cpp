@@ -26,7 +26,11 @@
 //                            each in a fresh process, and prints the figures
 //
 // The platform is offscreen unless QT_QPA_PLATFORM says otherwise (run it
-// under Xvfb with QT_QPA_PLATFORM=xcb for a real window system). With
+// under Xvfb with QT_QPA_PLATFORM=xcb for a real window system). The rows
+// marked "in-process" count paint events inside the process: they leave out
+// the flush to the X server and the key filters the program installs at
+// start; bench_onscreen times the same steps from outside, as the operator
+// sees them. With
 // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and an accessibility bus (as
 // scripts/bench.sh sets up) the memory rows are those with the bridge on.
 #include "app/Owner.h"
@@ -109,38 +113,10 @@ bool writeFixture(const QString& station)
         if (!QFile::copy(data.filePath(name), station + QLatin1Char('/') + name))
             return false;
     }
-    QStringList counties;
-    QFile cf(data.filePath(QStringLiteral("county2.txt")));
-    if (!cf.open(QIODevice::ReadOnly))
-        return false;
-    while (!cf.atEnd()) {
-        const QByteArray line = cf.readLine();
-        const int q = line.indexOf('"', 1);
-        if (line.startsWith("\"ZR") && q > 3)
-            counties << QString::fromLatin1(line.mid(3, q - 3));
-    }
+    const QStringList counties = shippedCounties(data.path());
     if (counties.isEmpty())
         return false;
-    const char* spcs[] = {"OH", "TX", "ME", "CA", "ON", "NY", "FL", "WA"};
-    const char* bands[] = {"80", "40", "20", "15", "10"};
-    QByteArray bytes;
-    for (int i = 1; i <= LogCapacity; ++i) {
-        LogRecord r;
-        r.LogCall = QStringLiteral("K%1AB").arg(i);
-        r.LogRstSent = r.LogRstRcvd = QStringLiteral("599");
-        const bool home = i % 4 == 0;
-        r.LogSpc = home ? QStringLiteral("ZR") : QString::fromLatin1(spcs[i % 8]);
-        r.LogCounty = home ? counties[i % counties.size()] : QString();
-        r.LogCountySent = QStringLiteral("Lanyon");
-        r.LogDate = QStringLiteral("2026/09/12");
-        r.LogTime = QStringLiteral("%1:%2:%3")
-                        .arg(14 + i / 3600 % 10, 2, 10, QLatin1Char('0'))
-                        .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
-                        .arg(i % 60, 2, 10, QLatin1Char('0'));
-        r.LogMode = i % 3 ? QStringLiteral("CW") : QStringLiteral("PH");
-        r.LogBand = QString::fromLatin1(bands[i % 5]);
-        bytes += logRecordLine(r);
-    }
+    const QByteArray bytes = stationLog(LogCapacity, counties);
     QFile f(station + QStringLiteral("/log.txt"));
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
@@ -456,7 +432,7 @@ bool runWindow(Owner& owner, LoggingWindow* w, AnsweringDialogs& dialogs)
 // rounds them, and the image of "log.txt" it keeps to compare with.
 double logStoreMb(const LogStore& log)
 {
-    double bytes = double(log.rec.capacity() + log.spare.capacity()) * sizeof(LogRecord);
+    double bytes = double(log.rec.made()) * sizeof(LogRecord);
     QSet<const void*> seen;
     auto text = [&](const QString& s) {
         if (s.isNull())
@@ -468,13 +444,14 @@ double logStoreMb(const LogStore& log)
         const double block = 16 + 2 * double(s.capacity() + 1);   // header, characters
         bytes += std::max(32.0, std::ceil((block + 8) / 16) * 16);
     };
-    for (const std::vector<LogRecord>* records : {&log.rec, &log.spare})
-        for (const LogRecord& r : *records)
-            for (const QString* f : {&r.LogCall, &r.LogRstSent, &r.LogRstRcvd, &r.LogSpc, &r.LogCounty,
-                                     &r.LogStateOverride, &r.LogCountySent, &r.LogSpare8, &r.LogSpare9,
-                                     &r.LogSpare10, &r.LogSpare11, &r.LogDate, &r.LogTime, &r.LogMode,
-                                     &r.LogBand, &r.LogSpare17, &r.LogSpare18, &r.LogFreq})
-                text(*f);
+    for (size_t i = 0; i < log.rec.made(); ++i) {
+        const LogRecord& r = log.rec[i];
+        for (const QString* f : {&r.LogCall, &r.LogRstSent, &r.LogRstRcvd, &r.LogSpc, &r.LogCounty,
+                                 &r.LogStateOverride, &r.LogCountySent, &r.LogSpare8, &r.LogSpare9,
+                                 &r.LogSpare10, &r.LogSpare11, &r.LogDate, &r.LogTime, &r.LogMode,
+                                 &r.LogBand, &r.LogSpare17, &r.LogSpare18, &r.LogFreq})
+            text(*f);
+    }
     if (log.readBytes)
         bytes += double(log.readBytes->capacity());
     return bytes / (1024.0 * 1024.0);
@@ -667,15 +644,15 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!bridge) {
-        printRow("start-up: process start to first window (logo) painted", f.first);
-        printRow("floor: process start to an empty Qt Widgets window painted", f.emptyWindow);
-        printRow("floor: the same with one line of text in a label, painted", f.textWindow);
+        printRow("in-process: start to first window (logo) painted", f.first);
+        printRow("in-process floor: start to an empty Qt window painted", f.emptyWindow);
+        printRow("in-process floor: the same with one line of text, painted", f.textWindow);
         printRow("  of the difference: the font set-up, text less empty", f.fonts);
-        printRow("start-up: process start to logging window ready", f.total);
+        printRow("in-process: start to logging window painted, ready", f.total);
         printRow("start-up: process start to main (exec, libraries)", f.pre);
         printRow("floor: process start to main of the empty window", f.emptyPre);
-        printRow("start-up: main to setup window painted", f.setup);
-        printRow("start-up: Done to logging window painted", f.done);
+        printRow("in-process: main to setup window painted", f.setup);
+        printRow("in-process: Done to logging window painted", f.done);
         printRow("start-up: processor time of the process until ready", f.cpu);
     }
     std::printf("  call box has the focus when ready: %d of %d runs\n", focused, runs);
@@ -685,21 +662,21 @@ int main(int argc, char** argv)
     };
     if (!bridge) {
         row("key", "one key in the call box, handled (window shown)");
-        row("keypainted", "one key in the call box, until painted");
+        row("keypainted", "in-process: one key in the call box, until painted");
         row("loggedhandled", "contact logged with Enter, handled (before the paint)");
-        row("logged", "contact logged with Enter, until painted");
+        row("logged", "in-process: contact logged with Enter, until painted");
         row("appendfloor", "floor: one line appended and flushed, open to close");
-        row("loggedrepaint", "contact logged: what it changed repainted alone, until painted");
-        row("repaintfloor", "floor: one label of the window repainted, until painted");
-        row("band", "band change from the menu, until painted");
+        row("loggedrepaint", "in-process: what a contact changed, repainted alone");
+        row("repaintfloor", "in-process floor: one label repainted, until painted");
+        row("band", "in-process: band change from the menu, until painted");
         row("bandprefs", "band change steps: preferences rewritten");
         row("bandreload", "band change steps: log reloaded (as last read)");
         row("bandrecount", "band change steps: figures recounted and shown");
-        row("bandpaint", "band change steps: until painted");
+        row("bandpaint", "in-process: band change steps: until painted");
         row("fullrecount", "after a change of the log: figures recounted and shown");
-        row("fullpaint", "after a change of the log: until painted");
-        row("all", "\"All\" clicked, 11000 listed, until painted");
-        row("bandall", "band change with All listed, until painted");
+        row("fullpaint", "in-process: after a change of the log: until painted");
+        row("all", "in-process: \"All\" clicked, 11000 listed, until painted");
+        row("bandall", "in-process: band change with All listed, until painted");
     }
     if (!bridge) {
         printRow("floor: resident memory of an empty Qt Widgets window", f.emptyRss, "MB");

@@ -1,6 +1,7 @@
 #include "keying/CwSender.h"
 
 #include "keying/KeyerSettings.h"
+#include "keying/PortLoss.h"
 #include "logstore/RefTables.h"
 
 #include <QCoreApplication>
@@ -73,7 +74,7 @@ CwSender::CwSender(KeyingState& keying, CwKeyerControls& controls, Platform plat
     if (platform_.keyLines)
         lines_ = platform_.keyLines->create();
     if (lines_)
-        lines_->lost = [this](const QString&) { lineLost(); };
+        lines_->lost = [this](const QString& fault) { lineLost(fault); };
 }
 
 CwSender::~CwSender() { closePort(); }
@@ -140,17 +141,19 @@ void CwSender::LoopThroughCWBuffer()
     k_.CwSending = 0;
     if (controls_.echo() && k_.activeStatus)
         k_.activeStatus(k_.KeyboardCwMode != 0 ? KeyboardCwEchoText : QString());
+    if (!stillLost_.isEmpty()) {
+        if (k_.activeStatus)
+            k_.activeStatus(stillLost_);
+        stillLost_.clear();
+    }
 }
 
 void CwSender::Transmit(QChar codeCharacter)
 {
     if (k_.CwInterface == 0)
         return;
-    if (k_.CwInterface < 3 && !isPortOpen()) {
-        if (lineLost())
-            return;   // the message ends here, "!" included
-        CWSetup();
-    }
+    if (k_.CwInterface < 3 && !isPortOpen() && !portForCharacter())
+        return;
     if (codeCharacter == QLatin1Char('!')) {
         if (k_.activeCallText && !k_.activeCallText().isEmpty() && k_.activeMains)
             k_.activeMains();
@@ -230,7 +233,7 @@ std::int64_t CwSender::unitNs(CwTiming method, double wpm)
     case CwTiming::Loop:
         // The loop count makes the unit; the passes' time on this machine
         // puts it on the timeline.
-        return std::int64_t(loopPassesPerUnit(k_.CwLoopCount, wpm) * loopNsPerPass());
+        return std::llround(loopPassesPerUnit(k_.CwLoopCount, wpm) * loopNsPerPass());
     }
     return 0;
 }
@@ -265,18 +268,47 @@ double CwSender::loopNsPerPass()
     return loopNsPerPass_;
 }
 
+bool CwSender::portForCharacter()
+{
+    if (lineLost(lines_ ? lines_->serialFault() : QString()))
+        return false;   // the message ends here, "!" included
+    const auto port = numericValue(controls_.portText());
+    if (lostPort_ == 0 || !port || std::nearbyint(*port) != lostPort_) {
+        CWSetup();
+        return true;   // the character goes on; a port that is not open keys nothing
+    }
+    closePort();
+    QString error;
+    if (openPort(lostPort_, error))
+        return true;
+    // Still gone: this message is dropped, and the next one tries again.
+    k_.CwSendBuffer.clear();
+    stillLost_ = portStillLostText(KeyingPort::Cw, deviceOf(lostPort_), error);
+    return false;
+}
+
+bool CwSender::openPort(double n, QString& error)
+{
+    if (k_.closePhonePort)
+        k_.closePhonePort();
+    lineOpen_ = n <= 32767 && lines_ && lines_->openSerial(static_cast<int>(n), error);
+    if (lineOpen_) {
+        openedPort_ = static_cast<int>(n);
+        lostPort_ = 0;
+    }
+    return lineOpen_;
+}
+
+QString CwSender::deviceOf(int com) const { return serialDeviceFor(platform_.settings, com); }
+
 bool CwSender::CWSetup()
 {
     closePort();
     const auto port = numericValue(controls_.portText());
     bool ok = port.has_value();
     if (ok && *port > 0) {
-        if (k_.closePhonePort)
-            k_.closePhonePort();
-        const double n = std::nearbyint(*port);
         QString error;
-        ok = n <= 32767 && lines_ && lines_->openSerial(static_cast<int>(n), error);
-        lineOpen_ = ok;
+        ok = openPort(std::nearbyint(*port), error);
     }
     if (ok)
         return true;
@@ -301,20 +333,22 @@ bool CwSender::keySerial(KeyLineId line, bool down)
 {
     if (lines_->setSerialLine(line, down))
         return true;
-    lineLost();
+    lineLost(lines_->serialFault());
     return false;
 }
 
-bool CwSender::lineLost()
+bool CwSender::lineLost(const QString& fault)
 {
     if (!lineOpen_ || isPortOpen())
         return false;
     lineOpen_ = false;
+    lostPort_ = openedPort_;
     k_.CwSendBuffer.clear();
     if (platform_.beeper)
         platform_.beeper->beep();
     if (platform_.dialogs)
-        platform_.dialogs->message(nullptr, InvalidCwPortText, InvalidCwPortTitle);
+        platform_.dialogs->message(nullptr, portLostText(KeyingPort::Cw, deviceOf(lostPort_), fault),
+                                   portLostTitle(KeyingPort::Cw));
     return true;
 }
 

@@ -74,10 +74,12 @@ public:
     void LoopThroughCWBuffer();
     // Keys one character on the chosen line; "!" logs the contact through
     // the logging window when its call box is not empty. The units run on
-    // the sender's running deadlines: each unit's line is set when the unit
-    // before it ends, and Transmit returns once its last unit's line is set,
-    // so the send loop's yield runs within that last unit of key-up and the
-    // next character goes on from where the timeline has got to.
+    // the sender's running deadlines (KeyDeadlines: a key-down span is never
+    // cut short, lateness is caught up in the key-up spans): each unit's line
+    // is set when the unit before it ends, and Transmit returns once its last
+    // unit's line is set, so the send loop's yield runs within that last unit
+    // of key-up and the next character goes on from where the timeline has
+    // got to.
     void Transmit(QChar codeCharacter);
     // Waits until the last unit keyed has ended; the next character then
     // starts a new timeline. The send loop calls it when the buffer is empty.
@@ -85,6 +87,10 @@ public:
     // (Re)opens the keying port named by the port box (0: none). False after
     // a fault, which beeps and shows the invalid-port message.
     bool CWSetup();
+    // A keying port whose device went away is opened again by the next
+    // message; while it does not open, the message is dropped and the
+    // logging window's status line says why (the loss itself was told in a
+    // box, once).
     // Closes the keying port (the voice keyer opening its own, unloading).
     void closePort();
     bool isPortOpen() const;
@@ -114,14 +120,24 @@ private:
     // touching the sender again.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 
+    // Closes the voice keyer's push-to-talk port and opens COM n for keying.
+    bool openPort(double n, QString& error);
+    // The keying port before a character: opened when closed. False when
+    // the character is not to be keyed (the port was lost, or is still lost).
+    bool portForCharacter();
     // A line change on the keying port; one its device refuses because it
     // went away ends the message (lineLost).
     bool keySerial(KeyLineId line, bool down);
     // The keying port closed itself: its device went away. The send buffer
-    // is emptied and the operator told, once; the next message opens the
-    // port again. False when the port was not lost.
-    bool lineLost();
-    bool lineOpen_ = false;   // CWSetup opened the keying port and nobody closed it since
+    // is emptied and the operator told, once, naming the device and the
+    // fault; the next message opens the port again. False when the port was
+    // not lost.
+    bool lineLost(const QString& fault);
+    QString deviceOf(int com) const;
+    bool lineOpen_ = false;   // the keying port was opened and nobody closed it since
+    int openedPort_ = 0;      // the COM number opened last
+    int lostPort_ = 0;        // the port whose device went away, not opened since; 0: none
+    QString stillLost_;       // for the status line once the send loop ends
 };
 
 } // namespace zr

@@ -103,7 +103,9 @@ std::int64_t KeyDeadlines::unit(bool down, std::int64_t unitNs, std::int64_t now
     down_ = down;
     ideal_ += unitNs;
     spanIdeal_ += unitNs;
-    end_ = std::max(ideal_, spanStart_ + spanIdeal_ - unitNs / 2);
+    // Key down: whole from its own edge. Key up: at least half its length.
+    const std::int64_t shortest = down ? spanIdeal_ : spanIdeal_ / 2;
+    end_ = std::max(ideal_, spanStart_ + shortest);
     return end_;
 }
 

@@ -63,12 +63,14 @@ QVector<KeySpan> keyTimeline(const QString& text, double wpm, int wordSpace = 0)
 
 // The running deadlines of the key line. Each unit ends where the unit
 // before it ended plus its own length, so the time spent switching the line,
-// between characters and in short hold-ups is taken out of the units that
-// follow instead of lengthening the text. Two limits protect what the ear
-// hears: no key-down or key-up span is made shorter than its ideal length
-// less half a unit (what is left over is taken out of the spans after it),
-// and after a hold-up of more than a unit the timeline starts again from the
-// late unit instead of squeezing the units after it.
+// between characters and in short hold-ups is caught up in the units that
+// follow instead of lengthening the text. What the ear and a decoder hear is
+// kept whole: a key-down span always lasts its full length from its own
+// key-down edge, so lateness is caught up only in the key-up spans after it,
+// none of which is made shorter than half its ideal length (what is left
+// over is taken out of the next ones). After a hold-up of more than a unit
+// the timeline starts again from the late unit instead of squeezing the
+// units after it.
 class KeyDeadlines {
 public:
     // The line was set for one unit (key down or up) of unitNs at nowNs; the

@@ -7,6 +7,7 @@
 #include "keying/CwSender.h"
 #include "keying/KeyerFiles.h"
 #include "keying/KeyerScaling.h"
+#include "keying/PortLoss.h"
 #include "logstore/SafeFile.h"
 
 #include <QEvent>
@@ -62,7 +63,7 @@ PhoneFrm::PhoneFrm(Owner& owner, QWidget* parent)
     if (owner_.platform.keyLines)
         CommPhone = owner_.platform.keyLines->create();
     if (CommPhone)
-        CommPhone->lost = [this](const QString&) { pttLost(); };
+        CommPhone->lost = [this](const QString& fault) { pttLost(fault); };
 
     KeyingState& k = owner_.keying;
     k.FKeyPhone = [this](int keyCode) { FKeyPhone(keyCode); };
@@ -151,9 +152,15 @@ void PhoneFrm::FKeyPhone(int KeyCode)
         return;
     if (!numericValue(ui->Text10->text()))
         return;
-    if (pttPort()) {
-        if (!CommPhone || !CommPhone->isSerialOpen())
-            PhoneSetup();
+    if (const auto port = pttPort()) {
+        if (CommPhone && !CommPhone->isSerialOpen())
+            pttLost(CommPhone->serialFault());   // gone before its loss was told
+        if (!CommPhone || !CommPhone->isSerialOpen()) {
+            if (lostPort_ != 0 && *port == lostPort_)
+                reopenLost();
+            else
+                PhoneSetup();
+        }
         if (!keySerial(true))
             return releaseAll();
     }
@@ -208,16 +215,46 @@ void PhoneFrm::closePort()
         CommPhone->closeSerial();
 }
 
-void PhoneFrm::pttLost()
+void PhoneFrm::pttLost(const QString& fault)
 {
-    if (!pttOpen_)
+    if (!pttOpen_ || (CommPhone && CommPhone->isSerialOpen()))
         return;
     pttOpen_ = false;
+    lostPort_ = openedPort_;
     releaseAll();
     if (owner_.platform.beeper)
         owner_.platform.beeper->beep();
     if (owner_.platform.dialogs)
-        owner_.platform.dialogs->message(nullptr, InvalidPhonePortText, InvalidPhonePortTitle);
+        owner_.platform.dialogs->message(
+            nullptr, portLostText(KeyingPort::Ptt, serialDeviceFor(owner_.platform.settings, lostPort_), fault),
+            portLostTitle(KeyingPort::Ptt));
+}
+
+void PhoneFrm::reopenLost()
+{
+    QString error;
+    if (openPttPort(lostPort_, error))
+        return;
+    // Still gone: the message plays without PTT, as with no port.
+    if (owner_.keying.activeStatus)
+        owner_.keying.activeStatus(portStillLostText(
+            KeyingPort::Ptt, serialDeviceFor(owner_.platform.settings, lostPort_), error));
+}
+
+bool PhoneFrm::openPttPort(int port, QString& error)
+{
+    KeyingState& k = owner_.keying;
+    if (k.WinKeyOpen != 0 && k.cmdCloseWinkey_Click)
+        k.cmdCloseWinkey_Click();
+    if (owner_.isLoaded<CWFrm>())
+        owner_.window<CWFrm>()->sender().closePort();
+    closePort();
+    pttOpen_ = CommPhone && port <= 32767 && CommPhone->openSerial(port, error);
+    if (pttOpen_) {
+        openedPort_ = port;
+        lostPort_ = 0;
+    }
+    return pttOpen_;
 }
 
 void PhoneFrm::PhoneSetup()
@@ -225,17 +262,9 @@ void PhoneFrm::PhoneSetup()
     const auto port = pttPort();
     if (!port)
         return;
-    KeyingState& k = owner_.keying;
-    if (k.WinKeyOpen != 0 && k.cmdCloseWinkey_Click)
-        k.cmdCloseWinkey_Click();
-    if (owner_.isLoaded<CWFrm>())
-        owner_.window<CWFrm>()->sender().closePort();
-    closePort();
     QString error;
-    if (CommPhone && *port <= 32767 && CommPhone->openSerial(*port, error)) {
-        pttOpen_ = true;
+    if (openPttPort(*port, error))
         return;
-    }
     if (owner_.platform.beeper)
         owner_.platform.beeper->beep();
     if (owner_.platform.dialogs)

@@ -58,9 +58,16 @@ private:
     bool keySerial(bool down);
     bool keyPrinter(bool down);
     // The PTT port closed itself (its device went away): the message stops,
-    // every line is released and the operator told, once; the next message
-    // opens the port again.
-    void pttLost();
+    // every line is released and the operator told, once, naming the device
+    // and the fault; the next message opens the port again. While it does
+    // not open, messages play without PTT and the logging window's status
+    // line says so.
+    void pttLost(const QString& fault);
+    // Opens the PTT port again for a message after its device went away.
+    void reopenLost();
+    // Closes the WinKey keyer and the CW keying port, then (re)opens COM port
+    // as the PTT port, both lines off.
+    bool openPttPort(int port, QString& error);
 
     zr::Owner& owner_;
     std::unique_ptr<Ui::PhoneFrm> ui;
@@ -70,7 +77,9 @@ private:
     // boxes say by then.
     std::optional<zr::KeyLineId> serialKeyed_;
     std::optional<std::uint16_t> printerKeyed_;   // base address
-    bool pttOpen_ = false;   // PhoneSetup opened the PTT port and nobody closed it since
+    bool pttOpen_ = false;   // the PTT port was opened and nobody closed it since
+    int openedPort_ = 0;     // the COM number opened last
+    int lostPort_ = 0;       // the port whose device went away, not opened since; 0: none
 };
 
 namespace zr {

@@ -392,6 +392,12 @@ EntryBoxes EntryCommon::readBoxes() const
     return {txtCall_->text(), txtCntry_ ? txtCntry_->text() : QString(), txtSec_->text(), false, false};
 }
 
+void EntryCommon::takeInOtherContacts()
+{
+    if (takeInAppendedRecords(owner_))
+        window_->figures().refreshFromLog();
+}
+
 void EntryCommon::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
 {
     if (RecentContactsModel* list = window_->figures().recentContacts()) {
@@ -446,10 +452,14 @@ void EntryCommon::PartialDupCheck(int KeyAscii, bool writeStatus)
     }
     setStatusBack(ColorTeal);
     setDupeList(QString(), false);
+    const bool listed = KeyAscii > 45 && KeyAscii < 91 && window_->PartialDupesOn == 1;
+    // A call's first key: the list shows another copy's contacts too.
+    if (listed && txtCall_->text().isEmpty())
+        takeInOtherContacts();
     const PartialDupes p = zr::PartialDupCheck(owner_.log, dupeContext(), KeyAscii, txtCall_->text(),
                                                window_->PartialDupesOn == 1, timeOnRunning(),
                                                window_->isInState());
-    if (KeyAscii > 45 && KeyAscii < 91 && window_->PartialDupesOn == 1)
+    if (listed)
         setDupeList(p.lblDupe, p.listShown);
     if (p.lblDialog)
         setStatus(*p.lblDialog);

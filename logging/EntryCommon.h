@@ -125,6 +125,11 @@ protected:
     bool timeOnRunning() const;
     DupeContext dupeContext() const;
     EntryBoxes readBoxes() const;
+    // Before a duplicate check: contacts that another program (a second copy
+    // on the same folder) appended to "log.txt" come into the log, and the
+    // figures, lists and marks are counted again with them, as after a
+    // reload. One stat while the file is as this program left it.
+    void takeInOtherContacts();
     // Shows what a duplicate check found: the earlier contacts listed, the
     // empty boxes filled, the message, the beeps, the "Dupe" prompt (its wait
     // bounded), DupeFlag, and the entry emptied after a duplicate.

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -42,6 +43,34 @@ constexpr Province kProvinces[] = {
 
 const QString NotFound = QStringLiteral("Not Found");
 
+// What a key is to the rest of a refused contact.
+RefusedContactRest::Key restKeyOf(const QKeyEvent& e)
+{
+    using Key = RefusedContactRest::Key;
+    if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return Key::Command;
+    switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Key::Enter;
+    case Qt::Key_Escape:
+        return Key::Esc;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return Key::Typing;
+    default:
+        break;
+    }
+    const QString t = e.text();
+    return t.size() == 1 && t.at(0).isPrint() ? Key::Typing : Key::Command;
+}
+
 } // namespace
 
 QString provinceOfCall(const QString& call)
@@ -61,6 +90,7 @@ InStateEntry::InStateEntry(Owner& owner, LoggingWindow* window)
           window,
           // Measured on the monotonic clock: a wall clock set back cannot
           // lengthen it.
+          [this] { return owner_.platform.clock->monotonicMs(); },
           [this] { return DupeHoldMs - (owner_.platform.clock->monotonicMs() - lastDupeMono_); },
           [this] { DupeFlag = 0; }))
 {
@@ -300,14 +330,29 @@ void InStateEntry::HoldAfterDupe()
 
 void InStateEntry::CheckPreviousContacts()
 {
+    takeInOtherContacts();
     DupeFlag = 0;
     EntryBoxes b = readBoxes();
     const DupeOutcome out = instate::CheckPreviousContacts(owner_.log, dupeContext(), b);
     applyOutcome(out, b);
+    // Refused as the operator left the call box: what is typed on into the
+    // emptied call box is the rest of that contact. (The re-log leaves the
+    // box itself.)
+    if (DupeFlag == 1 && RelogIndex == 0) {
+        refusedRest_.start(keyHold_->keyTypedMs());
+        keyHold_->setGate([this](const QKeyEvent& key, std::int64_t typedMs) {
+            using Step = RefusedContactRest::Step;
+            const Step step = refusedRest_.next(restKeyOf(key), typedMs, window_->focusWidget() == txtCall_);
+            if (step != Step::Pass)
+                txtCall_->selectAll();
+            return KeyHold::Verdict{step == Step::SelectInstead, !refusedRest_.open()};
+        });
+    }
 }
 
 void InStateEntry::DupCheck()
 {
+    takeInOtherContacts();
     DupeFlag = 0;
     EntryBoxes b = readBoxes();
     const DupeOutcome out = instate::DupCheck(owner_.log, dupeContext(), b);

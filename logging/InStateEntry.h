@@ -6,6 +6,7 @@
 // rover's re-log once per extra county of a county line.
 
 #include "logging/EntryCommon.h"
+#include "logging/RefusedRest.h"
 #include "ui/KeyHold.h"
 
 #include <QPointer>
@@ -56,6 +57,9 @@ public:
     // DupeHoldMs; the keys typed meanwhile are handled then, in order.
     void HoldAfterDupe();
     const KeyHold& keyHold() const { return *keyHold_; }
+    // The rest of a contact refused as the call box was left, typed on into
+    // the emptied call box: selected at its Enter or a pause, never logged.
+    const RefusedContactRest& refusedRest() const { return refusedRest_; }
 
 protected:
     void boxKeyPress(QLineEdit* box, int& KeyAscii) override;
@@ -75,6 +79,7 @@ private:
     std::optional<LogRecord> relogSource_;   // the contact being logged again
     QPointer<frmCountyChangeRover> rover_;
     KeyHold* keyHold_;
+    RefusedContactRest refusedRest_;
 };
 
 } // namespace zr

@@ -315,6 +315,13 @@ void LiveFigures::recordLogged()
     // The figures stay in step with the store when they were before the
     // append, which counts one change.
     const bool inStep = countedAt_ && *countedAt_ + 1 == owner_.log.changes && countedCount_ + 1 == n;
+    if (countedAt_ && !inStep) {
+        // The store changed by more than this record (records that another
+        // program appended to "log.txt" were taken in before it): everything
+        // is counted again.
+        refreshFromLog();
+        return;
+    }
     const FigureChanges ch = figures.add(owner_.log.rec[size_t(n)]);
     if (inStep) {
         countedAt_ = owner_.log.changes;

@@ -72,7 +72,9 @@ public:
     // The rebuild alone, from the log store as it is.
     void refreshFromLog();
     // After Mains has appended record LogCount: the figures, lists, marks and
-    // score take it in exactly as a reload of the log would count it.
+    // score take it in exactly as a reload of the log would count it. When
+    // the store took in more than that record (records another program
+    // appended), everything is counted again.
     void recordLogged();
 
     void ShowScore();

@@ -130,9 +130,9 @@ public:
     // The system ends the program (shutdown, logout, SIGTERM): the same close
     // as the close box, except that it cannot wait for the operator. Queued
     // CW is dropped and the key and push-to-talk lines are released at once;
-    // open modal windows are closed as by their close boxes; the close goes
-    // ahead once the send loop has left the character it is keying and the
-    // modal windows' loops have ended.
+    // the running operating time is kept; open modal windows are closed as
+    // by their close boxes; the close goes ahead once the send loop has left
+    // the character it is keying and the modal windows' loops have ended.
     void closeForSystem();
 
 protected:

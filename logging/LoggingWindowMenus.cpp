@@ -47,6 +47,10 @@ void LoggingWindow::closeForSystem()
     owner_.keying.CwSendBuffer.clear();
     if (owner_.stopKeyingAtOnce)
         owner_.stopKeyingAtOnce();
+    // The running operating time is kept first: the commands whose modal
+    // windows close below run on before the close, and one may show the
+    // stored total again in its place (File > New does).
+    live_->keepRunningTotal();
     // What runs on the stack below this event must end first: closing now
     // would pull windows from under it. The program's own send loop sees the
     // empty buffer after the character it keys; a modal window (a message

@@ -116,6 +116,7 @@ void OutStateEntry::txtRSTS_Change() { owner_.keying.KeyingRstSent = txtRSTS_->t
 
 void OutStateEntry::DupCheck2()
 {
+    takeInOtherContacts();
     EntryBoxes b = readBoxes();
     const DupeOutcome out = outofstate::DupCheck2(owner_.log, dupeContext(), b);
     applyOutcome(out, b);
@@ -123,6 +124,7 @@ void OutStateEntry::DupCheck2()
 
 void OutStateEntry::DupCheck()
 {
+    takeInOtherContacts();
     DupeFlag = 0;
     EntryBoxes b = readBoxes();
     const DupeOutcome out = outofstate::DupCheck(owner_.log, dupeContext(), b);

@@ -19,27 +19,35 @@ QString CallIndex::key(const QString& band, const QString& mode, const QString& 
     return key(band, mode) + KeySeparator + countySent.toCaseFolded();
 }
 
-static bool entryLess(const QString& callA, int recA, const QString& callB, int recB)
+bool CallIndex::less(int a, int b) const
 {
-    const int c = QStringView(callA).compare(QStringView(callB));
-    return c < 0 || (c == 0 && recA < recB);
+    const int c = callOf(a).compare(callOf(b));
+    return c < 0 || (c == 0 && a < b);
 }
 
-void CallIndex::insert(Slot& slot, Entry e)
+void CallIndex::insert(Slot& slot, int record)
 {
     // Appended records come in ascending order, so the place is found from
     // the call alone.
-    const auto at = std::upper_bound(slot.begin(), slot.end(), e, [](const Entry& a, const Entry& b) {
-        return entryLess(a.call, a.record, b.call, b.record);
-    });
-    slot.insert(at, std::move(e));
+    const auto at = std::upper_bound(slot.begin(), slot.end(), record, [this](int a, int b) { return less(a, b); });
+    slot.insert(at, record);
 }
 
 void CallIndex::clear()
 {
     byMode_.clear();
     byCounty_.clear();
+    calls_.clear();
+    callStart_.clear();
     count_ = -1;
+}
+
+void CallIndex::appendCall(QStringView folded)
+{
+    if (callStart_.empty())
+        callStart_ = {0, 0};   // record 0 holds no call
+    calls_.append(folded);
+    callStart_.push_back(calls_.size());
 }
 
 // The first four UTF-16 units of a folded call as one number whose order
@@ -114,12 +122,17 @@ struct RawSlotKey {
 
 } // namespace
 
-void CallIndex::rebuild(const std::vector<LogRecord>& rec, int count)
+void CallIndex::rebuild(const LogSlots& rec, int count) { rebuildFrom(rec, count); }
+
+void CallIndex::rebuild(const std::vector<LogRecord>& rec, int count) { rebuildFrom(rec, count); }
+
+template <class Records>
+void CallIndex::rebuildFrom(const Records& rec, int count)
 {
-    byMode_.clear();
-    byCounty_.clear();
+    clear();
     const int n = std::min(count, int(rec.size()) - 1);
     count_ = std::max(n, 0);
+    callStart_ = {0, 0};
     if (n <= 0)
         return;
 
@@ -151,7 +164,7 @@ void CallIndex::rebuild(const std::vector<LogRecord>& rec, int count)
     };
     std::vector<Sorted> order;
     order.reserve(size_t(n));
-    std::vector<QString> folded(size_t(n) + 1);
+    callStart_.reserve(size_t(n) + 2);
     int last = -1;
     for (int i = 1; i <= n; ++i) {
         const LogRecord& r = rec[size_t(i)];
@@ -173,22 +186,22 @@ void CallIndex::rebuild(const std::vector<LogRecord>& rec, int count)
             }
         }
         groupOf[size_t(i)] = last;
-        folded[size_t(i)] = foldedCall(r.LogCall);
-        order.push_back({callOrderKey(folded[size_t(i)]), i});
+        appendCall(foldedCall(r.LogCall));
+        order.push_back({callOrderKey(callOf(i)), i});
     }
+    calls_.squeeze();
 
     // One sort of all records by call, then record number, deals them to
     // their slots already in each slot's order.
-    std::sort(order.begin(), order.end(), [&folded](const Sorted& a, const Sorted& b) {
+    std::sort(order.begin(), order.end(), [this](const Sorted& a, const Sorted& b) {
         if (a.key != b.key)
             return a.key < b.key;
-        return entryLess(folded[size_t(a.record)], a.record, folded[size_t(b.record)], b.record);
+        return less(a.record, b.record);
     });
     for (const Sorted& s : order) {
         const Group& g = groups[size_t(groupOf[size_t(s.record)])];
-        const QString& call = folded[size_t(s.record)];
-        modeSlots[size_t(g.mode)].push_back({call, s.record});
-        countySlots[size_t(g.county)].push_back({call, s.record});
+        modeSlots[size_t(g.mode)].push_back(s.record);
+        countySlots[size_t(g.county)].push_back(s.record);
     }
     for (auto it = modeIds.cbegin(); it != modeIds.cend(); ++it)
         byMode_.insert(it.key(), std::move(modeSlots[size_t(it.value())]));
@@ -198,10 +211,11 @@ void CallIndex::rebuild(const std::vector<LogRecord>& rec, int count)
 
 void CallIndex::add(const LogRecord& r, int n)
 {
-    const QString folded = r.LogCall.toCaseFolded();
+    Q_ASSERT_X(n == count_ + 1, "CallIndex::add", "records are added in turn");
+    appendCall(foldedCall(r.LogCall));
     const QString mode = key(r.LogBand, r.LogMode);
-    insert(byMode_[mode], {folded, n});
-    insert(byCounty_[mode + KeySeparator + r.LogCountySent.toCaseFolded()], {folded, n});
+    insert(byMode_[mode], n);
+    insert(byCounty_[mode + KeySeparator + r.LogCountySent.toCaseFolded()], n);
     count_ = n;
 }
 
@@ -217,11 +231,11 @@ std::vector<int> CallIndex::startingWith(const QString& band, const QString& mod
     const Slot& slot = *it;
     const QString folded = prefix.toCaseFolded();
     // The calls starting with the prefix stand together in call order.
-    auto first = std::lower_bound(slot.begin(), slot.end(), folded, [](const Entry& e, const QString& p) {
-        return QStringView(e.call).compare(QStringView(p)) < 0;
+    auto first = std::lower_bound(slot.begin(), slot.end(), folded, [this](int e, const QString& p) {
+        return callOf(e).compare(QStringView(p)) < 0;
     });
-    for (auto e = first; e != slot.end() && e->call.startsWith(folded); ++e)
-        found.push_back(e->record);
+    for (auto e = first; e != slot.end() && callOf(*e).startsWith(folded); ++e)
+        found.push_back(*e);
     if (int(found.size()) > limit) {
         std::partial_sort(found.begin(), found.begin() + limit, found.end());
         found.resize(size_t(limit));
@@ -238,11 +252,11 @@ std::vector<int> CallIndex::withCall(const QString& call) const
     // Every record stands in one slot of band and mode, its call among the
     // equal calls of that slot.
     for (const Slot& slot : byMode_) {
-        auto e = std::lower_bound(slot.begin(), slot.end(), folded, [](const Entry& x, const QString& c) {
-            return QStringView(x.call).compare(QStringView(c)) < 0;
+        auto e = std::lower_bound(slot.begin(), slot.end(), folded, [this](int x, const QString& c) {
+            return callOf(x).compare(QStringView(c)) < 0;
         });
-        for (; e != slot.end() && e->call == folded; ++e)
-            found.push_back(e->record);
+        for (; e != slot.end() && callOf(*e) == QStringView(folded); ++e)
+            found.push_back(*e);
     }
     std::sort(found.begin(), found.end());
     return found;

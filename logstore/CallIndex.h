@@ -17,11 +17,13 @@
 namespace zr {
 
 struct LogRecord;
+class LogSlots;
 
 class CallIndex {
 public:
     void clear();
     // Indexes records 1..count of rec.
+    void rebuild(const LogSlots& rec, int count);
     void rebuild(const std::vector<LogRecord>& rec, int count);
     // Adds record n (one more than the records indexed so far).
     void add(const LogRecord& r, int n);
@@ -38,18 +40,29 @@ public:
     std::vector<int> withCall(const QString& call) const;
 
 private:
-    struct Entry {
-        QString call;   // case-folded
-        int record;
-    };
-    // Entries sorted by call, then record number.
-    using Slot = std::vector<Entry>;
+    template <class Records>
+    void rebuildFrom(const Records& rec, int count);
+
+    // The case-folded calls of records 1..count_, one after the other in one
+    // text; record n's stands from callStart_[n] to callStart_[n + 1].
+    QStringView callOf(int record) const
+    {
+        const qsizetype from = callStart_[size_t(record)];
+        return QStringView(calls_).mid(from, callStart_[size_t(record) + 1] - from);
+    }
+    void appendCall(QStringView folded);
+
+    // Record numbers sorted by their calls, then by number.
+    using Slot = std::vector<int>;
+    bool less(int a, int b) const;
     static QString key(const QString& band, const QString& mode);
     static QString key(const QString& band, const QString& mode, const QString& countySent);
-    static void insert(Slot& slot, Entry e);
+    void insert(Slot& slot, int record);
 
     QHash<QString, Slot> byMode_;     // band and mode
     QHash<QString, Slot> byCounty_;   // band, mode and county sent
+    QString calls_;
+    std::vector<qsizetype> callStart_;
     int count_ = -1;
 };
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zr {
@@ -25,53 +26,121 @@ QByteArray logRecordLine(const LogRecord& r)
     return w.bytes();
 }
 
-// A text field from its item: a quoted item's bytes are the text, decoded
-// into the field's own buffer when it holds one of its own (no allocation
-// on a reload); a bare item is trimmed as SeqReader::next() trims it.
-static void assignField(QString& field, const SeqSpan& item)
+LogSlots::LogSlots(const LogSlots& other)
 {
-    if (!item.quoted) {
-        field = QString::fromLatin1(item.bytes).trimmed();
-        return;
+    blocks_.reserve(other.blocks_.size());
+    for (const auto& block : other.blocks_) {
+        blocks_.push_back(std::make_unique<LogRecord[]>(BlockSize));
+        std::copy(block.get(), block.get() + BlockSize, blocks_.back().get());
     }
-    const qsizetype n = item.bytes.size();
-    if (n == 0) {
-        field = QString::fromLatin1(item.bytes);
-        return;
-    }
-    field.resize(n);   // reuses the buffer unless it is shared or too small
-    QChar* out = field.data();
-    const char* in = item.bytes.data();
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = QChar(uchar(in[i]));
 }
+
+LogSlots& LogSlots::operator=(const LogSlots& other)
+{
+    if (this != &other)
+        *this = LogSlots(other);
+    return *this;
+}
+
+void LogSlots::grow(size_t block)
+{
+    while (blocks_.size() <= block)
+        blocks_.push_back(std::make_unique<LogRecord[]>(BlockSize));
+}
+
+const LogRecord& LogSlots::emptyRecord()
+{
+    static const LogRecord empty;
+    return empty;
+}
+
+namespace {
+
+// A text field from its item: a quoted item's bytes are the text; a bare
+// item is trimmed as SeqReader::next() trims it.
+QString fieldText(const SeqSpan& item)
+{
+    const QString text = QString::fromLatin1(item.bytes);
+    return item.quoted ? text : text.trimmed();
+}
+
+// The texts read lately in each column of the file. Most columns repeat a
+// few texts from record to record (mode, band, date, state, county sent,
+// reports): a field equal to one of its column's recent texts shares that
+// text's buffer instead of holding a copy. A column whose texts hardly
+// repeat (calls, times) is no longer searched after a few records.
+class RepeatedTexts {
+public:
+    void assign(int column, QString& field, const SeqSpan& item)
+    {
+        Column& c = columns_[size_t(column)];
+        if (c.off || !item.quoted || item.bytes.isEmpty()) {
+            field = fieldText(item);
+            return;
+        }
+        const QLatin1String text(item.bytes.data(), item.bytes.size());
+        ++c.searched;
+        for (const QString& recent : c.recent)
+            if (recent.size() == text.size() && recent == text) {
+                field = recent;
+                return;
+            }
+        field = fieldText(item);
+        c.recent[c.next++ % c.recent.size()] = field;
+        // Searched for the first records, then only while most are found.
+        if (++c.misses * 2 > c.searched && c.searched >= 32)
+            c.off = true;
+    }
+
+private:
+    struct Column {
+        std::array<QString, 16> recent;
+        size_t next = 0;
+        int misses = 0, searched = 0;
+        bool off = false;
+    };
+    std::array<Column, LogFieldCount> columns_;
+};
 
 // Reads the nineteen items of one record into r; false when the data ends
 // first (r then holds the items read).
-static bool readRecord(SeqReader& in, LogRecord& r)
+bool readRecord(SeqReader& in, LogRecord& r, RepeatedTexts* shared = nullptr)
 {
-    QString* const before[] = {&r.LogCall,   &r.LogRstSent,       &r.LogRstRcvd,    &r.LogSpc,
+    QString* const fields[] = {&r.LogCall,   &r.LogRstSent,       &r.LogRstRcvd,    &r.LogSpc,
                                &r.LogCounty, &r.LogStateOverride, &r.LogCountySent, &r.LogSpare8,
                                &r.LogSpare9, &r.LogSpare10,       &r.LogSpare11,    &r.LogDate,
-                               &r.LogTime,   &r.LogMode,          &r.LogBand};
-    for (QString* field : before) {
+                               &r.LogTime,   &r.LogMode,          &r.LogBand,       nullptr,
+                               &r.LogSpare17, &r.LogSpare18,      &r.LogFreq};
+    for (int column = 0; column < LogFieldCount; ++column) {
         const auto item = in.nextSpan();
         if (!item)
             return false;
-        assignField(*field, *item);
-    }
-    const auto number = in.nextSpan();
-    if (!number)
-        return false;
-    r.LogSpareNumber = SeqReader::numberValue(*number);
-    for (QString* field : {&r.LogSpare17, &r.LogSpare18, &r.LogFreq}) {
-        const auto item = in.nextSpan();
-        if (!item)
-            return false;
-        assignField(*field, *item);
+        if (!fields[column])
+            r.LogSpareNumber = SeqReader::numberValue(*item);
+        else if (shared)
+            shared->assign(column, *fields[column], *item);
+        else
+            *fields[column] = fieldText(*item);
     }
     return true;
 }
+
+template <class Slots>
+int readLogIntoSlots(const QByteArray& data, Slots& into)
+{
+    const int capacity = std::min(LogCapacity, int(into.size()) - 1);
+    SeqReader in(data);
+    RepeatedTexts shared;
+    int n = 0;
+    while (!in.atEnd()) {
+        if (n >= capacity || !readRecord(in, into[size_t(n + 1)], &shared))
+            return -1;
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
 
 bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
 {
@@ -88,18 +157,9 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
     return true;
 }
 
-int readLogInto(const QByteArray& data, std::vector<LogRecord>& into)
-{
-    const int capacity = std::min(LogCapacity, int(into.size()) - 1);
-    SeqReader in(data);
-    int n = 0;
-    while (!in.atEnd()) {
-        if (n >= capacity || !readRecord(in, into[size_t(n + 1)]))
-            return -1;
-        ++n;
-    }
-    return n;
-}
+int readLogInto(const QByteArray& data, LogSlots& into) { return readLogIntoSlots(data, into); }
+
+int readLogInto(const QByteArray& data, std::vector<LogRecord>& into) { return readLogIntoSlots(data, into); }
 
 // Whether the record's line reads back as the record itself: the line
 // leaves out double quotes and line breaks, and holds Latin-1 letters only.
@@ -183,21 +243,28 @@ bool LoadLog(Station& station)
     station.makeWorkDirCurrent();
     LogStore& log = station.log;
 
-    // The records go into the spare slots; only a file read whole replaces
-    // the store's records.
+    // The records go into slots of their own; only a file read whole
+    // replaces the store's records.
     QByteArray data;
-    const bool read = bool(readWholeFile(station.workFile(LogFileName), data));
-    if (read && log.readBytes && log.LogCount == log.readCount && data == *log.readBytes) {
+    FileStamp stamp;
+    bool settled = false;
+    const bool isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
+    if (isRead && log.readBytes && log.LogCount == log.readCount && data == *log.readBytes) {
         // The store already holds these records (a band or mode change
-        // reloads an unchanged log).
-        log.fileSize = data.size();
+        // reloads an unchanged log). The mark describes these bytes already:
+        // only the stamp is new (a file written anew with the same bytes).
+        if (log.fileMark && log.fileMark->stamp.size == data.size()) {
+            log.fileMark->stamp = stamp;
+            log.fileMark->settled = settled;
+        } else {
+            log.fileMark = markOf(data, stamp, settled);
+        }
         if (log.LoadedLogCount == 0)
             log.LoadedLogCount = float(log.LogCount);
         return true;
     }
-    if (read && log.spare.size() != log.rec.size())
-        log.spare.resize(log.rec.size());
-    const int n = read ? readLogInto(data, log.spare) : -1;
+    LogSlots read;
+    const int n = isRead ? readLogInto(data, read) : -1;
     if (n < 0) {
         // The records in memory may now be the only copy of the log.
         if (log.LogCount > 0)
@@ -208,19 +275,17 @@ bool LoadLog(Station& station)
         return false;
     }
 
-    log.rec.swap(log.spare);
-    // The slots read before go: a changed file is read rarely (at start-up,
-    // after another program wrote it), and a run keeps one set of slots.
-    log.spare = std::vector<LogRecord>();
-    // Slots above the new count hold no record.
-    for (int i = n + 1; i <= LogCapacity; ++i)
-        log.rec[size_t(i)] = LogRecord{};
+    // The slots read before go; the new ones hold no record above the new
+    // count.
+    log.rec.swap(read);
+    read.clear();
     log.LogCount = n;
-    log.fileSize = data.size();
+    log.fileMark = markOf(data, stamp, settled);
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
     log.calls.rebuild(log.rec, n);
     log.readBytes = std::move(data);
+    log.readBytes->squeeze();   // kept for the run: no room left for a file that grew while read
     log.readCount = n;
     ++log.changes;
     return true;
@@ -252,12 +317,148 @@ static const QString NotStoredText = QStringLiteral("The change was not stored."
 const QString LogChangedOutsideText =
     QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
 
-// Whether "log.txt" is no longer as this program left it (grown, cut short or
-// deleted by another program or by hand): a rewrite from the store would then
-// drop what was changed outside.
-static bool changedOutside(const LogStore& log, qint64 sizeNow)
+// Whether a line end closes the record before it.
+static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Whether a text field holds a line break (a quoted item that ran on past its
+// line, or to the end of the data for want of its closing quote).
+static bool holdsLineBreak(const LogRecord& r)
 {
-    return log.fileSize >= 0 && sizeNow != log.fileSize;
+    for (const QString* field :
+         {&r.LogCall, &r.LogRstSent, &r.LogRstRcvd, &r.LogSpc, &r.LogCounty, &r.LogStateOverride,
+          &r.LogCountySent, &r.LogSpare8, &r.LogSpare9, &r.LogSpare10, &r.LogSpare11, &r.LogDate,
+          &r.LogTime, &r.LogMode, &r.LogBand, &r.LogSpare17, &r.LogSpare18, &r.LogFreq})
+        if (field->contains(u'\r') || field->contains(u'\n'))
+            return true;
+    return false;
+}
+
+// Reads what another program appended after a whole line of "log.txt": whole
+// records only, one a line, each line ended, no empty line, so that they read
+// as a reading of the whole file reads them and a line appended after them
+// starts a record of its own. False for anything else (a line cut short,
+// text that is no record).
+static bool readAppendedRecords(const QByteArray& bytes, std::vector<LogRecord>& records)
+{
+    records.clear();
+    SeqReader in(bytes);
+    while (in.position() < bytes.size()) {
+        if (isLineEnd(bytes.at(in.position())))
+            return false;
+        LogRecord r;
+        if (!readRecord(in, r) || !isLineEnd(bytes.at(in.position() - 1)) || holdsLineBreak(r))
+            return false;
+        records.push_back(std::move(r));
+    }
+    return !records.empty();
+}
+
+// What became of "log.txt" since this program last read or wrote it.
+struct FoundLog {
+    enum Kind { Unchanged, Appended, Changed } kind = Unchanged;
+    QByteArray appended;              // Appended: the bytes after what the program left
+    std::vector<LogRecord> records;   // Appended: the records they hold
+    std::optional<LogFileMark> mark;  // the file as read, when it had to be read
+
+    static FoundLog of(Kind k)
+    {
+        FoundLog f;
+        f.kind = k;
+        return f;
+    }
+};
+
+// Looks at "log.txt": one stat tells a file left as it was; otherwise its
+// bytes are read and compared with what the program left (a file only
+// touched, or written anew with the same bytes, is unchanged). Nothing is
+// known before the first load: the file counts as unchanged then.
+static FoundLog examineLogFile(const LogStore& log, const QString& path)
+{
+    if (!log.fileMark)
+        return {};
+    const LogFileMark& left = *log.fileMark;
+    const PathStamp now = stampOfPath(path);
+    if (now.kind == PathStamp::Missing)
+        return FoundLog::of(left.stamp.size == 0 ? FoundLog::Unchanged : FoundLog::Changed);
+    if (now.kind == PathStamp::File && left.settled && now.stamp == left.stamp)
+        return {};
+    QByteArray bytes;
+    FileStamp stamp;
+    bool settled = false;
+    if (!readFileStamped(path, bytes, stamp, settled) || bytes.size() < left.stamp.size)
+        return FoundLog::of(FoundLog::Changed);
+    const QByteArrayView view(bytes);
+    const quint64 leftHash = fileHash(view.first(left.stamp.size));
+    if (leftHash != left.hash)
+        return FoundLog::of(FoundLog::Changed);
+    FoundLog found;
+    found.mark = markOf(view, stamp, settled);
+    if (bytes.size() == left.stamp.size)
+        return found;
+    // After a last line without its line end, what follows would join it.
+    found.appended = bytes.sliced(left.stamp.size);
+    if (left.lastLineOpen || !readAppendedRecords(found.appended, found.records))
+        return FoundLog::of(FoundLog::Changed);
+    found.kind = FoundLog::Appended;
+    return found;
+}
+
+// Takes the records that another program appended to "log.txt" into the
+// store as records first, first + 1, ...; the records from first on (the
+// contact being logged) move up behind them. False, with the store as it
+// was, when it cannot hold them all.
+static bool takeInAppended(LogStore& log, FoundLog& found, int first)
+{
+    const int k = int(found.records.size());
+    if (log.LogCount + k > LogCapacity)
+        return false;
+    for (int i = log.LogCount; i >= first; --i)
+        log.rec[size_t(i + k)] = std::move(log.rec[size_t(i)]);
+    for (int j = 0; j < k; ++j)
+        log.rec[size_t(first + j)] = std::move(found.records[size_t(j)]);
+    log.LogCount += k;
+    // The bytes read so far and the lines taken in make the file now.
+    if (log.readBytes && log.readCount == first - 1 && log.readBytes->size() == log.fileMark->stamp.size) {
+        log.readBytes->append(found.appended);
+        log.readCount += k;
+    } else {
+        log.readBytes.reset();
+    }
+    if (log.calls.count() == first - 1)
+        for (int j = 0; j < k; ++j)
+            log.calls.add(log.rec[size_t(first + j)], first + j);
+    log.fileMark = found.mark;
+    ++log.changes;
+    return true;
+}
+
+// The mark of "log.txt" once this program has written data to it whole.
+static void noteFileWritten(LogStore& log, const QString& path, const QByteArray& data)
+{
+    FileStamp stamp;
+    bool settled = false;
+    settleWrittenPath(path, stamp, settled);
+    // Something else wrote to it meanwhile: its bytes decide at the next check.
+    if (stamp.size != data.size()) {
+        stamp.size = data.size();
+        settled = false;
+    }
+    log.fileMark = markOf(data, stamp, settled);
+}
+
+// Looks at "log.txt" before the store writes to it (examineLogFile) and
+// takes in the records another program appended, as records first, ...; a
+// file found unchanged after a reading gets its new mark. Unchanged (the
+// records taken in, if any) or Changed (anything else, also appended records
+// that the store cannot hold).
+static FoundLog::Kind takeInOutsideChanges(LogStore& log, const QString& path, int first)
+{
+    FoundLog found = examineLogFile(log, path);
+    if (found.kind == FoundLog::Appended)
+        return takeInAppended(log, found, first) ? FoundLog::Unchanged : FoundLog::Changed;
+    if (found.kind == FoundLog::Unchanged && found.mark)
+        log.fileMark = found.mark;
+    return found.kind;
 }
 
 // Before "log.txt", changed outside the program, is rewritten from the store:
@@ -273,9 +474,13 @@ static bool keepFoundLog(Station& station, const QString& path, QString& keptAs,
     if (!QFileInfo::exists(path))
         return true;   // deleted: nothing to keep
     QByteArray found;
-    FileResult r = readWholeFile(path, found);
+    FileStamp stamp;
+    bool settled = false;
+    FileResult r = readFileStamped(path, found, stamp, settled);
     if (r && found.isEmpty())
         return true;   // emptied: nothing to keep
+    // What cannot be read (a folder put in its place) is named itself.
+    const QString unread = r ? QString() : path;
     const BackupName name = backupName(station);
     QString target = name.file(QStringLiteral("-found.log"));
     if (r)
@@ -292,11 +497,14 @@ static bool keepFoundLog(Station& station, const QString& path, QString& keptAs,
     if (!r) {
         if (station.platform.beeper)
             station.platform.beeper->beep();
+        const QString what = unread.isEmpty()
+                                 ? QStringLiteral("it could not be copied to the backup folder")
+                                 : QStringLiteral("it could not be read");
         station.platform.dialogs->message(
             nullptr,
-            QStringLiteral("The log file had been changed outside the program, and it could not be copied "
-                           "to the backup folder:\n\n%1\n\n%2\n\nIt was left as it is.")
-                    .arg(QDir::toNativeSeparators(target), r.error)
+            QStringLiteral("The log file had been changed outside the program, and %1:\n\n%2\n\n%3\n\n"
+                           "It was left as it is.")
+                    .arg(what, QDir::toNativeSeparators(unread.isEmpty() ? target : unread), r.error)
                 + (more.isEmpty() ? QString() : QStringLiteral("\n\n") + more),
             QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
         return false;
@@ -329,10 +537,8 @@ bool AppendLastRecord(Station& station)
         return false;
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
-    const QFileInfo file(path);
-    const qint64 sizeNow = file.exists() ? file.size() : 0;
     FileResult r;
-    if (changedOutside(log, sizeNow)) {
+    if (takeInOutsideChanges(log, path, log.LogCount) == FoundLog::Changed) {
         // Deleted, cut short or changed by another program: an append would
         // leave a file without the earlier contacts. The store is the log,
         // once the file as found is kept; when it cannot be kept, the file
@@ -346,7 +552,7 @@ bool AppendLastRecord(Station& station)
         const QByteArray data = logImage(log);
         r = rewriteFile(path, data);
         if (r) {
-            log.fileSize = data.size();
+            noteFileWritten(log, path, data);
             log.changedThisRun = true;
             ++log.changes;
             noteLogWritten(log, data);
@@ -355,20 +561,46 @@ bool AppendLastRecord(Station& station)
             return true;
         }
     } else {
+        // The file is as this program left it, with what was appended
+        // outside taken in: the line goes after it.
+        const std::optional<LogFileMark> before = log.fileMark;
         QByteArray line = logRecordLine(log.rec[log.LogCount]);
-        if (lastLineIsOpen(path))
+        if (before ? before->lastLineOpen : lastLineIsOpen(path))
             line.prepend("\r\n");
-        r = appendFileDurable(path, line);
+        std::optional<LogFileMark> after;
+        r = appendFileDurable(path, line, [&](int fd) {
+            if (!before)
+                return;
+            LogFileMark m;
+            m.stamp = settleWrittenFile(fd, m.settled);
+            m.hash = fileHash(line, before->hash);
+            // Another program's write between the check and this one shows
+            // in the size: the bytes decide at the next check.
+            if (m.stamp.size != before->stamp.size + line.size()) {
+                m.stamp.size = before->stamp.size + line.size();
+                m.settled = false;
+            }
+            after = m;
+        });
         if (r) {
             // The bytes read so far and the line make the file now.
-            if (log.readBytes && log.readCount == log.LogCount - 1 && log.readBytes->size() == sizeNow
-                && readsBackAsIs(log.rec[size_t(log.LogCount)])) {
+            if (log.readBytes && log.readCount == log.LogCount - 1 && before
+                && log.readBytes->size() == before->stamp.size && readsBackAsIs(log.rec[size_t(log.LogCount)])) {
                 log.readBytes->append(line);
                 log.readCount = log.LogCount;
             } else {
                 log.readBytes.reset();
             }
-            log.fileSize = sizeNow + line.size();
+            if (after) {
+                log.fileMark = after;
+            } else {
+                // Not known before (no load yet): the file is read once.
+                QByteArray data;
+                FileStamp stamp;
+                bool settled = false;
+                if (readFileStamped(path, data, stamp, settled))
+                    log.fileMark = markOf(data, stamp, settled);
+            }
             log.changedThisRun = true;
             ++log.changes;
             indexLastRecord(log);
@@ -382,20 +614,29 @@ bool AppendLastRecord(Station& station)
     return false;
 }
 
+bool takeInAppendedRecords(Station& station)
+{
+    LogStore& log = station.log;
+    const quint64 before = log.changes;
+    // The path names the working folder itself: no change of folder needed.
+    takeInOutsideChanges(log, station.workFile(LogFileName), log.LogCount + 1);
+    return log.changes != before;
+}
+
 bool SaveLog(Station& station)
 {
     LogStore& log = station.log;
     // The records may have been changed in the store before (an edit).
     ++log.changes;
-    log.calls.rebuild(log.rec, log.LogCount);
-    const QByteArray data = logImage(log);
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
     log.changedThisRun = true;
-    // What was written to the file outside the program is kept first.
-    const QFileInfo file(path);
+    // Records appended outside the program are written with the store's;
+    // what was changed in the file otherwise is kept first.
+    const bool outside = takeInOutsideChanges(log, path, log.LogCount + 1) == FoundLog::Changed;
+    log.calls.rebuild(log.rec, log.LogCount);
+    const QByteArray data = logImage(log);
     QString keptAs;
-    const bool outside = changedOutside(log, file.exists() ? file.size() : 0);
     if (outside && !keepFoundLog(station, path, keptAs, NotStoredText)) {
         log.readBytes.reset();
         return false;
@@ -406,7 +647,7 @@ bool SaveLog(Station& station)
         log.readBytes.reset();
         reportWriteFailure(station, path, r.error + QStringLiteral("\n\n") + NotStoredText);
     } else {
-        log.fileSize = data.size();
+        noteFileWritten(log, path, data);
         noteLogWritten(log, data);
         if (outside)
             reportRewrittenFromMemory(station, keptAs);
@@ -448,7 +689,6 @@ bool StartNewLog(Station& station)
     }
     station.prefs.OperatingSeconds = 0;
     station.log.LogCount = 0;
-    station.log.fileSize = 0;
     station.log.changedThisRun = true;
     ++station.log.changes;
     SavePreferences(station);

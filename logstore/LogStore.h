@@ -7,9 +7,11 @@
 // between double quotes, LogSpareNumber as a bare number ("0").
 
 #include "logstore/CallIndex.h"
+#include "logstore/LogFileMark.h"
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,22 +44,61 @@ struct LogRecord {
 inline constexpr int LogCapacity = 11000;
 inline constexpr int LogFieldCount = 19;
 
+// The store's record slots: slots[n] is record n, for n from 0 to
+// LogCapacity. A slot is made when it is first written, with its block of
+// neighbours; blocks never move, so a reference to a record stays good while
+// later slots are made. A slot not made yet reads as an empty record. The
+// store thus holds the records the log holds, not slots for a full log.
+class LogSlots {
+public:
+    LogSlots() = default;
+    LogSlots(const LogSlots& other);
+    LogSlots& operator=(const LogSlots& other);
+    LogSlots(LogSlots&&) noexcept = default;
+    LogSlots& operator=(LogSlots&&) noexcept = default;
+
+    // Record n, its slot made (empty) when it was not yet.
+    LogRecord& operator[](size_t n)
+    {
+        Q_ASSERT_X(n <= size_t(LogCapacity), "LogSlots", "a record number beyond the log's capacity");
+        const size_t block = n / BlockSize;
+        if (block >= blocks_.size())
+            grow(block);
+        return blocks_[block][n % BlockSize];
+    }
+    // Record n, or an empty record when its slot was not made.
+    const LogRecord& operator[](size_t n) const
+    {
+        const size_t block = n / BlockSize;
+        return block < blocks_.size() ? blocks_[block][n % BlockSize] : emptyRecord();
+    }
+    // The record numbers the slots take: 0 to LogCapacity.
+    static constexpr size_t size() { return size_t(LogCapacity) + 1; }
+    // The slots made so far.
+    size_t made() const { return blocks_.size() * BlockSize; }
+    void clear() { blocks_.clear(); }
+    void swap(LogSlots& other) noexcept { blocks_.swap(other.blocks_); }
+
+private:
+    static constexpr size_t BlockSize = 256;
+    void grow(size_t block);
+    static const LogRecord& emptyRecord();
+    std::vector<std::unique_ptr<LogRecord[]>> blocks_;
+};
+
 struct LogStore {
     // rec[n] is record n; rec[0] and every slot above LogCount stay empty.
-    std::vector<LogRecord> rec = std::vector<LogRecord>(LogCapacity + 1);
+    LogSlots rec;
     int LogCount = 0;
     float LoadedLogCount = 0;   // records found by the first load that found any
     CallIndex calls;            // records 1..LogCount by band, mode and county sent
-    // A reload that parses the file reads into these slots and then trades
-    // them with rec, so a file that cannot be read leaves rec as it was; the
-    // slots traded out go at once.
-    std::vector<LogRecord> spare;
     // Whether the log was changed during this run (a contact appended, an
     // edit, a delete, a restore, a new log), whatever reloads came between.
     bool changedThisRun = false;
-    // The size of "log.txt" as this program last read or wrote it; -1 while
-    // unknown. An append first checks that the file still has it.
-    qint64 fileSize = -1;
+    // "log.txt" as this program last read or wrote it; nothing before the
+    // first load. An append or a rewrite first checks that the file is still
+    // as the mark says (one stat while nothing changed).
+    std::optional<LogFileMark> fileMark;
     // "log.txt" as records 1..readCount were last read from it or written to
     // it by the functions below; nothing while the store may hold anything
     // else. A reload that finds the file with these bytes and LogCount equal
@@ -65,10 +106,12 @@ struct LogStore {
     // saved with SaveLog, which brings these up to date. A record written that
     // the file holds otherwise (a double quote, a line break, a letter outside
     // Latin-1) leaves them empty, so the next reload reads what the file holds.
+    // While held, they are the bytes that fileMark describes.
     std::optional<QByteArray> readBytes;
     int readCount = 0;
     // Counts the changes to records 1..LogCount made through the functions
-    // below: a file parsed, a record appended (exactly one each), the file
+    // below: a file parsed, a record appended (exactly one each), records
+    // that another program appended to the file taken in (one), the file
     // rewritten from the store (after a record was edited or deleted), a new
     // log. A reload that keeps the store as it is counts none. Whoever keeps
     // figures counted from the records counts again when it has moved.
@@ -86,9 +129,12 @@ QByteArray logRecordLine(const LogRecord& r);
 // was read.
 bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records);
 
-// Reads the records of a "log.txt" image into slots 1..n, each field reusing
-// the buffer it holds. The number of records n, or -1 when the last record is
-// cut short or there are more than LogCapacity records (or slots for them).
+// Reads the records of a "log.txt" image into slots 1..n. The number of
+// records n, or -1 when the last record is cut short or there are more than
+// LogCapacity records (or slots for them). A text that repeats in a column
+// (a mode, a band, a date, a state) is held once, shared by the records that
+// hold it.
+int readLogInto(const QByteArray& data, LogSlots& into);
 int readLogInto(const QByteArray& data, std::vector<LogRecord>& into);
 
 // Reads "log.txt" into the store in one pass; a file whose bytes are those
@@ -104,20 +150,35 @@ bool LoadLog(Station& station);
 // Appends record LogCount to "log.txt" and flushes it to the disk. On failure
 // the fault is reported, the record is taken back out of the store (LogCount
 // one less, the slot emptied) and false is returned: the contact is not logged.
-// A "log.txt" that is no longer as this program left it (deleted, cut short
-// or grown by another program) is first copied as found into the backup
-// folder under a new name ("yyyymmddhhnn-found.log"), then rewritten whole
-// from the store, and the operator is told where the copy is. When the copy
-// cannot be made, the file is left as it is and the contact is not logged
-// (reported, false).
+// Whole records that another program appended to the file since this program
+// last read or wrote it (one a line, each line ended) are first taken into the
+// store, before the record (which moves up behind them; LogCount grows by
+// their number and LogStore::changes counts one more change). A "log.txt"
+// changed outside the program in any other way (deleted, cut short, edited,
+// grown by anything but whole records, replaced by something that is not a
+// file) is first copied as found into the backup folder under a new name
+// ("yyyymmddhhnn-found.log"), then rewritten whole from the store, and the
+// operator is told where the copy is. When the copy cannot be made, the file
+// is left as it is and the contact is not logged (reported, false).
 bool AppendLastRecord(Station& station);
+
+// Takes into the store, behind records 1..LogCount, the whole records that
+// another program (a second copy on the same folder) appended to "log.txt"
+// since this program last read or wrote it, so that a duplicate check made
+// now sees them. One stat while the file is as this program left it. Any
+// other change is left as it is, without a word: the next append or rewrite
+// keeps it as AppendLastRecord says. True when records were taken in
+// (LogStore::changes then counts one more change).
+bool takeInAppendedRecords(Station& station);
 
 // Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
 // failure leaves the old file whole. A failure is reported, saying that the
 // change was not stored; false then, and the store holds a change the file
 // does not: the caller reloads the log. Every change to a stored record is
-// saved this way, which also brings the call index up to date. A file changed
-// outside the program is first kept as AppendLastRecord keeps it; when it
+// saved this way, which also brings the call index up to date. Records that
+// another program appended to the file are first taken into the store, behind
+// records 1..LogCount, and written with them; a file changed outside the
+// program in any other way is first kept as AppendLastRecord keeps it; when it
 // cannot be kept, it is not rewritten.
 bool SaveLog(Station& station);
 

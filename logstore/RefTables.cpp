@@ -5,6 +5,7 @@
 #include "logstore/SeqFile.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
@@ -73,6 +74,15 @@ bool readPrefixTable(const QByteArray& data, PrefixTable& t)
 {
     t.PrefixCount = 0;
     SeqReader in(data);
+    // A country or continent named by many prefixes is held once.
+    QHash<QString, QString> names;
+    const auto shared = [&names](QString& text) {
+        const auto it = names.constFind(text);
+        if (it != names.constEnd())
+            text = *it;
+        else
+            names.insert(text, text);
+    };
     while (!in.atEnd()) {
         if (t.PrefixCount == PrefixCapacity)
             return false;   // more prefixes than the table holds
@@ -82,6 +92,8 @@ bool readPrefixTable(const QByteArray& data, PrefixTable& t)
             || !readSingle(in, t.PrefixLatitude[row]) || !skipItem(in) || !skipItem(in)
             || !skipItem(in))
             return false;
+        shared(t.PrefixCountry[row]);
+        shared(t.PrefixContinent[row]);
         t.PrefixCount = row;
     }
     return true;

@@ -64,7 +64,8 @@ FileResult rewriteFile(const QString& path, const QByteArray& data)
     return {};
 }
 
-FileResult appendFileDurable(const QString& path, const QByteArray& data)
+FileResult appendFileDurable(const QString& path, const QByteArray& data,
+                             const std::function<void(int fd)>& written)
 {
     const QByteArray native = QFile::encodeName(path);
     // Created here when missing (and only then the folder needs a flush).
@@ -87,6 +88,8 @@ FileResult appendFileDurable(const QString& path, const QByteArray& data)
     };
     if (const int e = writeAllAndFlush(fd, data))
         return fail(e);
+    if (written)
+        written(fd);
     // Once fsync has succeeded the data is on the disk: a failing close can
     // no longer lose it, so it does not make the append a failure.
     ::close(fd);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace zr {
 
@@ -19,8 +20,10 @@ struct FileResult {
 FileResult rewriteFile(const QString& path, const QByteArray& data);
 
 // Appends data to the file at path (created when missing, its folder then
-// flushed too) and flushes it to the disk before returning.
-FileResult appendFileDurable(const QString& path, const QByteArray& data);
+// flushed too) and flushes it to the disk before returning. written, when
+// given, gets the open file once the data is on the disk.
+FileResult appendFileDurable(const QString& path, const QByteArray& data,
+                             const std::function<void(int fd)>& written = {});
 
 // Writes data to a new file at path and flushes it to the disk; a file that
 // is already there is never touched (the result then fails with the

@@ -31,6 +31,8 @@ public:
 
     // True when nothing but blanks and line ends is left.
     bool atEnd() const;
+    // Where the next item is looked for: just past the delimiter of the last.
+    qsizetype position() const { return pos_; }
     // The next item, or nothing when the data is used up.
     std::optional<SeqItem> next();
     // The next item's bytes, without building its text; it advances exactly

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace zr {
@@ -19,20 +20,104 @@ FileResult SharedPrefsXml::fail(const QString& message, const QString& error)
     return {false, error};
 }
 
+static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+static bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+static bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+}
+
+// Whether a line (without blanks around it) is one element: <KEY>value</KEY>
+// (the value as written, "<" and "&" included) or an empty <KEY/>.
+static bool isElementLine(QByteArrayView line)
+{
+    if (line.size() < 3 || line.front() != '<' || !isNameStart(line.at(1)))
+        return false;
+    qsizetype n = 1;
+    while (1 + n < line.size() && isNameChar(line.at(1 + n)))
+        ++n;
+    const QByteArrayView name = line.sliced(1, n);
+    QByteArrayView rest = line.sliced(1 + n);
+    if (rest.startsWith('>')) {
+        rest = rest.sliced(1);
+        return rest.size() >= n + 3 && rest.endsWith('>') && rest.last(n + 3).startsWith("</")
+               && rest.last(n + 1).first(n) == name;
+    }
+    while (!rest.isEmpty() && isBlank(rest.front()))
+        rest = rest.sliced(1);
+    return rest == QByteArrayView("/>");
+}
+
+QString SharedPrefsXml::unusableReason(QByteArrayView bytes)
+{
+    bool seenLine = false;
+    int lineNumber = 0;
+    // A byte-order mark that an editor may have put before the declaration.
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < bytes.size()) {
+        ++lineNumber;
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != '\r' && bytes.at(end) != '\n') {
+            const uchar c = uchar(bytes.at(end));
+            if ((c < 0x20 && c != '\t') || c == 0x7f)
+                return QStringLiteral("It holds bytes that are not text.");
+            ++end;
+        }
+        QByteArrayView line = bytes.sliced(start, end - start);
+        while (!line.isEmpty() && isBlank(line.front()))
+            line = line.sliced(1);
+        while (!line.isEmpty() && isBlank(line.back()))
+            line.chop(1);
+        const bool declaration = !seenLine && line.startsWith("<?xml") && line.endsWith("?>");
+        const bool comment = line.startsWith("<!--") && line.endsWith("-->");
+        if (!line.isEmpty() && !declaration && !comment && !isElementLine(line))
+            return QStringLiteral("Line %1 is not one element of the form <KEY>value</KEY>.").arg(lineNumber);
+        seenLine = seenLine || !line.isEmpty();
+        // The line end: CR LF, LF or CR.
+        if (end < bytes.size() && bytes.at(end) == '\r' && end + 1 < bytes.size() && bytes.at(end + 1) == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return {};
+}
+
 FileResult SharedPrefsXml::LoadSharedPreferences(const QString& path)
 {
     path_ = path;
-    unreadable_ = false;
+    leftAlone_.clear();
     text_ = declaration();
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
-    QByteArray bytes;
-    FileResult r = info.isFile() ? readWholeFile(path, bytes)
-                                 : FileResult{false, QStringLiteral("Not an ordinary file")};
-    if (!r) {
-        unreadable_ = true;
-        return fail(QStringLiteral("Unable to read ") + path, r.error);
+    const QString unread = QStringLiteral("The file could not be read, so it is left as it is.");
+    if (!info.isFile()) {
+        leftAlone_ = unread;
+        return fail(QStringLiteral("Unable to read ") + path, QStringLiteral("Not an ordinary file"));
+    }
+    const QString unusable =
+        QStringLiteral("The file is not a preferences file that this program can use, so it is left as it is.");
+    const QString tooLarge = QStringLiteral("It is larger than %1 bytes.").arg(SharedPrefsMaxBytes);
+    // Far too large for what it holds: not read at all.
+    if (info.size() > SharedPrefsMaxBytes) {
+        leftAlone_ = unusable;
+        return fail(QStringLiteral("Unable to use ") + path, tooLarge + QStringLiteral(" It is left as it is."));
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        leftAlone_ = unread;
+        return fail(QStringLiteral("Unable to read ") + path, f.errorString());
+    }
+    ++reads_;
+    // At most one byte beyond the limit: a file that grew meanwhile.
+    const QByteArray bytes = f.read(SharedPrefsMaxBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        leftAlone_ = unread;
+        return fail(QStringLiteral("Unable to read ") + path, f.errorString());
+    }
+    const QString why = bytes.size() > SharedPrefsMaxBytes ? tooLarge : unusableReason(bytes);
+    if (!why.isEmpty()) {
+        leftAlone_ = unusable;
+        return fail(QStringLiteral("Unable to use ") + path, why + QStringLiteral(" It is left as it is."));
     }
     QString text = QString::fromLatin1(bytes);
     if (text.endsWith(QStringLiteral("\r\n")))
@@ -46,10 +131,10 @@ FileResult SharedPrefsXml::LoadSharedPreferences(const QString& path)
 
 FileResult SharedPrefsXml::SaveSharedPreferences(const QString& path)
 {
-    if (unreadable_ && path == path_)
-        return fail(QStringLiteral("Unable to save ") + path,
-                    QStringLiteral("The file could not be read, so it is left as it is."));
+    if (!leftAlone_.isEmpty() && path == path_)
+        return fail(QStringLiteral("Unable to save ") + path, leftAlone_);
     path_ = path;
+    ++writes_;
     FileResult r = rewriteFile(path, (text_ + QStringLiteral("\r\n")).toLatin1());
     if (!r)
         return fail(QStringLiteral("Unable to save ") + path, r.error);

@@ -11,7 +11,11 @@
 //   owner.sharedPrefs.SetSharedPreference("OWN_ARRL_SECTION", "ZR", 1);   // and saved
 //
 // Read and write failures are shown through dialogs and returned; nothing
-// else depends on the file.
+// else depends on the file. A file that is not of that shape (binary data,
+// lines that are not one element each, as in an XML file of another layout)
+// or larger than SharedPrefsMaxBytes is not the program's to change: it is
+// reported, never written over, and the run goes on without it. The file is
+// read at most once when loaded and written once per save, whatever its size.
 
 #include "logstore/SafeFile.h"
 
@@ -23,6 +27,9 @@ namespace zr {
 class Dialogs;
 
 inline constexpr char SharedPrefsFileName[] = "SharedUserPreferences.xml";
+// A preferences file holds some dozens of short lines; one beyond this is not
+// read at all.
+inline constexpr qint64 SharedPrefsMaxBytes = 1024 * 1024;
 
 // The station data the setup window publishes, in the order it is set.
 struct SharedStationValues {
@@ -39,13 +46,16 @@ public:
     const QString& text() const { return text_; }
     // The path of the last load or save.
     const QString& path() const { return path_; }
+    // How often the file was read and written, each time whole.
+    int fileReads() const { return reads_; }
+    int fileWrites() const { return writes_; }
 
     // Reads the file at path, or starts a new document (the declaration
-    // alone) when there is none. Only a final line end is dropped, so a file
-    // without one keeps all its text.
+    // alone) when there is none or it cannot be used. Only a final line end
+    // is dropped, so a file without one keeps all its text.
     FileResult LoadSharedPreferences(const QString& path);
     // Writes the text and a final CR LF to path, through a safe rewrite. A
-    // file that existed but could not be read is never replaced.
+    // file that existed but could not be read or used is never replaced.
     FileResult SaveSharedPreferences(const QString& path);
     // Sets the first <KEY> element (the key is upper-cased) or appends a new
     // one; saveFlag 1 saves the file afterwards.
@@ -57,12 +67,20 @@ public:
 
     // The text with one element set, as SetSharedPreference changes it.
     static QString withElement(const QString& text, const QString& key, const QString& value);
+    // Why a file's bytes cannot be used as the preferences text (empty when
+    // they can): binary data, or a line that is neither empty, the leading
+    // declaration, a comment nor one element (<KEY>value</KEY> or <KEY/>).
+    static QString unusableReason(QByteArrayView bytes);
 
 private:
     FileResult fail(const QString& message, const QString& error);
     QString text_ = declaration();
     QString path_;
-    bool unreadable_ = false;   // the file at path_ exists but could not be read
+    // Why the file at path_, which exists, is never written over (it could
+    // not be read or used); empty when it may be.
+    QString leftAlone_;
+    int reads_ = 0;
+    int writes_ = 0;
 };
 
 } // namespace zr

@@ -28,6 +28,10 @@ public:
     // such port or it cannot be claimed.
     virtual bool writePrinterControl(std::uint16_t base, std::uint8_t value, QString& error) = 0;
 
+    // The description of the serial port's last fault as the device gave it
+    // (a refused line change, the loss of the device); empty when none.
+    virtual QString serialFault() const { return {}; }
+
     // The serial port's device went away (SerialPort::lost): the port is
     // closed, its lines with it; called once, from the event loop, with the
     // device's error text.

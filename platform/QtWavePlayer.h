@@ -8,13 +8,19 @@
 #include "platform/SoundOutput.h"
 #include "platform/WavePlayer.h"
 
+#include <functional>
+
 #include <memory>
 
 namespace zr {
 
+// Told once in a run, with the reason, when the sound stack cannot be
+// loaded.
+using SoundUnavailable = std::function<void(const QString& text)>;
+
 class QtWavePlayer : public WavePlayer {
 public:
-    QtWavePlayer();
+    explicit QtWavePlayer(SoundUnavailable unavailable = {});
     ~QtWavePlayer() override;
     void close() override;
     // A file that cannot be read as a wave file plays nothing and does not
@@ -27,11 +33,18 @@ public:
 
 private:
     std::unique_ptr<SoundOutput> output_;   // the module's output, once loaded
+    SoundUnavailable unavailable_;
 };
 
 class QtAudio : public Audio {
 public:
+    // unavailable: how the operator is told that sound cannot be played
+    // (besides the line on standard error).
+    explicit QtAudio(SoundUnavailable unavailable = {}) : unavailable_(std::move(unavailable)) {}
     std::unique_ptr<WavePlayer> newPlayer() override;
+
+private:
+    SoundUnavailable unavailable_;
 };
 
 } // namespace zr

@@ -69,6 +69,7 @@ public:
         port_.reset();
     }
     bool isSerialOpen() const override { return port_ && port_->isOpen(); }
+    QString serialFault() const override { return port_ ? port_->errorText() : QString(); }
     bool setSerialLine(KeyLineId line, bool down) override
     {
         if (!isSerialOpen())

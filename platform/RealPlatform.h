@@ -68,7 +68,9 @@ struct RealPlatform {
     RealBeeper beeper;
     RealSettingsStore settings;
     RealEnvironment env;
-    QtAudio audio;
+    QtAudio audio{[this](const QString& text) {
+        dialogs.message(nullptr, text, QStringLiteral("Sound Unavailable"), MsgButtons::Ok, MsgIcon::None);
+    }};
     QtSerialPorts serialPorts{&settings};
     RealKeyLinePorts keyLines{&serialPorts};
     QtSocketFactory sockets;

@@ -170,8 +170,7 @@ void RigControlfrm::ChangeFrequency(float& mhz)
 
     float f = mhz;
     QString mode;
-    if (!sendModeCommand(f, mode) && e.usesPort && !(comComm1 && comComm1->isOpen()))
-        return;   // the device is gone: said once, and polling stays off as after any fault
+    ChangeMode(f, mode);   // reports its own fault; the frequency is sent all the same
     WaitOutputDrain();
 
     const FrequencyCommand& c = e.frequencyCommand;
@@ -212,26 +211,21 @@ void RigControlfrm::ChangeFrequency(float& mhz)
     tmrGetData->start();
 }
 
-void RigControlfrm::ChangeMode(float& mhz, QString& mode)
-{
-    sendModeCommand(mhz, mode);
-}
-
 QString RigControlfrm::portFault() const
 {
     const QString text = comComm1 ? comComm1->errorText() : QString();
     return text.isEmpty() ? kPortNotOpen : text;
 }
 
-bool RigControlfrm::sendModeCommand(float& mhz, QString& mode)
+void RigControlfrm::ChangeMode(float& mhz, QString& mode)
 {
     const RigEntry& e = entry();
     if (owner_.prefs.RigType == QLatin1String("None"))
-        return true;
+        return;
     if (mode.isEmpty())
         BandPlanMode(RigBandPlan, mhz, mode);
     if (mode.isEmpty())
-        return true;
+        return;
     yieldOnce();
     WaitOutputDrain();
     float ms = 99;
@@ -244,10 +238,9 @@ bool RigControlfrm::sendModeCommand(float& mhz, QString& mode)
             owner_.platform.dialogs->message(this, portFault() + QLatin1Char(' ') + mode,
                                              QStringLiteral("Error Changing Mode"),
                                              MsgButtons::Ok, MsgIcon::None);
-        return false;
+        return;
     }
     WaitOutputDrain();
-    return true;
 }
 
 void RigControlfrm::WaitOutputDrain()

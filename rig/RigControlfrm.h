@@ -33,11 +33,15 @@ public:
 
     // Tunes the rig to mhz while polling, first to the band plan's mode for
     // it; the poll pauses meanwhile. Does nothing when not polling. mhz is
-    // read only.
+    // read only. A mode command that fails is reported by ChangeMode and the
+    // frequency is sent all the same; a frequency command that fails is
+    // reported under "Error Changing Frequency" and leaves polling stopped
+    // until "Test".
     void ChangeFrequency(float& mhz);
     // Sends the entry's command for mode; an empty mode takes the band plan's
     // mode for mhz (written back into mode). A mode the entry has no command
-    // for sends nothing.
+    // for sends nothing. A port that fails is reported under "Error Changing
+    // Mode"; the poll is not touched.
     void ChangeMode(float& mhz, QString& mode);
     // Returns when the port has sent its output, at most after 2000 ms,
     // handling events on every pass.
@@ -71,8 +75,6 @@ private:
     // Opens, powers and wakes the rig's port, reporting nothing; false when
     // any step failed (the port is then closed).
     bool openRigPort();
-    // Sends the mode command; false when it failed and said so.
-    bool sendModeCommand(float& mhz, QString& mode);
     // The port's last fault as the device described it.
     QString portFault() const;
     void StartPolling();

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the optimised program and the benches (build/, as scripts/run.sh) and
 # runs every bench, printing one table: median, minimum and maximum of the
-# repeated runs of each figure. The start-up bench (start-up, then keys, band
+# repeated runs of each figure. The on-screen bench watches the real program
+# from outside under Xvfb (keys through XTEST, "on screen" when the X server
+# reports the widget's region damaged), beside floors measured the same way;
+# it needs xvfb-run. The in-process start-up bench (start-up, then keys, band
 # changes, "All" and memory in the running window) runs under Xvfb with a
 # real window system when Xvfb is there, otherwise offscreen; it runs a
 # second time with the accessibility bridge on (a session bus with the
@@ -15,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --tests
 benches=(bench_entry bench_reload bench_figures bench_rigtune bench_logstore bench_rigpoll bench_rigdevice bench_spots bench_startup
-         bench_cwtiming)
+         bench_cwtiming bench_onscreen)
 # bench_cwtiming keys a pseudo terminal through the tests' modem-line shim.
 scripts/build.sh zrqso "${benches[@]}" tiocmshim >/dev/null
 out="$(mktemp)"
@@ -50,6 +53,11 @@ run bench_rigpoll build/bench/bench_rigpoll
 run bench_rigdevice build/bench/bench_rigdevice
 run bench_spots build/bench/bench_spots
 run bench_cwtiming env LD_PRELOAD="$PWD/build/tests/libtiocmshim.so" build/bench/bench_cwtiming
+if command -v xvfb-run >/dev/null; then
+  run bench_onscreen xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_onscreen
+else
+  echo "bench_onscreen left out: xvfb-run is not installed" >&2
+fi
 startup() {
   if command -v xvfb-run >/dev/null; then
     QT_QPA_PLATFORM=xcb run bench_startup xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_startup "$@"

@@ -7,10 +7,11 @@ build_pkgs=(build-essential cmake ninja-build pkg-config ccache
             qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev libgl-dev
             qt6-qpa-plugins fonts-liberation)
 # The tests build with clang (AddressSanitizer, UndefinedBehaviorSanitizer,
-# libFuzzer) and link with lld.
+# libFuzzer) and link with lld. The on-screen bench drives the program
+# through the X server's XTEST and watches it through DAMAGE.
 test_pkgs=(clang lld libclang-rt-14-dev socat xvfb xauth xdotool x11-utils imagemagick
            dbus-daemon dbus-bin at-spi2-core python3-pyatspi nodejs libhamlib-utils morse2ascii
-           pulseaudio pulseaudio-utils sox direwolf)
+           pulseaudio pulseaudio-utils sox direwolf libxtst-dev libxdamage-dev)
 
 want=("${build_pkgs[@]}")
 if [ "${1:-}" = "--tests" ]; then

@@ -505,18 +505,14 @@ void PacketSpotfrm::paneChanged(TerminalPane::Change change, const QString& appe
 
 void PacketSpotfrm::renderPane(bool whole)
 {
-    auto shown = [](QString s) {
-        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        return s;
-    };
     QPlainTextEdit* box = ui->txtUnProcessed;
     QTextCursor c(box->document());
     if (whole) {
-        box->setPlainText(shown(pane_.text()));
+        paneBreaks_.reset();
+        box->setPlainText(paneBreaks_.shown(pane_.text()));
     } else {
         c.movePosition(QTextCursor::End);
-        c.insertText(shown(paneAppended_));
+        c.insertText(paneBreaks_.shown(paneAppended_));
     }
     paneAppended_.clear();
     paneWhole_ = false;

@@ -97,6 +97,7 @@ private:
     zr::TerminalPane pane_;
     QString paneAppended_;     // appended since the box last showed the pane
     bool paneWhole_ = false;   // the box shows the whole pane again
+    zr::PaneLineBreaks paneBreaks_;   // the line ends of what the box shows
     zr::DisplayTurn paneTurn_{[this] { renderPane(paneWhole_); }};
     QTimer Timer1;
     std::unique_ptr<zr::TncLink> tnc_;

@@ -53,6 +53,25 @@ bool TerminalPane::showsRecently(const QString& line) const
     return text_.indexOf(line, from, Qt::CaseInsensitive) >= 0;
 }
 
+QString PaneLineBreaks::shown(QStringView piece)
+{
+    QString out;
+    out.reserve(piece.size());
+    for (const QChar c : piece) {
+        const char16_t u = c.unicode();
+        if (u != u'\r' && u != u'\n') {
+            out += c;
+            open_ = u'\0';
+        } else if (open_ != u'\0' && open_ != u) {
+            open_ = u'\0';   // the second half of CR LF or LF CR
+        } else {
+            out += QLatin1Char('\n');
+            open_ = u;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }

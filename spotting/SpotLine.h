@@ -53,6 +53,22 @@ private:
     QString text_;
 };
 
+// The pane's text as the terminal box shows it: one line break ("\n") for
+// each line end. A line end is CR LF, LF CR, or a CR or LF alone; two ends
+// of one kind in a row (LF LF, CR LF CR LF) leave an empty line, as in a
+// terminal. The text is shown in pieces as the pane grows, and a pair split
+// between two pieces is still one line end.
+class PaneLineBreaks {
+public:
+    // The next piece of the text as shown.
+    QString shown(QStringView piece);
+    // The text starts afresh.
+    void reset() { open_ = u'\0'; }
+
+private:
+    char16_t open_ = u'\0';   // the CR or LF that ended the text so far, unpaired
+};
+
 // What a cut line is handed to.
 using SpotForward = std::function<void(const QString& freq, const QString& call,
                                        const QString& line)>;

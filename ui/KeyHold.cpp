@@ -21,9 +21,10 @@ namespace {
 constexpr std::int64_t CheckEveryMs = 25;
 } // namespace
 
-KeyHold::KeyHold(QWidget* window, std::function<std::int64_t()> remainingMs, std::function<void()> ended)
-    : QObject(window), window_(window), remainingMs_(std::move(remainingMs)), ended_(std::move(ended)),
-      timer_(new QTimer(this))
+KeyHold::KeyHold(QWidget* window, std::function<std::int64_t()> nowMs, std::function<std::int64_t()> remainingMs,
+                 std::function<void()> ended)
+    : QObject(window), window_(window), nowMs_(std::move(nowMs)), remainingMs_(std::move(remainingMs)),
+      ended_(std::move(ended)), timer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &KeyHold::check);
@@ -50,6 +51,32 @@ void KeyHold::start()
     check();
 }
 
+void KeyHold::setGate(Gate gate)
+{
+    gate_ = std::move(gate);
+    if (gate_)
+        listen(true);
+    else if (!keysWaiting())
+        listen(false);
+}
+
+std::int64_t KeyHold::keyTypedMs() const
+{
+    if (handingOn_)
+        return handingOnTypedMs_;
+    return nowMs_ ? nowMs_() : 0;
+}
+
+bool KeyHold::dropsAtGate(const QKeyEvent& key, std::int64_t typedMs)
+{
+    if (!gate_ || key.type() != QEvent::KeyPress)
+        return false;
+    const Verdict v = gate_(key, typedMs);
+    if (v.lift)
+        setGate(nullptr);
+    return v.drop;
+}
+
 bool KeyHold::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -57,6 +84,11 @@ bool KeyHold::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (handingOn_ || !watched->isWidgetType() || !window_ || static_cast<QWidget*>(watched)->window() != window_)
         return false;
+    if (!keysWaiting()) {
+        // Nothing is held: a key typed now meets the gate alone.
+        return type == QEvent::KeyPress && event->spontaneous()
+               && dropsAtGate(*static_cast<QKeyEvent*>(event), keyTypedMs());
+    }
     if (type == QEvent::ShortcutOverride) {
         // Before a key press, Qt asks whether the focus takes the key itself;
         // if not, a shortcut or mnemonic (Alt+L, a menu) takes it at once.
@@ -66,14 +98,14 @@ bool KeyHold::eventFilter(QObject* watched, QEvent* event)
     }
     if (!event->spontaneous())
         return false;
-    keys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+    keys_.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event->clone())), keyTypedMs()});
     return true;
 }
 
 void KeyHold::check()
 {
     if (holding_) {
-        const std::int64_t left = remainingMs_ ? remainingMs_() : 0;
+        const std::int64_t left = remainingMs();
         if (left > 0) {
             timer_->start(int(std::min(left, CheckEveryMs)));
             return;
@@ -101,25 +133,37 @@ void KeyHold::handOnNext()
         return;
     if (keys_.empty() || !window_) {
         keys_.clear();
-        listen(false);
+        if (!gate_)
+            listen(false);
         return;
     }
-    const std::unique_ptr<QKeyEvent> key = std::move(keys_.front());
+    const HeldKey held = std::move(keys_.front());
     keys_.pop_front();
+    // The gate sees a held key as it goes on: a gate put up by a key before
+    // it (handed on just now) sees the keys typed after that key.
+    if (dropsAtGate(*held.event, held.typedMs)) {
+        scheduleHandOn();
+        return;
+    }
+    const QKeyEvent* key = held.event.get();
     // The key goes to the window with the keyboard now (a box a key opened,
     // else this one), the way a key typed now goes.
     QWindow* target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : window_->windowHandle();
     const QPointer<KeyHold> alive(this);   // a key may close the window
     const bool outer = handingOn_;
+    const std::int64_t outerTypedMs = handingOnTypedMs_;
     handingOn_ = true;
+    handingOnTypedMs_ = held.typedMs;
     if (target)
         qt_handleKeyEvent(target, key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                           key->count());
     else   // not on the screen yet
-        QCoreApplication::sendEvent(window_->focusWidget() ? window_->focusWidget() : window_.data(), key.get());
+        QCoreApplication::sendEvent(window_->focusWidget() ? window_->focusWidget() : window_.data(),
+                                    held.event.get());
     if (!alive)
         return;
     handingOn_ = outer;
+    handingOnTypedMs_ = outerTypedMs;
     // What that key set going (a posted Tab, a focus change) runs before the
     // next key, as between two keys typed.
     scheduleHandOn();

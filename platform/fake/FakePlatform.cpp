@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -174,25 +175,29 @@ void FakeClock::holdUntilNs(std::int64_t endNs)
     spinUntilNs(endNs);
 }
 
-namespace {
-
 class FakeKeyLines : public KeyLines {
 public:
-    FakeKeyLines(FakeKeyLinePorts& ports, int set) : ports_(ports), set_(set) {}
+    FakeKeyLines(FakeKeyLinePorts& ports, int set) : ports_(ports), set_(set) { ports_.live_.append(this); }
+    ~FakeKeyLines() override { ports_.live_.removeAll(this); }
     bool openSerial(int comPort, QString& error) override
     {
+        lossTicket_.reset();
         if (comPort < 1 || ports_.missingPorts.contains(comPort)) {
             error = QStringLiteral("No such port: COM%1").arg(comPort);
+            open_ = false;
             return false;
         }
         ports_.opened.append(comPort);
         open_ = true;
+        com_ = comPort;
+        fault_.clear();
         record(KeyLineId::Dtr, 0, 0);
         record(KeyLineId::Rts, 0, 0);
         return true;
     }
     void closeSerial() override
     {
+        lossTicket_.reset();
         if (open_)
             ++ports_.closes;
         open_ = false;
@@ -214,6 +219,26 @@ public:
         record(KeyLineId::Printer, value, base + 2);
         return true;
     }
+    QString serialFault() const override { return fault_; }
+
+    // The device went away: closed now, told from the event loop unless the
+    // set is opened, closed or destroyed first.
+    void unplugged(int com, const QString& fault)
+    {
+        if (!open_ || com != com_)
+            return;
+        open_ = false;
+        fault_ = fault;
+        auto ticket = std::make_shared<bool>(true);
+        lossTicket_ = ticket;
+        QTimer::singleShot(0, [this, ticket = std::weak_ptr<bool>(ticket), fault] {
+            if (ticket.expired())
+                return;
+            lossTicket_.reset();
+            if (const auto tell = lost)
+                tell(fault);
+        });
+    }
 
 private:
     void record(KeyLineId line, int value, int address)
@@ -223,9 +248,18 @@ private:
     FakeKeyLinePorts& ports_;
     int set_;
     bool open_ = false;
+    int com_ = 0;
+    QString fault_;
+    std::shared_ptr<bool> lossTicket_;
 };
 
-} // namespace
+void FakeKeyLinePorts::unplug(int com, const QString& fault)
+{
+    if (!missingPorts.contains(com))
+        missingPorts.append(com);
+    for (FakeKeyLines* set : QVector<FakeKeyLines*>(live_))
+        set->unplugged(com, fault);
+}
 
 std::unique_ptr<KeyLines> FakeKeyLinePorts::create()
 {

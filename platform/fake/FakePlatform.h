@@ -117,6 +117,7 @@ struct KeyLineChange {
     int value = 0;            // serial: 1 on, 0 off; printer: the byte written
     int address = 0;          // printer: the I/O address written
 };
+class FakeKeyLines;
 class FakeKeyLinePorts : public KeyLinePorts {
 public:
     explicit FakeKeyLinePorts(FakeClock& clock) : clock(clock) {}
@@ -128,6 +129,16 @@ public:
     int printerBase = 0x378;        // the machine's one printer port; 0: none
     int created = 0;
     std::unique_ptr<KeyLines> create() override;
+
+    // The device of COM n goes away (a cable pulled): a set that has it open
+    // finds it closed, its line changes refused with the fault, and hears of
+    // it through lost from the event loop; opening it fails until plugIn.
+    void unplug(int com, const QString& fault = QStringLiteral("Input/output error"));
+    void plugIn(int com) { missingPorts.removeAll(com); }
+
+private:
+    friend class FakeKeyLines;
+    QVector<FakeKeyLines*> live_;   // the sets not destroyed yet
 };
 
 // A whole fake set rooted in one folder: home, documents and app data live

@@ -69,13 +69,18 @@ private slots:
     }
 
     // The program's own pictures: the logo's dark blue with its white
-    // captions, and the yellow version plate once it shows.
+    // captions, the shipped picture pixel for pixel, and the yellow version
+    // plate once it shows.
     void logoDrawsItsOwnPictures()
     {
         TestOwner t;
         QPointer<frmCorvaneLogo> logo = new frmCorvaneLogo(t.owner);
         logo->show();
-        const QImage image1 = logo->findChild<QLabel*>("Image1")->grab().toImage();
+        const QImage image1 =
+            logo->findChild<QLabel*>("Image1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shipped(qEnvironmentVariable("ZR_SOURCE_DIR") + "/app/CorvaneLogo.png");
+        QVERIFY(!shipped.isNull());
+        QVERIFY(image1 == shipped.convertToFormat(QImage::Format_RGB32));
         QCOMPARE(image1.pixelColor(500, 0), QColor(0x10, 0x2a, 0x5c));
         const QImage captions = image1.copy(0, image1.height() / 4, image1.width(), image1.height() / 3);
         int white = 0;

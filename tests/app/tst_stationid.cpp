@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace zr;
@@ -108,6 +109,8 @@ private slots:
     void numbers();
     void loadFillsBoxes();
     void tabOrder();
+    void callOfferedForReplacing_data();
+    void callOfferedForReplacing();
     void enterStoresStationAndOpensLoggingWindow();
     void enterInCountryBoxIsNotDone();
     void outOfStateOpensOutfrm();
@@ -123,6 +126,8 @@ private slots:
     void loadFaultIsReportedAndLoadGoesOn_data();
     void loadFaultIsReportedAndLoadGoesOn();
     void keyersFilledFromTheirFiles();
+    void doneWithASharedFileOfOtherPrograms_data();
+    void doneWithASharedFileOfOtherPrograms();
 };
 
 void TestStationId::keyFilters_data()
@@ -225,6 +230,38 @@ void TestStationId::tabOrder()
     QCOMPARE(s.get("Text6")->maxLength(), 7);
 }
 
+void TestStationId::callOfferedForReplacing_data()
+{
+    // Keys typed as the window opens: the call box's text is selected, so a
+    // call typed replaces it, and a key that moves the cursor keeps it.
+    QTest::addColumn<QList<int>>("moves");   // keys pressed first
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("a call typed replaces it") << QList<int>{} << "n4new" << "N4NEW";
+    QTest::newRow("Home keeps it") << QList<int>{Qt::Key_Home} << "k" << "KN0CALL";
+    QTest::newRow("End keeps it") << QList<int>{Qt::Key_End} << "/p" << "N0CALL/P";
+    QTest::newRow("an arrow keeps it") << QList<int>{Qt::Key_Right} << "/m" << "N0CALL/M";
+}
+
+void TestStationId::callOfferedForReplacing()
+{
+    QFETCH(QList<int>, moves);
+    QFETCH(QString, typed);
+    TestStation s;
+    s.open();
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    QTRY_VERIFY(s.get("Text1")->hasFocus());
+    QWindow* window = s.w->windowHandle();
+    for (int key : moves)
+        QTest::keyClick(window, Qt::Key(key));
+    for (QChar c : typed)
+        QTest::keyClick(window, c.toLatin1());
+    QTEST(s.get("Text1")->text(), "call");
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(s.t.owner.isLoaded<Infrm>());
+    QTEST(s.t.owner.prefs.OwnCall, "call");
+}
+
 void TestStationId::enterStoresStationAndOpensLoggingWindow()
 {
     TestStation s;
@@ -248,6 +285,7 @@ void TestStationId::enterStoresStationAndOpensLoggingWindow()
                                  "<OWN_LATITUDE>35.56</OWN_LATITUDE>\r\n"
                                  "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n"
                                  "<OWN_ARRL_SECTION>ZR<&></OWN_ARRL_SECTION>\r\n"));
+    QCOMPARE(s.t.owner.sharedPrefs.fileWrites(), 1);
 
     QVERIFY(s.t.owner.isLoaded<Infrm>());
     QVERIFY(s.t.owner.window<Infrm>()->isVisible());
@@ -532,6 +570,62 @@ void TestStationId::keyersFilledFromTheirFiles()
     QCOMPARE(s.t.owner.keying.CwInterface, 5);
     QVERIFY(s.t.owner.window<CWFrm>()->findChild<QRadioButton*>("Option5")->isChecked());
     QVERIFY(s.t.owner.isLoaded<frmWinKey>());
+}
+
+void TestStationId::doneWithASharedFileOfOtherPrograms_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("usable");
+    QTest::addColumn<int>("reads");   // the file read whole, from the start-up to the logging window
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
+    QByteArray large = decl;
+    const QByteArray line = "<OTHER_PROGRAM_SETTING>a value that another program keeps</OTHER_PROGRAM_SETTING>\r\n";
+    large.reserve(30'000'000 + line.size());
+    while (large.size() < 30'000'000)
+        large += line;
+    QTest::newRow("elements of another program") << decl + "<OTHER>x</OTHER>\r\n" << true << 1;
+    QTest::newRow("30 MB, damaged or foreign") << large << false << 0;
+    QTest::newRow("XML of another layout")
+        << decl + "<settings>\r\n  <call>K1ABC</call>\r\n</settings>\r\n" << false << 1;
+}
+
+// "Done" with a shared preferences file of other programs: one they keep
+// elements in gets the station's keys among them, written once; one the
+// program cannot use (far too large, not of one element a line) is
+// reported, left as it is, and the logging window opens all the same.
+void TestStationId::doneWithASharedFileOfOtherPrograms()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, usable);
+    QFETCH(int, reads);
+    TestStation s;
+    {
+        QFile f(s.xmlPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(file), file.size());
+    }
+    s.t.owner.sharedPrefs.LoadSharedPreferences(s.xmlPath());   // as the start-up loads it
+    s.open();
+    QTest::keyClick(s.get("Text1"), Qt::Key_Return);
+
+    QVERIFY(s.t.owner.window<Infrm>()->isVisible());
+    QTRY_VERIFY(!s.t.owner.isLoaded<frmStationID>());
+    QCOMPARE(s.t.readStationFile("QSOpref.txt"), prefsFile());
+    QCOMPARE(s.t.owner.sharedPrefs.fileReads(), reads);
+    QCOMPARE(s.t.owner.sharedPrefs.fileWrites(), usable ? 1 : 0);
+    const QStringList errors = s.t.fake.dialogs.titles().filter("Shared Preferences Error");
+    if (usable) {
+        QVERIFY(errors.isEmpty());
+        QVERIFY(s.xml().startsWith(file));
+        QVERIFY(s.xml().endsWith("<OWN_CALL>N0CALL</OWN_CALL>\r\n<OWN_SPC>ZR</OWN_SPC>\r\n<OWN_UTC>5</OWN_UTC>\r\n"
+                                 "<OWN_COUNTY>Lanyon</OWN_COUNTY>\r\n<OWN_COUNTRY>USA</OWN_COUNTRY>\r\n"
+                                 "<OWN_LONGITUDE>79.39</OWN_LONGITUDE>\r\n<OWN_LATITUDE>35.56</OWN_LATITUDE>\r\n"
+                                 "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n<OWN_ARRL_SECTION>ZR</OWN_ARRL_SECTION>\r\n"));
+    } else {
+        // Once when loaded, once when "Done" could not write the station's keys.
+        QCOMPARE(errors.size(), 2);
+        QCOMPARE(s.xml(), file);
+    }
 }
 
 QTEST_MAIN(TestStationId)

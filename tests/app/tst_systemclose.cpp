@@ -1,4 +1,4 @@
-// The system ends the program (SIGTERM here) while a modal window is open:
+// The system ends the program (SIGTERM, or SIGHUP) while a modal window is open:
 // a message box, an input box, a file dialog or a form shown modally, also
 // one inside modal forms that the close unloads. The real dialogs are used,
 // made by the program as it makes them. The modal windows close as by their
@@ -58,6 +58,7 @@ void TestSystemClose::modalWindowOpen_data()
 {
     QTest::addColumn<QString>("opener");   // the menu item, or "edit" for the edit dialog
     QTest::addColumn<QVector<Step>>("steps");
+    QTest::addColumn<int>("signal");
     const auto none = [](QWidget*) {};
     QTest::newRow("message box in the WinKey window in the CW keyer")
         << "mnuCW"
@@ -67,19 +68,26 @@ void TestSystemClose::modalWindowOpen_data()
                               click(w, "cmdConfWinkey");
                           }},
                          {"frmWinKey", [](QWidget* w) { click(w, "cmdOpenWinkey"); }},
-                         {"QMessageBox", none}};
-    QTest::newRow("input box") << "mnuFormSize" << QVector<Step>{{"QInputDialog", none}};
+                         {"QMessageBox", none}}
+        << SIGTERM;
+    QTest::newRow("input box") << "mnuFormSize" << QVector<Step>{{"QInputDialog", none}} << SIGTERM;
+    // The new-log command shows the stored operating time again once its
+    // question is closed; the close still keeps the running time.
+    QTest::newRow("new-log question") << "mnuNew" << QVector<Step>{{"QInputDialog", none}} << SIGTERM;
+    QTest::newRow("new-log question, hang-up") << "mnuNew" << QVector<Step>{{"QInputDialog", none}} << SIGHUP;
     QTest::newRow("file dialog in the voice keyer")
         << "mnuVoice"
-        << QVector<Step>{{"PhoneFrm", [](QWidget* w) { click(w, "Command2"); }}, {"QFileDialog", none}};
-    QTest::newRow("county change form") << "mnuChangeCounty" << QVector<Step>{{"frmCountyChange", none}};
-    QTest::newRow("edit dialog") << "edit" << QVector<Step>{{"QsoEditDialog", none}};
+        << QVector<Step>{{"PhoneFrm", [](QWidget* w) { click(w, "Command2"); }}, {"QFileDialog", none}}
+        << SIGTERM;
+    QTest::newRow("county change form") << "mnuChangeCounty" << QVector<Step>{{"frmCountyChange", none}} << SIGTERM;
+    QTest::newRow("edit dialog") << "edit" << QVector<Step>{{"QsoEditDialog", none}} << SIGTERM;
 }
 
 void TestSystemClose::modalWindowOpen()
 {
     QFETCH(QString, opener);
     QFETCH(QVector<Step>, steps);
+    QFETCH(int, signal);
     TestOwner t;
     RealDialogs dialogs;
     t.makeLoggingStation(true);
@@ -108,10 +116,10 @@ void TestSystemClose::modalWindowOpen()
             return;
         const Step& s = steps[step++];
         // Each step in an event of its own: it may open the next modal window.
-        QTimer::singleShot(0, modal, [modal, act = s.act, last = step == steps.size()] {
+        QTimer::singleShot(0, modal, [modal, act = s.act, last = step == steps.size(), signal] {
             act(modal);
             if (last)
-                std::raise(SIGTERM);
+                std::raise(signal);
         });
     });
     watch.start(10);

@@ -12,6 +12,35 @@ using namespace zr;
 
 namespace {
 
+// The spans of a key line from its first key-down to nowNs; writes that keep
+// the state join.
+QVector<KeySpan> keySpans(const QVector<KeyLineChange>& changes, std::int64_t nowNs,
+                          KeyLineId line = KeyLineId::Rts)
+{
+    QVector<KeySpan> spans;
+    std::int64_t since = 0;
+    bool started = false, down = false;
+    auto close = [&](std::int64_t at) {
+        if (started && at > since)
+            spans.append({down, (at - since) / 1e6});
+        since = at;
+    };
+    for (const KeyLineChange& ch : changes) {
+        if (ch.line != line)
+            continue;
+        const bool d = line == KeyLineId::Printer ? (ch.value & 1) : ch.value == 1;
+        if (!started && !d)
+            continue;
+        if (started && d == down)
+            continue;
+        close(ch.ns);
+        started = true;
+        down = d;
+    }
+    close(nowNs);
+    return spans;
+}
+
 struct Controls : CwKeyerControls {
     QMap<int, QString> messages;
     QString repeat = "0", speed = "20", space = "0", port = "1", printer = "&H378";
@@ -67,27 +96,7 @@ struct Keyer {
     // the first key-down to now; a change that keeps the state joins.
     QString timeline(KeyLineId line = KeyLineId::Rts) const
     {
-        QVector<KeySpan> spans;
-        std::int64_t since = 0;
-        bool started = false, down = false;
-        auto close = [&](std::int64_t at) {
-            if (started && at > since)
-                spans.append({down, (at - since) / 1e6});
-            since = at;
-        };
-        for (const KeyLineChange& ch : fake.keyLines.changes) {
-            if (ch.line != line)
-                continue;
-            const bool d = line == KeyLineId::Printer ? (ch.value & 1) : ch.value == 1;
-            if (!started && !d)
-                continue;
-            if (started && d == down)
-                continue;
-            close(ch.ns);
-            started = true;
-            down = d;
-        }
-        close(fake.clock.monotonicNs());
+        const QVector<KeySpan> spans = keySpans(fake.keyLines.changes, fake.clock.monotonicNs(), line);
         QStringList out;
         for (int i = 0; i < spans.size(); ++i) {
             if (i > 0 && spans[i].down == spans[i - 1].down)
@@ -113,6 +122,54 @@ struct Keyer {
     }
 };
 
+// A clock that each reading moves on by tickNs: the time the "Loop"
+// method's counting takes between its readings.
+struct TickingClock : FakeClock {
+    std::int64_t tickNs = 0;
+    std::int64_t monotonicNs() const override
+    {
+        const_cast<TickingClock*>(this)->subNs += tickNs;
+        return FakeClock::monotonicNs();
+    }
+};
+
+// Key lines on a busy machine: before each write that changes a serial
+// line the program is held up for lateNs(edge number from 1, key down).
+struct LateLinePorts : KeyLinePorts {
+    KeyLinePorts& inner;
+    FakeClock& clock;
+    std::function<std::int64_t(int, bool)> lateNs;
+    int edges = 0;
+    bool down = false;
+
+    LateLinePorts(KeyLinePorts& lines, FakeClock& c) : inner(lines), clock(c) {}
+    std::unique_ptr<KeyLines> create() override;
+};
+
+struct LateLines : KeyLines {
+    LateLinePorts& ports;
+    std::unique_ptr<KeyLines> inner;
+
+    LateLines(LateLinePorts& p, std::unique_ptr<KeyLines> lines) : ports(p), inner(std::move(lines)) {}
+    bool openSerial(int comPort, QString& error) override { return inner->openSerial(comPort, error); }
+    void closeSerial() override { inner->closeSerial(); }
+    bool isSerialOpen() const override { return inner->isSerialOpen(); }
+    bool setSerialLine(KeyLineId line, bool down) override
+    {
+        if (down != ports.down) {
+            ports.down = down;
+            ports.clock.spinUntilNs(ports.clock.monotonicNs() + ports.lateNs(++ports.edges, down));
+        }
+        return inner->setSerialLine(line, down);
+    }
+    bool writePrinterControl(std::uint16_t base, std::uint8_t value, QString& error) override
+    {
+        return inner->writePrinterControl(base, value, error);
+    }
+};
+
+std::unique_ptr<KeyLines> LateLinePorts::create() { return std::make_unique<LateLines>(*this, inner.create()); }
+
 } // namespace
 
 class TestCwSender : public QObject {
@@ -127,9 +184,13 @@ private Q_SLOTS:
     void faultDropsCharacterAndReleasesLine();
     void portOpensOnDemand();
     void invalidPortReportedPerCharacter();
+    void lostPortToldOncePerLoss_data();
+    void lostPortToldOncePerLoss();
     void calibrationWithoutElapsedTime();
     void calibrationOnABusyMachine();
 
+    void lateEdgesKeepKeyDownWhole_data();
+    void lateEdgesKeepKeyDownWhole();
     void yieldBetweenCharacters_data();
     void yieldBetweenCharacters();
     void functionKeyWhileSending();
@@ -290,6 +351,71 @@ void TestCwSender::invalidPortReportedPerCharacter()
     QCOMPARE(t.timeline(), QString());
 }
 
+void TestCwSender::lostPortToldOncePerLoss_data()
+{
+    QTest::addColumn<bool>("whileSending");
+    QTest::newRow("idle") << false;
+    QTest::newRow("while sending") << true;
+}
+
+// The keying port's device goes away: the operator is told once, naming it;
+// later messages (keyboard CW: each typed character) try it again, say on
+// the status line that nothing was sent, and pile up no boxes; once it is
+// back the next message keys; a second loss is told again.
+void TestCwSender::lostPortToldOncePerLoss()
+{
+    QFETCH(bool, whileSending);
+    Keyer t;
+    t.fake.settings.save("Corvane_Software", "Ports", "COM3", "/dev/ttyUSB0");
+    t.c.port = "3";
+    t.c.messages = {{112, "TEST"}, {113, "TU"}};
+    t.s.FKeyCW(113);
+    QCOMPARE(t.timeline(), Keyer::ideal("TU", 20));
+    const QString lost = "The CW keying port /dev/ttyUSB0 was lost: Input/output error. It will be opened "
+                         "again at the next message.";
+    if (whileSending) {
+        t.onYield = [&, first = t.yields + 1](int n) {
+            if (n == first)   // after the T of "TEST"
+                t.fake.keyLines.unplug(3);
+        };
+        t.s.FKeyCW(112);
+        t.onYield = nullptr;
+        QCOMPARE(t.timeline(), Keyer::ideal("TU", 20) + " " + Keyer::ideal("T", 20));
+    } else {
+        t.fake.keyLines.unplug(3);
+    }
+    QTRY_COMPARE(t.fake.dialogs.messages(), QStringList{lost});
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Keying port lost."});
+    QCOMPARE(t.fake.beeper.count, 1);
+    QVERIFY(t.k.CwSendBuffer.isEmpty());
+    QCOMPARE(t.k.CwSending, 0);
+    const QString keyed = t.timeline();
+
+    // Keyboard CW and a message key with the device still gone.
+    for (QChar typed : QString("CQ")) {
+        t.k.CwSendBuffer += typed;
+        t.s.LoopThroughCWBuffer();
+    }
+    t.s.FKeyCW(112);
+    QTest::qWait(0);
+    QCOMPARE(t.fake.dialogs.messages(), QStringList{lost});
+    QCOMPARE(t.fake.beeper.count, 1);
+    QCOMPARE(t.c.portChoices, 0);
+    QVERIFY(t.k.CwSendBuffer.isEmpty());
+    QCOMPARE(t.statuses.last(),
+             QString("CW not sent: the keying port /dev/ttyUSB0 does not open (No such port: COM3)."));
+    QCOMPARE(t.timeline(), keyed);
+
+    t.fake.keyLines.plugIn(3);
+    t.s.FKeyCW(113);
+    QVERIFY(t.timeline().endsWith(Keyer::ideal("TU", 20)));
+    QCOMPARE(t.statuses.last(), QString());
+    QCOMPARE(t.fake.dialogs.messages(), QStringList{lost});
+
+    t.fake.keyLines.unplug(3);   // a new loss is told again
+    QTRY_COMPARE(t.fake.dialogs.messages(), (QStringList{lost, lost}));
+}
+
 void TestCwSender::calibrationWithoutElapsedTime()
 {
     Keyer t;
@@ -322,6 +448,80 @@ void TestCwSender::calibrationOnABusyMachine()
     QCOMPARE(t.k.CwLoopCount, 15000000.0);
 }
 
+// "PARIS" at 20 WPM keyed while the machine holds the program up before
+// line writes. Whatever is late, every key-down span lasts its full length
+// from its own edge and no gap is cut below half its length; lateness of
+// less than a unit is caught up in the gaps, and a longer hold-up starts the
+// timeline again so that nothing after it is squeezed.
+void TestCwSender::lateEdgesKeepKeyDownWhole_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("heldEdge");      // the edge held up by holdMs; 0: none
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<int>("downLateMs");    // every key-down edge late by
+    QTest::addColumn<int>("upLateMs");      // every key-up edge late by
+    QTest::addColumn<double>("textMs");     // the whole text's length; 0: not checked
+    const double ideal = 2760;   // "PARIS" at 20 WPM: 46 units of 60 ms
+    for (CwTiming m : {CwTiming::Timer, CwTiming::Sleep, CwTiming::Loop}) {
+        const char* name = m == CwTiming::Timer ? "Timer" : m == CwTiming::Sleep ? "Sleep" : "Loop";
+        QTest::addRow("%s, key-down edges half a unit late", name) << int(m) << 0 << 0 << 30 << 0 << ideal;
+        QTest::addRow("%s, every edge 0.9 unit late", name) << int(m) << 0 << 0 << 54 << 54 << 0.0;
+        QTest::addRow("%s, key-up edges 0.9 unit late", name) << int(m) << 0 << 0 << 0 << 54 << 0.0;
+        // The 3rd edge keys the first dash of the P.
+        QTest::addRow("%s, held up 3 units", name) << int(m) << 3 << 180 << 0 << 0 << ideal + 180;
+    }
+}
+
+void TestCwSender::lateEdgesKeepKeyDownWhole()
+{
+    QFETCH(int, method);
+    QFETCH(int, heldEdge);
+    QFETCH(int, holdMs);
+    QFETCH(int, downLateMs);
+    QFETCH(int, upLateMs);
+    QFETCH(double, textMs);
+    FakePlatform fake;
+    TickingClock clock;
+    FakeKeyLinePorts lines{clock};
+    LateLinePorts late{lines, clock};
+    late.lateNs = [&](int edge, bool down) {
+        const int ms = edge == heldEdge ? holdMs : down ? downLateMs : upLateMs;
+        return std::int64_t(ms) * 1000000;
+    };
+    Platform platform = fake.platform();
+    platform.clock = &clock;
+    platform.keyLines = &late;
+    KeyingState k;
+    k.CwInterface = 1;
+    Controls c;
+    c.method = CwTiming(method);
+    CountyTable counties;
+    CwSender s{k, c, platform, counties};
+    s.yield = [] {};
+    if (c.method == CwTiming::Loop) {
+        clock.tickNs = 100000;
+        s.CalibrateCwLoop();
+    }
+    k.CwSendBuffer = "PARIS";
+    s.LoopThroughCWBuffer();
+
+    const QVector<KeySpan> ideal = keyTimeline("PARIS", 20);
+    const QVector<KeySpan> keyed = keySpans(lines.changes, clock.monotonicNs());
+    QCOMPARE(keyed.size(), ideal.size());
+    constexpr double tolerance = 0.001;   // a microsecond
+    double total = 0;
+    for (int i = 0; i < keyed.size(); ++i) {
+        const double shortest = ideal[i].down ? ideal[i].ms : ideal[i].ms / 2;
+        QVERIFY2(keyed[i].ms >= shortest - tolerance,
+                 qPrintable(QString("span %1 (%2): %3 ms of %4").arg(i).arg(ideal[i].down ? "down" : "up")
+                                .arg(keyed[i].ms).arg(ideal[i].ms)));
+        total += keyed[i].ms;
+    }
+    // The counting loop's clock runs on a little with each reading.
+    if (textMs > 0)
+        QVERIFY2(total >= textMs - tolerance && total < textMs + 1, qPrintable(QString::number(total)));
+}
+
 void TestCwSender::yieldBetweenCharacters_data()
 {
     QTest::addColumn<int>("method");
@@ -331,8 +531,9 @@ void TestCwSender::yieldBetweenCharacters_data()
         const char* name = m == CwTiming::Timer ? "Timer" : "Sleep";
         // Within the last unit of the T: the text is keyed exactly.
         QTest::addRow("%s, 40 ms", name) << int(m) << 40 << Keyer::ideal("TE", 20);
-        // 20 ms past it: taken out of the dot that follows.
-        QTest::addRow("%s, 80 ms", name) << int(m) << 80 << "+180.000 -200.000 +40.000 -180.000";
+        // 20 ms past it: the dot that follows is whole, the gap after it
+        // catches up.
+        QTest::addRow("%s, 80 ms", name) << int(m) << 80 << "+180.000 -200.000 +60.000 -160.000";
         // A hold-up: the E starts a new timeline, keyed whole.
         QTest::addRow("%s, 500 ms", name) << int(m) << 500 << "+180.000 -620.000 +60.000 -180.000";
     }

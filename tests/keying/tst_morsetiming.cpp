@@ -152,12 +152,13 @@ void TestMorseTiming::runningDeadlines_data()
     QTest::addColumn<QString>("ends");
     QTest::newRow("on time: E") << "1@0 0@60 0@120 0@180" << "60 120 180 240";
     QTest::newRow("the first edge starts the timeline") << "1@1000 0@1060" << "1060 1120";
-    QTest::newRow("late edge taken out of its span") << "1@0 0@60 1@140 0@180" << "60 120 180 240";
-    QTest::newRow("late edge: at most half a unit a span, the rest from the next")
-        << "1@0 0@60 1@165 0@195 1@240" << "60 120 195 240 300";
-    QTest::newRow("a dash keeps all but half a unit")
-        << "1@0 0@60 1@170 1@200 1@260 0@320" << "60 120 200 260 320 360";
-    QTest::newRow("late within a span: later units of it catch up")
+    QTest::newRow("late key-down edge: the dot whole, the gap after it shorter")
+        << "1@0 0@60 1@140 0@200" << "60 120 200 240";
+    QTest::newRow("a gap shortened to half its length at most, the rest from the next")
+        << "1@0 0@60 1@165 0@225 1@255 0@315" << "60 120 225 255 315 360";
+    QTest::newRow("a dash whole from its late edge")
+        << "1@0 0@60 1@170 1@230 1@290 0@350 0@380" << "60 120 230 290 350 380 420";
+    QTest::newRow("a key-down span late within itself keeps its edge")
         << "1@0 1@75 1@120 0@180" << "60 120 180 240";
     QTest::newRow("held up longer than a unit: the timeline starts again")
         << "1@0 0@60 1@300 0@360" << "60 120 360 420";

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void failedOrUnplayableMessage();
     void portExclusion();
     void invalidPort();
+    void lostPortToldOncePerLoss();
     void unloadReleasesPtt();
     void loggingWindowKeys();
 };
@@ -270,6 +271,46 @@ void TestVoiceKeyer::invalidPort()
                          "enter 0 for none."});
     QCOMPARE(v.played(), QStringList{"f1.wav"});   // the message goes on without PTT
     QCOMPARE(v.keyed(), QStringList());
+}
+
+// The PTT port's device goes away while a message plays: the message stops,
+// PTT is released and the operator told once, naming the device; messages
+// while it is still gone play without PTT, say so on the status line and
+// open no window; once it is back PTT keys again; a second loss is told.
+void TestVoiceKeyer::lostPortToldOncePerLoss()
+{
+    Voice v;
+    v.t.fake.settings.save("Corvane_Software", "Ports", "COM3", "/dev/ttyUSB1");
+    QStringList statuses;
+    v.t.owner.keying.activeStatus = [&](const QString& text) { statuses << text; };
+    v.box("Text10")->setText("3");
+    v.p->FKeyPhone(112);
+    QCOMPARE(v.keyed(), QStringList{"RTS1"});
+    v.t.fake.keyLines.unplug(3);
+    const QString lost = "The push-to-talk port /dev/ttyUSB1 was lost: Input/output error. It will be "
+                         "opened again at the next message.";
+    QTRY_COMPARE(v.t.fake.dialogs.messages(), QStringList{lost});
+    QCOMPARE(v.t.fake.dialogs.titles(), QStringList{"Push-to-talk port lost."});
+    QCOMPARE(v.t.fake.beeper.count, 1);
+    QVERIFY(!v.p->isPlaying());
+    QVERIFY(!v.p->Timer1->isActive());
+
+    for (int code : {113, 114}) {
+        v.p->FKeyPhone(code);
+        v.endMessage();
+    }
+    QCOMPARE(v.played(), (QStringList{"f1.wav", "f2.wav", "f3.wav"}));
+    QCOMPARE(v.t.fake.dialogs.messages(), QStringList{lost});
+    QVERIFY(!v.p->isVisible());
+    QCOMPARE(statuses, QStringList(2, "No push-to-talk: the port /dev/ttyUSB1 does not open (No such port: COM3)."));
+    QCOMPARE(v.keyed(), QStringList{"RTS1"});
+
+    v.t.fake.keyLines.plugIn(3);
+    v.p->FKeyPhone(115);
+    QCOMPARE(v.keyed(), (QStringList{"RTS1", "DTR0", "RTS0", "RTS1"}));   // opened, keyed
+    v.endMessage();
+    v.t.fake.keyLines.unplug(3);
+    QTRY_COMPARE(v.t.fake.dialogs.messages(), (QStringList{lost, lost}));
 }
 
 void TestVoiceKeyer::unloadReleasesPtt()

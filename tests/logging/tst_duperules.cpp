@@ -1,4 +1,5 @@
 #include "logging/DupeRules.h"
+#include "logging/RefusedRest.h"
 #include "tests/support/TableHelpers.h"
 
 #include <QtTest>
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void indexGivesTheScansChecks_data();
     void indexGivesTheScansChecks();
     void emptyLogShowsNoDuplicates();
+    void refusedContactRest_data();
+    void refusedContactRest();
 };
 
 void TestDupeRules::fullCheck_data()
@@ -475,6 +478,57 @@ void TestDupeRules::emptyLogShowsNoDuplicates()
     QCOMPARE(PartialDupCheck(log, context(), 'X', QStringLiteral("N8X"), true, true, true).lblDupe, QString());
     QCOMPARE(opt(PartialDupCheck(log, context(), 'B', QStringLiteral("KA"), true, true, true).lblDialog),
              NotNumericText);
+}
+
+void TestDupeRules::refusedContactRest_data()
+{
+    // Keys typed after the refusal, 50 ms apart: t typing, b a blank that
+    // leaves the call box, E Enter, X Esc, C a command; "-" before a key: it
+    // comes a full pause after the one before, "+" a millisecond less.
+    // Steps: . the key goes on, s the call box's text is selected first,
+    // S it is selected instead.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("open");   // after the last key
+    QTest::newRow("its exchange and Enter, then the next call") << "ttEtt" << "..S.." << false;
+    QTest::newRow("a blank: the next contact") << "ttbttE" << "......" << false;
+    QTest::newRow("a pause selects what is there and ends it") << "tt-t-t" << "..s." << false;
+    QTest::newRow("just short of a pause") << "t+t+t" << "..." << true;
+    QTest::newRow("its Enter after a pause") << "t-E" << ".S" << false;
+    QTest::newRow("commands go on inside it") << "tCtE" << "...S" << false;
+    QTest::newRow("Esc ends it and goes on") << "tXtE" << "...." << false;
+}
+
+void TestDupeRules::refusedContactRest()
+{
+    QFETCH(QString, keys);
+    RefusedContactRest rest;
+    QCOMPARE(rest.next(RefusedContactRest::Key::Enter, 0, true), RefusedContactRest::Step::Pass);   // nothing refused
+    std::int64_t now = 10'000;
+    rest.start(now);
+    std::int64_t gap = 50;
+    bool inCallBox = true;
+    QString steps;
+    for (QChar c : keys) {
+        if (c == u'-' || c == u'+') {
+            gap = RefusedContactRest::PauseMs - (c == u'+' ? 1 : 0);
+            continue;
+        }
+        now += gap;
+        gap = 50;
+        const auto key = c == u'E'   ? RefusedContactRest::Key::Enter
+                         : c == u'X' ? RefusedContactRest::Key::Esc
+                         : c == u'C' ? RefusedContactRest::Key::Command
+                                     : RefusedContactRest::Key::Typing;
+        const auto step = rest.next(key, now, inCallBox);
+        steps += step == RefusedContactRest::Step::Pass             ? u'.'
+                 : step == RefusedContactRest::Step::SelectThenPass ? u's'
+                                                                    : u'S';
+        if (c == u'b')
+            inCallBox = false;
+    }
+    QTEST(steps, "steps");
+    QTEST(rest.open(), "open");
 }
 
 QTEST_APPLESS_MAIN(TestDupeRules)

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 using namespace zr;
 using namespace zr::entrytest;
@@ -30,6 +31,54 @@ QByteArray line(const char* call, const char* spc, const char* county, const cha
 QColor statusBack(const TestStation& s)
 {
     return s.w->findChild<QLabel*>(QStringLiteral("lblDialog"))->palette().color(QPalette::Window);
+}
+
+// What is due by now on the hold's clock has happened: a hold that is over
+// has seen so and handed its keys on (one of them may have begun another).
+bool holdSettled(const TestStation& s)
+{
+    const KeyHold& hold = s.entry->keyHold();
+    return QTest::qWaitFor([&] { return hold.holding() ? hold.remainingMs() > 0 : hold.waitingKeys() == 0; });
+}
+
+// Types keys into the window as the keyboard sends them, paceMs a key on the
+// clock the hold reads: "\r" Enter, "\x1b" Esc, "\b" Backspace, "^" Alt+L,
+// "~" a pause of a second and a half before the next key.
+bool typeAtPace(TestStation& s, const QString& keys, int paceMs)
+{
+    QWindow* window = s.w->windowHandle();
+    for (QChar c : keys) {
+        if (c == u'~') {
+            s.t.fake.clock.mono += 1500;
+            continue;
+        }
+        s.t.fake.clock.mono += paceMs;
+        if (!holdSettled(s))
+            return false;
+        if (c == u'\r')
+            QTest::keyClick(window, Qt::Key_Return);
+        else if (c == QChar(0x1b))
+            QTest::keyClick(window, Qt::Key_Escape);
+        else if (c == u'\b')
+            QTest::keyClick(window, Qt::Key_Backspace);
+        else if (c == u'^')
+            QTest::keyClick(window, Qt::Key_L, Qt::AltModifier);
+        else
+            QTest::keyClick(window, c.toLatin1());
+    }
+    return true;
+}
+
+// Lets every hold run out, each as its time passes, and its keys go on.
+bool runOutHolds(TestStation& s)
+{
+    const KeyHold& hold = s.entry->keyHold();
+    while (holdSettled(s)) {
+        if (!hold.holding())
+            return true;
+        s.t.fake.clock.mono += hold.remainingMs();
+    }
+    return false;
 }
 
 } // namespace
@@ -349,6 +398,60 @@ private slots:
         QCOMPARE(s.call()->text(), QString());
         s.t.fake.clock.mono += 2000;
         QTRY_COMPARE(s.call()->text(), QStringLiteral("K"));
+    }
+
+    void typeThroughARefusedDuplicate_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("paceMs");
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QString>("call");   // the call box at the end, its text selected
+        QTest::addColumn<int>("logOnPresses");
+        const QByteArray next = line("N4GRY", "NE", "", "Lanyon");
+        QTest::newRow("its exchange and Enter") << "kb1dm va\rn4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("a country as its exchange") << "dl1abc germany\rn4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("edited before its Enter") << "kb1dm vx\ba\rn4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("typed on after the hold ended")
+            << "dl1abc germany\rn4gry ne\r" << 400 << next << "" << 0;
+        QTest::newRow("the same duplicate again as the held keys go on")
+            << "kb1dm va\rkb1dm va\rn4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("a window command inside it goes on") << "kb1dm va^\rn4gry ne\r" << 50 << next << "" << 1;
+        QTest::newRow("Esc ends it") << "kb1dm va\x1bn4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("no Enter: stopped, then the next contact") << "kb1dm va~n4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("stopped, then the next call typed slowly")
+            << "kb1dm va~n4~gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("no exchange: the next contact at once") << "kb1dm n4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("stopped after its Enter") << "kb1dm va\r" << 50 << QByteArray() << "VA" << 0;
+        QTest::newRow("a call and Enter at once are no contact either")
+            << "kb1dm dl1xyz\r" << 50 << QByteArray() << "DL1XYZ" << 0;
+    }
+    void typeThroughARefusedDuplicate()
+    {
+        // A station outside the home state already worked: leaving the call
+        // box refuses it at once. The operator types on at an even pace; the
+        // keys wait out the hold and then land in the emptied call box. Its
+        // text there stands for the refused contact until the cursor leaves
+        // the box: its Enter does not log it but selects it, as does a pause,
+        // so the next call replaces it.
+        QFETCH(QString, keys);
+        QFETCH(int, paceMs);
+        QFETCH(QByteArray, appended);
+        QFETCH(QString, call);
+        QFETCH(int, logOnPresses);
+        TestStation s({record("KB1DM", "VA", "", "Lanyon"), record("DL1ABC", "Germany", "", "Lanyon")});
+        QSignalSpy logOnPressed(s.w->findChild<QPushButton*>(QStringLiteral("cmdLogOn")), &QPushButton::pressed);
+        QVERIFY(typeAtPace(s, keys, paceMs));
+        QVERIFY(runOutHolds(s));
+        QCOMPARE(s.appended(), appended);
+        QCOMPARE(s.call()->text(), call);
+        QCOMPARE(s.call()->selectedText(), call);
+        if (call.isEmpty())
+            QCOMPARE(s.status(), QString());
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+        QCOMPARE(logOnPressed.size(), logOnPresses);
+        // Whatever came before, the contact typed next at once is logged whole.
+        QVERIFY(typeAtPace(s, QStringLiteral("w1aw ct\r"), 50));
+        QCOMPARE(s.appended(), appended + line("W1AW", "CT", "", "Lanyon"));
     }
 
     void roverRelog_data()

@@ -33,6 +33,8 @@
 #include <functional>
 #include <memory>
 
+#include <algorithm>
+
 using namespace zr;
 
 namespace {
@@ -152,6 +154,8 @@ private Q_SLOTS:
     void recentContactsDeleteAndReload();
     void loggedContactScoresAsTheReload_data();
     void loggedContactScoresAsTheReload();
+    void contactAfterAnotherCopysContact_data();
+    void contactAfterAnotherCopysContact();
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
     void recentListLooksAsTheStandardList();
@@ -485,6 +489,107 @@ void TestLoggingWindowFigures::loggedContactScoresAsTheReload()
     QCOMPARE(s.shownAfterFullCount(), logged);
 }
 
+void TestLoggingWindowFigures::contactAfterAnotherCopysContact_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::addColumn<QString>("spc");      // the other copy's contact: its state
+    QTest::addColumn<QString>("before");   // keys typed here before it reaches "log.txt"
+    QTest::addColumn<QString>("after");    // keys typed here after it; empty: another call is logged
+    QTest::addColumn<QString>("atLeave");  // the status line once the call box is left (its start)
+    QTest::newRow("in: another call logged") << true << "ZR" << "" << "" << "";
+    QTest::newRow("out: another call logged") << false << "" << "" << "" << "";
+    // The same station worked here again on the same band and mode.
+    QTest::newRow("in: home-state station, its call typed after it")
+        << true << "ZR" << "" << "W7OTH \r" << "Dupe if not rover!  W7OTH ";
+    QTest::newRow("in: station of another state, arriving as its call is typed")
+        << true << "OH" << "W" << "7OTH " << "Duplicate W7OTH ";
+    QTest::newRow("in: home-state station, arriving as the county is typed")
+        << true << "ZR" << "W7OTH ZR AMBR" << "\r" << "";
+    QTest::newRow("out: its call typed after it")
+        << false << "" << "" << "W7OTH \r" << "Duplicate Unless Rover!  W7OTH ";
+    QTest::newRow("out: arriving as its call is typed")
+        << false << "" << "W" << "7OTH \r" << "Duplicate Unless Rover!  W7OTH ";
+    QTest::newRow("out: arriving as the county is typed") << false << "" << "W7OTH AMBR" << "\r" << "";
+}
+
+// Another copy of the program on the same folder logged a contact: the
+// window counts and lists it as a reading of the whole file would, when the
+// next contact is logged here, and before any duplicate check: the same
+// station worked again here is refused, from the call box's first key on
+// (its partial list), as the call box is left, or at Enter.
+void TestLoggingWindowFigures::contactAfterAnotherCopysContact()
+{
+    QFETCH(bool, inState);
+    QFETCH(QString, spc);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, atLeave);
+    TestStation s(inState, {inState ? "ZR|Alderwick|CW|20" : "|Alderwick|CW|20"});
+    QApplication::setActiveWindow(s.w);
+    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    auto* call = s.w->findChild<QLineEdit*>("txtCall");
+    call->setFocus();
+    QTRY_VERIFY(call->hasFocus());
+    const auto type = [](const QString& keys) {
+        for (const QChar c : keys) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            if (c == '\r')
+                QTest::keyClick(focused, Qt::Key_Return);
+            else
+                QTest::keyClick(focused, c.toLatin1());
+            QCoreApplication::processEvents();   // a queued Tab arrives
+        }
+    };
+    LogRecord other = s.t.owner.log.rec[1];
+    other.LogCall = "W7OTH";
+    other.LogSpc = spc;
+    other.LogCounty = spc == "OH" ? "" : "Ambrose";
+    other.LogCountySent = s.t.owner.prefs.OwnCounty;
+    const QString scoreBefore = s.text("lblTotScore");
+    type(before);
+    QFile f(s.t.stationFile("log.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+    f.write(logRecordLine(other));
+    f.close();
+    const QByteArray fileWithIt = s.t.readStationFile("log.txt");
+
+    if (after.isEmpty()) {
+        QVERIFY(s.logContact("W1XYZ"));
+        const QStringList logged = s.shown();
+        QCOMPARE(s.rows(), 3);
+        QCOMPARE(s.cell(0, 1), QString("W1XYZ"));
+        QCOMPARE(s.cell(1, 1), QString("W7OTH"));
+        QVERIFY(logged.contains("List1:Ambrose") || logged.contains("List2:Ambrose")
+                || logged.contains("List3:Ambrose"));
+        QVERIFY(s.text("lblTotScore") != scoreBefore);
+        QCOMPARE(s.shownAfterFullCount(), logged);
+        return;
+    }
+
+    type(after.left(1));
+    if (before.isEmpty())   // the call's first key lists it
+        QCOMPARE(s.text("lblDupe"), QString("W7OTH "));
+    // The rest of the call and the Space that leaves the call box, then the rest.
+    const int leave = after.indexOf(' ') + 1;
+    type(leave > 1 ? after.mid(1, leave - 1) : QString());
+    if (!atLeave.isEmpty())
+        QVERIFY2(s.text("lblDialog").startsWith(atLeave), qPrintable(s.text("lblDialog")));
+    type(after.mid(std::max(1, leave)));
+    QVERIFY2(s.text("lblDialog").startsWith("Duplicate W7OTH "), qPrintable(s.text("lblDialog")));
+    QVERIFY2(s.text("lblDialog").endsWith(" Rec#  2"), qPrintable(s.text("lblDialog")));
+    for (const char* box : {"txtCall", "txtCntry", "txtSec"})
+        QCOMPARE(s.w->findChild<QLineEdit*>(box)->text(), QString());
+    QTRY_VERIFY(call->hasFocus());
+    QCOMPARE(s.t.readStationFile("log.txt"), fileWithIt);
+    QCOMPARE(s.t.owner.log.LogCount, 2);
+    const QStringList shown = s.shown();
+    QCOMPARE(s.rows(), 2);
+    QCOMPARE(s.cell(0, 1), QString("W7OTH"));
+    QVERIFY(s.text("lblTotScore") != scoreBefore);
+    QCOMPARE(s.shownAfterFullCount(), shown);
+}
+
 void TestLoggingWindowFigures::clocksAndLongOperatingTimes()
 {
     TestStation s(true, {});
@@ -807,7 +912,9 @@ void TestLoggingWindowFigures::deleteNotStoredShowsTheFile()
     QFile blocker(s.t.owner.DataDir + "/BACKUP");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QByteArray outside = logFile(records + QStringList{"|Alderwick|PH|40"}, s.t.fake.clock.utcNow());
+    // Another program corrected a mode and added a contact.
+    const QByteArray outside =
+        logFile({"|Alderwick|CW|20", "|Ambrose|PH|20", "|Alderwick|PH|40"}, s.t.fake.clock.utcNow());
     s.t.writeStationFile("log.txt", outside);
 
     QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {}, s.rowCentre(1));

@@ -4,10 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTextStream>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace zr;
 
@@ -61,6 +67,52 @@ bool logContact(Owner& owner, const LogRecord& r)
     return AppendLastRecord(owner);
 }
 
+// The calls of records 1..LogCount.
+QStringList callsOf(const LogStore& log)
+{
+    QStringList calls;
+    for (int i = 1; i <= log.LogCount; ++i)
+        calls << log.rec[size_t(i)].LogCall;
+    return calls;
+}
+
+// The calls of the records of a "log.txt" image.
+QStringList callsOf(const QByteArray& file)
+{
+    std::vector<LogRecord> records;
+    if (!readLogRecords(file, records))
+        return {"<unreadable>"};
+    QStringList calls;
+    for (const LogRecord& r : records)
+        calls << r.LogCall;
+    return calls;
+}
+
+// Records 1..LogCount as the lines of "log.txt".
+QByteArray imageOf(const LogStore& log)
+{
+    QByteArray out;
+    for (int i = 1; i <= log.LogCount; ++i)
+        out += logRecordLine(log.rec[size_t(i)]);
+    return out;
+}
+
+// Appends bytes to a file as another program does.
+void appendOutside(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The files of the backup folder.
+QStringList backupFiles(const TestOwner& t)
+{
+    return QDir(t.owner.DataDir + "/BACKUP").entryList(QDir::Files | QDir::Hidden);
+}
+
+qint64 nanoseconds(const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
 // While alive, files of this process cannot grow past limit bytes: a write
 // beyond it fails as on a full disk (root is bound by it too).
 struct FileSizeLimit {
@@ -87,6 +139,7 @@ private Q_SLOTS:
     void loads();
     void loadedLogCountKeepsFirstLoad();
     void reloadEmptiesSlotsAboveCount();
+    void storeHoldsWhatTheLogHolds();
     void reloadReplacesEveryField();
     void reloadOfTheBytesLastRead_data();
     void reloadOfTheBytesLastRead();
@@ -113,6 +166,14 @@ private Q_SLOTS:
     void outsideChangeKeptUnderANewName();
     void outsideChangeNotKeptIsNotOverwritten_data();
     void outsideChangeNotKeptIsNotOverwritten();
+    void sameSizeOutsideChanges_data();
+    void sameSizeOutsideChanges();
+    void recordsAppendedOutsideAreTakenIn_data();
+    void recordsAppendedOutsideAreTakenIn();
+    void appendedRecordsBeyondTheCapacity();
+    void twoCopiesLoggingInTurn();
+    void logReplacedByAFolderIsNamed_data();
+    void logReplacedByAFolderIsNamed();
 };
 
 void TestLogStore::writesTheLineFormat()
@@ -228,6 +289,35 @@ void TestLogStore::reloadEmptiesSlotsAboveCount()
         QVERIFY2(sameRecord(t.owner.log.rec[i], LogRecord{}), qPrintable(QString::number(i)));
 }
 
+// The store holds what the log holds: slots for the records read rather
+// than for a full log, each text that repeats from record to record once,
+// and references to records that stay good while slots are added.
+void TestLogStore::storeHoldsWhatTheLogHolds()
+{
+    TestOwner t;
+    LogStore& log = t.owner.log;
+    QCOMPARE(log.rec.made(), size_t(0));
+    const int records = 300;
+    t.writeStationFile("log.txt", logOf(records));
+    QVERIFY(LoadLog(t.owner));
+    const size_t made = log.rec.made();
+    QVERIFY2(made > size_t(records) && made < size_t(2 * records), qPrintable(QString::number(made)));
+    const LogStore& shown = log;
+    QVERIFY(sameRecord(shown.rec[LogCapacity], LogRecord{}));
+    QCOMPARE(log.rec.made(), made);
+
+    const LogRecord& first = log.rec[1];
+    const LogRecord& last = log.rec[records];
+    for (const auto field : {&LogRecord::LogSpc, &LogRecord::LogCounty, &LogRecord::LogCountySent,
+                             &LogRecord::LogDate, &LogRecord::LogMode, &LogRecord::LogBand, &LogRecord::LogFreq})
+        QCOMPARE((last.*field).constData(), (first.*field).constData());
+    QVERIFY(first.LogCall.constData() != last.LogCall.constData());
+
+    log.rec[LogCapacity].LogCall = QStringLiteral("W1AW");
+    QCOMPARE(first.LogCall, QStringLiteral("K1ABC"));
+    QVERIFY(sameRecord(last, contact(records)));
+}
+
 void TestLogStore::reloadReplacesEveryField()
 {
     TestOwner t;
@@ -332,7 +422,8 @@ void TestLogStore::reloadOfTheBytesLastRead()
     QCOMPARE(t.owner.log.LogCount, count);
     QCOMPARE(t.owner.log.rec[1].LogCall.constData() != call1, parsed);
     QCOMPARE(t.owner.log.rec[2].LogCounty, county2);
-    QCOMPARE(t.owner.log.fileSize, t.readStationFile("log.txt").size());
+    QVERIFY(t.owner.log.fileMark);
+    QCOMPARE(t.owner.log.fileMark->stamp.size, t.readStationFile("log.txt").size());
     for (int i = 1; i <= count; ++i)
         QCOMPARE(logRecordLine(t.owner.log.rec[i]),
                  t.readStationFile("log.txt").split('\n').at(i - 1) + '\n');
@@ -692,14 +783,22 @@ void TestLogStore::appendAfterAnOutsideChange_data()
     QTest::addColumn<QByteArray>("outside");   // log.txt as another program left it
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<bool>("save");            // an edit saves the log, else a contact is appended
-    // A line of another copy of the program on the same folder.
-    const QByteArray grown = logOf(3) + logRecordLine(contact(9));
+    // Grown by what is not whole records: a line cut short (a writer not
+    // done yet), a line that is no record.
+    const QByteArray cutLine = logOf(3) + logRecordLine(contact(9)).chopped(12);
+    const QByteArray note = logOf(3) + "called CQ for an hour\r\n";
     QTest::newRow("deleted") << QByteArray() << true << false;
     QTest::newRow("cut to one record") << logOf(1) << false << false;
     QTest::newRow("cut inside a record") << logOf(3).chopped(30) << false << false;
     QTest::newRow("emptied") << QByteArray() << false << false;
-    QTest::newRow("grown") << grown << false << false;
-    QTest::newRow("grown, then an edit") << grown << false << true;
+    QTest::newRow("grown by a line cut short") << cutLine << false << false;
+    QTest::newRow("grown by a line without its line end") << logOf(3) + logRecordLine(contact(9)).chopped(2)
+                                                           << false << false;
+    QTest::newRow("grown by a line that is no record") << note << false << false;
+    QTest::newRow("grown by an empty line and a record") << logOf(3) + "\r\n" + logRecordLine(contact(9))
+                                                         << false << false;
+    QTest::newRow("grown by a line cut short, then an edit") << cutLine << false << true;
+    QTest::newRow("grown by a line that is no record, then an edit") << note << false << true;
 }
 
 void TestLogStore::appendAfterAnOutsideChange()
@@ -719,6 +818,15 @@ void TestLogStore::appendAfterAnOutsideChange()
         QVERIFY(QFile::remove(QDir(t.fake.env.current).filePath("log.txt")));
     else
         t.writeStationFile("log.txt", outside);
+    // The look before a duplicate check leaves such a change to the write,
+    // without a word.
+    QVERIFY(!takeInAppendedRecords(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 3);
+    QCOMPARE(QFile::exists(t.stationFile("log.txt")), !deleted);
+    if (!deleted)
+        QCOMPARE(t.readStationFile("log.txt"), outside);
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+    QCOMPARE(backupFiles(t), QStringList());
     if (save) {
         t.owner.log.rec[3] = contact(4);
         QVERIFY(SaveLog(t.owner));
@@ -763,9 +871,9 @@ void TestLogStore::outsideChangeKeptUnderANewName()
     older.close();
     t.writeStationFile("log.txt", logOf(1));
     QVERIFY(LoadLog(t.owner));
-    t.writeStationFile("log.txt", logOf(1) + logRecordLine(contact(8)));
+    t.writeStationFile("log.txt", logOf(1) + "a note\r\n");
     QVERIFY(logContact(t.owner, contact(2)));
-    t.writeStationFile("log.txt", logOf(2) + logRecordLine(contact(9)));
+    t.writeStationFile("log.txt", logOf(2) + "another note\r\n");
     QVERIFY(logContact(t.owner, contact(3)));
     QCOMPARE(t.readStationFile("log.txt"), logOf(3));
     auto read = [&](const QString& name) {
@@ -774,8 +882,8 @@ void TestLogStore::outsideChangeKeptUnderANewName()
     };
     QCOMPARE(backups.entryList(QDir::Files),
              QStringList({stamp + "-found-2.log", stamp + "-found.log", stamp + ".log"}));
-    QCOMPARE(read(stamp + "-found.log"), logOf(1) + logRecordLine(contact(8)));
-    QCOMPARE(read(stamp + "-found-2.log"), logOf(2) + logRecordLine(contact(9)));
+    QCOMPARE(read(stamp + "-found.log"), logOf(1) + "a note\r\n");
+    QCOMPARE(read(stamp + "-found-2.log"), logOf(2) + "another note\r\n");
     QCOMPARE(read(stamp + ".log"), QByteArray("an older backup"));
 }
 
@@ -801,7 +909,8 @@ void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
     blocker.close();
     t.writeStationFile("log.txt", logOf(2));
     QVERIFY(LoadLog(t.owner));
-    const QByteArray outside = logOf(2) + logRecordLine(contact(9));
+    QByteArray outside = logOf(2);
+    outside.replace("K2ABC", "K2ABD");   // one letter corrected by hand
     t.writeStationFile("log.txt", outside);
     if (save) {
         t.owner.log.rec[2] = contact(4);
@@ -821,5 +930,321 @@ void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
     QCOMPARE(t.fake.beeper.count, 1);
 }
 
-QTEST_GUILESS_MAIN(TestLogStore)
+void TestLogStore::sameSizeOutsideChanges_data()
+{
+    QTest::addColumn<QString>("how");        // what is done to log.txt outside the program
+    QTest::addColumn<bool>("afterContact");  // the program wrote it last (a contact), else read it
+    QTest::addColumn<bool>("save");          // then an edit is saved, else a contact is logged
+    QTest::addColumn<bool>("changed");       // the file holds something else than the program left
+    QTest::newRow("letter corrected in an editor (renamed over), then a contact")
+        << "renamed" << false << false << true;
+    QTest::newRow("letter corrected in an editor (renamed over), then an edit")
+        << "renamed" << true << true << true;
+    QTest::newRow("letter corrected in place, then a contact") << "in place" << false << false << true;
+    QTest::newRow("letter corrected in place after a contact, then a contact")
+        << "in place" << true << false << true;
+    QTest::newRow("letter corrected in place after a contact, then an edit")
+        << "in place" << true << true << true;
+    QTest::newRow("letter corrected in place, its time put back, then a contact")
+        << "time put back" << true << false << true;
+    QTest::newRow("saved unchanged in an editor, then a contact") << "same bytes" << true << false << false;
+    QTest::newRow("touched, then a contact") << "touched" << true << false << false;
+}
+
+// A change that keeps the size of "log.txt" is seen by what the file holds:
+// the file as found is kept in the backup folder and the operator told,
+// before the store writes the file again. A file that still holds what the
+// program left, however it was touched, is simply written on.
+void TestLogStore::sameSizeOutsideChanges()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, afterContact);
+    QFETCH(bool, save);
+    QFETCH(bool, changed);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    if (afterContact)
+        QVERIFY(logContact(t.owner, contact(4)));
+    const QString path = t.stationFile("log.txt");
+    const QByteArray left = t.readStationFile("log.txt");
+    QByteArray edited = left;
+    if (how != "same bytes" && how != "touched")
+        edited.replace("K2ABC", "K2ABD");
+    QCOMPARE(edited.size(), left.size());
+
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    if (how == "renamed" || how == "same bytes") {
+        t.writeStationFile("log.txt.new", edited);
+        QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+    } else if (how == "in place" || how == "time put back") {
+        if (how == "time put back") {
+            // An editor that puts the time back cannot put back the inode's
+            // change time; it moves once the file clock has ticked on.
+            QTRY_VERIFY([&] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME_COARSE, &now);
+                return nanoseconds(now) > nanoseconds(before.st_ctim);
+            }());
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));   // the same file, not emptied
+        QCOMPARE(f.write(edited), edited.size());
+        f.close();
+        if (how == "time put back") {
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        }
+    } else if (how == "touched") {
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0), 0);
+    }
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_ino == before.st_ino, how != "renamed" && how != "same bytes");
+
+    if (save) {
+        t.owner.log.rec[1].LogCounty = QStringLiteral("Ambrose");
+        QVERIFY(SaveLog(t.owner));
+    } else {
+        QVERIFY(logContact(t.owner, contact(9)));
+    }
+    // The store is the log; the file holds it.
+    QCOMPARE(t.owner.log.rec[2].LogCall, QStringLiteral("K2ABC"));
+    QCOMPARE(t.readStationFile("log.txt"), imageOf(t.owner.log));
+    if (!changed) {
+        QCOMPARE(backupFiles(t), QStringList());
+        QVERIFY(t.fake.dialogs.shown.isEmpty());
+        return;
+    }
+    const QString name = t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-found.log";
+    QCOMPARE(backupFiles(t), QStringList{name});
+    QFile kept(QDir(t.owner.DataDir + "/BACKUP").filePath(name));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), edited);
+    QCOMPARE(t.fake.dialogs.messages().size(), 1);
+    QVERIFY(t.fake.dialogs.messages().at(0).contains(QDir::toNativeSeparators(kept.fileName())));
+}
+
+void TestLogStore::recordsAppendedOutsideAreTakenIn_data()
+{
+    QTest::addColumn<QByteArray>("lines");   // what another program appends
+    QTest::addColumn<QString>("then");       // what the program does next
+    QTest::addColumn<QStringList>("calls");  // the log after it
+    const QByteArray one = logRecordLine(contact(7));
+    QByteArray two = logRecordLine(contact(7)) + logRecordLine(contact(8));
+    two.replace("\r\n", "\n");
+    QTest::newRow("one record, then a contact") << one << "contact"
+                                                << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"};
+    QTest::newRow("two records in LF lines, then a contact")
+        << two << "contact" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC", "K4ABC"};
+    QTest::newRow("one record, then an edit") << one << "edit"
+                                              << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC"};
+    QTest::newRow("two records, then a deletion") << two << "delete"
+                                                  << QStringList{"K1ABC", "K3ABC", "K7ABC", "K8ABC"};
+    QTest::newRow("two records, then a look before a duplicate check")
+        << two << "look" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC"};
+}
+
+// Records that another program appended to "log.txt" stay in it and come
+// into the store before its next write, in the file's order: the figures
+// and the duplicate checks see them, and nothing is reported or kept aside.
+void TestLogStore::recordsAppendedOutsideAreTakenIn()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, then);
+    QFETCH(QStringList, calls);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    const quint64 changes = t.owner.log.changes;
+    appendOutside(t.stationFile("log.txt"), lines);
+
+    if (then == "contact") {
+        QVERIFY(logContact(t.owner, contact(4)));
+        // The lines stay as the other program wrote them.
+        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + lines + logRecordLine(contact(4)));
+        // The records taken in count as one change, the contact as another.
+        QCOMPARE(t.owner.log.changes, changes + 2);
+    } else if (then == "edit") {
+        t.owner.log.rec[2].LogCounty = QStringLiteral("Ambrose");
+        QVERIFY(SaveLog(t.owner));
+        QCOMPARE(t.owner.log.rec[2].LogCounty, QStringLiteral("Ambrose"));
+    } else if (then == "look") {
+        QVERIFY(takeInAppendedRecords(t.owner));
+        QCOMPARE(t.owner.log.changes, changes + 1);
+        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + lines);
+        // Taken in, they are not taken in again.
+        QVERIFY(!takeInAppendedRecords(t.owner));
+        QCOMPARE(t.owner.log.changes, changes + 1);
+    } else {
+        QVERIFY(DeleteLogRecord(t.owner, 2));
+    }
+    QCOMPARE(callsOf(t.owner.log), calls);
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+    QCOMPARE(backupFiles(t), QStringList());
+    // The records taken in are found by call, and the store is what a
+    // reading of the file gives.
+    QCOMPARE(t.owner.log.calls.withCall("K7ABC"), std::vector<int>{int(calls.indexOf("K7ABC")) + 1});
+    std::vector<LogRecord> file;
+    QVERIFY(readLogRecords(t.readStationFile("log.txt"), file));
+    QCOMPARE(int(file.size()), t.owner.log.LogCount);
+    for (int i = 1; i <= t.owner.log.LogCount; ++i)
+        QVERIFY2(sameFields(t.owner.log.rec[size_t(i)], file[size_t(i - 1)]), qPrintable(QString::number(i)));
+    // The next contact is appended as usual.
+    QVERIFY(logContact(t.owner, contact(5)));
+    QVERIFY(t.readStationFile("log.txt").endsWith(logRecordLine(contact(5))));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(callsOf(t.owner.log), calls << "K5ABC");
+}
+
+void TestLogStore::appendedRecordsBeyondTheCapacity()
+{
+    // Records appended outside that the store cannot hold beside its own
+    // and the new contact: the file as found is kept and the operator told,
+    // as for any other outside change.
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(LogCapacity - 2));
+    QVERIFY(LoadLog(t.owner));
+    const QByteArray lines = logRecordLine(contact(7)) + logRecordLine(contact(8));
+    appendOutside(t.stationFile("log.txt"), lines);
+    QVERIFY(logContact(t.owner, contact(4)));
+    QCOMPARE(t.owner.log.LogCount, LogCapacity - 1);
+    QCOMPARE(t.readStationFile("log.txt"), imageOf(t.owner.log));
+    const QString name = t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-found.log";
+    QCOMPARE(backupFiles(t), QStringList{name});
+    QFile kept(QDir(t.owner.DataDir + "/BACKUP").filePath(name));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll().endsWith(lines));
+    QCOMPARE(t.fake.dialogs.messages().size(), 1);
+}
+
+void TestLogStore::twoCopiesLoggingInTurn()
+{
+    // Two copies of the program on one station folder, each in its own
+    // process, log in turn calls of the same length: each copy takes in the
+    // other's contacts before its own, so the file and both stores hold
+    // every contact, in the order logged, and neither operator is bothered.
+    TestOwner a;
+    a.makeUserFolders();
+    a.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(a.owner));
+    QProcess b;
+    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    b.start(QCoreApplication::applicationFilePath(), {"--second-copy", a.owner.WorkDir});
+    QVERIFY(b.waitForStarted());
+    // The other copy's answer to one command: one line.
+    const auto answer = [&b] {
+        while (!b.canReadLine())
+            if (!b.waitForReadyRead(60000))
+                return QStringLiteral("<no answer>");
+        return QString::fromLatin1(b.readLine()).trimmed();
+    };
+    QStringList calls{"K1ABC", "K2ABC"};
+    for (int n = 3; n <= 8; ++n) {
+        calls << contact(n).LogCall;
+        if (n % 2) {
+            QVERIFY(logContact(a.owner, contact(n)));
+            QCOMPARE(callsOf(a.owner.log), calls);
+        } else {
+            b.write("log " + QByteArray::number(n) + "\n");
+            QCOMPARE(answer(), calls.join(' '));
+        }
+        QCOMPARE(callsOf(a.readStationFile("log.txt")), calls);
+    }
+    // The copy that logged first sees the other's last contact at its next
+    // look before a duplicate check, write or reading.
+    QVERIFY(takeInAppendedRecords(a.owner));
+    QCOMPARE(callsOf(a.owner.log), calls);
+    QVERIFY(LoadLog(a.owner));
+    QCOMPARE(callsOf(a.owner.log), calls);
+    QCOMPARE(a.owner.log.calls.withCall("K4ABC"), std::vector<int>{4});
+    b.closeWriteChannel();
+    QCOMPARE(answer(), QStringLiteral("messages 0"));
+    QVERIFY(b.waitForFinished(60000));
+    QCOMPARE(b.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(b.exitCode(), 0);
+    QVERIFY(a.fake.dialogs.shown.isEmpty());
+    QCOMPARE(backupFiles(a), QStringList());
+}
+
+void TestLogStore::logReplacedByAFolderIsNamed_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("a contact") << false;
+    QTest::newRow("an edit") << true;
+}
+
+void TestLogStore::logReplacedByAFolderIsNamed()
+{
+    // "log.txt" replaced by a folder during the run: what cannot be read is
+    // "log.txt", and the message names it; nothing is written.
+    QFETCH(bool, save);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    const QString path = t.stationFile("log.txt");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir(t.fake.env.current).mkdir("log.txt"));
+    if (save) {
+        t.owner.log.rec[2] = contact(4);
+        QVERIFY(!SaveLog(t.owner));
+    } else {
+        QVERIFY(!logContact(t.owner, contact(3)));
+        QCOMPARE(t.owner.log.LogCount, 2);
+    }
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    const QString message = t.fake.dialogs.messages().first();
+    QVERIFY2(message.contains("could not be read:\n\n" + QDir::toNativeSeparators(path) + "\n\n"), qPrintable(message));
+    QVERIFY2(!message.contains("BACKUP"), qPrintable(message));
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(backupFiles(t), QStringList());
+}
+
+namespace {
+
+// The second copy of the program of twoCopiesLoggingInTurn, in a process of
+// its own on the station folder given: it loads "log.txt", then for each
+// line "log N" of its input logs contact N and answers with the calls of its
+// log, one line; at the end of its input it answers with the number of
+// messages it showed.
+int secondCopy(const QString& folder)
+{
+    TestOwner t;
+    t.makeUserFolders();
+    t.owner.WorkDir = folder;
+    if (!LoadLog(t.owner))
+        return 2;
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (line.startsWith("log ") && logContact(t.owner, contact(line.mid(4).toInt())))
+            out << callsOf(t.owner.log).join(' ') << '\n';
+        else
+            out << "failed: " << line << '\n';
+        out.flush();
+    }
+    out << "messages " << t.fake.dialogs.shown.size() << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--second-copy") == 0)
+        return secondCopy(QString::fromLocal8Bit(argv[2]));
+    TestLogStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_logstore.moc"

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void prefixTableLocation();
     void prefixTableLoadFaults_data();
     void prefixTableLoadFaults();
+    void prefixTableHoldsEachNameOnce();
     void loadsStateRefTable_data();
     void loadsStateRefTable();
 };
@@ -272,6 +273,22 @@ void TestRefTables::prefixTableLoadFaults()
     QCOMPARE(t.owner.prefixes.PrefixCount, count);
     QCOMPARE(t.owner.prefixes.PrefixCountry[count], QStringLiteral("USA"));
     QCOMPARE(int(t.owner.prefixes.Prefix.size()), PrefixCapacity + 1);
+}
+
+// A country or continent that many prefixes name is held once.
+void TestRefTables::prefixTableHoldsEachNameOnce()
+{
+    PrefixTable p;
+    QVERIFY(readPrefixTable("\"K\",\"USA\",\"NA\",91.87,37.6,5,8,5\r\n"
+                            "\"KH6\",\"Hawaii\",\"OC\",157.8,21.3,31,61,10\r\n"
+                            "\"N\",\"USA\",\"NA\",91.87,37.6,5,8,5\r\n",
+                            p));
+    QCOMPARE(p.PrefixCount, 3);
+    QCOMPARE(p.PrefixCountry[3], QStringLiteral("USA"));
+    QCOMPARE(p.PrefixCountry[3].constData(), p.PrefixCountry[1].constData());
+    QCOMPARE(p.PrefixContinent[3].constData(), p.PrefixContinent[1].constData());
+    QCOMPARE(p.PrefixCountry[2], QStringLiteral("Hawaii"));
+    QCOMPARE(p.PrefixContinent[2], QStringLiteral("OC"));
 }
 
 void TestRefTables::loadsStateRefTable_data()

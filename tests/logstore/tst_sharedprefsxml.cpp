@@ -25,7 +25,18 @@ void write(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A file of well-formed element lines, at least size bytes long.
+QByteArray manyElements(qsizetype size)
+{
+    const QByteArray line = "<OTHER_PROGRAM_SETTING>a value that another program keeps</OTHER_PROGRAM_SETTING>\r\n";
+    QByteArray out = Decl + "\r\n";
+    out.reserve(size + line.size());
+    while (out.size() < size)
+        out += line;
+    return out;
 }
 
 } // namespace
@@ -110,6 +121,17 @@ private slots:
             << d + "\r\n<OTHER>x</OTHER>" << d + "\r\n<OTHER>x</OTHER>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("LF lines of another program")
             << d + "\n<OTHER>x</OTHER>\n" << d + "\n<OTHER>x</OTHER>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("comment, empty element and empty line of another program")
+            << d + "\r\n<!-- kept by another program -->\r\n  <EMPTY />\r\n\r\n<Other.Key>&lt;</Other.Key>\r\n"
+            << d + "\r\n<!-- kept by another program -->\r\n  <EMPTY />\r\n\r\n<Other.Key>&lt;</Other.Key>\r\n"
+                   "<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("byte-order mark before the declaration")
+            << "\xEF\xBB\xBF" + d + "\r\n<OTHER>x</OTHER>\r\n"
+            << "\xEF\xBB\xBF" + d + "\r\n<OTHER>x</OTHER>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("a file as large as one may be")
+            << manyElements(SharedPrefsMaxBytes - 90).leftJustified(SharedPrefsMaxBytes - 2, ' ') + "\r\n"
+            << manyElements(SharedPrefsMaxBytes - 90).leftJustified(SharedPrefsMaxBytes - 2, ' ')
+                   + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("empty file") << QByteArray() << d + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("one byte") << QByteArray("\n") << d + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
     }
@@ -120,10 +142,67 @@ private slots:
         QTemporaryDir tmp;
         const QString path = tmp.filePath("SharedUserPreferences.xml");
         write(path, file);
+        FakeDialogs dialogs;
         SharedPrefsXml xml;
+        xml.dialogs = &dialogs;
         QVERIFY(xml.LoadSharedPreferences(path));
         QVERIFY(xml.SetSharedPreference("OWN_CALL", "K1", 1));
         QCOMPARE(readAll(path), saved);
+        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(xml.fileReads(), 1);
+        QCOMPARE(xml.fileWrites(), 1);
+    }
+
+    void unusableFileIsReportedAndLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("reads");        // the file is read whole this often
+        QTest::addColumn<QString>("reason");   // what the message says of it
+        const QByteArray d = Decl;
+        QTest::newRow("30 MB of element lines") << manyElements(30'000'000) << 0
+                                                << "It is larger than 1048576 bytes.";
+        QTest::newRow("one byte too many") << manyElements(SharedPrefsMaxBytes - 90).leftJustified(SharedPrefsMaxBytes - 1, ' ') + "\r\n"
+                                           << 0 << "It is larger than 1048576 bytes.";
+        QTest::newRow("binary data after the elements")
+            << d + "\r\n<A>1</A>\r\n" + QByteArray("PK\x03\x04\x00\x00", 6) << 1
+            << "It holds bytes that are not text.";
+        QTest::newRow("XML of another layout")
+            << d + "\r\n<prefs>\r\n  <call>K1ABC</call>\r\n</prefs>\r\n" << 1
+            << "Line 2 is not one element of the form <KEY>value</KEY>.";
+        QTest::newRow("text that is no XML") << QByteArray("call=K1ABC\n") << 1
+                                             << "Line 1 is not one element of the form <KEY>value</KEY>.";
+        QTest::newRow("an element without its closing tag")
+            << d + "\n<OTHER>x</OTHER>\n<OWN_CALL>K1ABC\n" << 1
+            << "Line 3 is not one element of the form <KEY>value</KEY>.";
+        QTest::newRow("a closing tag of another key") << d + "\r\n<A>1</B>\r\n" << 1
+                                                      << "Line 2 is not one element of the form <KEY>value</KEY>.";
+    }
+    // A file that the program cannot use is reported and never written
+    // over; the station data then stays in memory only.
+    void unusableFileIsReportedAndLeftAlone()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, reads);
+        QFETCH(QString, reason);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("SharedUserPreferences.xml");
+        write(path, file);
+        FakeDialogs dialogs;
+        SharedPrefsXml xml;
+        xml.dialogs = &dialogs;
+        QVERIFY(!xml.LoadSharedPreferences(path));
+        QCOMPARE(xml.text(), QString::fromLatin1(Decl));
+        QCOMPARE(dialogs.titles(), QStringList{"Shared Preferences Error"});
+        QCOMPARE(dialogs.messages().at(0),
+                 "Unable to use " + path + "\r\n" + reason + " It is left as it is.");
+
+        QVERIFY(!xml.SetStationPreferences({"K1", "ZR", "5", "", "", "", "", "", ""}));
+        QCOMPARE(dialogs.titles(), QStringList(2, "Shared Preferences Error"));
+        QVERIFY(dialogs.messages().at(1).startsWith("Unable to save " + path));
+        QVERIFY(xml.text().endsWith("<OWN_ARRL_SECTION></OWN_ARRL_SECTION>"));
+        QCOMPARE(xml.fileReads(), reads);
+        QCOMPARE(xml.fileWrites(), 0);
+        QCOMPARE(readAll(path), file);
     }
 
     void failedWriteIsReported()

@@ -11,6 +11,7 @@
 #include "keying/CWFrm.h"
 #include "keying/PhoneFrm.h"
 #include "keying/frmWinKey.h"
+#include "rig/frmRigTune.h"
 #include "platform/RealKeyLines.h"
 #include "platform/RealPlatform.h"
 #include "tests/rig/RigStation.h"
@@ -21,6 +22,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -58,6 +60,7 @@ struct RigUser : User {
     {
         rig = std::make_unique<ScriptedRig>(ScriptedRig::Ftdx9000, pty.peerEnd());
         s.mapRealPort(3, pty.programEnd());
+        s.t.copyData({"BandPlan.txt"});   // a tune sends the band plan's mode first
         s.shown();
         s.choose("Yaesu FTdx9000");
         s.click("optComm_2");
@@ -80,13 +83,26 @@ struct RigUser : User {
         QCOMPARE(s.t.owner.prefs.CurrentBand, QString("20"));
         if (!inUse)
             return;
-        float mhz = 7.025f;
-        s.rig()->ChangeFrequency(mhz);
-        QCOMPARE(s.t.fake.dialogs.titles(), QStringList{"Error Changing Frequency"});
-        // The device's own fault: gone, then missing at the poll's reopening.
-        const QString text = s.t.fake.dialogs.messages().value(0);
-        QVERIFY2(text.startsWith(pty.programEnd() + ": "), qPrintable(text));
+        // Tuned from the tune panel: the mode command meets the lost device
+        // and says so, the frequency command is still tried and says so too.
+        QPointer<frmRigTune> panel(s.t.owner.window<frmRigTune>());
+        panel->Timer1->stop();
+        panel->show();
+        QLineEdit* box = child<QLineEdit>(panel, "txtFreq");
+        box->setFocus();
+        QTest::keyClicks(box, "7.025");
+        QTest::keyClick(box, Qt::Key_Return);
+        s.t.owner.unload(panel.data());
+        QCOMPARE(s.t.fake.dialogs.titles(),
+                 (QStringList{"Error Changing Mode", "Error Changing Frequency"}));
+        // Each names the device's own fault: gone, then missing at the
+        // poll's reopening.
+        const QStringList texts = s.t.fake.dialogs.messages();
+        const QString fault = texts.value(1);
+        QVERIFY2(fault.startsWith(pty.programEnd() + ": "), qPrintable(fault));
+        QCOMPARE(texts.value(0), fault + " CW");   // 7.025 MHz is in the CW segment
         QVERIFY(!s.polling());   // a failed tune stops polling until "Test"
+        QVERIFY(!s.rig()->port()->isOpen());
     }
     void plugIn() override
     {
@@ -183,7 +199,18 @@ struct CwUser : User {
         QCOMPARE(o.t.owner.keying.CwSending, 0);
         if (inUse)   // "C" and "Q" went out; the rest of the message was dropped
             QCOMPARE(rtsKeyDowns() - downsBefore, 8);
-        QCOMPARE(o.t.fake.dialogs.messages(), QStringList{InvalidCwPortText});
+        const QStringList told{"The CW keying port " + pty.programEnd()
+                               + " was lost: Input/output error. It will be opened again at the next message."};
+        QCOMPARE(o.t.fake.dialogs.messages(), told);
+        // Keyboard CW with the device still gone: each typed character is a
+        // message that finds the port missing, and none is told in a box.
+        KeyingState& k = o.t.owner.keying;
+        for (QChar typed : QString("TEST")) {
+            k.CwSendBuffer += typed;
+            cw->LoopThroughCWBuffer();
+        }
+        QVERIFY(k.CwSendBuffer.isEmpty());
+        QCOMPARE(o.t.fake.dialogs.messages(), told);
     }
     void plugIn() override { QVERIFY(pty.plugIn()); }
     void checkWorksAgain(bool) override
@@ -231,8 +258,8 @@ struct PttUser : User {
         QVERIFY(!phone->isPlaying());
         QVERIFY(!phone->Timer1->isActive());
         QCOMPARE(o.t.fake.dialogs.messages(),
-                 QStringList{"The port you have selected for Phone keying is invalid.  Please "
-                             "select another or enter 0 for none."});
+                 QStringList{"The push-to-talk port " + pty.programEnd()
+                             + " was lost: Input/output error. It will be opened again at the next message."});
     }
     void plugIn() override { QVERIFY(pty.plugIn()); }
     void checkWorksAgain(bool) override

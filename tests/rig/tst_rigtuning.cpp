@@ -14,6 +14,7 @@ private Q_SLOTS:
     void changeFrequency_data();
     void changeFrequency();
     void nothingWhenNotPolling();
+    void portFaultStopsPolling_data();
     void portFaultStopsPolling();
     void commandTestWindow_data();
     void commandTestWindow();
@@ -71,17 +72,32 @@ void TestRigTuning::nothingWhenNotPolling()
     QVERIFY(!s.polling());
 }
 
+void TestRigTuning::portFaultStopsPolling_data()
+{
+    QTest::addColumn<bool>("unplugged");   // else the open port refuses writes
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("writes refused") << false << "COM1: write refused";
+    QTest::newRow("device gone") << true << "COM1: Input/output error";
+}
+
 void TestRigTuning::portFaultStopsPolling()
 {
+    // The mode command's fault is told and the frequency command is still
+    // tried; its fault is told too, and polling stays stopped.
+    QFETCH(bool, unplugged);
+    QFETCH(QString, fault);
     TunedRig s("Kenwood");
-    s.peer(1)->failWrites = true;
+    if (unplugged)
+        s.t.fake.serialPorts.unplug(1);
+    else
+        s.peer(1)->failWrites = true;
+    QVERIFY(s.polling());
     float mhz = 14.025f;
     s.rig()->ChangeFrequency(mhz);
-    const QStringList shown = s.dialogs();
-    QCOMPARE(shown.size(), 2);
-    QVERIFY(shown[0].startsWith(QLatin1String("Error Changing Mode: ")));
-    QVERIFY(shown[0].endsWith(QLatin1String(" CW")));
-    QVERIFY(shown[1].startsWith(QLatin1String("Error Changing Frequency: ")));
+    QCOMPARE(s.dialogs(), (QStringList{"Error Changing Mode: " + fault + " CW",
+                                       "Error Changing Frequency: " + fault}));
+    QCOMPARE(s.writes(), QString());
+    QCOMPARE(mhz, 14.025f);
     QVERIFY(!s.polling());
 }
 

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void tncPortInUse();
     void aBurstEndsAsOneByOne_data();
     void aBurstEndsAsOneByOne();
+    void oneLineBreakPerLineEnd_data();
+    void oneLineBreakPerLineEnd();
     void idleBandMapRedrawnEvery361Ticks();
     void unloadedByTheLoggingWindow();
 };
@@ -498,6 +500,61 @@ void TestPacketSpotfrm::aBurstEndsAsOneByOne()
     QVERIFY(burst.store.last().startsWith(last + " 14.259"));
     QVERIFY(burst.pane.size() > TerminalPane::KeepChars);
     QVERIFY(!burst.labels.isEmpty());
+}
+
+void TestPacketSpotfrm::oneLineBreakPerLineEnd_data()
+{
+    QTest::addColumn<QStringList>("reads");
+    QTest::addColumn<QString>("shown");   // what the box shows after the connection line
+    const QString a = spotLine("Q2XYZ").chopped(2);
+    const QString b = spotLine("K9XYZ").chopped(2);
+    const QString ab = a + "\n" + b + "\n";
+    QTest::newRow("LF CR") << QStringList{a + "\n\r" + b + "\n\r"} << ab;
+    QTest::newRow("CR ends a read, its LF starts the next")
+        << QStringList{a + "\r", "\n" + b + "\r", "\n"} << ab;
+    QTest::newRow("LF ends a read, its CR starts the next")
+        << QStringList{a + "\n", "\r" + b + "\n", "\r"} << ab;
+    QTest::newRow("CR LF CR LF split inside: an empty line")
+        << QStringList{a + "\r\n\r", "\n" + b + "\r\n"} << a + "\n\n" + b + "\n";
+    QTest::newRow("LF LF: an empty line") << QStringList{a + "\n", "\n" + b + "\n"}
+                                          << a + "\n\n" + b + "\n";
+}
+
+void TestPacketSpotfrm::oneLineBreakPerLineEnd()
+{
+    // The cluster's reads, each taken by the link by itself. The box shows
+    // one line break per line end, whether each read is drawn by itself or
+    // several are drawn in one display turn; each spot is stored once.
+    QFETCH(QStringList, reads);
+    QFETCH(QString, shown);
+    auto run = [&](bool drawEach) {
+        SpotStation s;
+        s.t.writeStationFile(SpotSettingsFile, TelnetFile);
+        s.shown();
+        FakeTcpSocket* sock = s.t.fake.sockets.last();
+        sock->connected = true;
+        QPlainTextEdit* box = s.child<QPlainTextEdit>("txtUnProcessed");
+        const QString start = s.pane();
+        QString came;
+        [&] {
+            for (const QString& read : reads) {
+                sock->deliver(read.toLatin1());
+                came += read;
+                QTRY_COMPARE(s.pane(), start + came);
+                if (drawEach)
+                    QTRY_COMPARE(box->toPlainText(), PaneLineBreaks().shown(s.pane()));
+            }
+            QTRY_COMPARE(box->toPlainText(), QString(start).replace("\r\n", "\n") + shown);
+        }();
+        QStringList stored;
+        for (const QString& call : s.t.owner.spots.SpotCalls)
+            if (!call.isEmpty())
+                stored << call;
+        QCOMPARE(stored, (QStringList{"Q2XYZ", "K9XYZ"}));
+    };
+    run(true);
+    if (!QTest::currentTestFailed())
+        run(false);
 }
 
 void TestPacketSpotfrm::idleBandMapRedrawnEvery361Ticks()

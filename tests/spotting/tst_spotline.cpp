@@ -67,6 +67,8 @@ private Q_SLOTS:
     void telnetLines();
     void lineEnds_data();
     void lineEnds();
+    void oneLineBreakPerLineEnd_data();
+    void oneLineBreakPerLineEnd();
     void fewLinesATurn_data();
     void fewLinesATurn();
     void settingsFile_data();
@@ -292,6 +294,75 @@ void TestSpotLine::lineEnds()
     // The TNC shows each line with CR LF; the Telnet link what came.
     QCOMPARE(tncPane.text().count("\r\n"), calls.size());
     QCOMPARE(telnetPane.text(), chunks.join(QString()));
+}
+
+void TestSpotLine::oneLineBreakPerLineEnd_data()
+{
+    QTest::addColumn<QStringList>("reads");
+    QTest::addColumn<QString>("shown");   // the Telnet pane as the box shows it
+    QTest::addColumn<QStringList>("calls");
+    const QString a = spot("Q2XYZ", "14025.0", "CQ");
+    const QString b = spot("K9XYZ", "7012.5", "CQ");
+    const QStringList ab{"Q2XYZ", "K9XYZ"};
+    const QString shown = a + "\n" + b + "\n";
+    QTest::newRow("CR LF") << QStringList{a + "\r\n" + b + "\r\n"} << shown << ab;
+    QTest::newRow("LF CR") << QStringList{a + "\n\r" + b + "\n\r"} << shown << ab;
+    QTest::newRow("CR alone") << QStringList{a + "\r" + b + "\r"} << shown << ab;
+    QTest::newRow("LF alone") << QStringList{a + "\n" + b + "\n"} << shown << ab;
+    QTest::newRow("CR ends a read, its LF starts the next")
+        << QStringList{a + "\r", "\n" + b + "\r", "\n"} << shown << ab;
+    QTest::newRow("LF ends a read, its CR starts the next")
+        << QStringList{a + "\n", "\r" + b + "\n", "\r"} << shown << ab;
+    QTest::newRow("the line's text and its ends in reads of their own")
+        << QStringList{a, "\r", "\n", b, "\n", "\r"} << shown << ab;
+    QTest::newRow("LF LF: an empty line")
+        << QStringList{a + "\n\n" + b + "\n"} << a + "\n\n" + b + "\n" << ab;
+    QTest::newRow("CR CR: an empty line")
+        << QStringList{a + "\r", "\r" + b + "\r"} << a + "\n\n" + b + "\n" << ab;
+    QTest::newRow("CR LF CR LF split inside: an empty line")
+        << QStringList{a + "\r\n\r", "\n" + b + "\r\n"} << a + "\n\n" + b + "\n" << ab;
+    QTest::newRow("LF CR LF CR split inside: an empty line")
+        << QStringList{a + "\n", "\r\n\r" + b + "\n\r"} << a + "\n\n" + b + "\n" << ab;
+    QTest::newRow("a prompt, then the typed call's echo ending in CR | LF")
+        << QStringList{"login: ", "K0ZZ\r", "\n" + a + "\r\n"} << "login: K0ZZ\n" + a + "\n"
+        << QStringList{"Q2XYZ"};
+}
+
+void TestSpotLine::oneLineBreakPerLineEnd()
+{
+    // The Telnet pane keeps what came; the box shows one line break per line
+    // end, however the ends fall between reads and whether each append is
+    // shown by itself, several together or the whole pane at once. Each
+    // spot goes on once.
+    QFETCH(QStringList, reads);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, calls);
+    TelnetLines lines;
+    TerminalPane pane;
+    QStringList appends;
+    pane.changed = [&](TerminalPane::Change change, const QString& appended) {
+        QCOMPARE(change, TerminalPane::Change::Appended);
+        appends << appended;
+    };
+    Forwarded fwd;
+    feed(lines, reads, pane, false, fwd);
+    QCOMPARE(pane.text(), reads.join(QString()));
+    QCOMPARE(fwd.calls, calls);
+
+    PaneLineBreaks oneByOne;
+    QString box;
+    for (const QString& piece : appends)
+        box += oneByOne.shown(piece);
+    QCOMPARE(box, shown);
+    QCOMPARE(PaneLineBreaks().shown(appends.join(QString())), shown);
+    PaneLineBreaks eachChar;
+    QString chars;
+    for (const QChar c : pane.text())
+        chars += eachChar.shown(QStringView(&c, 1));
+    QCOMPARE(chars, shown);
+    // A text shown afresh owes nothing to the end of the one before.
+    oneByOne.reset();
+    QCOMPARE(oneByOne.shown(u"\n\r\n"), QStringLiteral("\n\n"));
 }
 
 void TestSpotLine::fewLinesATurn_data()

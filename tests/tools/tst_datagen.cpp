@@ -25,7 +25,11 @@ QString dataDir() { return qEnvironmentVariable("ZR_SOURCE_DIR") + QStringLitera
 
 QByteArray readData(const QString& name)
 {
-    QFile f(QDir(dataDir()).filePath(name));
+    // The logo picture is the program's own, beside its window.
+    const QString dir = name == QLatin1String("CorvaneLogo.png")
+                            ? qEnvironmentVariable("ZR_SOURCE_DIR") + QStringLiteral("/app")
+                            : dataDir();
+    QFile f(QDir(dir).filePath(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -169,6 +173,7 @@ void TestDataGen::generatorsWriteTheShippedFiles_data()
     QTest::newRow("band plan") << "gen_band_plan" << QStringList{} << QStringList{"BandPlan.txt"};
     QTest::newRow("first start") << "gen_first_start" << QStringList{}
                                  << QStringList{"QSOpref.txt", "log.txt", "cw.txt", "wave2.txt"};
+    QTest::newRow("logo") << "gen_logo" << QStringList{} << QStringList{"CorvaneLogo.png"};
 }
 
 void TestDataGen::generatorsWriteTheShippedFiles()

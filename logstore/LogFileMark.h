@@ -1,0 +1,75 @@
+#pragma once
+// What the program knows of "log.txt" as it last read or wrote it, so that a
+// change made by anything else is told by what the file holds, not by its
+// size alone.
+//
+// A file's stamp is its identity (device and inode: a file written anew and
+// renamed over the old one is another file), its size and its change times
+// in nanoseconds. A stamp that differs means that the file may have changed;
+// the bytes then decide (their hash against the hash of the bytes the
+// program last read or wrote). An equal stamp means an unchanged file only
+// when the mark is settled: every later write, by any program, is bound to
+// give the file another modification time. The file system's clock moves in
+// ticks of some milliseconds, so a write in the same tick as the program's
+// own could leave the time as it was; the program therefore sets the time of
+// a file it has written to just below the clock's tick (a few nanoseconds
+// back), which any later write moves forward. Where that time cannot be set
+// exactly (a file of another owner, a file system of coarse times), the mark
+// is not settled and the bytes are compared at the next check.
+
+#include "logstore/SafeFile.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QtGlobal>
+
+namespace zr {
+
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;   // the inode's change time: also moved by a write that restores the other
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct LogFileMark {
+    FileStamp stamp;
+    quint64 hash = 0;            // of the file's bytes (fileHash)
+    bool settled = false;        // an equal stamp means an unchanged file
+    bool lastLineOpen = false;   // the last byte is not a line end
+};
+
+// A 64-bit FNV-1a hash; a hash of a whole is the hash of its second part
+// continued from the hash of its first. A change of one byte always changes it.
+inline constexpr quint64 FileHashStart = 14695981039346656037ull;
+quint64 fileHash(QByteArrayView bytes, quint64 from = FileHashStart);
+
+// What stands at a path now.
+struct PathStamp {
+    enum Kind { Missing, File, NotAFile, Unknown } kind = Unknown;
+    FileStamp stamp;   // of a File
+};
+PathStamp stampOfPath(const QString& path);
+
+// Reads the whole file at path; stamp is taken on the same open file before
+// the reading, so that a write during the reading shows at the next check.
+// settled tells whether that stamp would show every later write. Anything
+// but an ordinary file (a folder, a pipe) is refused without waiting on it.
+FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stamp, bool& settled);
+
+// The mark of bytes as the program read or wrote them, under stamp.
+LogFileMark markOf(QByteArrayView bytes, const FileStamp& stamp, bool settled);
+
+// For the file open as fd that the program has just written and flushed:
+// sets its modification time just below the clock's tick (see above) and
+// returns its stamp as it then stands; settled as for readFileStamped.
+FileStamp settleWrittenFile(int fd, bool& settled);
+
+// As settleWrittenFile, for the file at path (rewritten by a rename).
+// False when it cannot be opened.
+bool settleWrittenPath(const QString& path, FileStamp& stamp, bool& settled);
+
+} // namespace zr
