@@ -114,6 +114,10 @@ void ControlPictures::drawComplexControl(ComplexControl control, const QStyleOpt
 void ControlPictures::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const
 {
+    if (element == CE_MenuBarItem || element == CE_MenuBarEmptyArea) {
+        drawMenuBarPart(element, option, painter, widget);
+        return;
+    }
     const auto* section = qstyleoption_cast<const QStyleOptionHeader*>(option);
     const auto* section2 = qstyleoption_cast<const QStyleOptionHeaderV2*>(option);
     // A section at rest and without a picture of its own (an icon) only.
@@ -149,6 +153,37 @@ void ControlPictures::drawControl(ControlElement element, const QStyleOption* op
             QProxyStyle::drawControl(element, &moved, p, widget);
         }
     });
+}
+
+void ControlPictures::drawMenuBarPart(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                      const QWidget* widget) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    // A title not picked, pressed or under the mouse, without an icon; and
+    // the bar's empty area.
+    const bool atRest = item && !item->rect.isEmpty() && item->icon.isNull()
+                        && !(item->state & (State_Selected | State_Sunken | State_MouseOver))
+                        && painter->worldTransform().isIdentity();
+    if (!atRest) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    Key key;
+    key.part = 0x10000 + int(element);
+    key.size = item->rect.size();
+    key.pixelRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    key.palette = item->palette.cacheKey();
+    key.state = int(item->state);
+    key.direction = int(item->direction);
+    key.text = item->text;
+    key.font = item->font;
+    key.values = {int(item->menuItemType), int(item->checkType), int(item->checked), item->maxIconWidth,
+                  item->reservedShortcutWidth, item->menuRect.width(), item->menuRect.height()};
+    drawPicture(key, item->rect, painter, [&](QPainter* p, const QRect& at) {
+        QStyleOptionMenuItem moved = *item;
+        moved.rect = at;
+        QProxyStyle::drawControl(element, &moved, p, widget);
+    }, true);
 }
 
 void ControlPictures::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

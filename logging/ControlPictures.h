@@ -1,23 +1,23 @@
 #pragma once
 // A style for the logging window's controls that keeps a picture of each
-// list scroll bar, column header section and entry box panel it draws at
-// rest (not pressed, not under the mouse) and draws it again from its picture
-// while it looks the same. A logged contact empties the entry boxes and
-// changes the recent contacts' rows and, with a short listing of a call's
-// earlier contacts between two contacts, their bar and their header's
-// layout; the window then copies these parts' pixels instead of drawing their
-// rounded frames, shaded gradients and captions again. A bar's tall groove
-// is a fill that the raster engine hands to a pool of threads and waits for,
-// which on a busy machine costs the window what the pool's threads wait to
-// be run.
+// list scroll bar, column header section, entry box panel and menu bar part
+// it draws at rest (not picked, pressed or under the mouse) and draws it
+// again from its picture while it looks the same. A logged contact empties
+// the entry boxes and changes the recent contacts' rows and, with a short
+// listing of a call's earlier contacts between two contacts, their bar and
+// their header's layout; a band picked from its menu repaints the menu bar.
+// The window then copies these parts' pixels instead of drawing their rounded
+// frames, shaded gradients and captions again. A bar's tall groove is a fill
+// that the raster engine hands to a pool of threads and waits for, which on
+// a busy machine costs the window what the pool's threads wait to be run.
 //
 // A picture is found by everything that makes the part look as it does: its
 // size, pixel ratio, palette, state and direction, and for a bar its range,
-// position and steps, for a section its caption, font, alignment, position
-// and sort mark, for a panel its frame's widths and shape. A bar or section
-// that leaves pixels of its rectangle uncovered is drawn as the base style
-// draws it; a panel's picture keeps its rounded corners' transparency and is
-// laid over what lies under it.
+// position and steps, for a section or a menu title its caption, font and
+// layout, for a panel its frame's widths and shape. A bar or section that
+// leaves pixels of its rectangle uncovered is drawn as the base style draws
+// it; the picture of a panel or a menu bar part keeps its transparent pixels
+// and is laid over what lies under it.
 
 #include <QCache>
 #include <QFont>
@@ -63,6 +63,9 @@ private:
     // as the base style does, into the picture the first time, or in place
     // when the part leaves pixels of its rectangle uncovered, unless blended:
     // then the picture keeps them transparent and is laid over the rest.
+    // A menu bar title or the bar's empty area.
+    void drawMenuBarPart(ControlElement element, const QStyleOption* option, QPainter* painter,
+                         const QWidget* widget) const;
     template <class Draw>
     void drawPicture(const Key& key, const QRect& rect, QPainter* painter, Draw draw, bool blended = false) const;
 

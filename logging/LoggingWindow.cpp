@@ -220,8 +220,8 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     // logged contact repaints the rows alone, not the list's header and the
     // window around it.
     ui_->ListView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The lists' scroll bars and column headers and the entry boxes' panels
-    // are drawn from pictures while they look the same.
+    // The lists' scroll bars and column headers, the entry boxes' panels and
+    // the menu bar are drawn from pictures while they look the same.
     auto* pictures = new ControlPictures(QStyleFactory::create(QApplication::style()->name()));
     pictures->setParent(this);
     for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
@@ -232,6 +232,7 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     }
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->setStyle(pictures);
+    menuBar()->setStyle(pictures);
     ui_->LineDX->setFrameShadow(QFrame::Plain);
     QPalette axis = ui_->LineDX->palette();
     axis.setColor(QPalette::WindowText, colorFromBgr(ColorWhite));

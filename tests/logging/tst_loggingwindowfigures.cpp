@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -757,8 +758,8 @@ void TestLoggingWindowFigures::recentRowsLookAsTheViewPaintsThem()
     QVERIFY(looksAsTheView());
 }
 
-// The lists' scroll bars and column headers and the entry boxes are drawn
-// from pictures while they look the same: each looks as the application's
+// The lists' scroll bars and column headers, the entry boxes and the menu
+// bar are drawn from pictures while they look the same: each looks as the application's
 // style draws it, at rest, after a move of its range or position, with
 // another sort mark, palette or focus, and under the mouse.
 void TestLoggingWindowFigures::controlsLookAsTheStandardControls()
@@ -786,6 +787,9 @@ void TestLoggingWindowFigures::controlsLookAsTheStandardControls()
     QVERIFY(looksStandard(bar));
     QVERIFY(looksStandard(header));
     QVERIFY(pictures->pictureCount() > 0);
+    QMenuBar* menus = s.w->menuBar();
+    QCOMPARE(menus->style(), pictures);
+    QVERIFY(looksStandard(menus));
     auto* call = s.w->findChild<QLineEdit*>("txtCall");
     QCOMPARE(call->style(), pictures);
     call->setText("W1AW");
@@ -803,7 +807,8 @@ void TestLoggingWindowFigures::controlsLookAsTheStandardControls()
     header->setSortIndicator(1, Qt::AscendingOrder);
     QVERIFY(looksStandard(header));
     header->setSortIndicatorShown(false);
-    for (QWidget* w : {static_cast<QWidget*>(bar), static_cast<QWidget*>(header), static_cast<QWidget*>(call)}) {
+    for (QWidget* w : {static_cast<QWidget*>(bar), static_cast<QWidget*>(header), static_cast<QWidget*>(call),
+                       static_cast<QWidget*>(menus)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Button, QColor(200, 230, 255));
         p.setColor(QPalette::Window, QColor(255, 240, 200));
@@ -838,6 +843,7 @@ void TestLoggingWindowFigures::controlsLookAsTheStandardControls()
     bar->setStyle(pictures);
     header->setStyle(pictures);
     call->setStyle(pictures);
+    menus->setStyle(pictures);
 }
 
 void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected_data()
