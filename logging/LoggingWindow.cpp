@@ -197,6 +197,10 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
       variant_(variant)
 {
     ui_->setupUi(this);
+    // The state board's labels, by row (the band and mode changes recolour
+    // the board).
+    for (int i = 1; i < int(board_.size()); ++i)
+        board_[size_t(i)] = label(QStringLiteral("Label10_%1").arg(i));
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     QFont windowFont(QStringLiteral("Arial"));
     windowFont.setPointSizeF(8.25);
@@ -432,7 +436,7 @@ QLabel* LoggingWindow::lblStation(int index) const
 
 QLabel* LoggingWindow::Label10(int index) const
 {
-    return label(QStringLiteral("Label10_%1").arg(index));
+    return index >= 1 && index < int(board_.size()) ? board_[size_t(index)].data() : nullptr;
 }
 
 QAction* LoggingWindow::menuItem(const QString& name) const { return findChild<QAction*>(name); }
