@@ -1,5 +1,7 @@
 #include "logging/ControlPictures.h"
 
+#include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QPaintDevice>
@@ -13,6 +15,8 @@ namespace {
 // Room for the pictures of every bar and header section of the window in a
 // few looks each (pixels).
 constexpr qsizetype kPictureRoom = 1024 * 1024;
+// Sizes measured and kept, for a few headers' sections in a few fonts.
+constexpr qsizetype kSizesKept = 256;
 
 // Whether every pixel of the picture is opaque: then it stands for the part
 // whatever lies under it.
@@ -153,6 +157,35 @@ void ControlPictures::drawControl(ControlElement element, const QStyleOption* op
             QProxyStyle::drawControl(element, &moved, p, widget);
         }
     });
+}
+
+QSize ControlPictures::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                                        const QWidget* widget) const
+{
+    // A section of a header whose model gives no font of its own is measured
+    // in the header's font (bold).
+    const auto* section = qstyleoption_cast<const QStyleOptionHeader*>(option);
+    const auto* header = qobject_cast<const QHeaderView*>(widget);
+    const bool known = type == CT_HeaderSection && section && header && header->model() && section->icon.isNull()
+                       && !header->model()->headerData(section->section, section->orientation, Qt::FontRole).isValid();
+    if (!known)
+        return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+    Key key;
+    key.part = 0x30000 + int(type);
+    key.size = contentsSize;
+    key.state = int(section->state);
+    key.direction = int(section->direction);
+    key.text = section->text;
+    key.font = header->font();
+    key.values = {int(section->orientation), int(section->textAlignment), int(section->iconAlignment),
+                  int(section->sortIndicator), int(section->position)};
+    auto it = sizes_.constFind(key);
+    if (it == sizes_.constEnd()) {
+        if (sizes_.size() >= kSizesKept)
+            sizes_.clear();
+        it = sizes_.insert(key, QProxyStyle::sizeFromContents(type, option, contentsSize, widget));
+    }
+    return *it;
 }
 
 void ControlPictures::drawMenuBarPart(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -21,6 +21,7 @@
 
 #include <QCache>
 #include <QFont>
+#include <QHash>
 #include <QProxyStyle>
 #include <QSize>
 #include <QString>
@@ -41,6 +42,11 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    // A column header section's size is measured once for its caption and
+    // font: a list laid out again (its rows' number changed) asks for every
+    // section's size again.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contentsSize,
+                           const QWidget* widget = nullptr) const override;
 
     // Pictures kept now, and parts drawn from one (for tests and benches).
     int pictureCount() const { return int(pictures_.count()); }
@@ -70,6 +76,7 @@ private:
     void drawPicture(const Key& key, const QRect& rect, QPainter* painter, Draw draw, bool blended = false) const;
 
     mutable QCache<Key, QPixmap> pictures_;
+    mutable QHash<Key, QSize> sizes_;
     mutable int shown_ = 0;
 };
 

@@ -635,8 +635,8 @@ void TestLoggingWindowFigures::ratesFollowTheClock()
     QCOMPARE(s.text("lblAQSO20"), QString("3"));
 }
 
-// The recent contacts, painted from the pictures their cells left, look as
-// the standard delegate paints them: when the pictures are made, when the
+// The recent contacts, painted from the pictures their cells left, look and
+// measure as the standard delegate paints and measures them: when the pictures are made, when the
 // rows have moved down under a contact logged, with a row selected and the
 // focus in the list, in another font and in other colours.
 void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
@@ -657,7 +657,20 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
     };
     auto looksStandard = [&] {
         const QImage expected = paintedBy(&standard);
-        return paintedBy(pictures) == expected && paintedBy(pictures) == expected;
+        if (paintedBy(pictures) != expected || paintedBy(pictures) != expected)
+            return false;
+        // And every cell measures as the standard delegate measures it.
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.widget = list;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < list->model()->columnCount(); ++column) {
+                const QModelIndex cell = list->model()->index(row, column);
+                const QSize size = standard.sizeHint(option, cell);
+                if (pictures->sizeHint(option, cell) != size || pictures->sizeHint(option, cell) != size)
+                    return false;
+            }
+        return true;
     };
     QVERIFY(looksStandard());
     QVERIFY(pictures->pictureCount() > 0);
@@ -787,6 +800,31 @@ void TestLoggingWindowFigures::controlsLookAsTheStandardControls()
     QVERIFY(looksStandard(bar));
     QVERIFY(looksStandard(header));
     QVERIFY(pictures->pictureCount() > 0);
+    // The header's sections measure as the style measures them, also in
+    // another font.
+    auto measuredBy = [header](QStyle* style) {
+        header->setStyle(style);
+        QList<QSize> sizes;
+        for (int i = 0; i < header->count(); ++i) {
+            QStyleOptionHeader opt;
+            opt.initFrom(header);
+            opt.section = i;
+            opt.text = header->model()->headerData(i, Qt::Horizontal).toString();
+            QFont bold = header->font();
+            bold.setBold(true);
+            opt.fontMetrics = QFontMetrics(bold);
+            sizes << style->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header);
+        }
+        return sizes;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const QList<QSize> expected = measuredBy(standard.get());
+        QCOMPARE(measuredBy(pictures), expected);
+        QCOMPARE(measuredBy(pictures), expected);
+        QFont larger = header->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        header->setFont(larger);
+    }
     QMenuBar* menus = s.w->menuBar();
     QCOMPARE(menus->style(), pictures);
     QVERIFY(looksStandard(menus));
