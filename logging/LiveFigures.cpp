@@ -59,6 +59,12 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
     cmdDelete_ = button("cmdDelete");
     cmdList_ = button("cmdList");
     cmdLogOn_ = button("cmdLogOn");
+    // The Band and Mode menus' items, found once: every band or mode change
+    // checks and unchecks them.
+    for (int row = 0; row < BandItemCount; ++row)
+        bandActions_[size_t(row)] = findBandAction(row);
+    for (int row = 0; row < ModeItemCount; ++row)
+        modeActions_[size_t(row)] = window_->findChild<QAction*>(QLatin1String(modeItems()[size_t(row)].item));
     // The lists keep the order the figures give them (letter case ignored).
     for (QListWidget* l : {worked_, toGo_, dx_})
         if (l)
@@ -83,10 +89,8 @@ void LiveFigures::setText(const QString& name, const QString& text) const
         l->setText(text);
 }
 
-QAction* LiveFigures::bandAction(int row) const
+QAction* LiveFigures::findBandAction(int row) const
 {
-    if (row < 0 || row >= BandItemCount)
-        return nullptr;
     const BandItem& b = bandItems()[size_t(row)];
     const char* name = inState_ ? b.inStateItem : b.outStateItem;
     if (!name)
@@ -97,11 +101,14 @@ QAction* LiveFigures::bandAction(int row) const
     return a;
 }
 
+QAction* LiveFigures::bandAction(int row) const
+{
+    return row >= 0 && row < BandItemCount ? bandActions_[size_t(row)].data() : nullptr;
+}
+
 QAction* LiveFigures::modeAction(int row) const
 {
-    if (row < 0 || row >= ModeItemCount)
-        return nullptr;
-    return window_->findChild<QAction*>(QLatin1String(modeItems()[size_t(row)].item));
+    return row >= 0 && row < ModeItemCount ? modeActions_[size_t(row)].data() : nullptr;
 }
 
 void LiveFigures::fillList(QListWidget* list, const QStringList& entries) const

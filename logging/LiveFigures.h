@@ -9,11 +9,13 @@
 // preferences, deleting a record, painting the state board, the band map,
 // the state box, the edit dialog) comes in through the hooks below.
 
+#include "logging/BandMode.h"
 #include "logging/NamedLabels.h"
 #include "logging/OperatingTime.h"
 #include "logging/Score.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -118,6 +120,7 @@ protected:
 private:
     QLabel* labelNamed(const QString& name) const;
     QAction* bandAction(int row) const;
+    QAction* findBandAction(int row) const;
     QAction* modeAction(int row) const;
     void setText(const QString& name, const QString& text) const;
     void fillList(QListWidget* list, const QStringList& entries) const;
@@ -148,6 +151,8 @@ private:
     QPushButton* cmdDelete_ = nullptr;
     QPushButton* cmdList_ = nullptr;
     QPushButton* cmdLogOn_ = nullptr;
+    std::array<QPointer<QAction>, BandItemCount> bandActions_{};
+    std::array<QPointer<QAction>, ModeItemCount> modeActions_{};
 };
 
 } // namespace zr
