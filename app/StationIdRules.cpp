@@ -1,8 +1,8 @@
 #include "app/StationIdRules.h"
 
 #include "logstore/SeqFile.h"
+#include "ui/KeyFilters.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -10,9 +10,7 @@ namespace zr {
 
 std::optional<float> setupBoxNumber(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    if (!number.match(text).hasMatch())
+    if (!isNumericText(text))
         return std::nullopt;
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);

@@ -429,7 +429,7 @@ bool runWindow(Owner& owner, LoggingWindow* w, AnsweringDialogs& dialogs)
 
 // An estimate of the log store's own memory in MB: its slots and every text
 // its records hold (a text shared by several fields once), as the allocator
-// rounds them, and the image of "log.txt" it keeps to compare with.
+// rounds them.
 double logStoreMb(const LogStore& log)
 {
     double bytes = double(log.rec.made()) * sizeof(LogRecord);
@@ -452,8 +452,6 @@ double logStoreMb(const LogStore& log)
                                  &r.LogBand, &r.LogSpare17, &r.LogSpare18, &r.LogFreq})
             text(*f);
     }
-    if (log.readBytes)
-        bytes += double(log.readBytes->capacity());
     return bytes / (1024.0 * 1024.0);
 }
 

@@ -184,7 +184,8 @@ static void noteLogWritten(LogStore& log, const QByteArray& data)
             log.readBytes.reset();
             return;
         }
-    log.readBytes = data;
+    log.readBytes = LogStore::Bytes{};
+    log.readBytes->append(data);
     log.readCount = log.LogCount;
 }
 
@@ -238,6 +239,15 @@ static bool writeBackup(Station& station, const QByteArray& data)
     return bool(r);
 }
 
+// Whether "log.txt", found with stamp, still holds the bytes the store was
+// read from or written to without reading them: the mark describes those
+// bytes, and a settled mark with the same stamp means an unchanged file.
+static bool unchangedSinceMarked(const LogStore& log, const FileStamp& stamp)
+{
+    return log.fileMark && log.fileMark->settled && log.fileMark->stamp == stamp && log.readBytes
+           && log.fileMark->hash == log.readBytes->hash && log.fileMark->stamp.size == log.readBytes->size;
+}
+
 bool LoadLog(Station& station)
 {
     station.makeWorkDirCurrent();
@@ -249,7 +259,8 @@ bool LoadLog(Station& station)
     FileStamp stamp;
     bool settled = false;
     const bool isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
-    if (isRead && log.readBytes && log.LogCount == log.readCount && data == *log.readBytes) {
+    if (isRead && log.readBytes && log.LogCount == log.readCount && data.size() == log.readBytes->size
+        && (unchangedSinceMarked(log, stamp) || fileHash(data) == log.readBytes->hash)) {
         // The store already holds these records (a band or mode change
         // reloads an unchanged log). The mark describes these bytes already:
         // only the stamp is new (a file written anew with the same bytes).
@@ -284,8 +295,7 @@ bool LoadLog(Station& station)
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
     log.calls.rebuild(log.rec, n);
-    log.readBytes = std::move(data);
-    log.readBytes->squeeze();   // kept for the run: no room left for a file that grew while read
+    log.readBytes = LogStore::Bytes{data.size(), log.fileMark->hash};
     log.readCount = n;
     ++log.changes;
     return true;
@@ -418,7 +428,7 @@ static bool takeInAppended(LogStore& log, FoundLog& found, int first)
         log.rec[size_t(first + j)] = std::move(found.records[size_t(j)]);
     log.LogCount += k;
     // The bytes read so far and the lines taken in make the file now.
-    if (log.readBytes && log.readCount == first - 1 && log.readBytes->size() == log.fileMark->stamp.size) {
+    if (log.readBytes && log.readCount == first - 1 && log.readBytes->size == log.fileMark->stamp.size) {
         log.readBytes->append(found.appended);
         log.readCount += k;
     } else {
@@ -585,7 +595,7 @@ bool AppendLastRecord(Station& station)
         if (r) {
             // The bytes read so far and the line make the file now.
             if (log.readBytes && log.readCount == log.LogCount - 1 && before
-                && log.readBytes->size() == before->stamp.size && readsBackAsIs(log.rec[size_t(log.LogCount)])) {
+                && log.readBytes->size == before->stamp.size && readsBackAsIs(log.rec[size_t(log.LogCount)])) {
                 log.readBytes->append(line);
                 log.readCount = log.LogCount;
             } else {

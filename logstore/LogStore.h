@@ -100,14 +100,25 @@ struct LogStore {
     // as the mark says (one stat while nothing changed).
     std::optional<LogFileMark> fileMark;
     // "log.txt" as records 1..readCount were last read from it or written to
-    // it by the functions below; nothing while the store may hold anything
-    // else. A reload that finds the file with these bytes and LogCount equal
-    // to readCount keeps the store as it is. A record changed in the store is
-    // saved with SaveLog, which brings these up to date. A record written that
-    // the file holds otherwise (a double quote, a line break, a letter outside
-    // Latin-1) leaves them empty, so the next reload reads what the file holds.
-    // While held, they are the bytes that fileMark describes.
-    std::optional<QByteArray> readBytes;
+    // it by the functions below, told by the size and hash of its bytes (the
+    // bytes themselves are not kept); nothing while the store may hold
+    // anything else. A reload that finds the file with these bytes and
+    // LogCount equal to readCount keeps the store as it is. A record changed
+    // in the store is saved with SaveLog, which brings these up to date. A
+    // record written that the file holds otherwise (a double quote, a line
+    // break, a letter outside Latin-1) leaves them empty, so the next reload
+    // reads what the file holds. While held, they are the bytes that
+    // fileMark describes.
+    struct Bytes {
+        qint64 size = 0;
+        quint64 hash = FileHashStart;   // fileHash
+        void append(QByteArrayView more)
+        {
+            hash = fileHash(more, hash);
+            size += more.size();
+        }
+    };
+    std::optional<Bytes> readBytes;
     int readCount = 0;
     // Counts the changes to records 1..LogCount made through the functions
     // below: a file parsed, a record appended (exactly one each), records

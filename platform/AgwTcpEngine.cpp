@@ -1,7 +1,5 @@
 #include "platform/AgwTcpEngine.h"
 
-#include "platform/Platform.h"
-
 #include <QElapsedTimer>
 #include <QTcpSocket>
 
@@ -201,25 +199,6 @@ void AgwTcpEngine::loseConnection()
 {
     lost_ = true;
     socket_->abort();
-}
-
-std::unique_ptr<PacketEngine> AgwTcpEngines::create()
-{
-    const QString app = QStringLiteral("Corvane_Software");
-    const QString section = QStringLiteral("Agw");
-    QString host = QStringLiteral("127.0.0.1");
-    quint16 port = 8000;
-    if (settings_) {
-        host = settings_->get(app, section, QStringLiteral("Host"), host).trimmed();
-        bool ok = false;
-        const uint p = settings_->get(app, section, QStringLiteral("Port"), QStringLiteral("8000"))
-                           .trimmed().toUInt(&ok);
-        if (ok && p > 0 && p <= 0xFFFF)
-            port = quint16(p);
-        if (host.isEmpty())
-            host = QStringLiteral("127.0.0.1");
-    }
-    return std::make_unique<AgwTcpEngine>(host, port);
 }
 
 } // namespace zr

@@ -1,17 +1,14 @@
 #pragma once
-// The real TCP connection on QTcpSocket.
+// The real TCP connection: a QTcpSocket in the network module
+// (platform/NetworkModule.h), made when the socket is. Without the module,
+// every connection fails as on a network that is down (10050).
 
+#include "platform/NetworkModule.h"
 #include "platform/TcpSocket.h"
 
-#include <QAbstractSocket>
-
-class QTcpSocket;
+#include <memory>
 
 namespace zr {
-
-// The Windows socket error number that names the same failure; errors with
-// no counterpart give the system's error number.
-int winsockErrorNumber(QAbstractSocket::SocketError error, int systemErrno);
 
 class QtTcpSocket : public TcpSocket {
     Q_OBJECT
@@ -25,8 +22,7 @@ public:
     QByteArray takeAll() override;
 
 private:
-    void onError(QAbstractSocket::SocketError error);
-    QTcpSocket* socket_;
+    std::unique_ptr<TcpConnection> link_;
 };
 
 class QtSocketFactory : public SocketFactory {

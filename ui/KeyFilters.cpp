@@ -1,6 +1,5 @@
 #include "ui/KeyFilters.h"
 
-#include <QRegularExpression>
 
 namespace zr {
 
@@ -28,9 +27,38 @@ void NumBerr(int& KeyAscii)
 
 bool isNumericText(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-    return number.match(text).hasMatch();
+    // Blanks (space, tab, line ends, form feed) around; a sign; digits 0-9
+    // with at most one point, at least one digit; an exponent with digits.
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0, n = text.size();
+    while (i < n && blank(text[i]))
+        ++i;
+    while (n > i && blank(text[n - 1]))
+        --n;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && digit(text[i]))
+            ++i;
+        return i - from;
+    };
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < n && text[i] == u'.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
 }
 
 void DropQuoteKey(int& KeyAscii)

@@ -154,7 +154,7 @@ void TestCaptions::captionsWhole()
     else
         w = std::make_unique<RigControlfrm>(t.owner);
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), StateWaitMs));
     keepGrab(w.get(), window + "-" + screen);
     const QStringList clipped = clippedCaptions(w.get());
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -56,16 +55,21 @@ private slots:
         QCOMPARE(timer1->interval(), 1900);
         QCOMPARE(timer2->interval(), 1100);
         QVERIFY(timer1->isActive() && timer2->isActive());
-        QElapsedTimer clock;
-        clock.start();
+        // What the first tick of each timer did: the second picture shows
+        // (at 1.1 s) while the logo is still up, then the logo goes (at 1.9 s).
+        QStringList ticks;
+        QObject::connect(timer2, &QTimer::timeout, [&] {
+            if (ticks.isEmpty())
+                ticks << (image2->isVisible() && logo->isVisible() ? "picture on the logo" : "no picture");
+        });
+        QObject::connect(timer1, &QTimer::timeout, [&] {
+            if (ticks.size() < 2)
+                ticks << (logo->isVisible() ? "logo still up" : "logo closed");
+        });
         logo->show();
         QVERIFY(!image2->isVisible());
-        // The second picture shows at 1.1 s, while the logo is still up ...
-        QTRY_VERIFY_WITH_TIMEOUT(image2->isVisible(), 3000);
-        QVERIFY(!logo.isNull());
-        // ... and the logo goes at 1.9 s.
-        QTRY_VERIFY_WITH_TIMEOUT(logo.isNull(), 3000);
-        QVERIFY2(clock.elapsed() >= 1700, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY(logo.isNull());
+        QCOMPARE(ticks, QStringList({"picture on the logo", "logo closed"}));
     }
 
     // The program's own pictures: the logo's dark blue with its white
@@ -75,6 +79,7 @@ private slots:
     {
         TestOwner t;
         QPointer<frmCorvaneLogo> logo = new frmCorvaneLogo(t.owner);
+        logo->findChild<QTimer*>("Timer1")->stop();   // kept up until the pictures are seen
         logo->show();
         const QImage image1 =
             logo->findChild<QLabel*>("Image1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -89,7 +94,7 @@ private slots:
                 white += captions.pixelColor(x, y) == QColor(Qt::white);
         QVERIFY2(white > 1000, qPrintable(QString::number(white)));
         auto* image2 = logo->findChild<QLabel*>("Image2");
-        QTRY_VERIFY_WITH_TIMEOUT(image2->isVisible(), 3000);
+        QTRY_VERIFY(image2->isVisible());
         QCOMPARE(image2->grab().toImage().pixelColor(2, 2), QColor(0xc0, 0xc0, 0x00));
         delete logo;
     }
@@ -124,11 +129,11 @@ private slots:
         QCOMPARE(timer2->isActive(), !valid);   // with the user's picture the second never shows
         QCOMPARE(image1->pixmap().size() == QSize(120, 80), valid);
         if (valid) {
-            QElapsedTimer clock;
-            clock.start();
+            // It goes when its timer says, not before.
+            QSignalSpy ticked(timer1, &QTimer::timeout);
             logo->show();
-            QTRY_VERIFY_WITH_TIMEOUT(logo.isNull(), 5000);
-            QVERIFY2(clock.elapsed() >= 2500, qPrintable(QString::number(clock.elapsed())));
+            QTRY_VERIFY(logo.isNull());
+            QCOMPARE(ticked.size(), 1);
         } else {
             delete logo;
         }
@@ -141,7 +146,8 @@ private slots:
         QPointer<frmCorvaneLogo> logo = new frmCorvaneLogo(t.owner);
         logo->show();
         QTest::mouseClick(logo->findChild<QLabel*>("Image1"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(logo.isNull(), 500);
+        QVERIFY(!logo->isVisible());
+        QTRY_VERIFY(logo.isNull());
     }
 
     void startUpReachesTheSetupWindow()

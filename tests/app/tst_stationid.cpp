@@ -75,7 +75,7 @@ struct TestStation {
         w = t.owner.window<frmStationID>();
         w->show();
         w->activateWindow();
-        if (!QTest::qWaitForWindowExposed(w))
+        if (!QTest::qWaitForWindowExposed(w, StateWaitMs))
             qWarning("setup window not exposed");
         return w;
     }
@@ -217,7 +217,7 @@ void TestStationId::tabOrder()
 {
     TestStation s;
     s.open();
-    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    QVERIFY(QTest::qWaitForWindowActive(s.w, StateWaitMs));
     s.get("Text1")->setFocus();
     QTRY_VERIFY(s.get("Text1")->hasFocus());
     QStringList order{"Text1"};
@@ -249,7 +249,7 @@ void TestStationId::callOfferedForReplacing()
     QFETCH(QString, typed);
     TestStation s;
     s.open();
-    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    QVERIFY(QTest::qWaitForWindowActive(s.w, StateWaitMs));
     QTRY_VERIFY(s.get("Text1")->hasFocus());
     QWindow* window = s.w->windowHandle();
     for (int key : moves)
@@ -460,7 +460,7 @@ void TestStationId::utcBoxCannotBeLeftEmpty()
 {
     TestStation s;
     s.open();
-    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    QVERIFY(QTest::qWaitForWindowActive(s.w, StateWaitMs));
     QLineEdit* utc = s.get("Text6");
     utc->setFocus();
     QTRY_VERIFY(utc->hasFocus());

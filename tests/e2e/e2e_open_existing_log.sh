@@ -22,15 +22,11 @@ win="$(e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 ")"
 e2e_wait_window_gone 'Setup Information'
 
 # The in-state design, loaded with the log's figures.
-e2e_wait_text '^label\|Recent Contacts\|'
+e2e_wait_texts '^label\|Recent Contacts\|' 'label\|Score Statistics\|' 'label\|ZR County\|' \
+               'label\|St / Prv / Country\|' 'label\|States and Provinces Worked: 6\|' 'label\|Cnty Wkd - 25\|' \
+               'label\|Cnty Rem - 75\|' 'label\|7,334\|' 'label\|3,666\|' 'label\|K1ABC\|' \
+               'label\|Select a band, mode and Click Log "Time On"!\|' '\|K11000AB\|'
 texts="$(e2e_texts)"
-for want in 'label\|Score Statistics\|' 'label\|ZR County\|' 'label\|St / Prv / Country\|' \
-            'label\|States and Provinces Worked: 6\|' 'label\|Cnty Wkd - 25\|' 'label\|Cnty Rem - 75\|' \
-            'label\|7,334\|' 'label\|3,666\|' 'label\|K1ABC\|' \
-            'label\|Select a band, mode and Click Log "Time On"!\|' '\|K11000AB\|'; do
-    grep -qE -- "$want" <<<"$texts" \
-        || e2e_fail "the logging window does not show /$want/"
-done
 grep -q 'Counties To Go' <<<"$texts" && e2e_fail "out-of-state caption in the in-state window"
 
 cmp -s "$E2E_STATION/log.txt" "$E2E_ROOT/log.before" || e2e_fail "log.txt changed at start-up"

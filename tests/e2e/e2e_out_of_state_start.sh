@@ -14,13 +14,10 @@ e2e_click_control 'push button' 'Done'
 e2e_open_existing_log
 
 e2e_wait_window "^Corvane's ZR State QSO Party Contest Log 1\.6 " >/dev/null
-e2e_wait_text '^label\|Counties To Go - 75\|'
+e2e_wait_texts '^label\|Counties To Go - 75\|' 'label\|Counties Worked - 25\|' 'label\|Total PH Contacts \.+\|' \
+               'label\|Total CW Contacts \.+\|' 'label\|3,666\|' 'label\|7,334\|' 'label\|733,350\|' \
+               'label\|N0CALL\|' 'label\|Select a band and mode\. Click Log "Time On" below!\|' '\|K11000AB\|'
 texts="$(e2e_texts)"
-for want in 'label\|Counties Worked - 25\|' 'label\|Total PH Contacts \.+\|' 'label\|Total CW Contacts \.+\|' \
-            'label\|3,666\|' 'label\|7,334\|' 'label\|733,350\|' 'label\|N0CALL\|' \
-            'label\|Select a band and mode\. Click Log "Time On" below!\|' '\|K11000AB\|'; do
-    grep -qE -- "$want" <<<"$texts" || e2e_fail "the out-of-state window does not show /$want/"
-done
 for unwanted in 'States and Provinces Worked' 'St / Prv / Country' 'State/Prov/Cntr' 'ZR County'; do
     grep -q -- "$unwanted" <<<"$texts" && e2e_fail "the out-of-state window shows '$unwanted'"
 done

@@ -14,10 +14,10 @@ cp "$xml" "$E2E_ROOT/xml.before"
 
 e2e_start
 e2e_wait_window '^Corvane Software$' >/dev/null
-start=$SECONDS
-e2e_wait_window_gone '^Corvane Software$'   # no click: its own timer
+# No click: the logo goes by its own timer (whose time the start-up test
+# checks).
+e2e_wait_window_gone '^Corvane Software$'
 e2e_wait_window 'Setup Information' >/dev/null
-[ $((SECONDS - start)) -le 5 ] || e2e_fail "the logo stayed too long"
 
 cmp -s "$xml" "$E2E_ROOT/xml.before" || e2e_fail "the shared XML changed at start-up"
 [ "$(cat "$base/Kerrowan/BACKUP/old-backup.txt")" = kept ] || e2e_fail "backup folder changed"

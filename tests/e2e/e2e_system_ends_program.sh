@@ -31,6 +31,9 @@ if e2e_texts | grep -q '^push button|Log "Time On"|'; then
     e2e_click_control "push button" 'Log "Time On"'
 fi
 e2e_wait_text '^push button\|Log "Time Off"\|'
+# Real time for the clock to count: the program keeps what its last tick
+# counted, and the windows opened next cannot open before a tick due by
+# then has run.
 sleep 2.5
 
 # The CW keyer (Ctrl+C), WinKey chosen, its setup, and "Open" with no keyer

@@ -175,6 +175,26 @@ e2e_wait_text() {
     e2e_fail "no control shows '$pattern' within ${E2E_TIMEOUT}s"
 }
 
+# Waits until every pattern matches a shown control's line (e2e_texts) in
+# one reading of the windows.
+e2e_wait_texts() {
+    local deadline=$((SECONDS + E2E_TIMEOUT)) texts want missing
+    while :; do
+        e2e_running || e2e_fail "the program ended while waiting for $*"
+        texts="$(e2e_texts)"
+        missing=""
+        for want in "$@"; do
+            grep -qE -- "$want" <<<"$texts" || missing="$missing /$want/"
+        done
+        [ -n "$missing" ] || return 0
+        [ $SECONDS -lt $deadline ] || break
+        sleep 0.2
+    done
+    e2e_log "shown controls:"
+    sed 's/^/    /' <<<"$texts" >&2
+    e2e_fail "no control shows$missing within ${E2E_TIMEOUT}s"
+}
+
 # Clicks the first shown control with that role and name (say "radio button"
 # "No"), found over the accessibility bus, with a real mouse click.
 e2e_click_control() {
@@ -185,9 +205,16 @@ e2e_click_control() {
     xdotool mousemove $xy click 1
 }
 
-# Gives a window the keyboard focus (there is no window manager).
+# Gives a window the keyboard focus (there is no window manager) and waits
+# until it has it, asking again while it has not (a window not yet mapped
+# refuses the focus).
 e2e_focus() {
-    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    local win="$1" deadline=$((SECONDS + E2E_TIMEOUT))
+    until [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$win" ]; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "window $win never took the keyboard focus"
+        xdotool windowfocus "$win" 2>/dev/null || true
+        sleep 0.1
+    done
 }
 
 # Starts the program in the station folder.

@@ -150,15 +150,15 @@ void TestBlindFrm::openingWindowAnnouncesCall()
     t.fake.audio.played.clear();
     LoggingWindow* w = t.owner.window<Infrm>();
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, StateWaitMs));
     QTRY_COMPARE(promptsPlayed(t.fake.audio), prompts);
     // Coming back from another program is no new focus.
     auto* other = new QWidget;
     other->show();
     other->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other));
+    QVERIFY(QTest::qWaitForWindowActive(other, StateWaitMs));
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, StateWaitMs));
     QCOMPARE(promptsPlayed(t.fake.audio), prompts);
     delete other;
 }

@@ -50,7 +50,7 @@ struct Practice {
             p = t.owner.window<frmCodePractice>();
             p->show();
             p->activateWindow();
-            if (!QTest::qWaitForWindowActive(p))
+            if (!QTest::qWaitForWindowActive(p, StateWaitMs))
                 qFatal("the practice window never became active");
         }
     }

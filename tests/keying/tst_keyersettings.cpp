@@ -347,7 +347,7 @@ void TestKeyerSettings::cwRepeatPauseAndWordSpaceBoxes()
     QVERIFY(LoadCwSettings(t.owner));
     CWFrm* cw = t.owner.window<CWFrm>();
     cw->show();
-    QVERIFY(QTest::qWaitForWindowActive(cw));
+    QVERIFY(QTest::qWaitForWindowActive(cw, StateWaitMs));
     auto* loop = child<QLineEdit>(cw, "txtCWLoop");
     auto* space = child<QLineEdit>(cw, "txtSpace");
     auto* speed = child<QLineEdit>(cw, "Text11");
@@ -515,7 +515,7 @@ void TestKeyerSettings::winKeyBoxesCheckedOnLeaving()
     t.makeUserFolders();
     frmWinKey* w = t.owner.window<frmWinKey>();
     w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, StateWaitMs));
     auto* ratio = child<QLineEdit>(w, "txtRatio");
     auto* leadIn = child<QLineEdit>(w, "txtLeadIn");
     auto* tail = child<QLineEdit>(w, "txtTail");

@@ -58,11 +58,15 @@ void TestPromptSound::dupeHeardWholeAfterQuickTyping()
     s.t.owner.window<BlindFrm>();   // announces the level: "NavEn"
     const int rounds = 3;
     for (int round = 1; round <= rounds; ++round) {
+        // Keys typed as a hold ends may still wait a turn of the event loop
+        // behind it: each step waits for what its keys do before the focus is
+        // moved by hand.
         s.cntry()->setFocus();
         s.type(QStringLiteral("zr "));
+        QTRY_COMPARE(s.focusName(), QStringLiteral("txtSec"));
         s.call()->setFocus();
         s.type(QStringLiteral("k1abc\r"));
-        QCOMPARE(s.entry->DupeFlag, 1);
+        QTRY_COMPARE(s.entry->DupeFlag, 1);
         // The refused entry is cleared and the call box names itself: had
         // the wait for "Dupe" ended early, "Call" would cut it off.
         QTRY_VERIFY_WITH_TIMEOUT(dupeHeardAndMore(rec, round), 30000);

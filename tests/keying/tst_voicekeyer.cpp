@@ -66,7 +66,7 @@ struct Voice {
     {
         p->show();
         p->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(p));
+        QVERIFY(QTest::qWaitForWindowActive(p, StateWaitMs));
         b->setFocus();
         p->findChild<QPushButton*>("Command1")->setFocus();
     }
@@ -337,7 +337,7 @@ void TestVoiceKeyer::loggingWindowKeys()
     LoggingWindow* w = v.t.owner.window<Infrm>();
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, StateWaitMs));
     QLineEdit* call = w->findChild<QLineEdit*>("txtCall");
     call->setFocus();
     QTest::keyClicks(call, "w1aw");

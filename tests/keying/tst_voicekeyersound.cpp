@@ -49,14 +49,14 @@ void TestVoiceKeyerSound::f1KeysPlaysAndReleases()
     QCOMPARE(changes.last().value, 1);   // RTS keyed
     QVERIFY(p->isPlaying());
     // The watch releases the line once the tone has been played.
-    QTRY_VERIFY_WITH_TIMEOUT(!p->Timer1->isActive(), 15000);
+    QTRY_VERIFY(!p->Timer1->isActive());
     QCOMPARE(changes.last().line, KeyLineId::Rts);
     QCOMPARE(changes.last().value, 0);
     // F2 at once: had the end been reported early, it would cut the tone off.
     p->FKeyPhone(113);
     const QVector<int> pitches = {1000, 1400};
     QTRY_VERIFY_WITH_TIMEOUT(toneRuns(rec.samples(), pitches).size() == 2, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!p->Timer1->isActive(), 15000);
+    QTRY_VERIFY(!p->Timer1->isActive());
     rec.stop();
     const QVector<ToneRun> heard = toneRuns(rec.samples(), pitches);
     QCOMPARE(heard.size(), 2);

@@ -237,6 +237,15 @@ private Q_SLOTS:
         peer.clearReceived();
         const QByteArray text = "CQ CQ CQ DE K0ZZ K0ZZ TEST 5NN ALDR 5NN ALDR TU QRZ? DE K0ZZ";
         s.k().CwSendBuffer = QString::fromLatin1(text);
+        // The keyer keys nothing until it has reported XOFF, however quick
+        // the hand-over is here: it must stop there. Its wait runs events.
+        peer.holdKeying(true);
+        QTimer letGo;
+        QObject::connect(&letGo, &QTimer::timeout, [&] {
+            if (peer.xoffPeriods() >= 1)
+                peer.holdKeying(false);
+        });
+        letGo.start(1);
         s.wk->WKTransmit();
         QTRY_COMPARE(peer.keyed(), text);
         QVERIFY(!peer.overflowed());

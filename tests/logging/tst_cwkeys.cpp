@@ -50,7 +50,7 @@ struct CwStation {
         w = inState ? static_cast<LoggingWindow*>(t.owner.window<Infrm>()) : t.owner.window<Outfrm>();
         w->show();
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, StateWaitMs));
         box("txtCall")->setFocus();
     }
     QLineEdit* cwBox(const char* name) const { return cw->findChild<QLineEdit*>(name); }
@@ -309,7 +309,7 @@ void TestCwKeys::portBoxReopensPort()
 {
     CwStation s;
     s.cw->show();
-    QVERIFY(QTest::qWaitForWindowActive(s.cw));
+    QVERIFY(QTest::qWaitForWindowActive(s.cw, StateWaitMs));
     QLineEdit* port = s.cwBox("Text10");
     port->setFocus();
     QTRY_VERIFY(port->hasFocus());

@@ -38,7 +38,7 @@ QColor statusBack(const TestStation& s)
 bool holdSettled(const TestStation& s)
 {
     const KeyHold& hold = s.entry->keyHold();
-    return QTest::qWaitFor([&] { return hold.holding() ? hold.remainingMs() > 0 : hold.waitingKeys() == 0; });
+    return QTest::qWaitFor([&] { return hold.holding() ? hold.remainingMs() > 0 : hold.waitingKeys() == 0; }, StateWaitMs);
 }
 
 // Types keys into the window as the keyboard sends them, paceMs a key on the

@@ -527,7 +527,7 @@ void TestLoggingWindowFigures::contactAfterAnotherCopysContact()
     QFETCH(QString, atLeave);
     TestStation s(inState, {inState ? "ZR|Alderwick|CW|20" : "|Alderwick|CW|20"});
     QApplication::setActiveWindow(s.w);
-    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    QVERIFY(QTest::qWaitForWindowActive(s.w, StateWaitMs));
     auto* call = s.w->findChild<QLineEdit*>("txtCall");
     call->setFocus();
     QTRY_VERIFY(call->hasFocus());

@@ -54,7 +54,7 @@ struct TestStation {
     void activate() const
     {
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, StateWaitMs));
     }
     // Logs one more contact the way the logging step stores it.
     void logContact(const QString& call)

@@ -499,7 +499,7 @@ void TestLoggingWindowSpots::rightClickTunesAndTabsOn()
     s.spot("ZR1ABC", "14025");
     s.waitShown();
     s.w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.w));
+    QVERIFY(QTest::qWaitForWindowActive(s.w, StateWaitMs));
     QLabel* l = s.spotLabel(49);
     QVERIFY(l->isVisible());
     QTest::mouseClick(l, Qt::RightButton);

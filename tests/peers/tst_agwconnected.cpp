@@ -33,7 +33,7 @@ bool listening(quint16 port)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 10000) {
+    while (t.elapsed() < StateWaitMs) {
         QTcpSocket s;
         s.connectToHost(QStringLiteral("127.0.0.1"), port);
         if (s.waitForConnected(500))
@@ -212,26 +212,25 @@ void TestAgwConnected::connectedExchange()
     QVERIFY(s.window()->timerOn());
 
     s.sendLine(":C zr2bb");
-    QTRY_COMPARE_WITH_TIMEOUT(s.caption(), QStringLiteral("DX Spotting Setup - Connected to ZR2BB"),
-                              10000);
+    QTRY_COMPARE(s.caption(), QStringLiteral("DX Spotting Setup - Connected to ZR2BB"));
     QVERIFY(s.pane().contains("** Connected to ZR2BB **"));
-    QVERIFY(frameWhere(other, 5000, [](const Got& g) { return g.kind == 'c' && g.call == "K0ZZ"; }));
+    QVERIFY(frameWhere(other, StateWaitMs, [](const Got& g) { return g.kind == 'c' && g.call == "K0ZZ"; }));
 
     s.sendLine("hello from K0ZZ");
-    const auto data = frameWhere(other, 10000, [](const Got& g) { return g.kind == 'D'; });
+    const auto data = frameWhere(other, StateWaitMs, [](const Got& g) { return g.kind == 'D'; });
     QVERIFY(data);
     QCOMPARE(data->call, QByteArray("K0ZZ"));
     QCOMPARE(data->data, QByteArray("hello from K0ZZ\r"));
 
     QVERIFY(other.AGWPutData("K0ZZ", "hello back\r", u'D'));
-    QTRY_VERIFY_WITH_TIMEOUT(s.pane().contains("hello back\r\n"), 10000);
+    QTRY_VERIFY(s.pane().contains("hello back\r\n"));
     // The monitor's copy of the station's frame is not shown besides.
     QCOMPARE(s.pane().count("hello back"), 1);
 
     s.sendLine(":D");
-    QTRY_COMPARE_WITH_TIMEOUT(s.caption(), QStringLiteral("DX Spotting Setup"), 10000);
+    QTRY_COMPARE(s.caption(), QStringLiteral("DX Spotting Setup"));
     QVERIFY(s.pane().endsWith("\r\n** Disconnected from ZR2BB **\r\n"));
-    QVERIFY(frameWhere(other, 5000, [](const Got& g) { return g.kind == 'd' && g.call == "K0ZZ"; }));
+    QVERIFY(frameWhere(other, StateWaitMs, [](const Got& g) { return g.kind == 'd' && g.call == "K0ZZ"; }));
 
     s.click("Command2");
     QVERIFY(!s.listening());

@@ -94,7 +94,7 @@ static bool registerWith(PacketEngine& e, const QByteArray& call)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 10000) {
+    while (t.elapsed() < StateWaitMs) {
         if (e.AGWStartPoll(call, "Form1"))
             return true;
         QTest::qWait(100);
@@ -118,7 +118,7 @@ void TestAgwDirewolf::monitoredPacketsHandedOn()
     QVERIFY(registerWith(e, "ZR1TST"));
     const QByteArray spot = "DX de ZR1DX:     14025.0  K7ABC        cq cq                  1805Z";
     sendPackets({"ZR1DX>APRS:" + QString::fromLatin1(spot), "ZR2AB>APRS:hello from ZR2AB"});
-    const QList<Got> got = framesUntil(e, 10000, [](const Got& g) { return g.call == "ZR2AB"; });
+    const QList<Got> got = framesUntil(e, StateWaitMs, [](const Got& g) { return g.call == "ZR2AB"; });
     QCOMPARE(got.size(), 2);
     QCOMPARE(got[0].kind, int('U'));
     QCOMPARE(got[0].call, QByteArray("ZR1DX"));
@@ -135,7 +135,7 @@ void TestAgwDirewolf::connectToNobodyRetriesThenDisconnects()
     QVERIFY(registerWith(e, "ZR1TST"));
     QVERIFY(e.AGWPutData("ZR9ZZ", {}, u'c'));
     QVERIFY(e.AGWPutData("ZR9ZZ", {}, u'P'));
-    const QList<Got> got = framesUntil(e, 15000, [](const Got& g) { return g.kind == 'd'; });
+    const QList<Got> got = framesUntil(e, StateWaitMs, [](const Got& g) { return g.kind == 'd'; });
     QVERIFY(!got.isEmpty());
     QCOMPARE(got.last().kind, int('d'));
     QCOMPARE(got.last().call, QByteArray("ZR9ZZ"));

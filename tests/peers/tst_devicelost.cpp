@@ -20,12 +20,13 @@
 #include "tests/support/ScriptedRig.h"
 #include "tests/support/WinKeyPeer.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <sys/ioctl.h>
 
@@ -48,6 +49,8 @@ struct User {
     virtual void checkWorksAgain(bool inUse) = 0;
     virtual const SerialPorts& ports() = 0;
     virtual FakeDialogs& dialogs() = 0;
+    // The timer that tries the device again while it is gone, if any.
+    virtual QTimer* retryTimer() { return nullptr; }
 };
 
 // The rig polled every 100 ms; "in use" also tunes it while it is gone.
@@ -67,7 +70,7 @@ struct RigUser : User {
         s.click("optPollFast");
         s.click("Command1");
         QVERIFY(s.polling());
-        QTRY_COMPARE_WITH_TIMEOUT(s.text("lblFreq"), QString("14.02500"), 10000);
+        QTRY_COMPARE(s.text("lblFreq"), QString("14.02500"));
         QTRY_COMPARE(s.t.owner.prefs.CurrentBand, QString("20"));
         s.t.fake.dialogs.shown.clear();   // the logging window's question at its start
     }
@@ -114,11 +117,12 @@ struct RigUser : User {
     {
         if (inUse)
             s.click("Command1");
-        QTRY_COMPARE_WITH_TIMEOUT(s.t.owner.prefs.CurrentBand, QString("40"), 10000);
+        QTRY_COMPARE(s.t.owner.prefs.CurrentBand, QString("40"));
         QVERIFY(s.polling());
     }
     const SerialPorts& ports() override { return *s.realPorts; }
     FakeDialogs& dialogs() override { return s.t.fake.dialogs; }
+    QTimer* retryTimer() override { return s.rig()->tmrGetData; }
 };
 
 // The owner of a keyer on a real serial port of COM 3.
@@ -302,8 +306,13 @@ struct WinKeyUser : User {
             peer.unplug();
             return;
         }
+        // The keyer keys nothing until it has reported XOFF, so the
+        // hand-over waits on it (and runs events) however quick it is here.
+        peer.holdKeying(true);
         QTimer pull;
         QObject::connect(&pull, &QTimer::timeout, [this, &pull] {
+            if (peer.xoffPeriods() >= 1)
+                peer.holdKeying(false);
             if (peer.keyed().size() >= 3) {
                 peer.unplug();
                 pull.stop();
@@ -382,15 +391,18 @@ void TestDeviceLost::deviceGoesAndComesBack()
 
     u->unplug(inUse);
     QTRY_VERIFY(u->noticed());
-    // Two seconds after the loss the program asks next to nothing of the
-    // device: the rig poll tries to open it once a poll cycle (10 a second),
-    // the others not at all. A busy retry makes thousands a second.
+    // For two seconds after the loss the program asks next to nothing of
+    // the device: the rig poll tries to open it at most once a tick of its
+    // timer, the others not at all (beyond a few calls while the loss is
+    // handled). A busy retry makes thousands a second.
     const qint64 calls = u->ports().deviceCalls();
-    QElapsedTimer t;
-    t.start();
+    std::optional<QSignalSpy> ticks;
+    if (QTimer* retry = u->retryTimer())
+        ticks.emplace(retry, &QTimer::timeout);
     QTest::qWait(2000);
     const qint64 made = u->ports().deviceCalls() - calls;
-    QVERIFY2(made < 50 * t.elapsed() / 1000, qPrintable(QString("%1 calls in %2 ms").arg(made).arg(t.elapsed())));
+    const qint64 allowed = (ticks ? ticks->size() : 0) + 5;
+    QVERIFY2(made <= allowed, qPrintable(QString("%1 calls, %2 allowed").arg(made).arg(allowed)));
     u->checkLoss(inUse);
     if (QTest::currentTestFailed())
         return;

@@ -66,7 +66,7 @@ bool TestHamlibRig::rigctl(const QStringList& args, QString* output)
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("rigctl"), QStringList{"-m", "2", "-r", "127.0.0.1:" + port_} + args);
     const bool ok =
-        p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        p.waitForFinished(StateWaitMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (output)
         *output = QString::fromLatin1(p.readAll()).trimmed();
     return ok;
@@ -121,15 +121,15 @@ void TestHamlibRig::kenwoodFollowsTheRig()
     s.click("optComm_2");
     s.click("Command1");
     QVERIFY(s.polling());
-    QTRY_COMPARE_WITH_TIMEOUT(s.text("lblFreq"), QStringLiteral("14.02500"), 10000);
+    QTRY_COMPARE(s.text("lblFreq"), QStringLiteral("14.02500"));
     QTRY_COMPARE(s.t.owner.prefs.CurrentBand, QStringLiteral("20"));
     QTRY_COMPARE(s.t.owner.prefs.CurrentMode, QStringLiteral("PH"));
     QCOMPARE(s.t.owner.RigFrequencyText, QStringLiteral("14.025"));
 
     QVERIFY(rigctl({"F", "7025000"}));
     QVERIFY(rigctl({"M", "CW", "500"}));
-    QTRY_COMPARE_WITH_TIMEOUT(s.t.owner.prefs.CurrentBand, QStringLiteral("40"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.t.owner.prefs.CurrentMode, QStringLiteral("CW"), 10000);
+    QTRY_COMPARE(s.t.owner.prefs.CurrentBand, QStringLiteral("40"));
+    QTRY_COMPARE(s.t.owner.prefs.CurrentMode, QStringLiteral("CW"));
     QCOMPARE(s.t.owner.RigFrequencyText, QStringLiteral("7.025"));
     QCOMPARE(s.text("lblMode"), QStringLiteral("CW"));
 
@@ -156,7 +156,7 @@ void TestHamlibRig::tunePanelAndCommandWindowTuneIt()
     s.click("Command1");
     QVERIFY(s.polling());
     QVERIFY(!s.rig()->RigBandPlan.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(s.text("lblFreq"), QStringLiteral("14.02500"), 10000);
+    QTRY_COMPARE(s.text("lblFreq"), QStringLiteral("14.02500"));
 
     frmRigTune* panel = s.t.owner.window<frmRigTune>();
     panel->Timer1->stop();
@@ -167,7 +167,7 @@ void TestHamlibRig::tunePanelAndCommandWindowTuneIt()
     QTest::keyClick(box, Qt::Key_Return);
     QVERIFY(s.polling());
     QString f;
-    QTRY_VERIFY_WITH_TIMEOUT(rigctl({"f"}, &f) && f == QLatin1String("7025000"), 10000);
+    QTRY_VERIFY(rigctl({"f"}, &f) && f == QLatin1String("7025000"));
     QFile sent(dir_->filePath("sent.bin"));
     QVERIFY(sent.open(QIODevice::ReadOnly));
     const QByteArray tuned = sent.readAll();
@@ -177,7 +177,7 @@ void TestHamlibRig::tunePanelAndCommandWindowTuneIt()
     auto* test = s.t.owner.window<frmFrequencyTest>();
     test->show();
     QTest::mouseClick(test->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(rigctl({"f"}, &f) && f == QLatin1String("28475000"), 10000);
+    QTRY_VERIFY(rigctl({"f"}, &f) && f == QLatin1String("28475000"));
     QVERIFY(sent.readAll().contains("FA00028475000;"));
     s.t.owner.unload(test);
     s.click("Command2");

@@ -66,15 +66,15 @@ void TestScriptedRigs::pollFollowsTheRig()
     s.click("optComm_3");
     s.click("Command1");
     QVERIFY(s.polling());
-    QTRY_COMPARE_WITH_TIMEOUT(s.text("lblFreq"), QStringLiteral("14.02500"), 10000);
+    QTRY_COMPARE(s.text("lblFreq"), QStringLiteral("14.02500"));
     QTRY_COMPARE(s.t.owner.prefs.CurrentBand, QStringLiteral("20"));
     QTRY_COMPARE(s.t.owner.prefs.CurrentMode, QStringLiteral("PH"));
     QVERIFY2(rig.received.startsWith(first), rig.received.toHex(' ').constData());
 
     rig.hz = 7025000;
     rig.cw = true;
-    QTRY_COMPARE_WITH_TIMEOUT(s.t.owner.prefs.CurrentBand, QStringLiteral("40"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.t.owner.prefs.CurrentMode, QStringLiteral("CW"), 10000);
+    QTRY_COMPARE(s.t.owner.prefs.CurrentBand, QStringLiteral("40"));
+    QTRY_COMPARE(s.t.owner.prefs.CurrentMode, QStringLiteral("CW"));
     QCOMPARE(s.t.owner.RigFrequencyText, QStringLiteral("7.025"));
     s.click("Command2");
     socat.terminate();

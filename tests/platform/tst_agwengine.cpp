@@ -162,7 +162,7 @@ std::optional<Got> next(PacketEngine& e)
     int length = -1;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 5000) {
+    while (t.elapsed() < StateWaitMs) {
         if (e.AGWGetData(g.call, g.data, g.kind, length)) {
             if (length != g.data.size())
                 return std::nullopt;

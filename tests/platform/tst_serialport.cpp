@@ -95,7 +95,7 @@ void TestSerialPort::realPortOverPty()
     const QString mine = dir.filePath("com"), peer = dir.filePath("peer");
     QProcess socat;
     socat.start("socat", {"pty,raw,echo=0,link=" + mine, "pty,raw,echo=0,link=" + peer});
-    if (!socat.waitForStarted(5000))
+    if (!socat.waitForStarted(StateWaitMs))
         QSKIP("socat is not installed");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mine) && QFile::exists(peer), PeerReadyMs);
 
@@ -125,7 +125,7 @@ void TestSerialPort::realPortOverPty()
     // Bytes above 127 go out unchanged, in order.
     const QByteArray out("\xFE\xFE\x04\xE0\x03\xFD;FA;", 10);
     QVERIFY(port.write(out));
-    QVERIFY(port.waitForSent(1000));
+    QVERIFY(port.waitForSent(StateWaitMs));
     QByteArray got;
     for (int i = 0; i < 50 && got.size() < out.size(); ++i) {
         char buf[64];
@@ -139,9 +139,9 @@ void TestSerialPort::realPortOverPty()
 
     const QByteArray in("FA00014025000;\x80\xFF", 16);
     QCOMPARE(::write(fd, in.constData(), size_t(in.size())), ssize_t(in.size()));
-    QVERIFY(port.waitForInput(1000));
+    QVERIFY(port.waitForInput(StateWaitMs));
     QByteArray read;
-    QTRY_VERIFY_WITH_TIMEOUT((read += port.readAll()).size() >= in.size(), 2000);
+    QTRY_VERIFY((read += port.readAll()).size() >= in.size());
     QCOMPARE(read, in);
     QCOMPARE(port.readAll(), QByteArray());
 

@@ -58,7 +58,7 @@ void TestWavePlayerSound::playMarker(QtWavePlayer& p, const SinkRecording& rec, 
 {
     QVERIFY(p.play(file("Marker")));
     QTRY_VERIFY_WITH_TIMEOUT(heardRuns(rec, Marker) == n, 30000);
-    p.waitForEnd(5000);
+    p.waitForEnd(StateWaitMs);
 }
 
 void TestWavePlayerSound::promptAfterCutOffPromptIsHeardWhole_data()
@@ -91,7 +91,7 @@ void TestWavePlayerSound::promptAfterCutOffPromptIsHeardWhole()
             QTRY_VERIFY_WITH_TIMEOUT(heardRuns(rec, Spc) == round, 30000);
         QVERIFY(p.play(file("Dupe")));
         QVERIFY(p.isPlaying());
-        p.waitForEnd(5000);
+        p.waitForEnd(StateWaitMs);
         QVERIFY(!p.isPlaying());
         playMarker(p, rec, round);
     }
@@ -132,7 +132,7 @@ void TestWavePlayerSound::formatsPlayWhole()
     SinkRecording rec(server_);
     QVERIFY(rec.receiving());
     QVERIFY(p.play(path));
-    p.waitForEnd(int(length * 1000) + 5000);
+    p.waitForEnd(int(length * 1000) + StateWaitMs);
     QVERIFY(!p.isPlaying());
     playMarker(p, rec, 1);
     rec.stop();
@@ -171,7 +171,7 @@ void TestWavePlayerSound::serverThatStopsAnsweringEndsTheSound()
     SinkRecording rec(server_);
     QVERIFY(rec.receiving());
     QVERIFY(p.play(file("Dupe")));
-    p.waitForEnd(5000);
+    p.waitForEnd(StateWaitMs);
     playMarker(p, rec, 1);
     rec.stop();
     const QVector<ToneRun> runs = toneRuns(rec.samples(), pitches);

@@ -104,9 +104,12 @@ private slots:
         wk->wk_char(0xC4);
         QTRY_COMPARE(peer.received(), QByteArray("\x02\x12\x03\x32\x04\x01\x02\x17\x43\x09\x06\x0E\x30\x0A\x08\xC4", 16));
         QTRY_COMPARE(peer.keyed(), QByteArray("\xC4"));
+        // Written and not yet reported idle: busy (the keyer holds the
+        // character until the test has looked).
+        peer.holdKeying(true);
         wk->wk_char('E');
-        // Written and not yet reported idle: busy.
         QCOMPARE(wk->wk_getstatus(), 4);
+        peer.holdKeying(false);
         QTRY_COMPARE(peer.keyed(), QByteArray("\xC4" "E"));
         QTRY_COMPARE(wk->wk_getstatus(), 0);
         peer.clearReceived();

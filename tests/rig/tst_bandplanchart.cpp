@@ -328,7 +328,7 @@ void TestBandPlanChart::openedFromLoggingWindow()
     // working folder is made current first.
     s.t.fake.env.current = QDir::tempPath();
     s.logging->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.logging));
+    QVERIFY(QTest::qWaitForWindowActive(s.logging, StateWaitMs));
     auto* call = s.logging->findChild<QLineEdit*>("txtCall");
     call->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), call);

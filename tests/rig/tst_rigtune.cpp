@@ -24,7 +24,7 @@ struct Panel {
         w->Timer1->stop();
         w->show();
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, StateWaitMs));
     }
     template <class T = QWidget> T* c(const QString& name) { return child<T>(w, qPrintable(name)); }
     QLineEdit* box(const char* name = "txtFreq") { return c<QLineEdit>(name); }
@@ -383,7 +383,7 @@ void TestRigTune::ctrlGOpensItModally()
     s.rig()->hide();
     const QByteArray log = s.t.readStationFile("log.txt");
     s.logging->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.logging));
+    QVERIFY(QTest::qWaitForWindowActive(s.logging, StateWaitMs));
     auto* call = s.logging->findChild<QLineEdit*>(QStringLiteral("txtCall"));
     call->setFocus();
     bool opened = false;
@@ -393,7 +393,7 @@ void TestRigTune::ctrlGOpensItModally()
         opened = true;
         QVERIFY(w->isModal());
         w->Timer1->stop();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(QTest::qWaitForWindowActive(w, StateWaitMs));
         auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtFreq"));
         box->setFocus();
         QTest::keyClicks(box, "7.025");

@@ -37,7 +37,7 @@ struct SpotStation {
     {
         t.owner.showPacketSpot();
         PacketSpotfrm* w = window();
-        if (!QTest::qWaitForWindowExposed(w))
+        if (!QTest::qWaitForWindowExposed(w, StateWaitMs))
             qWarning("spotting window not exposed");
         return w;
     }

@@ -27,10 +27,11 @@ QString spotLine(const QString& call)
            + QStringLiteral("CQ          1830Z\r\n");
 }
 
-// Runs the event loop until the condition holds, at most ten seconds.
+// Runs the event loop until the condition holds, at most the shared state
+// wait.
 bool waitFor(const std::function<bool()>& condition)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(StateWaitMs);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
@@ -472,6 +473,8 @@ void TestPacketSpotfrm::aBurstEndsAsOneByOne()
             for (const QString& line : lines) {
                 send(line);
                 [&] { QVERIFY(waitFor([&] { return s.pane().endsWith(line); })); }();
+                if (QTest::currentTestFailed())
+                    return SpotsSeen();
             }
         }
         const QTreeWidget* list = s.t.owner.window<Infrm>()->findChild<QTreeWidget*>("txtDX");
@@ -491,6 +494,8 @@ void TestPacketSpotfrm::aBurstEndsAsOneByOne()
         return seen(s);
     };
     const SpotsSeen oneByOne = run(false);
+    if (QTest::currentTestFailed())
+        return;
     const SpotsSeen burst = run(true);
     QCOMPARE(burst.store, oneByOne.store);
     QCOMPARE(burst.rows, oneByOne.rows);
@@ -565,14 +570,18 @@ void TestPacketSpotfrm::idleBandMapRedrawnEvery361Ticks()
     s.click("cmdDone");   // the logging window shows its band map
     QVERIFY(s.t.owner.window<Form1>()->bandMapFlag());
     FakeTcpSocket* sock = s.t.fake.sockets.last();
+    // The window's timer ticks on its own meanwhile: the count only grows,
+    // so a spot handed on shows as a count below where it stood.
     s.window()->LabelUpdateTimeCounter = 200;
     sock->deliver(spotLine("Q2XYZ").toLatin1());
-    QTRY_COMPARE(s.window()->LabelUpdateTimeCounter, 0.0f);
     QLabel* label = s.t.owner.window<Infrm>()->label("lblDXSpot_49");
     QTRY_VERIFY(!label->isHidden());
+    QVERIFY(s.window()->LabelUpdateTimeCounter < 200);
     // The spot is removed from the store behind the band map's back: only a
-    // redraw hides its label.
+    // redraw hides its label. The ticks below come from here, from a count
+    // of 0, with no turn of the event loop for the timer in between.
     s.t.owner.spots.SpotFreqs[49] = 0;
+    s.window()->LabelUpdateTimeCounter = 0;
     for (int i = 0; i < 360; ++i)
         s.window()->Timer1_Timer();
     QVERIFY(!label->isHidden());

@@ -293,7 +293,7 @@ void TestSpectrumMap::activationRedraws()
     t.fake.clock.localOffsetSecs = 0;
     auto* map = t.owner.window<SpectrumMap>();
     map->show();
-    QVERIFY(QTest::qWaitForWindowActive(map));
+    QVERIFY(QTest::qWaitForWindowActive(map, StateWaitMs));
     auto* label = map->findChild<QLabel*>("lblDXSpot_49");
     QVERIFY(label->isVisible());
     // The spot ages past the hour while the operator is in another window;
@@ -301,11 +301,11 @@ void TestSpectrumMap::activationRedraws()
     QWidget other;
     other.show();
     other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(QTest::qWaitForWindowActive(&other, StateWaitMs));
     t.fake.clock.utc = kNow.addSecs(600);
     QVERIFY(label->isVisible());
     map->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(map));
+    QVERIFY(QTest::qWaitForWindowActive(map, StateWaitMs));
     QVERIFY(!label->isVisible());
 }
 

@@ -158,7 +158,7 @@ void TestSpotPeers::telnetInputBounded()
     for (int i = 0; i < 300 * 1024; ++i)
         sent += char('A' + i % 26);
     peer->write(sent);
-    QTRY_COMPARE_WITH_TIMEOUT(got.size(), sent.size(), 10000);
+    QTRY_COMPARE(got.size(), sent.size());
     QVERIFY(got == sent);
     QVERIFY2(largestTake <= TcpSocket::maxTake, qPrintable(QString::number(largestTake)));
 }

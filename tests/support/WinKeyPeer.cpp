@@ -84,7 +84,7 @@ void WinKeyPeer::run()
         }
         std::lock_guard lock(m_);
         const auto now = std::chrono::steady_clock::now();
-        if (buffer_.isEmpty()) {
+        if (buffer_.isEmpty() || held_) {
             nextKey = now + std::chrono::milliseconds(s_.charMs);
         } else if (now >= nextKey) {
             keyed_.append(buffer_.at(0));
@@ -161,5 +161,6 @@ bool WinKeyPeer::overflowed() const { std::lock_guard l(m_); return overflow_; }
 int WinKeyPeer::xoffPeriods() const { std::lock_guard l(m_); return xoffPeriods_; }
 bool WinKeyPeer::hostOpen() const { std::lock_guard l(m_); return hostOpen_; }
 void WinKeyPeer::clearReceived() { std::lock_guard l(m_); received_.clear(); }
+void WinKeyPeer::holdKeying(bool held) { std::lock_guard l(m_); held_ = held; }
 
 } // namespace zr

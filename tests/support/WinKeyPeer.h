@@ -41,6 +41,9 @@ public:
     int xoffPeriods() const;
     bool hostOpen() const;
     void clearReceived();
+    // Held, the keyer keys nothing: what it is given stays in its buffer
+    // (busy, and XOFF from xoffAt on) until it is let go.
+    void holdKeying(bool held);
     void stop();                   // the keyer goes away (the port fails)
     // The keyer's cable is pulled (the host's port hangs up, the device is
     // gone) and put back: the keyer starts afresh, host mode closed, unless
@@ -62,7 +65,7 @@ private:
     std::atomic<bool> quit_{false};
     mutable std::mutex m_;
     QByteArray received_, keyed_, buffer_, command_;
-    bool hostOpen_ = false, overflow_ = false;
+    bool hostOpen_ = false, overflow_ = false, held_ = false;
     int maxBuffered_ = 0, xoffPeriods_ = 0;
     unsigned char lastStatus_ = 0xC0;
 };

@@ -66,7 +66,7 @@ void TestHelpColour::helpPageClosesFromTheKeyboard()
     Form5* page = t.owner.window<Form5>();
     page->show();
     page->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(page));
+    QVERIFY(QTest::qWaitForWindowActive(page, StateWaitMs));
     QCOMPARE(QApplication::focusWidget(), page->findChild<QPushButton*>("Command1"));
 
     // Typing into the text changes nothing.

@@ -93,6 +93,14 @@ void TestKeyFilters::numericText_data()
     QTest::newRow("point alone") << "." << false;
     QTest::newRow("two points") << "1.2.3" << false;
     QTest::newRow("minus inside") << "5-2" << false;
+    QTest::newRow("exponent") << "1e5" << true;
+    QTest::newRow("signed exponent after a fraction") << "+.5E-3" << true;
+    QTest::newRow("exponent without digits") << "1e" << false;
+    QTest::newRow("exponent alone") << "e5" << false;
+    QTest::newRow("fraction in the exponent") << "1e5.5" << false;
+    QTest::newRow("tab and line end around") << "\t7\r\n" << true;
+    QTest::newRow("no-break space around") << QString::fromUtf16(u"\u00a07") << false;
+    QTest::newRow("digits of another script") << QString::fromUtf16(u"\u0661\u0662") << false;
 }
 
 void TestKeyFilters::numericText()
