@@ -260,7 +260,7 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
     preferencesWriter(s.t.owner).write = [&](const QString& path, const QByteArray& bytes) {
         writtenOn = QThread::currentThread();
         if (holding.exchange(false))
-            goOn.tryAcquire(1, 30000);   // bounded: a write on the window's thread ends the wait
+            goOn.tryAcquire(1, zr::StateWaitMs);   // bounded: a write on the window's thread ends the wait
         return rewriteFile(path, bytes);
     };
     s.item("mnuBand40Ch")->trigger();

@@ -71,7 +71,7 @@ struct WatchedWrites {
                 threads << QThread::currentThread();
             }
             if (!firstStarted.exchange(true))
-                goOn.tryAcquire(1, 30000);   // bounded: a write on the test's thread ends the wait
+                goOn.tryAcquire(1, zr::StateWaitMs);   // bounded: a write on the test's thread ends the wait
             return rewriteFile(path, bytes);
         };
     }
@@ -248,7 +248,7 @@ void TestPreferences::plainSaveComesAfterTheWritesAskedBefore()
     std::thread letGo([&w, &writer] {
         QElapsedTimer waited;
         waited.start();
-        while (writer.hasWaiting() && waited.elapsed() < 5000)
+        while (writer.hasWaiting() && waited.elapsed() < zr::StateWaitMs)
             QThread::yieldCurrentThread();
         w.goOn.release();
     });
