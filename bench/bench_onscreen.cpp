@@ -30,7 +30,7 @@
 // QLineEdit's key echo (bench_emptywindow --line); one log line appended
 // and flushed to the disk (open to close) in the station folder.
 //
-//   bench_onscreen [starts]   starts the program that many times (default 5)
+//   bench_onscreen [starts]   starts the program that many times (default 8)
 //
 // Needs an X server with DAMAGE and XTEST, a 1280 x 1024 screen and no
 // window manager (xvfb-run -s "-screen 0 1280x1024x24", as scripts/bench.sh
@@ -113,9 +113,9 @@ const char* const QuestionTitle = "Open existing log?";
 const char* const LoggingTitle = "Corvane's ZR State QSO Party Contest Log";
 
 // Contacts logged in each start; the log starts that many short of full.
-constexpr int Contacts = 20;
-constexpr int KeyRounds = 20;
-constexpr int BandRounds = 20;
+constexpr int Contacts = 10;
+constexpr int KeyRounds = 10;
+constexpr int BandRounds = 10;
 
 struct Damage {
     long long at;
@@ -876,7 +876,7 @@ struct Bench {
 
 int main(int argc, char** argv)
 {
-    const int starts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int starts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
     QTemporaryDir base;
     Bench b;
     b.home = base.path() + QStringLiteral("/home");
