@@ -289,18 +289,6 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     createEntry();
 }
 
-bool LoggingWindow::event(QEvent* event)
-{
-    // A control shown since the last repaint (a list's scroll bar coming back
-    // with the recent contacts after a contact is logged) asks for its paint
-    // behind the window's repaint, which would then paint the window a
-    // second time, and wait for the display to have taken the first. Taken
-    // in now, one repaint shows everything the step changed.
-    if (event->type() == QEvent::UpdateRequest)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-    return QMainWindow::event(event);
-}
-
 bool LoggingWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == centralWidget() && event->type() == QEvent::MouseMove)

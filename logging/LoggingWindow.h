@@ -137,7 +137,6 @@ public:
     void closeForSystem();
 
 protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     LoggingWindow(zr::Owner& owner, Variant variant, QWidget* parent = nullptr);
