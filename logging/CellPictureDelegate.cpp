@@ -24,6 +24,35 @@ size_t qHash(const CellPictureDelegate::Key& k, size_t seed)
 
 CellPictureDelegate::CellPictureDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
+QSize CellPictureDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QVariant given = index.data(Qt::SizeHintRole);
+    if (given.isValid())
+        return qvariant_cast<QSize>(given);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // Text alone, on one line: its size does not depend on the cell's place.
+    const bool textAlone = !(opt.features & (QStyleOptionViewItem::HasCheckIndicator
+                                             | QStyleOptionViewItem::HasDecoration
+                                             | QStyleOptionViewItem::WrapText));
+    if (!textAlone)
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+    const Key key{opt.text,      QSize(),          opt.font,
+                  0,             1.0,              style,
+                  int(opt.state), int(opt.features), int(opt.displayAlignment),
+                  int(opt.textElideMode), int(opt.direction)};
+    auto it = sizes_.constFind(key);
+    if (it == sizes_.constEnd()) {
+        // A whole log listed and measured column by column is not kept.
+        if (sizes_.size() >= 1024)
+            sizes_.clear();
+        it = sizes_.insert(key, style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget));
+    }
+    return *it;
+}
+
 void CellPictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const
 {

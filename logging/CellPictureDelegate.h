@@ -14,6 +14,7 @@
 
 #include <QCache>
 #include <QFont>
+#include <QHash>
 #include <QSize>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -26,6 +27,10 @@ public:
     explicit CellPictureDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A cell of text alone is measured once for its text and look: the list
+    // laid out again (its rows' number changed) asks for the first row's
+    // cells' sizes each time.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Pictures kept now (for tests).
     int pictureCount() const { return int(pictures_.count()); }
@@ -43,6 +48,7 @@ public:
 
 private:
     mutable QCache<Key, QPixmap> pictures_;
+    mutable QHash<Key, QSize> sizes_;
 };
 
 size_t qHash(const CellPictureDelegate::Key& k, size_t seed = 0);

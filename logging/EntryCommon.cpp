@@ -70,7 +70,9 @@ void applyBox(QLineEdit* b, const BoxText& t)
 }
 
 EntryCommon::EntryCommon(Owner& owner, LoggingWindow* window)
-    : QObject(window), owner_(owner), window_(window), txtCall_(box(QStringLiteral("txtCall"))),
+    : QObject(window), owner_(owner), window_(window),
+      cmdEdit_(window->findChild<QWidget*>(QStringLiteral("cmdEdit"))),
+      cmdDelete_(window->findChild<QWidget*>(QStringLiteral("cmdDelete"))), txtCall_(box(QStringLiteral("txtCall"))),
       txtCntry_(box(QStringLiteral("txtCntry"))), txtSec_(box(QStringLiteral("txtSec")))
 {
     // The key preview sees every key of every control that takes keys.
@@ -87,7 +89,13 @@ EntryCommon::EntryCommon(Owner& owner, LoggingWindow* window)
         connect(a, &QAction::triggered, this, &EntryCommon::ClearEntry);
 }
 
-QLineEdit* EntryCommon::box(const QString& name) const { return window_->findChild<QLineEdit*>(name); }
+QLineEdit* EntryCommon::box(const QString& name) const
+{
+    auto it = boxes_.constFind(name);
+    if (it == boxes_.constEnd())
+        it = boxes_.insert(name, window_->findChild<QLineEdit*>(name));
+    return it->data();
+}
 QLabel* EntryCommon::label(const QString& name) const { return window_->label(name); }
 
 void EntryCommon::watchBox(QLineEdit* b)
@@ -496,8 +504,8 @@ void EntryCommon::callBoxAction(int& KeyAscii, QLineEdit* spaceTarget)
 
 void EntryCommon::callBoxGotFocus()
 {
-    for (const char* n : {"cmdEdit", "cmdDelete"})
-        if (QWidget* w = window_->findChild<QWidget*>(QString::fromLatin1(n)))
+    for (QWidget* w : {cmdEdit_.data(), cmdDelete_.data()})
+        if (w)
             w->hide();
     if (txtCall_->text().isEmpty())
         for (const char* n : {"txtRSTS", "txtRSTR"})

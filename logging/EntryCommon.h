@@ -16,6 +16,8 @@
 #include "ui/TypeAhead.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QPointer>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -173,6 +175,10 @@ protected:
 
     Owner& owner_;
     LoggingWindow* window_;
+    // The window's boxes by name, each looked up once (box()): they are all
+    // made with the window, and some removed by its variant, before this.
+    mutable QHash<QString, QPointer<QLineEdit>> boxes_;
+    QPointer<QWidget> cmdEdit_, cmdDelete_;
     QLineEdit* txtCall_;
     QLineEdit* txtCntry_;
     QLineEdit* txtSec_;

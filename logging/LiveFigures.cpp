@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <QItemSelectionModel>
 #include <QTreeView>
-#include <QWindow>
 
 namespace zr {
 
@@ -60,6 +59,12 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
     cmdDelete_ = button("cmdDelete");
     cmdList_ = button("cmdList");
     cmdLogOn_ = button("cmdLogOn");
+    // The Band and Mode menus' items, found once: every band or mode change
+    // checks and unchecks them.
+    for (int row = 0; row < BandItemCount; ++row)
+        bandActions_[size_t(row)] = findBandAction(row);
+    for (int row = 0; row < ModeItemCount; ++row)
+        modeActions_[size_t(row)] = window_->findChild<QAction*>(QLatin1String(modeItems()[size_t(row)].item));
     // The lists keep the order the figures give them (letter case ignored).
     for (QListWidget* l : {worked_, toGo_, dx_})
         if (l)
@@ -69,7 +74,7 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
     wire();
 }
 
-LiveFigures::~LiveFigures() { savePendingPreferences(); }
+LiveFigures::~LiveFigures() { FinishPreferencesWrites(owner_); }
 
 // --- Helpers ---
 
@@ -84,10 +89,8 @@ void LiveFigures::setText(const QString& name, const QString& text) const
         l->setText(text);
 }
 
-QAction* LiveFigures::bandAction(int row) const
+QAction* LiveFigures::findBandAction(int row) const
 {
-    if (row < 0 || row >= BandItemCount)
-        return nullptr;
     const BandItem& b = bandItems()[size_t(row)];
     const char* name = inState_ ? b.inStateItem : b.outStateItem;
     if (!name)
@@ -98,11 +101,14 @@ QAction* LiveFigures::bandAction(int row) const
     return a;
 }
 
+QAction* LiveFigures::bandAction(int row) const
+{
+    return row >= 0 && row < BandItemCount ? bandActions_[size_t(row)].data() : nullptr;
+}
+
 QAction* LiveFigures::modeAction(int row) const
 {
-    if (row < 0 || row >= ModeItemCount)
-        return nullptr;
-    return window_->findChild<QAction*>(QLatin1String(modeItems()[size_t(row)].item));
+    return row >= 0 && row < ModeItemCount ? modeActions_[size_t(row)].data() : nullptr;
 }
 
 void LiveFigures::fillList(QListWidget* list, const QStringList& entries) const
@@ -210,13 +216,6 @@ void LiveFigures::wire()
 bool LiveFigures::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::UpdateRequest && watched == window_->windowHandle()) {
-        // The window repaints now: the waiting preferences follow on the
-        // next turn of the event loop.
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { savePendingPreferences(); });
-        return false;
-    }
     if (recent_ && (watched == recent_ || watched == recent_->viewport())) {
         if (type == QEvent::FocusOut && watched == recent_) {
             // Leaving the list for another control shows the buttons too.
@@ -456,13 +455,13 @@ void LiveFigures::RefreshRecentContacts()
     // and so does what the list shows of them.
     if (listedAt_ == owner_.log.changes && recentModel_->showsRecords(range.first, range.last))
         return;
-    const bool reset = recentModel_->showRecords(range.first, range.last);
+    const bool resized = recentModel_->showRecords(range.first, range.last);
     listedAt_ = owner_.log.changes;
     // A list filled anew has no row selected.
     recent_->selectionModel()->clear();
     // Laid out now rather than on the view's next turn, so that the window's
     // next repaint shows the new rows with everything else that changed.
-    if (reset && recent_->isVisible())
+    if (resized && recent_->isVisible())
         recent_->doItemsLayout();
 }
 
@@ -580,7 +579,7 @@ void LiveFigures::selectBand(const QString& band)
     if (QAction* a = bandAction(bandItemIndex(band)))
         a->setChecked(true);
     setText(QStringLiteral("Label24"), band);
-    savePreferencesAfterPaint();
+    SavePreferencesSoon(owner_);
     ReloadAndRefresh();
 }
 
@@ -588,7 +587,7 @@ void LiveFigures::selectMode(const QString& mode)
 {
     owner_.prefs.CurrentMode = mode;
     setText(QStringLiteral("Label30"), mode);
-    savePreferencesAfterPaint();
+    SavePreferencesSoon(owner_);
     ReloadAndRefresh();
     const int chosen = modeItemIndex(mode);
     for (int row = 0; row < ModeItemCount; ++row)
@@ -603,32 +602,6 @@ void LiveFigures::selectMode(const QString& mode)
             if (auto* e = window_->findChild<QLineEdit*>(QLatin1String(box)))
                 e->setMaxLength(reportMaxLength(mode));
     }
-}
-
-void LiveFigures::savePreferencesAfterPaint()
-{
-    if (preferencesPending_)
-        return;
-    preferencesPending_ = true;
-    // After the window's next repaint (eventFilter); a window that is not
-    // on the screen is not repainted: its change is written on the next
-    // turn, and at the latest a second on in any case.
-    QWindow* shown = window_->windowHandle();
-    const bool repaints = shown && shown->isExposed();
-    if (repaints)
-        shown->installEventFilter(this);
-    QTimer::singleShot(repaints ? 1000 : 0, this, [this] { savePendingPreferences(); });
-}
-
-void LiveFigures::savePendingPreferences()
-{
-    if (!preferencesPending_)
-        return;
-    preferencesPending_ = false;
-    if (QWindow* shown = window_->windowHandle())
-        shown->removeEventFilter(this);
-    if (savePreferences)
-        savePreferences();
 }
 
 void LiveFigures::Label24_Click()

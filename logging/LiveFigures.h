@@ -9,11 +9,13 @@
 // preferences, deleting a record, painting the state board, the band map,
 // the state box, the edit dialog) comes in through the hooks below.
 
+#include "logging/BandMode.h"
 #include "logging/NamedLabels.h"
 #include "logging/OperatingTime.h"
 #include "logging/Score.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -37,7 +39,8 @@ class LiveFigures : public QObject {
     Q_OBJECT
 public:
     LiveFigures(Owner& owner, QWidget* window, bool inState);
-    // Writes the preferences still waiting after a band or mode change.
+    // Waits for the preferences still being written after a band or mode
+    // change.
     ~LiveFigures() override;
 
     // --- Hooks: the log store's own operations unless the window sets others ---
@@ -117,6 +120,7 @@ protected:
 private:
     QLabel* labelNamed(const QString& name) const;
     QAction* bandAction(int row) const;
+    QAction* findBandAction(int row) const;
     QAction* modeAction(int row) const;
     void setText(const QString& name, const QString& text) const;
     void fillList(QListWidget* list, const QStringList& entries) const;
@@ -124,12 +128,6 @@ private:
     void setEditButtonsVisible(bool visible) const;
     void focusCall() const;
     void wire();
-    // A band or mode change writes the preferences once the window has
-    // painted it: on the turn of the event loop after the repaint, one write
-    // for the changes made until then.
-    void savePreferencesAfterPaint();
-    void savePendingPreferences();
-    bool preferencesPending_ = false;
     // Whether the figures were counted from the store as it is now: the
     // store's change count and record count when they were last counted in
     // full or brought up to date with a contact logged.
@@ -153,6 +151,8 @@ private:
     QPushButton* cmdDelete_ = nullptr;
     QPushButton* cmdList_ = nullptr;
     QPushButton* cmdLogOn_ = nullptr;
+    std::array<QPointer<QAction>, BandItemCount> bandActions_{};
+    std::array<QPointer<QAction>, ModeItemCount> modeActions_{};
 };
 
 } // namespace zr

@@ -1,6 +1,7 @@
 #include "logging/LoggingWindow.h"
 
 #include "app/Owner.h"
+#include "logging/ControlPictures.h"
 #include "logging/WinColor.h"
 #include "ui_LoggingWindow.h"
 
@@ -18,7 +19,9 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -194,6 +197,10 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
       variant_(variant)
 {
     ui_->setupUi(this);
+    // The state board's labels, by row (the band and mode changes recolour
+    // the board).
+    for (int i = 1; i < int(board_.size()); ++i)
+        board_[size_t(i)] = label(QStringLiteral("Label10_%1").arg(i));
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     QFont windowFont(QStringLiteral("Arial"));
     windowFont.setPointSizeF(8.25);
@@ -211,6 +218,25 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
         f.setStretch(kReportListStretch);
         list->setFont(f);
     }
+    // The recent contacts keep their scroll bar in place, empty while every
+    // row shows: the list then keeps its width when a short listing (the
+    // earlier contacts of a call) and the recent contacts take turns, so a
+    // logged contact repaints the rows alone, not the list's header and the
+    // window around it.
+    ui_->ListView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The lists' scroll bars and column headers, the entry boxes' panels and
+    // the menu bar are drawn from pictures while they look the same.
+    auto* pictures = new ControlPictures(QStyleFactory::create(QApplication::style()->name()));
+    pictures->setParent(this);
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+        for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+            bar->setStyle(pictures);
+        if (auto* tree = qobject_cast<QTreeView*>(area))
+            tree->header()->setStyle(pictures);
+    }
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setStyle(pictures);
+    menuBar()->setStyle(pictures);
     ui_->LineDX->setFrameShadow(QFrame::Plain);
     QPalette axis = ui_->LineDX->palette();
     axis.setColor(QPalette::WindowText, colorFromBgr(ColorWhite));
@@ -398,7 +424,7 @@ QLabel* LoggingWindow::lblStation(int index) const
 
 QLabel* LoggingWindow::Label10(int index) const
 {
-    return label(QStringLiteral("Label10_%1").arg(index));
+    return index >= 1 && index < int(board_.size()) ? board_[size_t(index)].data() : nullptr;
 }
 
 QAction* LoggingWindow::menuItem(const QString& name) const { return findChild<QAction*>(name); }

@@ -10,6 +10,7 @@
 #include "logging/SpotsWaiting.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 #include <array>
 #include <functional>
@@ -179,6 +180,7 @@ private:
 
     std::unique_ptr<Ui::LoggingWindow> ui_;
     zr::NamedLabels labels_{this};
+    std::array<QPointer<QLabel>, 65> board_{};   // Label10(1..64); none out of state
     Variant variant_;
     zr::FormGeometry geometry_;
     LoadState loadState_ = LoadState::NotRun;

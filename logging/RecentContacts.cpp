@@ -18,10 +18,32 @@ QStringList recentContactHeaders(bool inState)
 
 QString recentDateTime(const QString& date, const QString& time)
 {
+    // Written digit by digit: the list reads this text for every row it
+    // shows, and a date's own formatting parses its pattern each time.
+    auto twoDigits = [](QString& out, int v) {
+        out += QLatin1Char(char('0' + v / 10 % 10));
+        out += QLatin1Char(char('0' + v % 10));
+    };
     const auto d = recordDate(date);
     const auto t = recordTime(time);
-    return (d ? d->toString(QStringLiteral("MM/dd")) : date) + QLatin1Char(' ')
-           + (t ? t->toString(QStringLiteral("HH:mm")) : time);
+    QString out;
+    out.reserve(11);
+    if (d) {
+        twoDigits(out, d->month());
+        out += QLatin1Char('/');
+        twoDigits(out, d->day());
+    } else {
+        out += date;
+    }
+    out += QLatin1Char(' ');
+    if (t) {
+        twoDigits(out, t->hour());
+        out += QLatin1Char(':');
+        twoDigits(out, t->minute());
+    } else {
+        out += time;
+    }
+    return out;
 }
 
 QString recentContactText(const LogStore& log, int i, bool inState, int column)

@@ -25,20 +25,28 @@ void RecentContactsModel::addColumns()
 
 bool RecentContactsModel::showRecords(int first, int last)
 {
-    const size_t count = size_t(std::max(0, last - first + 1));
-    if (count > 0 && count == rows_.size()) {
-        for (size_t i = 0; i < count; ++i)
-            rows_[i] = Row{last - int(i), {}};
-        emit dataChanged(index(0, 0), index(int(count) - 1, columnCount() - 1), {Qt::DisplayRole});
-        return false;
+    const int count = std::max(0, last - first + 1);
+    const bool resized = setRowCount(count);
+    for (int i = 0; i < count; ++i)
+        rows_[size_t(i)] = Row{last - i, {}};
+    if (count > 0)
+        emit dataChanged(index(0, 0), index(count - 1, columnCount() - 1), {Qt::DisplayRole});
+    return resized;
+}
+
+bool RecentContactsModel::setRowCount(int count)
+{
+    const int before = int(rows_.size());
+    if (count < before) {
+        beginRemoveRows(QModelIndex(), count, before - 1);
+        rows_.resize(size_t(count));
+        endRemoveRows();
+    } else if (count > before) {
+        beginInsertRows(QModelIndex(), before, count - 1);
+        rows_.resize(size_t(count));
+        endInsertRows();
     }
-    beginResetModel();
-    rows_.clear();
-    rows_.reserve(count);
-    for (int i = last; i >= first; --i)
-        rows_.push_back(Row{i, {}});
-    endResetModel();
-    return true;
+    return count != before;
 }
 
 bool RecentContactsModel::showsRecords(int first, int last) const
@@ -51,12 +59,7 @@ bool RecentContactsModel::showsRecords(int first, int last) const
     return true;
 }
 
-void RecentContactsModel::clear()
-{
-    beginResetModel();
-    rows_.clear();
-    endResetModel();
-}
+void RecentContactsModel::clear() { setRowCount(0); }
 
 void RecentContactsModel::appendRows(const QVector<QStringList>& rows)
 {

@@ -28,9 +28,10 @@ public:
     void addColumns();
 
     // Rows for records last down to first, newest first; the rows before go.
-    // As many rows as before change their texts in place (the view keeps its
-    // layout and its header; its selection is its own to clear), any other
-    // number comes as a reset. True after a reset.
+    // The rows change their texts in place, and rows are added or removed at
+    // the end when their number changes (the view keeps its header and what
+    // it knows of its rows; its selection is its own to clear). True when
+    // the number of rows changed.
     bool showRecords(int first, int last);
     // Whether the rows are those showRecords(first, last) makes, in its order.
     bool showsRecords(int first, int last) const;
@@ -53,6 +54,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
+    // Rows added (empty) or removed at the end; true when the number changed.
+    bool setRowCount(int count);
     struct Row {
         int record = 0;      // listed from the log when texts is empty
         QStringList texts;

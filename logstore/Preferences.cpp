@@ -2,9 +2,11 @@
 
 #include "logstore/Station.h"
 #include "logstore/LogStore.h"
+#include "logstore/PreferencesWriter.h"
 #include "logstore/SafeFile.h"
 #include "logstore/SeqFile.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -143,12 +145,36 @@ bool LoadPreferences(Station& station)
 
 bool SavePreferences(Station& station)
 {
+    if (station.preferencesWriter)
+        station.preferencesWriter->finish(true);
     station.makeWorkDirCurrent();
     const QString path = station.workFile(PreferencesFileName);
     const FileResult r = rewriteFile(path, preferencesFileBytes(station.prefs));
     if (!r)
         reportWriteFailure(station, path, r.error);
     return bool(r);
+}
+
+PreferencesWriter& preferencesWriter(Station& station)
+{
+    if (!station.preferencesWriter)
+        station.preferencesWriter = std::make_unique<PreferencesWriter>(
+            [&station](const QString& path, const QString& error) { reportWriteFailure(station, path, error); });
+    return *station.preferencesWriter;
+}
+
+void SavePreferencesSoon(Station& station)
+{
+    station.makeWorkDirCurrent();
+    // Named in full: the working folder may change before the write.
+    const QString path = QFileInfo(station.workFile(PreferencesFileName)).absoluteFilePath();
+    preferencesWriter(station).writeSoon(path, preferencesFileBytes(station.prefs));
+}
+
+void FinishPreferencesWrites(Station& station)
+{
+    if (station.preferencesWriter)
+        station.preferencesWriter->finish();
 }
 
 // The date and time shown by a clock, to the whole minute, as plain numbers

@@ -11,6 +11,7 @@
 namespace zr {
 
 struct Station;
+class PreferencesWriter;
 
 struct Preferences {
     QString OwnCall;
@@ -56,8 +57,21 @@ bool readPreferences(const QByteArray& data, Preferences& p);
 bool LoadPreferences(Station& station);
 
 // Rewrites "QSOpref.txt" from station.prefs through a temporary file. A failure
-// is reported and leaves the old file whole; false then.
+// is reported and leaves the old file whole; false then. Writes asked of
+// SavePreferencesSoon before are done first (or given up when still
+// waiting: this one holds newer values).
 bool SavePreferences(Station& station);
+
+// The same rewrite without holding up the caller: the values are taken now
+// and written on the station's writer thread (PreferencesWriter), in the
+// order asked; a failure is reported at the caller's next turn of the event
+// loop. For a change the operator makes while typing (a band or a mode).
+void SavePreferencesSoon(Station& station);
+// Returns once the writes asked of SavePreferencesSoon are on the disk (or
+// reported as failed). The program's end and the window's unload wait so.
+void FinishPreferencesWrites(Station& station);
+// The station's writer of SavePreferencesSoon, made on first use.
+PreferencesWriter& preferencesWriter(Station& station);
 
 // The UTC offset the computer's clocks suggest: UTC minus local time in whole
 // minutes, in hours to the nearest hundredth. Nothing when a clock reading is

@@ -1,5 +1,7 @@
 #include "logstore/Station.h"
 
+#include "logstore/PreferencesWriter.h"
+
 #include <QDir>
 #include <cstdlib>
 
@@ -7,9 +9,14 @@ namespace zr {
 
 Station::Station(Platform p) : platform(p)
 {
-    exitProgram = [](int code) { std::_Exit(code); };
+    exitProgram = [this](int code) {
+        FinishPreferencesWrites(*this);
+        std::_Exit(code);
+    };
     sharedPrefs.dialogs = platform.dialogs;
 }
+
+Station::~Station() = default;
 
 QString Station::workFile(const QString& name) const
 {

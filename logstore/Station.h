@@ -12,11 +12,16 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace zr {
 
+class PreferencesWriter;
+
 struct Station {
     explicit Station(Platform p);
+    // Waits for the preferences still being written.
+    ~Station();
 
     Platform platform;
 
@@ -40,8 +45,13 @@ struct Station {
     void makeWorkDirCurrent();
 
     // Ends the program at once, running no window's unload step. The real
-    // program exits; tests replace it to record the call.
+    // program exits (once the preferences asked for are on the disk); tests
+    // replace it to record the call.
     std::function<void(int)> exitProgram;
+
+    // Writes "QSOpref.txt" off the caller's thread (SavePreferencesSoon);
+    // made with the first such write.
+    std::unique_ptr<PreferencesWriter> preferencesWriter;
 };
 
 } // namespace zr

@@ -3,8 +3,11 @@
 #include "logging/LoggingWindow.h"
 #include "logging/RecentContacts.h"
 #include "logging/RecentContactsModel.h"
+#include "logging/RecentContactsView.h"
+#include "logging/ControlPictures.h"
 #include "logging/SectionTable.h"
 #include "logstore/LogStore.h"
+#include "logstore/PreferencesWriter.h"
 #include "reports/QsoEditDialogs.h"
 #include "tests/support/TestOwner.h"
 
@@ -14,13 +17,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <atomic>
+#include <functional>
+#include <memory>
 
 #include <algorithm>
 
@@ -148,6 +160,8 @@ private Q_SLOTS:
     void clocksAndLongOperatingTimes();
     void ratesFollowTheClock();
     void recentListLooksAsTheStandardList();
+    void recentRowsLookAsTheViewPaintsThem();
+    void controlsLookAsTheStandardControls();
     void loggedContactLeavesNoRowSelected_data();
     void loggedContactLeavesNoRowSelected();
     void deleteAnsweredNoKeepsTheLog();
@@ -238,11 +252,27 @@ void TestLoggingWindowFigures::bandAndModeRewriteThePreferences()
     // mode change reads the log again.
     s.t.writeStationFile("log.txt", logFile({"|Alderwick|CW|20", "|Ambrose|CW|40"}, s.t.fake.clock.utcNow()));
 
+    // Written on the station's writer thread: while that write is held, the
+    // window takes the next keys at once and the file stays as it was.
+    QSemaphore goOn;
+    std::atomic<bool> holding = true;
+    std::atomic<QThread*> writtenOn = nullptr;
+    preferencesWriter(s.t.owner).write = [&](const QString& path, const QByteArray& bytes) {
+        writtenOn = QThread::currentThread();
+        if (holding.exchange(false))
+            goOn.tryAcquire(1, zr::StateWaitMs);   // bounded: a write on the window's thread ends the wait
+        return rewriteFile(path, bytes);
+    };
     s.item("mnuBand40Ch")->trigger();
-    // Written once the window has painted the change, on the next turn of
-    // the event loop.
+    QTRY_VERIFY(writtenOn != nullptr);
+    QVERIFY(writtenOn != QThread::currentThread());
+    auto* call = s.w->findChild<QLineEdit*>("txtCall");
+    QTest::keyClicks(call, "w1");
+    QCOMPARE(call->text(), QString("W1"));
     QVERIFY(s.prefLines().value(9) != QString("\"40\""));
+    goOn.release();
     QTRY_COMPARE(s.prefLines().value(9), QString("\"40\""));
+    call->clear();
     QCOMPARE(s.text("Label24"), QString("40"));
     QVERIFY(s.item("mnuBand40Ch")->isChecked());
     QVERIFY(!s.item("mnuBand20Ch")->isChecked());
@@ -605,8 +635,8 @@ void TestLoggingWindowFigures::ratesFollowTheClock()
     QCOMPARE(s.text("lblAQSO20"), QString("3"));
 }
 
-// The recent contacts, painted from the pictures their cells left, look as
-// the standard delegate paints them: when the pictures are made, when the
+// The recent contacts, painted from the pictures their cells left, look and
+// measure as the standard delegate paints and measures them: when the pictures are made, when the
 // rows have moved down under a contact logged, with a row selected and the
 // focus in the list, in another font and in other colours.
 void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
@@ -618,6 +648,8 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
     QTreeView* list = s.recent();
     auto* pictures = qobject_cast<CellPictureDelegate*>(list->itemDelegate());
     QVERIFY(pictures);
+    // The cells alone: no row is painted from a picture of its own.
+    qobject_cast<RecentContactsView*>(list)->setPicturesEnabled(false);
     QStyledItemDelegate standard;
     auto paintedBy = [list](QAbstractItemDelegate* d) {
         list->setItemDelegate(d);
@@ -625,7 +657,20 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
     };
     auto looksStandard = [&] {
         const QImage expected = paintedBy(&standard);
-        return paintedBy(pictures) == expected && paintedBy(pictures) == expected;
+        if (paintedBy(pictures) != expected || paintedBy(pictures) != expected)
+            return false;
+        // And every cell measures as the standard delegate measures it.
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.widget = list;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < list->model()->columnCount(); ++column) {
+                const QModelIndex cell = list->model()->index(row, column);
+                const QSize size = standard.sizeHint(option, cell);
+                if (pictures->sizeHint(option, cell) != size || pictures->sizeHint(option, cell) != size)
+                    return false;
+            }
+        return true;
     };
     QVERIFY(looksStandard());
     QVERIFY(pictures->pictureCount() > 0);
@@ -650,6 +695,193 @@ void TestLoggingWindowFigures::recentListLooksAsTheStandardList()
     p.setColor(QPalette::Text, QColor(0, 0, 160));
     list->setPalette(p);
     QVERIFY(looksStandard());
+}
+
+// The recent contacts' rows, painted from pictures of whole rows, look as
+// the tree view paints them: when the pictures are made, when the rows have
+// moved down under a contact logged, with a row selected, the current row in
+// a focused list and after it, a row under the mouse, after a paint of part
+// of the list with a column resized, and sorted.
+void TestLoggingWindowFigures::recentRowsLookAsTheViewPaintsThem()
+{
+    QStringList records;
+    for (int i = 0; i < 24; ++i)
+        records << (i % 3 ? "ZR|Alderwick|CW|20" : "OH||PH|40");
+    TestStation s(true, records);
+    auto* view = qobject_cast<RecentContactsView*>(s.recent());
+    QVERIFY(view);
+    QWidget* rows = view->viewport();
+    // Painted with pictures as without them, the second time from pictures;
+    // before whatever the step paints with pictures on.
+    auto looksAsTheView = [&](const std::function<void()>& before = {}) {
+        view->setPicturesEnabled(false);
+        const QImage expected = rows->grab().toImage();
+        view->setPicturesEnabled(true);
+        if (before)
+            before();
+        const int shown = view->picturesShown();
+        const bool same = rows->grab().toImage() == expected && rows->grab().toImage() == expected;
+        return same && view->picturesShown() > shown;
+    };
+    QVERIFY(looksAsTheView());
+    QVERIFY(view->pictureCount() > 0);
+
+    // Pictures made before a contact stand for the rows that moved down.
+    const int before = view->picturesShown();
+    const QImage kept = rows->grab().toImage();
+    QVERIFY(s.logContact("W1XYZ"));
+    const QImage moved = rows->grab().toImage();
+    QVERIFY(moved != kept);
+    QVERIFY(view->picturesShown() > before);
+    view->setPicturesEnabled(false);
+    QCOMPARE(moved, rows->grab().toImage());
+    QVERIFY(looksAsTheView());
+
+    view->selectionModel()->select(view->model()->index(1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QVERIFY(looksAsTheView());
+    view->selectionModel()->clear();
+    // The current cell, not selected, in a list given the focus from the
+    // keyboard shows its focus frame.
+    view->setFocus(Qt::TabFocusReason);
+    view->selectionModel()->setCurrentIndex(view->model()->index(2, 1), QItemSelectionModel::NoUpdate);
+    QTRY_VERIFY(view->hasFocus());
+    QVERIFY(looksAsTheView());
+    view->selectionModel()->setCurrentIndex(view->model()->index(4, 1), QItemSelectionModel::NoUpdate);
+    QVERIFY(looksAsTheView());
+    view->clearFocus();
+    view->selectionModel()->clear();
+    const QPoint overRow = view->visualRect(view->model()->index(3, 1)).center();
+    QHoverEvent hover(QEvent::HoverMove, overRow, rows->mapToGlobal(overRow), QPoint(-1, -1));
+    QApplication::sendEvent(rows, &hover);
+    QVERIFY(looksAsTheView());
+    QHoverEvent leave(QEvent::HoverLeave, QPoint(-1, -1), QPoint(-1, -1), overRow);
+    QApplication::sendEvent(rows, &leave);
+
+    // A paint of part of the list leaves no picture of a part of a row (the
+    // wider column makes every row look new).
+    view->header()->resizeSection(1, view->header()->sectionSize(1) + 25);
+    QVERIFY(looksAsTheView([rows] {
+        QPixmap part(rows->size());
+        rows->render(&part, QPoint(), QRegion(QRect(0, 0, 40, rows->height())) + QRect(120, 0, 40, rows->height()));
+        rows->render(&part, QPoint(), QRegion(QRect(30, 0, 60, rows->height())));
+    }));
+
+    view->header()->sectionClicked(2);   // sorted by "SPC"
+    QVERIFY(looksAsTheView());
+}
+
+// The lists' scroll bars and column headers, the entry boxes and the menu
+// bar are drawn from pictures while they look the same: each looks as the application's
+// style draws it, at rest, after a move of its range or position, with
+// another sort mark, palette or focus, and under the mouse.
+void TestLoggingWindowFigures::controlsLookAsTheStandardControls()
+{
+    TestStation s(true, QStringList(24, "ZR|Alderwick|CW|20"));
+    QScrollBar* bar = s.recent()->verticalScrollBar();
+    QHeaderView* header = s.recent()->header();
+    QTRY_VERIFY(bar->isVisible());
+    auto* pictures = qobject_cast<ControlPictures*>(bar->style());
+    QVERIFY(pictures);
+    QCOMPARE(header->style(), pictures);
+    for (QListWidget* l : s.w->findChildren<QListWidget*>())
+        QCOMPARE(l->verticalScrollBar()->style(), pictures);
+    std::unique_ptr<QStyle> standard(QStyleFactory::create(QApplication::style()->name()));
+    auto drawnBy = [](QWidget* w, QStyle* style) {
+        w->setStyle(style);
+        return w->grab().toImage();
+    };
+    auto looksStandard = [&](QWidget* w) {
+        const int shown = pictures->picturesShown();
+        const QImage expected = drawnBy(w, standard.get());
+        const bool same = drawnBy(w, pictures) == expected && drawnBy(w, pictures) == expected;
+        return same && pictures->picturesShown() > shown;   // the second from pictures
+    };
+    QVERIFY(looksStandard(bar));
+    QVERIFY(looksStandard(header));
+    QVERIFY(pictures->pictureCount() > 0);
+    // The header's sections measure as the style measures them, also in
+    // another font.
+    auto measuredBy = [header](QStyle* style) {
+        header->setStyle(style);
+        QList<QSize> sizes;
+        for (int i = 0; i < header->count(); ++i) {
+            QStyleOptionHeader opt;
+            opt.initFrom(header);
+            opt.section = i;
+            opt.text = header->model()->headerData(i, Qt::Horizontal).toString();
+            QFont bold = header->font();
+            bold.setBold(true);
+            opt.fontMetrics = QFontMetrics(bold);
+            sizes << style->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header);
+        }
+        return sizes;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const QList<QSize> expected = measuredBy(standard.get());
+        QCOMPARE(measuredBy(pictures), expected);
+        QCOMPARE(measuredBy(pictures), expected);
+        QFont larger = header->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        header->setFont(larger);
+    }
+    QMenuBar* menus = s.w->menuBar();
+    QCOMPARE(menus->style(), pictures);
+    QVERIFY(looksStandard(menus));
+    auto* call = s.w->findChild<QLineEdit*>("txtCall");
+    QCOMPARE(call->style(), pictures);
+    call->setText("W1AW");
+    QVERIFY(looksStandard(call));
+    call->setFocus();
+    QTRY_VERIFY(call->hasFocus());
+    QVERIFY(looksStandard(call));
+    call->clear();
+
+    bar->setValue(bar->maximum());
+    QVERIFY(looksStandard(bar));
+    QVERIFY(s.logContact("W1XYZ"));   // one row more: a longer range
+    QVERIFY(looksStandard(bar));
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(1, Qt::AscendingOrder);
+    QVERIFY(looksStandard(header));
+    header->setSortIndicatorShown(false);
+    for (QWidget* w : {static_cast<QWidget*>(bar), static_cast<QWidget*>(header), static_cast<QWidget*>(call),
+                       static_cast<QWidget*>(menus)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Button, QColor(200, 230, 255));
+        p.setColor(QPalette::Window, QColor(255, 240, 200));
+        p.setColor(QPalette::ButtonText, QColor(0, 0, 160));
+        w->setPalette(p);
+        QVERIFY(looksStandard(w));
+    }
+
+    // Under the mouse a bar is drawn as the style draws it, no picture.
+    QStyleOptionSlider hovered;
+    hovered.initFrom(bar);
+    hovered.orientation = bar->orientation();
+    hovered.minimum = bar->minimum();
+    hovered.maximum = bar->maximum();
+    hovered.sliderPosition = hovered.sliderValue = bar->value();
+    hovered.pageStep = bar->pageStep();
+    hovered.singleStep = bar->singleStep();
+    hovered.subControls = QStyle::SC_All;
+    hovered.state |= QStyle::State_MouseOver;
+    hovered.activeSubControls = QStyle::SC_ScrollBarSlider;
+    auto drawHovered = [&](QStyle* style) {
+        QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        style->drawComplexControl(QStyle::CC_ScrollBar, &hovered, &painter, bar);
+        return image;
+    };
+    const int shown = pictures->picturesShown();
+    QCOMPARE(drawHovered(pictures), drawHovered(standard.get()));
+    QCOMPARE(drawHovered(pictures), drawHovered(standard.get()));
+    QCOMPARE(pictures->picturesShown(), shown);
+    bar->setStyle(pictures);
+    header->setStyle(pictures);
+    call->setStyle(pictures);
+    menus->setStyle(pictures);
 }
 
 void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected_data()

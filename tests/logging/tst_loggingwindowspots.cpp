@@ -721,10 +721,12 @@ void TestLoggingWindowSpots::rigBandAndMode()
     QCOMPARE(checked, QStringList{checkedItem});
     QCOMPARE(s.w->label("Label24")->text(), bandAfter);
     QCOMPARE(s.w->label("Label30")->text(), modeAfter);
-    // A change saves the preferences (once the window has painted it); no
-    // change leaves the file alone.
+    // A change saves the preferences (on the station's writer thread: the
+    // file holds both once the writes asked for are done); no change leaves
+    // the file alone.
+    FinishPreferencesWrites(s.t.owner);
     if (reloads > 0) {
-        QTRY_COMPARE(s.prefLines().value(9), QStringLiteral("\"%1\"").arg(bandAfter));
+        QCOMPARE(s.prefLines().value(9), QStringLiteral("\"%1\"").arg(bandAfter));
         QCOMPARE(s.prefLines().value(8), QStringLiteral("\"%1\"").arg(modeAfter));
     } else {
         QCoreApplication::processEvents();   // where a write would come

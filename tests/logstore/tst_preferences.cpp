@@ -1,8 +1,15 @@
 #include "logstore/Preferences.h"
+#include "logstore/PreferencesWriter.h"
 #include "tests/support/TestOwner.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using namespace zr;
 
@@ -44,6 +51,38 @@ const QByteArray stationFile =
     "\"Port Blue\"\r\n\"PH\"\r\n\"1.3 G\"\r\n-3.5\r\n-79.31\r\n35.79\r\n\"NA\"\r\n85\r\n"
     "8421504\r\n255\r\n12345.5\r\n\"ZR\"\r\n0\r\n1\r\n2\r\n\"Kenwood TS-2000\"\r\n1\r\n1\r\n";
 
+// The station's writer thread, watched: the first write waits until the
+// test lets it go on, and every write's band and thread are kept.
+struct WatchedWrites {
+    QSemaphore goOn;
+    std::atomic<bool> firstStarted = false;
+    QMutex mutex;
+    QStringList bands;
+    QList<QThread*> threads;
+
+    explicit WatchedWrites(Station& station)
+    {
+        preferencesWriter(station).write = [this](const QString& path, const QByteArray& bytes) {
+            Preferences p;
+            readPreferences(bytes, p);
+            {
+                QMutexLocker lock(&mutex);
+                bands << p.CurrentBand;
+                threads << QThread::currentThread();
+            }
+            if (!firstStarted.exchange(true))
+                goOn.tryAcquire(1, zr::StateWaitMs);   // bounded: a write on the test's thread ends the wait
+            return rewriteFile(path, bytes);
+        };
+    }
+    QString bandOnDisk(const TestOwner& t) const
+    {
+        Preferences p;
+        readPreferences(t.readStationFile("QSOpref.txt"), p);
+        return p.CurrentBand;
+    }
+};
+
 } // namespace
 
 class TestPreferences : public QObject {
@@ -55,7 +94,10 @@ private Q_SLOTS:
     void stopsAtABadValue_data();
     void stopsAtABadValue();
     void missingFile();
+    void failedSaveIsReported_data();
     void failedSaveIsReported();
+    void soonWritesOffTheCallersThreadInOrder();
+    void plainSaveComesAfterTheWritesAskedBefore();
     void utcOffset_data();
     void utcOffset();
     void utcOffsetPrompt();
@@ -143,14 +185,78 @@ void TestPreferences::missingFile()
     QVERIFY(t.owner.prefs.OwnCall.isEmpty());
 }
 
+void TestPreferences::failedSaveIsReported_data()
+{
+    QTest::addColumn<bool>("soon");
+    QTest::newRow("written at once") << false;
+    QTest::newRow("written on the writer's thread") << true;
+}
+
 void TestPreferences::failedSaveIsReported()
 {
+    QFETCH(bool, soon);
     TestOwner t;
     QVERIFY(QDir(t.fake.env.current).mkdir("QSOpref.txt"));
     t.owner.prefs = station();
-    QVERIFY(!SavePreferences(t.owner));
-    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    if (soon) {
+        SavePreferencesSoon(t.owner);
+        // Reported on the caller's thread, when its events run.
+        QTRY_COMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    } else {
+        QVERIFY(!SavePreferences(t.owner));
+        QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    }
     QCOMPARE(t.owner.prefs.OwnLongitude, -79.31f);
+}
+
+void TestPreferences::soonWritesOffTheCallersThreadInOrder()
+{
+    TestOwner t;
+    WatchedWrites w(t.owner);
+    t.owner.prefs = station();
+    t.owner.prefs.CurrentBand = "40";
+    SavePreferencesSoon(t.owner);   // returns while its write is held
+    QTRY_VERIFY(w.firstStarted);
+    QCOMPARE(t.readStationFile("QSOpref.txt"), QByteArray());
+    // Asked while the first is under way: the second gives way to the third.
+    t.owner.prefs.CurrentBand = "15";
+    SavePreferencesSoon(t.owner);
+    t.owner.prefs.CurrentBand = "10";
+    SavePreferencesSoon(t.owner);
+    w.goOn.release();
+    FinishPreferencesWrites(t.owner);
+    QCOMPARE(w.bands, (QStringList{"40", "10"}));
+    QVERIFY(!w.threads.contains(QThread::currentThread()));
+    QCOMPARE(t.readStationFile("QSOpref.txt"), preferencesFileBytes(t.owner.prefs));
+}
+
+void TestPreferences::plainSaveComesAfterTheWritesAskedBefore()
+{
+    // A plain save (the setup window, the time off) holds the newest values:
+    // a write asked before it never lands after it.
+    TestOwner t;
+    WatchedWrites w(t.owner);
+    t.owner.prefs = station();
+    t.owner.prefs.CurrentBand = "40";
+    SavePreferencesSoon(t.owner);
+    QTRY_VERIFY(w.firstStarted);
+    t.owner.prefs.CurrentBand = "15";
+    SavePreferencesSoon(t.owner);
+    // The held write goes on once the plain save has given up the waiting
+    // one (bounded: a save that does not gives up nothing).
+    PreferencesWriter& writer = preferencesWriter(t.owner);
+    std::thread letGo([&w, &writer] {
+        QElapsedTimer waited;
+        waited.start();
+        while (writer.hasWaiting() && waited.elapsed() < zr::StateWaitMs)
+            QThread::yieldCurrentThread();
+        w.goOn.release();
+    });
+    t.owner.prefs.CurrentBand = "10";
+    QVERIFY(SavePreferences(t.owner));
+    letGo.join();
+    FinishPreferencesWrites(t.owner);
+    QCOMPARE(w.bandOnDisk(t), QString("10"));
 }
 
 void TestPreferences::utcOffset_data()

@@ -1,0 +1,75 @@
+#include "logstore/PreferencesWriter.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+namespace zr {
+
+PreferencesWriter::PreferencesWriter(std::function<void(const QString&, const QString&)> failed)
+    : failed_(std::move(failed)), reporter_(std::make_unique<QObject>())
+{
+}
+
+PreferencesWriter::~PreferencesWriter()
+{
+    finish();
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void PreferencesWriter::writeSoon(const QString& path, const QByteArray& bytes)
+{
+    {
+        std::lock_guard lock(mutex_);
+        waiting_ = Job{path, bytes};
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { run(); });
+    }
+    changed_.notify_all();
+}
+
+void PreferencesWriter::finish(bool dropWaiting)
+{
+    std::unique_lock lock(mutex_);
+    if (dropWaiting)
+        waiting_.reset();
+    changed_.wait(lock, [this] { return !busy_ && !waiting_; });
+}
+
+bool PreferencesWriter::hasWaiting() const
+{
+    std::lock_guard lock(mutex_);
+    return bool(waiting_);
+}
+
+void PreferencesWriter::run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stop_ || waiting_; });
+        if (!waiting_)
+            return;   // stopped, nothing left to write
+        const Job job = std::move(*waiting_);
+        waiting_.reset();
+        busy_ = true;
+        lock.unlock();
+        const FileResult r = write(job.path, job.bytes);
+        if (!r) {
+            // Reported on the making thread; dropped if the writer is gone
+            // by then.
+            QMetaObject::invokeMethod(
+                reporter_.get(), [this, path = job.path, error = r.error] { failed_(path, error); },
+                Qt::QueuedConnection);
+        }
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+} // namespace zr
