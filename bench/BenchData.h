@@ -9,10 +9,13 @@
 #include "logstore/RefTables.h"
 #include "platform/RealPlatform.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zr {
 
@@ -147,18 +150,22 @@ inline double residentMb()
 // The resident memory of this process in MB by kind (/proc/self/status):
 // anonymous (the program's data), file-backed (program and libraries, read
 // from their files) and shared (with the X server: window images).
+// Resident memory in MB from a process's status file: all of it and its
+// split into anonymous memory, mapped files and shared memory.
 struct ResidentSplit {
-    double anon = 0, file = 0, shared = 0;
+    double all = 0, anon = 0, file = 0, shared = 0;
 };
-inline ResidentSplit residentSplitMb()
+inline ResidentSplit residentSplitMb(const QString& statusFile = QStringLiteral("/proc/self/status"))
 {
     ResidentSplit r;
-    QFile f(QStringLiteral("/proc/self/status"));
+    QFile f(statusFile);
     if (!f.open(QIODevice::ReadOnly))
         return r;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const double mb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        if (line.startsWith("RssAnon:"))
+        if (line.startsWith("VmRSS:"))
+            r.all = mb;
+        else if (line.startsWith("RssAnon:"))
             r.anon = mb;
         else if (line.startsWith("RssFile:"))
             r.file = mb;
@@ -166,6 +173,21 @@ inline ResidentSplit residentSplitMb()
             r.shared = mb;
     }
     return r;
+}
+
+// The floor of a logged contact: one line appended to a file and flushed to
+// the disk, from opening the file to closing it; milliseconds, -1 when it
+// failed.
+inline double appendFlushed(const QString& path, const QByteArray& line)
+{
+    QElapsedTimer t;
+    t.start();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    const bool written = ::write(fd, line.constData(), size_t(line.size())) == line.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    return written ? t.nsecsElapsed() / 1e6 : -1;
 }
 
 } // namespace zr

@@ -571,28 +571,7 @@ bool spawn(Child& child, const QString& folder, const QString& home, const std::
 }
 
 // Resident memory of a process in MB, by kind, from /proc/<pid>/status.
-struct Resident {
-    double all = 0, anon = 0, file = 0, shared = 0;
-};
-Resident resident(pid_t pid)
-{
-    Resident r;
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const double mb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        if (line.startsWith("VmRSS:"))
-            r.all = mb;
-        else if (line.startsWith("RssAnon:"))
-            r.anon = mb;
-        else if (line.startsWith("RssFile:"))
-            r.file = mb;
-        else if (line.startsWith("RssShmem:"))
-            r.shared = mb;
-    }
-    return r;
-}
+ResidentSplit resident(pid_t pid) { return residentSplitMb(QStringLiteral("/proc/%1/status").arg(pid)); }
 
 double loadAverage()
 {
@@ -600,17 +579,6 @@ double loadAverage()
     return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : 0;
 }
 
-// One log line appended and flushed to the disk, open to close.
-double appendFlushed(const QString& path, const QByteArray& line)
-{
-    const long long t = nowUs();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return -1;
-    const bool written = ::write(fd, line.constData(), size_t(line.size())) == line.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    return written ? ms(nowUs() - t) : -1;
-}
 
 bool fail(const char* what)
 {
@@ -689,7 +657,7 @@ struct Bench {
             if (m.start)
                 f[m.start].push_back(ms(drawn - c.started));
             if (!m.flag) {
-                const Resident r = resident(c.pid);
+                const ResidentSplit r = resident(c.pid);
                 f["emptyrss"].push_back(r.all);
                 f["emptyfile"].push_back(r.file);
             }
@@ -790,7 +758,7 @@ struct Bench {
         const Window w = screen.waitWindow(c.pid, LoggingTitle, 0);
         if (!w || !screen.waitDamage(w, {0, 0, ScreenWidth, ScreenHeight}, yes) || !screen.waitQuiet(w, 300))
             return fail("the logging window was not drawn");
-        const Resident r = resident(c.pid);
+        const ResidentSplit r = resident(c.pid);
         f["rss"].push_back(r.all);
         f["rssanon"].push_back(r.anon);
         f["rssfile"].push_back(r.file);

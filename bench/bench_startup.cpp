@@ -188,18 +188,6 @@ void settle()
     }
 }
 
-// The floor of a logged contact: one line appended to a file of the folder,
-// flushed to the disk, from opening the file to closing it.
-double appendFlushed(const QString& path, const QByteArray& line)
-{
-    QElapsedTimer t;
-    t.start();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size() || ::fsync(fd) != 0)
-        return -1;
-    ::close(fd);
-    return t.nsecsElapsed() / 1e6;
-}
 
 // The widgets of a window painted while it records, each with the region it
 // painted.
