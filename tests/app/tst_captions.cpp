@@ -116,7 +116,7 @@ void TestCaptions::everyScreen()
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::ForwardedChannels);
     run.start(QCoreApplication::applicationFilePath(), {"captionsWhole"});
-    QVERIFY(run.waitForFinished(240000));
+    QVERIFY(run.waitForFinished(-1));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);
 }

@@ -191,7 +191,7 @@ void TestCwLinePeer::keyAndDecode(QString* decoded, bool* wasStalled)
     wav.close();
     QProcess decoder;
     decoder.start("morse2ascii", {wav.fileName()});
-    QVERIFY(decoder.waitForFinished(30000));
+    QVERIFY(decoder.waitForFinished(-1));
     QString text = QString::fromLatin1(decoder.readAllStandardOutput());
     *decoded = text.remove(QChar(0)).trimmed();
 }

@@ -1141,7 +1141,7 @@ void TestLogStore::twoCopiesLoggingInTurn()
     // The other copy's answer to one command: one line.
     const auto answer = [&b] {
         while (!b.canReadLine())
-            if (!b.waitForReadyRead(60000))
+            if (!b.waitForReadyRead(-1))
                 return QStringLiteral("<no answer>");
         return QString::fromLatin1(b.readLine()).trimmed();
     };
@@ -1166,7 +1166,7 @@ void TestLogStore::twoCopiesLoggingInTurn()
     QCOMPARE(a.owner.log.calls.withCall("K4ABC"), std::vector<int>{4});
     b.closeWriteChannel();
     QCOMPARE(answer(), QStringLiteral("messages 0"));
-    QVERIFY(b.waitForFinished(60000));
+    QVERIFY(b.waitForFinished(-1));
     QCOMPARE(b.exitStatus(), QProcess::NormalExit);
     QCOMPARE(b.exitCode(), 0);
     QVERIFY(a.fake.dialogs.shown.isEmpty());

@@ -346,7 +346,7 @@ void TestLogExports::adifAcceptedByValidator()
     check.setProcessEnvironment(env);
     check.setWorkingDirectory(dir.path());
     check.start(node, {sourceFile("tests/reports/adif_check.js"), file});
-    QVERIFY(check.waitForFinished(60000));
+    QVERIFY(check.waitForFinished(-1));
     QCOMPARE(check.exitCode(), 0);
     const QList<QByteArray> lines = check.readAllStandardOutput().trimmed().split('\n');
     QCOMPARE(lines.size(), log.LogCount);

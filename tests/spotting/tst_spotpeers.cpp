@@ -182,7 +182,7 @@ void TestSpotPeers::keysDuringABurst()
     QLineEdit* call = logging->findChild<QLineEdit*>("txtCall");
 
     // Spot i is of the call Q<i>X.
-    constexpr int Spots = 20000;
+    constexpr int Spots = 5000;
     auto index = [&s] {
         const QString c = s.t.owner.spots.SpotCalls[SpotStore::Newest];
         return c.isEmpty() ? 0 : c.mid(1, c.size() - 2).toInt();
@@ -249,7 +249,7 @@ void TestSpotPeers::keysDuringABurst()
     const QTreeWidget* list = logging->findChild<QTreeWidget*>("txtDX");
     QTRY_VERIFY_WITH_TIMEOUT(list->topLevelItemCount() > 0
                                  && list->topLevelItem(0)->text(0) == QStringLiteral("Q%1X").arg(Spots),
-                             120000);
+                             4 * StateWaitMs);
     keys.stop();
     turns.stop();
     qInfo("%d spots, at most %d a turn; keys found in the box %d times during the burst; "

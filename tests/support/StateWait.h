@@ -7,7 +7,10 @@
 // peer's answer can take many seconds. Every test file gets this header
 // before its own code (tests/CMakeLists.txt), and Qt's QTRY_* macros without
 // a timeout wait StateWaitMs instead of Qt's 5 seconds. A test that waits in
-// another way (a window shown, a signal, a process) passes StateWaitMs too.
+// another way (a window shown, a signal) passes StateWaitMs too. A program the
+// test runs to its end (a generator, a decoder, another copy of the logger)
+// is waited for until it ends: its work grows with the machine's load, and
+// the test's own time limit catches one that hangs.
 
 #include <QtTest/qtestcase.h>
 

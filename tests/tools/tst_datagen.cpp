@@ -185,7 +185,7 @@ void TestDataGen::generatorsWriteTheShippedFiles()
     QVERIFY(out.isValid());
     QProcess p;
     p.start(QDir(qEnvironmentVariable("ZR_TOOLS_DIR")).filePath(program), QStringList{out.path()} + extraArgs);
-    QVERIFY2(p.waitForFinished(60000), qPrintable(p.errorString()));
+    QVERIFY2(p.waitForFinished(-1), qPrintable(p.errorString()));
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
     QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), [&] { auto s = files; s.sort(); return s; }());
     for (const QString& name : files) {
