@@ -237,6 +237,16 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->setStyle(pictures);
     menuBar()->setStyle(pictures);
+    // The entry boxes and the recent contacts' scroll bar, which a logged
+    // contact changes, paint the window's colour under them themselves: each
+    // is then repainted alone, not composed over the window beneath it,
+    // which after a change of the list's rows would first have to work out
+    // again which parts of the window its controls cover.
+    for (QLineEdit* box : centralWidget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        box->setBackgroundRole(QPalette::Window);
+        box->setAutoFillBackground(true);
+    }
+    ui_->ListView1->verticalScrollBar()->setAutoFillBackground(true);
     ui_->LineDX->setFrameShadow(QFrame::Plain);
     QPalette axis = ui_->LineDX->palette();
     axis.setColor(QPalette::WindowText, colorFromBgr(ColorWhite));

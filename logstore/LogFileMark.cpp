@@ -51,6 +51,15 @@ PathStamp stampOfPath(const QString& path)
     return {PathStamp::File, stampOf(st)};
 }
 
+bool stampOfFile(int fd, FileStamp& stamp)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    stamp = stampOf(st);
+    return true;
+}
+
 FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stamp, bool& settled)
 {
     out.clear();

@@ -54,6 +54,10 @@ struct PathStamp {
 };
 PathStamp stampOfPath(const QString& path);
 
+// The stamp of the open file fd; false when it cannot be looked at or is no
+// ordinary file.
+bool stampOfFile(int fd, FileStamp& stamp);
+
 // Reads the whole file at path; stamp is taken on the same open file before
 // the reading, so that a write during the reading shows at the next check.
 // settled tells whether that stamp would show every later write. Anything

@@ -540,6 +540,60 @@ static void indexLastRecord(LogStore& log)
         log.calls.add(log.rec[size_t(log.LogCount)], log.LogCount);
 }
 
+// Appends the store's last record as a line to "log.txt", found as this
+// program left it (with what another program appended taken in), and keeps
+// the store's picture of the file up to date. file, when given, is
+// "log.txt" already open for appending.
+static FileResult appendLastLine(LogStore& log, const QString& path, AppendFile* file)
+{
+    const std::optional<LogFileMark> before = log.fileMark;
+    QByteArray line = logRecordLine(log.rec[log.LogCount]);
+    if (before ? before->lastLineOpen : lastLineIsOpen(path))
+        line.prepend("\r\n");
+    std::optional<LogFileMark> after;
+    const auto settle = [&](int fd) {
+        if (!before)
+            return;
+        LogFileMark m;
+        m.stamp = settleWrittenFile(fd, m.settled);
+        m.hash = fileHash(line, before->hash);
+        // Another program's write between the check and this one shows
+        // in the size: the bytes decide at the next check.
+        if (m.stamp.size != before->stamp.size + line.size()) {
+            m.stamp.size = before->stamp.size + line.size();
+            m.settled = false;
+        }
+        after = m;
+    };
+    const FileResult r = file ? file->append(line) : appendFileDurable(path, line, settle);
+    if (!r)
+        return r;
+    if (file)
+        settle(file->fd());
+    // The bytes read so far and the line make the file now.
+    if (log.readBytes && log.readCount == log.LogCount - 1 && before && log.readBytes->size == before->stamp.size
+        && readsBackAsIs(log.rec[size_t(log.LogCount)])) {
+        log.readBytes->append(line);
+        log.readCount = log.LogCount;
+    } else {
+        log.readBytes.reset();
+    }
+    if (after) {
+        log.fileMark = after;
+    } else {
+        // Not known before (no load yet): the file is read once.
+        QByteArray data;
+        FileStamp stamp;
+        bool settled = false;
+        if (readFileStamped(path, data, stamp, settled))
+            log.fileMark = markOf(data, stamp, settled);
+    }
+    log.changedThisRun = true;
+    ++log.changes;
+    indexLastRecord(log);
+    return r;
+}
+
 bool AppendLastRecord(Station& station)
 {
     LogStore& log = station.log;
@@ -548,7 +602,23 @@ bool AppendLastRecord(Station& station)
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
     FileResult r;
-    if (takeInOutsideChanges(log, path, log.LogCount) == FoundLog::Changed) {
+    // The file opened for the append is, by one look at the open file, as
+    // this program left it: the line goes after it. Anything else (no
+    // settled mark, a file missing, replaced or changed) is looked into
+    // below before the file is written.
+    std::optional<AppendFile> file;
+    if (log.fileMark && log.fileMark->settled) {
+        file.emplace(path);
+        FileStamp now;
+        if (!file->isOpen() || !stampOfFile(file->fd(), now) || !(now == log.fileMark->stamp))
+            file.reset();
+    }
+    if (file) {
+        r = appendLastLine(log, path, &*file);
+        file.reset();
+        if (r)
+            return true;
+    } else if (takeInOutsideChanges(log, path, log.LogCount) == FoundLog::Changed) {
         // Deleted, cut short or changed by another program: an append would
         // leave a file without the earlier contacts. The store is the log,
         // once the file as found is kept; when it cannot be kept, the file
@@ -573,49 +643,9 @@ bool AppendLastRecord(Station& station)
     } else {
         // The file is as this program left it, with what was appended
         // outside taken in: the line goes after it.
-        const std::optional<LogFileMark> before = log.fileMark;
-        QByteArray line = logRecordLine(log.rec[log.LogCount]);
-        if (before ? before->lastLineOpen : lastLineIsOpen(path))
-            line.prepend("\r\n");
-        std::optional<LogFileMark> after;
-        r = appendFileDurable(path, line, [&](int fd) {
-            if (!before)
-                return;
-            LogFileMark m;
-            m.stamp = settleWrittenFile(fd, m.settled);
-            m.hash = fileHash(line, before->hash);
-            // Another program's write between the check and this one shows
-            // in the size: the bytes decide at the next check.
-            if (m.stamp.size != before->stamp.size + line.size()) {
-                m.stamp.size = before->stamp.size + line.size();
-                m.settled = false;
-            }
-            after = m;
-        });
-        if (r) {
-            // The bytes read so far and the line make the file now.
-            if (log.readBytes && log.readCount == log.LogCount - 1 && before
-                && log.readBytes->size == before->stamp.size && readsBackAsIs(log.rec[size_t(log.LogCount)])) {
-                log.readBytes->append(line);
-                log.readCount = log.LogCount;
-            } else {
-                log.readBytes.reset();
-            }
-            if (after) {
-                log.fileMark = after;
-            } else {
-                // Not known before (no load yet): the file is read once.
-                QByteArray data;
-                FileStamp stamp;
-                bool settled = false;
-                if (readFileStamped(path, data, stamp, settled))
-                    log.fileMark = markOf(data, stamp, settled);
-            }
-            log.changedThisRun = true;
-            ++log.changes;
-            indexLastRecord(log);
+        r = appendLastLine(log, path, nullptr);
+        if (r)
             return true;
-        }
     }
     // The file does not hold the contact, so neither does the store.
     log.rec[log.LogCount] = LogRecord{};

@@ -97,7 +97,8 @@ struct LogStore {
     bool changedThisRun = false;
     // "log.txt" as this program last read or wrote it; nothing before the
     // first load. An append or a rewrite first checks that the file is still
-    // as the mark says (one stat while nothing changed).
+    // as the mark says (while nothing changed: for an append, one look at the
+    // file it opened to write to; for a rewrite, one stat).
     std::optional<LogFileMark> fileMark;
     // "log.txt" as records 1..readCount were last read from it or written to
     // it by the functions below, told by the size and hash of its bytes (the

@@ -64,6 +64,18 @@ FileResult rewriteFile(const QString& path, const QByteArray& data)
     return {};
 }
 
+// Appends data to fd, open for appending, and flushes it to the disk; on a
+// failure the file is cut back to where it was, so a half line never stays
+// behind: 0, or the errno of the failure.
+static int appendAndFlush(int fd, const QByteArray& data)
+{
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    const int e = writeAllAndFlush(fd, data);
+    if (e != 0 && before >= 0 && ::ftruncate(fd, before) == 0)
+        ::fsync(fd);
+    return e;
+}
+
 FileResult appendFileDurable(const QString& path, const QByteArray& data,
                              const std::function<void(int fd)>& written)
 {
@@ -77,17 +89,10 @@ FileResult appendFileDurable(const QString& path, const QByteArray& data,
         fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return {false, QString::fromLocal8Bit(std::strerror(errno))};
-    // On a failed write the file is cut back to where it was, so a half line
-    // never stays behind.
-    const off_t before = ::lseek(fd, 0, SEEK_END);
-    auto fail = [&](int e) {
-        if (before >= 0 && ::ftruncate(fd, before) == 0)
-            ::fsync(fd);
+    if (const int e = appendAndFlush(fd, data)) {
         ::close(fd);
-        return FileResult{false, QString::fromLocal8Bit(std::strerror(e))};
-    };
-    if (const int e = writeAllAndFlush(fd, data))
-        return fail(e);
+        return {false, QString::fromLocal8Bit(std::strerror(e))};
+    }
     if (written)
         written(fd);
     // Once fsync has succeeded the data is on the disk: a failing close can
@@ -95,6 +100,26 @@ FileResult appendFileDurable(const QString& path, const QByteArray& data,
     ::close(fd);
     if (created)
         syncFolderOf(path);
+    return {};
+}
+
+AppendFile::AppendFile(const QString& path)
+    : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK))
+{
+}
+
+AppendFile::~AppendFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileResult AppendFile::append(const QByteArray& data)
+{
+    if (fd_ < 0)
+        return {false, QString::fromLocal8Bit(std::strerror(EBADF))};
+    if (const int e = appendAndFlush(fd_, data))
+        return {false, QString::fromLocal8Bit(std::strerror(e))};
     return {};
 }
 

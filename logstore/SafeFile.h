@@ -25,6 +25,27 @@ FileResult rewriteFile(const QString& path, const QByteArray& data);
 FileResult appendFileDurable(const QString& path, const QByteArray& data,
                              const std::function<void(int fd)>& written = {});
 
+// A file that is already there, opened for appending, for a caller that
+// looks at the open file before it writes to it (never created here).
+// append() works as appendFileDurable does; the file is closed with the
+// object.
+class AppendFile {
+public:
+    explicit AppendFile(const QString& path);
+    ~AppendFile();
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // Appends data and flushes it to the disk; on a failure the file is cut
+    // back to where it was.
+    FileResult append(const QByteArray& data);
+
+private:
+    int fd_ = -1;
+};
+
 // Writes data to a new file at path and flushes it to the disk; a file that
 // is already there is never touched (the result then fails with the
 // system's "File exists"). On failure no part of the new file stays behind.

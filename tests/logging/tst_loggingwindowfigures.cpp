@@ -162,6 +162,8 @@ private Q_SLOTS:
     void recentListLooksAsTheStandardList();
     void recentRowsLookAsTheViewPaintsThem();
     void controlsLookAsTheStandardControls();
+    void controlsPaintingTheirBackgroundLookTheSame_data();
+    void controlsPaintingTheirBackgroundLookTheSame();
     void loggedContactLeavesNoRowSelected_data();
     void loggedContactLeavesNoRowSelected();
     void deleteAnsweredNoKeepsTheLog();
@@ -882,6 +884,50 @@ void TestLoggingWindowFigures::controlsLookAsTheStandardControls()
     header->setStyle(pictures);
     call->setStyle(pictures);
     menus->setStyle(pictures);
+}
+
+void TestLoggingWindowFigures::controlsPaintingTheirBackgroundLookTheSame_data()
+{
+    QTest::addColumn<bool>("inState");
+    QTest::newRow("in-state") << true;
+    QTest::newRow("out-of-state") << false;
+}
+
+// The entry boxes and the recent contacts' scroll bar paint the window's
+// colour under them themselves (so that a contact logged repaints each of
+// them alone): the window looks as it does with the window painting it, with
+// text in the boxes, the focus in the call box and a contact logged.
+void TestLoggingWindowFigures::controlsPaintingTheirBackgroundLookTheSame()
+{
+    QFETCH(bool, inState);
+    TestStation s(inState, QStringList(24, "ZR|Alderwick|CW|20"));
+    QScrollBar* bar = s.recent()->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QList<QWidget*> filled{bar};
+    for (QLineEdit* box : s.w->centralWidget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (box->isVisible())
+            filled << box;
+    QVERIFY(filled.size() >= 3);
+    auto looksTheSame = [&] {
+        for (QWidget* w : filled)
+            if (!w->autoFillBackground())
+                return false;
+        const QImage own = s.w->grab().toImage();
+        for (QWidget* w : filled)
+            w->setAutoFillBackground(false);
+        const QImage underneath = s.w->grab().toImage();
+        for (QWidget* w : filled)
+            w->setAutoFillBackground(true);
+        return own == underneath;
+    };
+    QVERIFY(looksTheSame());
+    auto* call = s.w->findChild<QLineEdit*>("txtCall");
+    call->setFocus();
+    QTRY_VERIFY(call->hasFocus());
+    QTest::keyClicks(call, "W1XYZ");
+    QVERIFY(looksTheSame());
+    QVERIFY(s.logContact("W1XYZ"));
+    QVERIFY(looksTheSame());
 }
 
 void TestLoggingWindowFigures::loggedContactLeavesNoRowSelected_data()
