@@ -14,10 +14,19 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace zr {
+
+// CLOCK_MONOTONIC in microseconds: the same clock in every process.
+inline long long monotonicUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
+}
 
 inline void fillBenchCounties(CountyTable& counties)
 {

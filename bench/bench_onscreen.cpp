@@ -78,13 +78,6 @@ using namespace zr;
 
 namespace {
 
-long long nowUs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
-}
-
 double ms(long long us) { return double(us) / 1000.0; }
 
 bool tracing() { return qEnvironmentVariableIntValue("ZR_BENCH_TRACE") == 1; }
@@ -215,18 +208,18 @@ public:
         while (XPending(d_)) {
             XEvent e;
             XNextEvent(d_, &e);
-            handle(e, nowUs());
+            handle(e, monotonicUs());
         }
     }
 
     // Pumps until done() or timeoutMs; false on the timeout.
     bool waitFor(const std::function<bool()>& done, int timeoutMs)
     {
-        const long long deadline = nowUs() + timeoutMs * 1000LL;
+        const long long deadline = monotonicUs() + timeoutMs * 1000LL;
         for (;;) {
             if (done())
                 return true;
-            const long long left = deadline - nowUs();
+            const long long left = deadline - monotonicUs();
             if (left <= 0)
                 return false;
             pump(int(std::min(left / 1000 + 1, 50LL)));
@@ -272,21 +265,7 @@ public:
     // that meets the region; 0 after timeoutMs.
     long long waitDamage(Window w, Rect region, long long since, int timeoutMs = 10000)
     {
-        long long at = 0;
-        size_t from = 0;
-        waitFor(
-            [&] {
-                for (; from < damage_.size(); ++from) {
-                    const Damage& g = damage_[from];
-                    if (g.window == w && g.at >= since && g.area.meets(region)) {
-                        at = g.at;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            timeoutMs);
-        return at;
+        return firstDamage(w, region, since, [](const Damage&) { return true; }, timeoutMs);
     }
 
     // When the region of the window was first damaged at or after since
@@ -296,14 +275,23 @@ public:
     // to read the report, the same for every row.
     long long waitShown(Window w, Rect region, long long since, const Pixels& before, int timeoutMs = 10000)
     {
+        return firstDamage(
+            w, region, since,
+            [&](const Damage&) { return grab(w, region).columnsChanged(before) >= ChangedColumns; }, timeoutMs);
+    }
+
+    // When the window was first damaged at or after since in a rectangle
+    // that meets the region and that accept takes; 0 after timeoutMs.
+    template <class Accept>
+    long long firstDamage(Window w, Rect region, long long since, Accept accept, int timeoutMs)
+    {
         long long at = 0;
         size_t from = 0;
         waitFor(
             [&] {
                 for (; from < damage_.size(); ++from) {
                     const Damage& g = damage_[from];
-                    if (g.window == w && g.at >= since && g.area.meets(region)
-                        && grab(w, region).columnsChanged(before) >= ChangedColumns) {
+                    if (g.window == w && g.at >= since && g.area.meets(region) && accept(g)) {
                         at = g.at;
                         return true;
                     }
@@ -364,7 +352,7 @@ public:
     // quiet.
     bool waitQuiet(Window w, int quietMs = 150, int timeoutMs = 10000)
     {
-        const long long deadline = nowUs() + timeoutMs * 1000LL;
+        const long long deadline = monotonicUs() + timeoutMs * 1000LL;
         for (;;) {
             long long last = lastKey_;
             for (auto it = damage_.rbegin(); it != damage_.rend(); ++it)
@@ -372,7 +360,7 @@ public:
                     last = std::max(last, it->at);
                     break;
                 }
-            const long long now = nowUs();
+            const long long now = monotonicUs();
             if (now - last >= quietMs * 1000LL)
                 return true;
             if (now > deadline)
@@ -399,13 +387,13 @@ public:
     {
         for (KeySym m : modifiers)
             XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, m), True, CurrentTime);
-        const long long sent = nowUs();
+        const long long sent = monotonicUs();
         XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, key), True, CurrentTime);
         XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, key), False, CurrentTime);
         for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m)
             XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, *m), False, CurrentTime);
         XFlush(d_);
-        lastKey_ = nowUs();
+        lastKey_ = monotonicUs();
         if (tracing())
             std::fprintf(stderr, "%10.3f key %s\n", ms(sent), XKeysymToString(key));
         return sent;
@@ -553,7 +541,7 @@ bool spawn(Child& child, const QString& folder, const QString& home, const std::
         envp.push_back(const_cast<char*>(v.c_str()));
     envp.push_back(nullptr);
     const QByteArray dir = QFile::encodeName(folder);
-    child.started = nowUs();
+    child.started = monotonicUs();
     child.pid = fork();
     if (child.pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
@@ -602,7 +590,7 @@ struct Bench {
     bool typed(Window w, Rect box, const char* text, KeySym key = NoSymbol)
     {
         const Pixels before = screen.grab(w, box);
-        const long long sent = nowUs();
+        const long long sent = monotonicUs();
         if (text)
             screen.type(text);
         if (key != NoSymbol)
@@ -625,7 +613,7 @@ struct Bench {
         if (!screen.waitQuiet(w))
             return fail("the window did not go quiet after a key");
         const Pixels typedBox = screen.grab(w, box);
-        const long long back = nowUs();
+        const long long back = monotonicUs();
         for (int i = 0; i < 3; ++i)
             screen.tap(XK_BackSpace);
         return screen.waitShown(w, box, back, typedBox) && screen.waitQuiet(w);
@@ -770,7 +758,7 @@ struct Bench {
             return fail("the logging window does not fill the screen: its widgets' places are not known");
         screen.focus(w);
         // The call box has the focus: its cursor blinks inside callBox.
-        if (!screen.waitDamage(w, callBox, nowUs(), 3000))
+        if (!screen.waitDamage(w, callBox, monotonicUs(), 3000))
             return fail("no cursor blinks in the call box: its place is not known");
         screen.tap(XK_l, {XK_Alt_L});   // Time On
         if (!screen.waitQuiet(w))
@@ -846,12 +834,12 @@ struct Bench {
             QFile prefs(dir + QStringLiteral("/QSOpref.txt"));
             return prefs.open(QIODevice::ReadOnly) && prefs.readAll().split('\n').value(9).trimmed() == "\"20\"";
         };
-        const long long lastBand = nowUs();
+        const long long lastBand = monotonicUs();
         if (!screen.waitFor(bandSaved, 5000))
             return fail("the band picked last is not in QSOpref.txt");
         if (tracing())
             std::fprintf(stderr, "QSOpref.txt held the band %.1f ms after the window went quiet\n",
-                         ms(nowUs() - lastBand));
+                         ms(monotonicUs() - lastBand));
         return true;
     }
 };

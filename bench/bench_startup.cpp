@@ -80,14 +80,6 @@ using namespace zr;
 
 namespace {
 
-// CLOCK_MONOTONIC in microseconds: the same clock in the parent and the child.
-long long monotonicUs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000LL + ts.tv_nsec / 1000;
-}
-
 // The real dialogs, but the log question is answered Yes at once; any other
 // message means the start went wrong and is counted.
 class AnsweringDialogs : public RealDialogs {

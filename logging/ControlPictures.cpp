@@ -18,6 +18,20 @@ constexpr qsizetype kPictureRoom = 1024 * 1024;
 // Sizes measured and kept, for a few headers' sections in a few fonts.
 constexpr qsizetype kSizesKept = 256;
 
+// The part's key as far as every drawn part has it: which part, and the
+// option's size, look and state as painted on painter.
+ControlPictures::Key drawnKey(int part, const QStyleOption& option, const QPainter* painter)
+{
+    ControlPictures::Key key;
+    key.part = part;
+    key.size = option.rect.size();
+    key.pixelRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    key.palette = option.palette.cacheKey();
+    key.state = int(option.state);
+    key.direction = int(option.direction);
+    return key;
+}
+
 // Whether every pixel of the picture is opaque: then it stands for the part
 // whatever lies under it.
 bool coversAll(const QImage& image)
@@ -99,13 +113,7 @@ void ControlPictures::drawComplexControl(ComplexControl control, const QStyleOpt
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    Key key;
-    key.part = int(control);
-    key.size = bar->rect.size();
-    key.pixelRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    key.palette = bar->palette.cacheKey();
-    key.state = int(bar->state);
-    key.direction = int(bar->direction);
+    Key key = drawnKey(int(control), *bar, painter);
     key.values = {int(bar->orientation), bar->minimum,       bar->maximum,       bar->sliderPosition,
                   bar->singleStep,       bar->pageStep,      int(bar->subControls), int(bar->upsideDown)};
     drawPicture(key, bar->rect, painter, [&](QPainter* p, const QRect& at) {
@@ -132,13 +140,7 @@ void ControlPictures::drawControl(ControlElement element, const QStyleOption* op
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    Key key;
-    key.part = 0x10000 + int(element);
-    key.size = section->rect.size();
-    key.pixelRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    key.palette = section->palette.cacheKey();
-    key.state = int(section->state);
-    key.direction = int(section->direction);
+    Key key = drawnKey(0x10000 + int(element), *section, painter);
     key.text = section->text;
     key.font = painter->font();
     key.values = {int(section->orientation),       section->section,
@@ -201,13 +203,7 @@ void ControlPictures::drawMenuBarPart(ControlElement element, const QStyleOption
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    Key key;
-    key.part = 0x10000 + int(element);
-    key.size = item->rect.size();
-    key.pixelRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    key.palette = item->palette.cacheKey();
-    key.state = int(item->state);
-    key.direction = int(item->direction);
+    Key key = drawnKey(0x10000 + int(element), *item, painter);
     key.text = item->text;
     key.font = item->font;
     key.values = {int(item->menuItemType), int(item->checkType), int(item->checked), item->maxIconWidth,
@@ -229,13 +225,7 @@ void ControlPictures::drawPrimitive(PrimitiveElement element, const QStyleOption
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    Key key;
-    key.part = 0x20000 + int(element);
-    key.size = panel->rect.size();
-    key.pixelRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    key.palette = panel->palette.cacheKey();
-    key.state = int(panel->state);
-    key.direction = int(panel->direction);
+    Key key = drawnKey(0x20000 + int(element), *panel, painter);
     key.values = {panel->lineWidth, panel->midLineWidth, int(panel->features), int(panel->frameShape)};
     drawPicture(key, panel->rect, painter, [&](QPainter* p, const QRect& at) {
         QStyleOptionFrame moved = *panel;
