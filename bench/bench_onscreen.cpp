@@ -799,7 +799,8 @@ struct Bench {
             return fail("the contacts typed are not all in log.txt");
 
         // Band changes between 40 and 20 (the menu opens on its first
-        // item, 80), then the same with a key typed right after.
+        // item, 80), each with a key typed once it is shown, then the same
+        // with the key typed the moment the menu has gone.
         for (int i = 0; i < 2 * BandRounds; ++i) {
             const bool withKey = i >= BandRounds;
             const Pixels labelBefore = screen.grab(w, bandLabel), boxBefore = screen.grab(w, callBox);
@@ -821,11 +822,19 @@ struct Bench {
             const long long label = screen.waitShown(w, bandLabel, sent, labelBefore);
             if (!label)
                 return fail("a band change was not shown");
-            if (!withKey)
+            if (!withKey) {
                 f["band"].push_back(ms(label - sent));
+                // A key typed the moment the change is on the screen, while
+                // the preferences are being written.
+                const long long key = screen.tap(XK_k);
+                const long long echoed = screen.waitShown(w, callBox, key, boxBefore);
+                if (!echoed)
+                    return fail("a key typed once a band change was shown was not echoed");
+                f["bandshownkey"].push_back(ms(echoed - key));
+            }
             if (!screen.waitQuiet(w))
                 return fail("the window did not go quiet after a band change");
-            if (withKey && !typed(w, callBox, nullptr, XK_BackSpace))
+            if (!typed(w, callBox, nullptr, XK_BackSpace))
                 return fail("the key typed after a band change was not taken back");
         }
         // The preferences are written once the change is on the screen, or a
@@ -908,6 +917,7 @@ int main(int argc, char** argv)
     row("appendfloor", "floor: one line appended and flushed, open to close");
     row("band", "on screen: band from the Band menu until the label redrawn");
     row("bandkey", "on screen: key just after a band change until echoed");
+    row("bandshownkey", "on screen: key once a band change is shown, until echoed");
     row("rss", "resident memory, logging window ready", "MB");
     row("rssanon", "  of it: the program's own data (anonymous)", "MB");
     row("rssfile", "  of it: program and libraries (read from files)", "MB");
