@@ -8,7 +8,9 @@
 // nothing more waits. The pane never stays longer than its limit, a turn
 // hands on no more lines than it may handle, a line handed on is a "DX" line
 // no longer than a cut line and its CR LF, its fields stay within their
-// columns, and what waits after the turns is less than a line.
+// columns, and what waits after the turns is less than a line. The pane's
+// line breaks come out the same however the text is split between reads, and
+// never more than the characters that made them.
 #include "logging/SpotRules.h"
 #include "spotting/SpotLine.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -39,12 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     zr::TncLines tnc;
     zr::TelnetLines telnetLines;
+    zr::PaneLineBreaks splitBreaks;
+    QString split, whole;
 
     qsizetype at = 0;
     while (at < input.size()) {
         const qsizetype length = static_cast<unsigned char>(input[at]);
         const QString block = QString::fromLatin1(input.mid(at + 1, length));
         at += 1 + length;
+        split += splitBreaks.shown(block);
+        whole += block;
         for (int i = 0; i < repeat; ++i) {
             telnet ? telnetLines.add(block) : tnc.add(block);
             for (bool more = true; more;) {
@@ -60,5 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(pane.text().size() <= zr::TerminalPane::MaxChars);
         }
     }
+    zr::PaneLineBreaks wholeBreaks;
+    check(wholeBreaks.shown(whole) == split);
+    check(split.size() <= whole.size());
     return 0;
 }
