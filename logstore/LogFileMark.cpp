@@ -110,9 +110,15 @@ FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stam
 
 LogFileMark markOf(QByteArrayView bytes, const FileStamp& stamp, bool settled)
 {
+    return markOf(bytes, 0, FileHashStart, stamp, settled);
+}
+
+LogFileMark markOf(QByteArrayView bytes, qsizetype hashed, quint64 hashOfThose, const FileStamp& stamp,
+                   bool settled)
+{
     LogFileMark m;
     m.stamp = stamp;
-    m.hash = fileHash(bytes);
+    m.hash = fileHash(bytes.sliced(hashed), hashOfThose);
     m.settled = settled;
     m.lastLineOpen = !bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r';
     return m;

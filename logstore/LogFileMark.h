@@ -66,6 +66,9 @@ FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stam
 
 // The mark of bytes as the program read or wrote them, under stamp.
 LogFileMark markOf(QByteArrayView bytes, const FileStamp& stamp, bool settled);
+// The same, where the hash of the first hashed bytes is known already.
+LogFileMark markOf(QByteArrayView bytes, qsizetype hashed, quint64 hashOfThose, const FileStamp& stamp,
+                   bool settled);
 
 // For the file open as fd that the program has just written and flushed:
 // sets its modification time just below the clock's tick (see above) and

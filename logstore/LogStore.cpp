@@ -402,7 +402,7 @@ static FoundLog examineLogFile(const LogStore& log, const QString& path)
     if (leftHash != left.hash)
         return FoundLog::of(FoundLog::Changed);
     FoundLog found;
-    found.mark = markOf(view, stamp, settled);
+    found.mark = markOf(view, left.stamp.size, leftHash, stamp, settled);
     if (bytes.size() == left.stamp.size)
         return found;
     // After a last line without its line end, what follows would join it.
@@ -673,8 +673,8 @@ bool SaveLog(Station& station)
     log.changedThisRun = true;
     // Records appended outside the program are written with the store's;
     // what was changed in the file otherwise is kept first.
-    const bool outside = takeInOutsideChanges(log, path, log.LogCount + 1) == FoundLog::Changed;
     log.calls.rebuild(log.rec, log.LogCount);
+    const bool outside = takeInOutsideChanges(log, path, log.LogCount + 1) == FoundLog::Changed;
     const QByteArray data = logImage(log);
     QString keptAs;
     if (outside && !keepFoundLog(station, path, keptAs, NotStoredText)) {
