@@ -253,6 +253,14 @@ bool LoadLog(Station& station)
     station.makeWorkDirCurrent();
     LogStore& log = station.log;
 
+    // A file left as the store's records were last read or written: one
+    // stat tells it (a band or mode change reloads an unchanged log).
+    const PathStamp now = stampOfPath(station.workFile(LogFileName));
+    if (now.kind == PathStamp::File && log.LogCount == log.readCount && unchangedSinceMarked(log, now.stamp)) {
+        if (log.LoadedLogCount == 0)
+            log.LoadedLogCount = float(log.LogCount);
+        return true;
+    }
     // The records go into slots of their own; only a file read whole
     // replaces the store's records.
     QByteArray data;
