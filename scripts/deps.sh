@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_pkgs=(build-essential cmake ninja-build pkg-config ccache
-            qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev libgl-dev
+            qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
             qt6-qpa-plugins fonts-liberation)
 # The tests build with clang (AddressSanitizer, UndefinedBehaviorSanitizer,
 # libFuzzer) and link with lld. The on-screen bench drives the program
