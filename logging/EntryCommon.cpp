@@ -131,6 +131,8 @@ int EntryCommon::keyAsciiOf(const QKeyEvent* e)
 
 bool EntryCommon::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && event->spontaneous())
+        lastKeyTypedMs_ = std::int64_t(static_cast<QKeyEvent*>(event)->timestamp());
     auto* b = qobject_cast<QLineEdit*>(watched);
     if (!b) {
         // Other controls: the key preview alone.

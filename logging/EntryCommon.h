@@ -125,6 +125,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     bool timeOnRunning() const;
+    // When the operator typed the key being handled (or the last one): the
+    // key event's own time, in milliseconds of the window system's clock.
+    std::int64_t lastKeyTypedMs() const { return lastKeyTypedMs_; }
     DupeContext dupeContext() const;
     EntryBoxes readBoxes() const;
     // Before a duplicate check: contacts that another program (a second copy
@@ -184,6 +187,7 @@ protected:
     QLineEdit* txtSec_;
     std::int64_t lastDupeMono_ = 0;   // monotonic time of the last duplicate
     bool callFocusSeen_ = false;      // the call box has had the focus once
+    std::int64_t lastKeyTypedMs_ = 0;
 };
 
 // Removes quote characters that reached a box by pasting; the caret keeps its

@@ -90,7 +90,6 @@ InStateEntry::InStateEntry(Owner& owner, LoggingWindow* window)
           window,
           // Measured on the monotonic clock: a wall clock set back cannot
           // lengthen it.
-          [this] { return owner_.platform.clock->monotonicMs(); },
           [this] { return DupeHoldMs - (owner_.platform.clock->monotonicMs() - lastDupeMono_); },
           [this] { DupeFlag = 0; }))
 {
@@ -339,10 +338,11 @@ void InStateEntry::CheckPreviousContacts()
     // emptied call box is the rest of that contact. (The re-log leaves the
     // box itself.)
     if (DupeFlag == 1 && RelogIndex == 0) {
-        refusedRest_.start(keyHold_->keyTypedMs());
+        refusedRest_.start(lastKeyTypedMs());
         keyHold_->setGate([this](const QKeyEvent& key, std::int64_t typedMs) {
             using Step = RefusedContactRest::Step;
-            const Step step = refusedRest_.next(restKeyOf(key), typedMs, window_->focusWidget() == txtCall_);
+            const Step step =
+                refusedRest_.next(restKeyOf(key), typedMs, window_->focusWidget() == txtCall_, txtCall_->text());
             if (step != Step::Pass)
                 txtCall_->selectAll();
             return KeyHold::Verdict{step == Step::SelectInstead, !refusedRest_.open()};

@@ -1,6 +1,17 @@
 #include "logging/RefusedRest.h"
 
+#include <algorithm>
+
 namespace zr {
+
+namespace {
+
+bool hasDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace
 
 void RefusedContactRest::start(std::int64_t refusedMs)
 {
@@ -8,7 +19,8 @@ void RefusedContactRest::start(std::int64_t refusedMs)
     lastMs_ = refusedMs;
 }
 
-RefusedContactRest::Step RefusedContactRest::next(Key key, std::int64_t typedMs, bool inCallBox)
+RefusedContactRest::Step RefusedContactRest::next(Key key, std::int64_t typedMs, bool inCallBox,
+                                                  const QString& callText)
 {
     if (!open_)
         return Step::Pass;
@@ -17,12 +29,18 @@ RefusedContactRest::Step RefusedContactRest::next(Key key, std::int64_t typedMs,
         open_ = false;
         return Step::Pass;
     }
-    const bool paused = typedMs - lastMs_ >= PauseMs;
+    const bool paused = elapsedMs(lastMs_, typedMs) >= PauseMs;
     lastMs_ = typedMs;
+    // Text with no digit is no call: it is the refused contact's exchange.
+    const bool exchange = !callText.isEmpty() && !hasDigit(callText);
     switch (key) {
     case Key::Enter:
+        if (exchange)
+            return Step::SelectInstead;
+        if (callText.isEmpty() && !paused)
+            return Step::SelectInstead;   // the refused contact's own Enter
         open_ = false;
-        return Step::SelectInstead;
+        return Step::Pass;
     case Key::Esc:
         open_ = false;
         return Step::Pass;
@@ -30,12 +48,8 @@ RefusedContactRest::Step RefusedContactRest::next(Key key, std::int64_t typedMs,
     case Key::Command:
         break;
     }
-    if (!paused)
-        return Step::Pass;
-    // The operator stopped: what is there is the refused contact's, and
-    // what comes now is the next one, typed at whatever pace.
-    open_ = false;
-    return Step::SelectThenPass;
+    // After a pause, what comes replaces the exchange typed before it.
+    return paused && exchange ? Step::SelectThenPass : Step::Pass;
 }
 
 } // namespace zr

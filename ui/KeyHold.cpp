@@ -5,14 +5,9 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
-
-// Qt's own entry for a key typed into a window (what QTest's key clicks on a
-// window use), handled at once: the key goes the whole way a typed key goes,
-// through the window's shortcuts and mnemonics first, then to the focus.
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-                                    const QString& text, bool autoRepeat, ushort count);
 
 namespace zr {
 
@@ -21,10 +16,9 @@ namespace {
 constexpr std::int64_t CheckEveryMs = 25;
 } // namespace
 
-KeyHold::KeyHold(QWidget* window, std::function<std::int64_t()> nowMs, std::function<std::int64_t()> remainingMs,
-                 std::function<void()> ended)
-    : QObject(window), window_(window), nowMs_(std::move(nowMs)), remainingMs_(std::move(remainingMs)),
-      ended_(std::move(ended)), timer_(new QTimer(this))
+KeyHold::KeyHold(QWidget* window, std::function<std::int64_t()> remainingMs, std::function<void()> ended)
+    : QObject(window), window_(window), remainingMs_(std::move(remainingMs)), ended_(std::move(ended)),
+      timer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &KeyHold::check);
@@ -60,13 +54,6 @@ void KeyHold::setGate(Gate gate)
         listen(false);
 }
 
-std::int64_t KeyHold::keyTypedMs() const
-{
-    if (handingOn_)
-        return handingOnTypedMs_;
-    return nowMs_ ? nowMs_() : 0;
-}
-
 bool KeyHold::dropsAtGate(const QKeyEvent& key, std::int64_t typedMs)
 {
     if (!gate_ || key.type() != QEvent::KeyPress)
@@ -87,7 +74,7 @@ bool KeyHold::eventFilter(QObject* watched, QEvent* event)
     if (!keysWaiting()) {
         // Nothing is held: a key typed now meets the gate alone.
         return type == QEvent::KeyPress && event->spontaneous()
-               && dropsAtGate(*static_cast<QKeyEvent*>(event), keyTypedMs());
+               && dropsAtGate(*static_cast<QKeyEvent*>(event), std::int64_t(static_cast<QKeyEvent*>(event)->timestamp()));
     }
     if (type == QEvent::ShortcutOverride) {
         // Before a key press, Qt asks whether the focus takes the key itself;
@@ -98,7 +85,8 @@ bool KeyHold::eventFilter(QObject* watched, QEvent* event)
     }
     if (!event->spontaneous())
         return false;
-    keys_.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event->clone())), keyTypedMs()});
+    auto* key = static_cast<QKeyEvent*>(event);
+    keys_.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(key->clone())), std::int64_t(key->timestamp())});
     return true;
 }
 
@@ -151,19 +139,21 @@ void KeyHold::handOnNext()
     QWindow* target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : window_->windowHandle();
     const QPointer<KeyHold> alive(this);   // a key may close the window
     const bool outer = handingOn_;
-    const std::int64_t outerTypedMs = handingOnTypedMs_;
     handingOn_ = true;
-    handingOnTypedMs_ = held.typedMs;
     if (target)
-        qt_handleKeyEvent(target, key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                          key->count());
+        // The window system's own entry for a key typed into a window, handled
+        // at once: the key goes the whole way a typed key goes, through the
+        // window's shortcuts and mnemonics first, then to the focus, and keeps
+        // the time it was typed.
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            target, ulong(held.typedMs), key->type(), key->key(), key->modifiers(), key->text(),
+            key->isAutoRepeat(), key->count());
     else   // not on the screen yet
         QCoreApplication::sendEvent(window_->focusWidget() ? window_->focusWidget() : window_.data(),
                                     held.event.get());
     if (!alive)
         return;
     handingOn_ = outer;
-    handingOnTypedMs_ = outerTypedMs;
     // What that key set going (a posted Tab, a focus change) runs before the
     // next key, as between two keys typed.
     scheduleHandOn();

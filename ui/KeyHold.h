@@ -12,6 +12,11 @@
 // key press meets it once, in the order typed (a held key when it is handed
 // on, any other as it is typed), with the time it was typed, and it may drop
 // the key. It stays until it lifts itself.
+//
+// The time a key was typed is the key event's own (the window system's
+// clock in milliseconds), never the time it is handled: a key handed on
+// later keeps it, so a busy machine cannot make a pause of keys typed
+// straight on.
 
 #include <QObject>
 #include <QPointer>
@@ -31,11 +36,9 @@ namespace zr {
 class KeyHold : public QObject {
     Q_OBJECT
 public:
-    // nowMs: the clock that times the keys typed (milliseconds).
     // remainingMs: how much longer the hold runs (0 or less: it is over).
     // ended: runs once when a hold is over, before the held keys go on.
-    KeyHold(QWidget* window, std::function<std::int64_t()> nowMs, std::function<std::int64_t()> remainingMs,
-            std::function<void()> ended);
+    KeyHold(QWidget* window, std::function<std::int64_t()> remainingMs, std::function<void()> ended);
     ~KeyHold() override;
 
     // Holds the window's keys until remainingMs() reaches 0.
@@ -46,6 +49,8 @@ public:
     std::int64_t remainingMs() const { return remainingMs_ ? remainingMs_() : 0; }
     // Keys typed and not handed on yet.
     int waitingKeys() const { return int(keys_.size()); }
+    // No hold, and every key typed has been handed on (none is on its way).
+    bool idle() const { return !keysWaiting(); }
 
     struct Verdict {
         bool drop = false;   // the key goes no further
@@ -54,9 +59,6 @@ public:
     using Gate = std::function<Verdict(const QKeyEvent& key, std::int64_t typedMs)>;
     // Puts gate on the window's key presses in place of any gate before it.
     void setGate(Gate gate);
-    // When the key being handled was typed: a held key's own time while it
-    // is handed on, otherwise now.
-    std::int64_t keyTypedMs() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,13 +79,11 @@ private:
     };
 
     QPointer<QWidget> window_;
-    std::function<std::int64_t()> nowMs_;
     std::function<std::int64_t()> remainingMs_;
     std::function<void()> ended_;
     Gate gate_;
     QTimer* timer_;
     std::deque<HeldKey> keys_;
-    std::int64_t handingOnTypedMs_ = 0;
     bool handingOn_ = false;   // a held key is on its way: it and what it sets going pass
     bool holding_ = false;
     bool listening_ = false;

@@ -482,50 +482,64 @@ void TestDupeRules::emptyLogShowsNoDuplicates()
 
 void TestDupeRules::refusedContactRest_data()
 {
-    // Keys typed after the refusal, 50 ms apart: t typing, b a blank that
-    // leaves the call box, E Enter, X Esc, C a command; "-" before a key: it
-    // comes a full pause after the one before, "+" a millisecond less.
-    // Steps: . the key goes on, s the call box's text is selected first,
-    // S it is selected instead.
+    // Keys typed into the emptied call box after the refusal, 50 ms apart:
+    // letters and digits are typed into it (replacing its text when that is
+    // selected), ">" Enter, "_" a blank that leaves the call box, "!" Esc,
+    // "^" a command; "-" before a key: it comes a full pause after the one
+    // before, "+" a millisecond less. Steps: . the key goes on, s the call
+    // box's text is selected first, S it is selected instead.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<bool>("open");   // after the last key
-    QTest::newRow("its exchange and Enter, then the next call") << "ttEtt" << "..S.." << false;
-    QTest::newRow("a blank: the next contact") << "ttbttE" << "......" << false;
-    QTest::newRow("a pause selects what is there and ends it") << "tt-t-t" << "..s." << false;
-    QTest::newRow("just short of a pause") << "t+t+t" << "..." << true;
-    QTest::newRow("its Enter after a pause") << "t-E" << ".S" << false;
-    QTest::newRow("commands go on inside it") << "tCtE" << "...S" << false;
-    QTest::newRow("Esc ends it and goes on") << "tXtE" << "...." << false;
+    QTest::newRow("its exchange and Enter, then the next call") << "va>n4gry_n" << "..S......." << false;
+    QTest::newRow("a pause, its exchange and Enter") << "-va>n4" << "..S.." << true;
+    QTest::newRow("its exchange, a pause, the next call") << "va-n4gry>" << "..s....." << false;
+    QTest::newRow("a pause inside the next call") << "w5a-bc_t" << "......." << false;
+    QTest::newRow("a call and Enter at once") << "dl2ab>" << "......" << false;
+    QTest::newRow("Enter at once on the empty box") << ">" << "S" << true;
+    QTest::newRow("Enter after a pause on the empty box") << "->" << "." << false;
+    QTest::newRow("just short of a pause") << "va+n" << "..." << true;
+    QTest::newRow("a pause before any key selects nothing") << "-va" << ".." << true;
+    QTest::newRow("commands go on inside it") << "v^a>" << "...S" << true;
+    QTest::newRow("Esc ends it and goes on") << "v!a>" << "...." << false;
 }
 
 void TestDupeRules::refusedContactRest()
 {
     QFETCH(QString, keys);
+    using Key = RefusedContactRest::Key;
+    using Step = RefusedContactRest::Step;
     RefusedContactRest rest;
-    QCOMPARE(rest.next(RefusedContactRest::Key::Enter, 0, true), RefusedContactRest::Step::Pass);   // nothing refused
-    std::int64_t now = 10'000;
+    QCOMPARE(rest.next(Key::Enter, 0, true, QString()), Step::Pass);   // nothing refused
+    // Key event times come from a 32-bit clock: the refusal just before it wraps.
+    std::int64_t now = 0xFFFFFF00;
     rest.start(now);
     std::int64_t gap = 50;
     bool inCallBox = true;
+    QString box;
+    bool selected = false;
     QString steps;
     for (QChar c : keys) {
         if (c == u'-' || c == u'+') {
             gap = RefusedContactRest::PauseMs - (c == u'+' ? 1 : 0);
             continue;
         }
-        now += gap;
+        now = (now + gap) & 0xFFFFFFFF;
         gap = 50;
-        const auto key = c == u'E'   ? RefusedContactRest::Key::Enter
-                         : c == u'X' ? RefusedContactRest::Key::Esc
-                         : c == u'C' ? RefusedContactRest::Key::Command
-                                     : RefusedContactRest::Key::Typing;
-        const auto step = rest.next(key, now, inCallBox);
-        steps += step == RefusedContactRest::Step::Pass             ? u'.'
-                 : step == RefusedContactRest::Step::SelectThenPass ? u's'
-                                                                    : u'S';
-        if (c == u'b')
+        const Key key = c == u'>' ? Key::Enter : c == u'!' ? Key::Esc : c == u'^' ? Key::Command : Key::Typing;
+        const Step step = rest.next(key, now, inCallBox, box);
+        steps += step == Step::Pass ? u'.' : step == Step::SelectThenPass ? u's' : u'S';
+        selected = selected || step != Step::Pass;
+        if (step == Step::SelectInstead)
+            continue;
+        if (c.isLetterOrNumber()) {
+            box = (selected ? QString() : box) + c.toUpper();
+            selected = false;
+        } else if (c == u'_') {
             inCallBox = false;
+        } else if (c == u'!') {
+            box.clear();
+        }
     }
     QTEST(steps, "steps");
     QTEST(rest.open(), "open");

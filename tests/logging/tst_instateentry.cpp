@@ -6,6 +6,7 @@
 #include "logging/WinColor.h"
 #include "reports/CountyDialogs.h"
 #include "tests/logging/EntryFixture.h"
+#include "tests/support/TypedKeys.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -34,37 +35,45 @@ QColor statusBack(const TestStation& s)
 }
 
 // What is due by now on the hold's clock has happened: a hold that is over
-// has seen so and handed its keys on (one of them may have begun another).
+// has seen so and handed its keys on (one of them may have begun another),
+// and no key is still on its way.
 bool holdSettled(const TestStation& s)
 {
     const KeyHold& hold = s.entry->keyHold();
-    return QTest::qWaitFor([&] { return hold.holding() ? hold.remainingMs() > 0 : hold.waitingKeys() == 0; }, StateWaitMs);
+    return QTest::qWaitFor([&] { return hold.holding() ? hold.remainingMs() > 0 : hold.idle(); }, StateWaitMs);
 }
 
-// Types keys into the window as the keyboard sends them, paceMs a key on the
-// clock the hold reads: "\r" Enter, "\x1b" Esc, "\b" Backspace, "^" Alt+L,
-// "~" a pause of a second and a half before the next key.
+// Types keys into the window as the keyboard sends them, paceMs a key apart
+// by the keys' own times and on the clock the hold reads, the event loop
+// running between keys: "\r" Enter, "\x1b" Esc, "\b" Backspace, "^" Alt+L,
+// "~" a pause of a second and a half before the next key, "[ms]" a pause of
+// that many milliseconds. However long the machine takes over a key, the
+// keys are typed at this pace.
 bool typeAtPace(TestStation& s, const QString& keys, int paceMs)
 {
+    static zr::test::TypedKeys typed;   // one keyboard clock for the whole run
     QWindow* window = s.w->windowHandle();
-    for (QChar c : keys) {
-        if (c == u'~') {
-            s.t.fake.clock.mono += 1500;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QChar c = keys.at(i);
+        if (c == u'~' || c == u'[') {
+            int pause = 1500;
+            if (c == u'[') {
+                const qsizetype close = keys.indexOf(u']', i);
+                pause = keys.mid(i + 1, close - i - 1).toInt();
+                i = close;
+            }
+            s.t.fake.clock.mono += pause;
+            typed.wait(std::uint32_t(pause));
             continue;
         }
         s.t.fake.clock.mono += paceMs;
+        typed.wait(std::uint32_t(paceMs));
         if (!holdSettled(s))
             return false;
-        if (c == u'\r')
-            QTest::keyClick(window, Qt::Key_Return);
-        else if (c == QChar(0x1b))
-            QTest::keyClick(window, Qt::Key_Escape);
-        else if (c == u'\b')
-            QTest::keyClick(window, Qt::Key_Backspace);
-        else if (c == u'^')
-            QTest::keyClick(window, Qt::Key_L, Qt::AltModifier);
+        if (c == u'^')
+            typed.click(window, Qt::Key_L, QStringLiteral("l"), Qt::AltModifier);
         else
-            QTest::keyClick(window, c.toLatin1());
+            typed.click(window, c.toLatin1());
     }
     return true;
 }
@@ -409,30 +418,40 @@ private slots:
         QTest::addColumn<int>("logOnPresses");
         const QByteArray next = line("N4GRY", "NE", "", "Lanyon");
         QTest::newRow("its exchange and Enter") << "kb1dm va\rn4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("a pause, then its exchange and Enter") << "kb1dm ~va\rn4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("its exchange, a pause, then the next contact")
+            << "kb1dm va~n4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("a hesitation inside the next call")
+            << "kb1dm [300]w5a[1300]bc tx\r" << 50 << line("W5ABC", "TX", "", "Lanyon") << "" << 0;
+        QTest::newRow("a call and Enter at once") << "kb1dm dl2ab\r" << 50 << line("DL2AB", "Germany", "", "Lanyon")
+                                                  << "" << 0;
+        QTest::newRow("typed after the hold, with nothing held")
+            << "kb1dm [3500]va\rn4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("its exchange a pause after the hold, then the next contact")
+            << "kb1dm [3500]va~n4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("a country as its exchange") << "dl1abc germany\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("edited before its Enter") << "kb1dm vx\ba\rn4gry ne\r" << 50 << next << "" << 0;
-        QTest::newRow("typed on after the hold ended")
+        QTest::newRow("typed on slowly through the hold")
             << "dl1abc germany\rn4gry ne\r" << 400 << next << "" << 0;
         QTest::newRow("the same duplicate again as the held keys go on")
             << "kb1dm va\rkb1dm va\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("a window command inside it goes on") << "kb1dm va^\rn4gry ne\r" << 50 << next << "" << 1;
         QTest::newRow("Esc ends it") << "kb1dm va\x1bn4gry ne\r" << 50 << next << "" << 0;
-        QTest::newRow("no Enter: stopped, then the next contact") << "kb1dm va~n4gry ne\r" << 50 << next << "" << 0;
-        QTest::newRow("stopped, then the next call typed slowly")
+        QTest::newRow("the next call typed slowly after a pause")
             << "kb1dm va~n4~gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("no exchange: the next contact at once") << "kb1dm n4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("stopped after its Enter") << "kb1dm va\r" << 50 << QByteArray() << "VA" << 0;
-        QTest::newRow("a call and Enter at once are no contact either")
-            << "kb1dm dl1xyz\r" << 50 << QByteArray() << "DL1XYZ" << 0;
+        QTest::newRow("its Enter alone at once") << "kb1dm \r" << 50 << QByteArray() << "" << 0;
     }
     void typeThroughARefusedDuplicate()
     {
         // A station outside the home state already worked: leaving the call
         // box refuses it at once. The operator types on at an even pace; the
-        // keys wait out the hold and then land in the emptied call box. Its
-        // text there stands for the refused contact until the cursor leaves
-        // the box: its Enter does not log it but selects it, as does a pause,
-        // so the next call replaces it.
+        // keys typed during the hold wait it out, those typed later go
+        // straight in, and all land in the emptied call box. Text there
+        // with no digit is the refused contact's exchange: its Enter does
+        // not log it but selects it, as does a pause after it, so the next
+        // call replaces it. A call (it has a digit) is never joined to it.
         QFETCH(QString, keys);
         QFETCH(int, paceMs);
         QFETCH(QByteArray, appended);
@@ -445,13 +464,34 @@ private slots:
         QCOMPARE(s.appended(), appended);
         QCOMPARE(s.call()->text(), call);
         QCOMPARE(s.call()->selectedText(), call);
-        if (call.isEmpty())
+        if (call.isEmpty() && !appended.isEmpty())
             QCOMPARE(s.status(), QString());
         QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
         QCOMPARE(logOnPressed.size(), logOnPresses);
         // Whatever came before, the contact typed next at once is logged whole.
         QVERIFY(typeAtPace(s, QStringLiteral("w1aw ct\r"), 50));
+        QVERIFY(runOutHolds(s));
         QCOMPARE(s.appended(), appended + line("W1AW", "CT", "", "Lanyon"));
+    }
+
+    void enterLongAfterARefusal_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("no refusal") << "\r";
+        QTest::newRow("5 s after a refusal") << "kb1dm [5000]\r";
+        QTest::newRow("a pause after a refusal, after the hold") << "kb1dm [3000]~\r";
+    }
+    void enterLongAfterARefusal()
+    {
+        // Enter on the empty call box a while after a refusal is an ordinary
+        // Enter: it asks for what is missing, as it does without a refusal.
+        QFETCH(QString, keys);
+        TestStation s({record("KB1DM", "VA", "", "Lanyon")});
+        QVERIFY(typeAtPace(s, keys, 50));
+        QVERIFY(runOutHolds(s));
+        QCOMPARE(s.status(), QStringLiteral("Need Country!"));
+        QCOMPARE(s.focusName(), QStringLiteral("txtCntry"));
+        QCOMPARE(s.appended(), QByteArray());
     }
 
     void roverRelog_data()

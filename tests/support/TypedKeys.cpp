@@ -1,0 +1,55 @@
+#include "tests/support/TypedKeys.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QString>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace zr::test {
+
+void TypedKeys::send(QWindow* window, bool press, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, ulong(nowMs_), press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::processEvents();
+}
+
+void TypedKeys::click(QWindow* window, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    const QPointer<QWindow> alive(window);
+    struct Mod {
+        Qt::KeyboardModifier flag;
+        Qt::Key key;
+    };
+    const Mod mods[] = {{Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control},
+                        {Qt::AltModifier, Qt::Key_Alt}, {Qt::MetaModifier, Qt::Key_Meta}};
+    Qt::KeyboardModifiers down;
+    for (const Mod& m : mods)
+        if (modifiers & m.flag) {
+            send(window, true, m.key, down, QString());
+            down |= m.flag;
+        }
+    if (alive)
+        send(window, true, key, modifiers, text);
+    if (alive)
+        send(window, false, key, modifiers, text);
+    for (int i = 3; i >= 0 && alive; --i)
+        if (modifiers & mods[i].flag)
+            send(window, false, mods[i].key, down, QString());
+}
+
+void TypedKeys::click(QWindow* window, char c)
+{
+    const QChar ch = QChar::fromLatin1(c);
+    Qt::Key key = Qt::Key(ch.toUpper().unicode());
+    if (c == '\r')
+        key = Qt::Key_Return;
+    else if (c == '\b')
+        key = Qt::Key_Backspace;
+    else if (c == 0x1b)
+        key = Qt::Key_Escape;
+    click(window, key, QString(ch));
+}
+
+} // namespace zr::test
