@@ -51,6 +51,8 @@ expect_log() {
 
 w1aw='"W1AW","","","CT","","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
 k1abc='"K1ABC","","","ZR","Port Ellis","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
+n4gry='"N4GRY","","","NE","","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
+w5abc='"W5ABC","","","TX","","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
 
 e2e_setup
 e2e_accessibility
@@ -81,6 +83,28 @@ wait_log_lines 2
 E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"
 expect_log "$w1aw" "$k1abc"
 
+# A duplicate refused as the call box is left, then, as an operator who
+# listens a moment types: a pause, the refused contact's exchange and its
+# Enter, and the next contact straight on; then a duplicate again and the
+# next call with a hesitation inside it. The X server stamps each key with
+# the time it was typed: the refused contact's keys never join the next
+# call, and the call typed haltingly is logged whole.
+xdotool type --delay 50 'w1aw '
+sleep 1.5   # the operator's pause, part of the typing
+xdotool type --delay 50 'ct'
+xdotool key Return
+xdotool type --delay 50 'n4gry ne'
+xdotool key Return
+wait_log_lines 3
+E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"
+xdotool type --delay 50 'w1aw w5a'
+sleep 1.3   # a hesitation inside the call
+xdotool type --delay 50 'bc tx'
+xdotool key Return
+wait_log_lines 4
+E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"
+expect_log "$w1aw" "$k1abc" "$n4gry" "$w5abc"
+
 # A duplicate again, and at once the next call and Alt+L (Log "Time Off"):
 # the mnemonic waits with the letters and comes in its turn, after them, so
 # the letters go in while the clock runs, and the status line then tells of
@@ -90,7 +114,7 @@ xdotool key alt+l
 e2e_wait_text '^text\|\|W9XYZ$'
 e2e_wait_text '^push button\|Log "Time On"\|'
 e2e_wait_text '^label\|Logged Off at '
-expect_log "$w1aw" "$k1abc"
+expect_log "$w1aw" "$k1abc" "$n4gry" "$w5abc"
 
 # File > Exit from the keyboard ends the program and leaves the log as it was.
 e2e_focus "$win"
@@ -102,5 +126,5 @@ while e2e_running; do
     [ $SECONDS -lt $deadline ] || e2e_fail "File > Exit did not end the program"
     sleep 0.1
 done
-expect_log "$w1aw" "$k1abc"
+expect_log "$w1aw" "$k1abc" "$n4gry" "$w5abc"
 e2e_log "PASS"
