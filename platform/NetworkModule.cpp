@@ -33,14 +33,19 @@ const LoadedModule& loadedModule()
     return module;
 }
 
-// Without the module: registering always fails.
+// Without the module: registering always fails, and says why.
 class NoPacketEngine : public PacketEngine {
 public:
+    explicit NoPacketEngine(QString unavailable) : unavailable_(std::move(unavailable)) {}
     std::int16_t AGWStartPoll(const QByteArray&, const QByteArray&) override { return 0; }
     std::int16_t AGWPutData(const QByteArray&, const QByteArray&, char16_t) override { return 0; }
     std::int16_t AGWGetData(QByteArray&, QByteArray&, int&, int&) override { return 0; }
     void AGWClose() override {}
     bool connectionLost() const override { return false; }
+    QString unavailable() const override { return unavailable_; }
+
+private:
+    QString unavailable_;
 };
 
 } // namespace
@@ -69,9 +74,10 @@ std::unique_ptr<PacketEngine> AgwTcpEngines::create()
         if (host.isEmpty())
             host = QStringLiteral("127.0.0.1");
     }
-    if (const NetworkModule* m = networkModule())
+    QString unavailable;
+    if (const NetworkModule* m = networkModule(&unavailable))
         return std::unique_ptr<PacketEngine>(m->newPacketEngine(host, port));
-    return std::make_unique<NoPacketEngine>();
+    return std::make_unique<NoPacketEngine>(unavailable);
 }
 
 } // namespace zr

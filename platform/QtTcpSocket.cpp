@@ -13,7 +13,7 @@ constexpr int NetworkDown = 10050;
 
 QtTcpSocket::QtTcpSocket()
 {
-    if (const NetworkModule* m = networkModule())
+    if (const NetworkModule* m = networkModule(&unavailable_))
         link_.reset(m->newTcpConnection(maxTake));
     if (link_)
         link_->setEvents({[this] { Q_EMIT dataArrived(); }, [this](int number) { Q_EMIT failed(number); },
