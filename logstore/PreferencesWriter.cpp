@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <chrono>
 
 namespace zr {
 
@@ -36,15 +37,17 @@ void PreferencesWriter::writeSoon(const QString& path, const QByteArray& bytes)
 void PreferencesWriter::finish(bool dropWaiting)
 {
     std::unique_lock lock(mutex_);
-    if (dropWaiting)
+    if (dropWaiting && waiting_) {
         waiting_.reset();
+        changed_.notify_all();
+    }
     changed_.wait(lock, [this] { return !busy_ && !waiting_; });
 }
 
-bool PreferencesWriter::hasWaiting() const
+bool PreferencesWriter::waitUntilNoneWaiting(int timeoutMs)
 {
-    std::lock_guard lock(mutex_);
-    return bool(waiting_);
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !waiting_; });
 }
 
 void PreferencesWriter::run()
@@ -57,6 +60,7 @@ void PreferencesWriter::run()
         const Job job = std::move(*waiting_);
         waiting_.reset();
         busy_ = true;
+        changed_.notify_all();
         lock.unlock();
         const FileResult r = write(job.path, job.bytes);
         if (!r) {

@@ -42,8 +42,9 @@ public:
     // first, or dropped when dropWaiting (the caller writes newer bytes
     // itself).
     void finish(bool dropWaiting = false);
-    // Whether a write waits for its turn (one is under way).
-    bool hasWaiting() const;
+    // Waits until no write waits for its turn, at most timeoutMs; whether
+    // none waits.
+    bool waitUntilNoneWaiting(int timeoutMs);
 
     // The rewrite itself; rewriteFile unless a test makes it wait or fail.
     // Runs on the writer's thread.

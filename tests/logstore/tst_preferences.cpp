@@ -3,7 +3,6 @@
 #include "tests/support/TestOwner.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
@@ -246,10 +245,7 @@ void TestPreferences::plainSaveComesAfterTheWritesAskedBefore()
     // one (bounded: a save that does not gives up nothing).
     PreferencesWriter& writer = preferencesWriter(t.owner);
     std::thread letGo([&w, &writer] {
-        QElapsedTimer waited;
-        waited.start();
-        while (writer.hasWaiting() && waited.elapsed() < zr::StateWaitMs)
-            QThread::yieldCurrentThread();
+        writer.waitUntilNoneWaiting(zr::StateWaitMs);
         w.goOn.release();
     });
     t.owner.prefs.CurrentBand = "10";
