@@ -14,9 +14,10 @@
 // window is ready. Then, in the running window, each step timed from the key
 // to the first damage report that shows it:
 //   - a key in the call box ("a" after "k1"): the call box redrawn;
-//   - a contact logged with Enter in the call box (call typed, Space, state
-//     typed, Shift+Tab back to the call box): the call box and the recent
-//     contacts redrawn;
+//   - a contact logged as an operator types it: the call typed (and shown),
+//     then Space, the state and Enter in the exchange box one right after
+//     the other, timed from that Enter until the call box and the recent
+//     contacts are redrawn;
 //   - a band change from the Band menu (Alt+B, arrows, Enter on the item):
 //     the band label redrawn;
 //   - a key typed just after the Enter of a band change: the call box
@@ -768,17 +769,15 @@ struct Bench {
             if (!echo(w, callBox, f["echo"]))
                 return false;
 
-        // Contacts logged with Enter in the call box.
+        // Contacts logged as typed: Enter in the exchange box right after
+        // the state, with no wait between the keys.
         for (int i = 0; i < Contacts; ++i) {
             const QByteArray call = QByteArray("w9xy") + QByteArray::number(i);
             if (!typed(w, callBox, call.constData()))
                 return fail("the call box did not show the call typed");
+            const Pixels boxBefore = screen.grab(w, callBox), listBefore = screen.grab(w, recentList);
             screen.tap(XK_space);
             screen.type("ct");
-            screen.tap(XK_Tab, {XK_Shift_L});
-            if (!screen.waitQuiet(w))
-                return fail("the window did not go quiet before Enter");
-            const Pixels boxBefore = screen.grab(w, callBox), listBefore = screen.grab(w, recentList);
             const long long sent = screen.tap(XK_Return);
             const long long box = screen.waitShown(w, callBox, sent, boxBefore);
             const long long list = screen.waitShown(w, recentList, sent, listBefore);
@@ -893,6 +892,20 @@ int main(int argc, char** argv)
             return 1;
     }
     load.push_back(loadAverage());
+    // A contact's time less the key echo of a plain line edit, each start's
+    // medians beside the floor measured just before it.
+    std::vector<double> enterOverEcho;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    for (int i = 0; i < starts; ++i) {
+        const auto part = [](const std::vector<double>& v, size_t from, size_t n) {
+            return std::vector<double>(v.begin() + long(from), v.begin() + long(from + n));
+        };
+        enterOverEcho.push_back(median(part(b.f["enter"], size_t(i) * Contacts, Contacts))
+                                - median(part(b.f["lineecho"], size_t(i) * KeyRounds, KeyRounds)));
+    }
     // Each start beside the floors started just before it.
     std::vector<double> logoRatio, textRatio;
     for (size_t i = 0; i < b.f["emptystart"].size(); ++i) {
@@ -913,7 +926,8 @@ int main(int argc, char** argv)
     printRow("  one-line window's start over the empty window's", textRatio, "x");
     row("echo", "on screen: key in the call box until echoed");
     row("lineecho", "floor: key in a plain QLineEdit until echoed");
-    row("enter", "on screen: Enter, until call box and recent list redrawn");
+    row("enter", "on screen: contact typed, Enter until call box and list redrawn");
+    printRow("  contact over the key-echo floor, start by start", enterOverEcho);
     row("appendfloor", "floor: one line appended and flushed, open to close");
     row("band", "on screen: band from the Band menu until the label redrawn");
     row("bandkey", "on screen: key just after a band change until echoed");

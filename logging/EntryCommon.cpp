@@ -71,8 +71,8 @@ void applyBox(QLineEdit* b, const BoxText& t)
 
 EntryCommon::EntryCommon(Owner& owner, LoggingWindow* window)
     : QObject(window), owner_(owner), window_(window),
-      cmdEdit_(window->findChild<QWidget*>(QStringLiteral("cmdEdit"))),
-      cmdDelete_(window->findChild<QWidget*>(QStringLiteral("cmdDelete"))), txtCall_(box(QStringLiteral("txtCall"))),
+      cmdEdit_(window->control(QStringLiteral("cmdEdit"))),
+      cmdDelete_(window->control(QStringLiteral("cmdDelete"))), txtCall_(box(QStringLiteral("txtCall"))),
       txtCntry_(box(QStringLiteral("txtCntry"))), txtSec_(box(QStringLiteral("txtSec")))
 {
     // The key preview sees every key of every control that takes keys.
@@ -81,7 +81,7 @@ EntryCommon::EntryCommon(Owner& owner, LoggingWindow* window)
             c->installEventFilter(this);
     for (QLineEdit* e : window_->findChildren<QLineEdit*>())
         connect(e, &QLineEdit::textChanged, this, [e] { dropPastedQuotes(e); });
-    if (auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup")))
+    if (auto* dup = window_->control<QPushButton>(QStringLiteral("cmdDup")))
         connect(dup, &QPushButton::clicked, this, &EntryCommon::cmdDup_Click);
     if (QAction* a = window_->menuItem(QStringLiteral("mnuRecall")))
         connect(a, &QAction::triggered, this, &EntryCommon::mnuRecall_Click);
@@ -89,13 +89,7 @@ EntryCommon::EntryCommon(Owner& owner, LoggingWindow* window)
         connect(a, &QAction::triggered, this, &EntryCommon::ClearEntry);
 }
 
-QLineEdit* EntryCommon::box(const QString& name) const
-{
-    auto it = boxes_.constFind(name);
-    if (it == boxes_.constEnd())
-        it = boxes_.insert(name, window_->findChild<QLineEdit*>(name));
-    return it->data();
-}
+QLineEdit* EntryCommon::box(const QString& name) const { return window_->control<QLineEdit>(name); }
 QLabel* EntryCommon::label(const QString& name) const { return window_->label(name); }
 
 void EntryCommon::watchBox(QLineEdit* b)
@@ -350,7 +344,7 @@ void EntryCommon::cmdDup_Click()
 {
     if (QLabel* l = label(QStringLiteral("lblDupe")))
         setDupeList(l->text(), false);
-    auto* dup = window_->findChild<QPushButton*>(QStringLiteral("cmdDup"));
+    auto* dup = window_->control<QPushButton>(QStringLiteral("cmdDup"));
     window_->PartialDupesOn = window_->PartialDupesOn == 1 ? 0 : 1;
     if (dup)
         dup->setText(window_->PartialDupesOn == 1 ? QStringLiteral("On") : QStringLiteral("Off"));

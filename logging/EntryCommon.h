@@ -178,9 +178,6 @@ protected:
 
     Owner& owner_;
     LoggingWindow* window_;
-    // The window's boxes by name, each looked up once (box()): they are all
-    // made with the window, and some removed by its variant, before this.
-    mutable QHash<QString, QPointer<QLineEdit>> boxes_;
     QPointer<QWidget> cmdEdit_, cmdDelete_;
     QLineEdit* txtCall_;
     QLineEdit* txtCntry_;

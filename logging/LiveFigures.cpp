@@ -4,6 +4,7 @@
 #include "logging/BandMode.h"
 #include "logging/CellPictureDelegate.h"
 #include "logging/EntryCommon.h"
+#include "logging/LoggingWindow.h"
 #include "logging/Rates.h"
 #include "logging/RecentContacts.h"
 #include "logging/RecentContactsModel.h"
@@ -35,8 +36,8 @@ QString boardLabelName(int row) { return QStringLiteral("Label10_%1").arg(row); 
 
 } // namespace
 
-LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
-    : QObject(window), owner_(owner), window_(window), inState_(inState), labels_(window)
+LiveFigures::LiveFigures(Owner& owner, LoggingWindow* window, bool inState)
+    : QObject(window), owner_(owner), window_(window), inState_(inState)
 {
     setObjectName(QStringLiteral("LiveFigures"));
     figures.inState = inState;
@@ -44,17 +45,17 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
     savePreferences = [this] { return SavePreferences(owner_); };
     saveLog = [this] { return SaveLog(owner_); };
     deleteLogRecord = [this](int n) { return DeleteLogRecord(owner_, n); };
-    auto list = [this](const char* name) { return window_->findChild<QListWidget*>(QLatin1String(name)); };
+    auto list = [this](const char* name) { return window_->control<QListWidget>(QLatin1String(name)); };
     worked_ = list("List2");
     toGo_ = list(inState ? "List3" : "List1");
     dx_ = inState ? list("List1") : nullptr;
-    recent_ = window_->findChild<QTreeView*>(QStringLiteral("ListView1"));
+    recent_ = window_->control<QTreeView>(QStringLiteral("ListView1"));
     if (recent_) {
         recentModel_ = new RecentContactsModel(owner_.log, inState, recent_);
         recent_->setModel(recentModel_);
         recent_->setItemDelegate(new CellPictureDelegate(recent_));
     }
-    auto button = [this](const char* name) { return window_->findChild<QPushButton*>(QLatin1String(name)); };
+    auto button = [this](const char* name) { return window_->control<QPushButton>(QLatin1String(name)); };
     cmdEdit_ = button("cmdEdit");
     cmdDelete_ = button("cmdDelete");
     cmdList_ = button("cmdList");
@@ -64,7 +65,7 @@ LiveFigures::LiveFigures(Owner& owner, QWidget* window, bool inState)
     for (int row = 0; row < BandItemCount; ++row)
         bandActions_[size_t(row)] = findBandAction(row);
     for (int row = 0; row < ModeItemCount; ++row)
-        modeActions_[size_t(row)] = window_->findChild<QAction*>(QLatin1String(modeItems()[size_t(row)].item));
+        modeActions_[size_t(row)] = window_->control<QAction>(QLatin1String(modeItems()[size_t(row)].item));
     // The lists keep the order the figures give them (letter case ignored).
     for (QListWidget* l : {worked_, toGo_, dx_})
         if (l)
@@ -78,14 +79,9 @@ LiveFigures::~LiveFigures() { FinishPreferencesWrites(owner_); }
 
 // --- Helpers ---
 
-QLabel* LiveFigures::labelNamed(const QString& name) const
-{
-    return labels_.find(name);
-}
-
 void LiveFigures::setText(const QString& name, const QString& text) const
 {
-    if (QLabel* l = labelNamed(name))
+    if (QLabel* l = window_->label(name))
         l->setText(text);
 }
 
@@ -95,9 +91,9 @@ QAction* LiveFigures::findBandAction(int row) const
     const char* name = inState_ ? b.inStateItem : b.outStateItem;
     if (!name)
         return nullptr;
-    QAction* a = window_->findChild<QAction*>(QLatin1String(name));
+    QAction* a = window_->control<QAction>(QLatin1String(name));
     if (!a && !inState_)   // one design may carry the in-state name
-        a = window_->findChild<QAction*>(QLatin1String(b.inStateItem));
+        a = window_->control<QAction>(QLatin1String(b.inStateItem));
     return a;
 }
 
@@ -129,15 +125,15 @@ void LiveFigures::setEditButtonsVisible(bool visible) const
 
 void LiveFigures::focusCall() const
 {
-    if (QWidget* call = window_->findChild<QLineEdit*>(QStringLiteral("txtCall")))
+    if (QWidget* call = window_->control<QLineEdit>(QStringLiteral("txtCall")))
         call->setFocus();
 }
 
 void LiveFigures::wire()
 {
-    if (auto* t = window_->findChild<QTimer*>(QStringLiteral("Timer1")))
+    if (auto* t = window_->control<QTimer>(QStringLiteral("Timer1")))
         connect(t, &QTimer::timeout, this, &LiveFigures::UpdateQsoRate);
-    if (auto* t = window_->findChild<QTimer*>(QStringLiteral("Timer2")))
+    if (auto* t = window_->control<QTimer>(QStringLiteral("Timer2")))
         connect(t, &QTimer::timeout, this, &LiveFigures::Timer2_Timer);
     if (cmdLogOn_)
         connect(cmdLogOn_, &QPushButton::clicked, this, &LiveFigures::cmdLogOn_Click);
@@ -153,9 +149,9 @@ void LiveFigures::wire()
         recent_->installEventFilter(this);
         recent_->viewport()->installEventFilter(this);
     }
-    if (auto* a = window_->findChild<QAction*>(QStringLiteral("mnuCopyListtoClipboard")))
+    if (auto* a = window_->control<QAction>(QStringLiteral("mnuCopyListtoClipboard")))
         connect(a, &QAction::triggered, this, &LiveFigures::mnuCopyListtoClipboard_Click);
-    if (auto* a = window_->findChild<QAction*>(QStringLiteral("mnuListPrevious"))) {
+    if (auto* a = window_->control<QAction>(QStringLiteral("mnuListPrevious"))) {
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a] {
             a->setChecked(!a->isChecked());   // the handler reads the mark as it was
@@ -175,7 +171,7 @@ void LiveFigures::wire()
             connect(a, &QAction::triggered, this, [this, mode] { selectMode(mode); });
         }
     for (const char* name : {"Label24", "Label30"})
-        if (QLabel* l = labelNamed(QLatin1String(name)))
+        if (QLabel* l = window_->label(QLatin1String(name)))
             l->installEventFilter(this);
 
     // Clicks on the county lists and the DX list fill the entry boxes.
@@ -184,12 +180,12 @@ void LiveFigures::wire()
             connect(list, &QListWidget::itemClicked, this, handler);
     };
     auto countyClicked = [this](QListWidgetItem* item) {
-        auto* sec = window_->findChild<QLineEdit*>(QStringLiteral("txtSec"));
+        auto* sec = window_->control<QLineEdit>(QStringLiteral("txtSec"));
         if (!item || !sec)
             return;
         showText(sec, item->text());
         if (inState_) {
-            if (auto* cntry = window_->findChild<QLineEdit*>(QStringLiteral("txtCntry")))
+            if (auto* cntry = window_->control<QLineEdit>(QStringLiteral("txtCntry")))
                 showText(cntry, owner_.prefs.PartyState);
             sec->setFocus();
         } else {
@@ -199,7 +195,7 @@ void LiveFigures::wire()
     onClick(worked_, countyClicked);
     onClick(toGo_, countyClicked);
     onClick(dx_, [this](QListWidgetItem* item) {
-        auto* cntry = window_->findChild<QLineEdit*>(QStringLiteral("txtCntry"));
+        auto* cntry = window_->control<QLineEdit>(QStringLiteral("txtCntry"));
         if (!item || !cntry)
             return;
         showText(cntry, item->text());
@@ -207,7 +203,7 @@ void LiveFigures::wire()
     });
     if (inState_)
         for (int row = 1; row <= SectionCount; ++row)
-            if (QLabel* l = labelNamed(boardLabelName(row))) {
+            if (QLabel* l = window_->label(boardLabelName(row))) {
                 l->setMouseTracking(true);
                 l->installEventFilter(this);
             }
@@ -251,11 +247,11 @@ bool LiveFigures::eventFilter(QObject* watched, QEvent* event)
         const int row = name.mid(8).toInt();
         if (click) {
             // The board click puts the label's code into the state box.
-            if (auto* cntry = window_->findChild<QLineEdit*>(QStringLiteral("txtCntry")))
+            if (auto* cntry = window_->control<QLineEdit>(QStringLiteral("txtCntry")))
                 showText(cntry, label->text());
         } else if (type == QEvent::MouseMove || type == QEvent::Enter) {
             // The hover shows the section's name and how often it was logged.
-            if (QLabel* dupe = labelNamed(QStringLiteral("lblDupe"))) {
+            if (QLabel* dupe = window_->label(QStringLiteral("lblDupe"))) {
                 const QScreen* screen = window_->screen();
                 const double twipsWide = (screen ? screen->geometry().width() : 640) * 15.0;
                 QFont f = dupe->font();
@@ -543,7 +539,7 @@ void LiveFigures::mnuCopyListtoClipboard_Click()
 
 void LiveFigures::mnuListPrevious_Click()
 {
-    auto* a = window_->findChild<QAction*>(QStringLiteral("mnuListPrevious"));
+    auto* a = window_->control<QAction>(QStringLiteral("mnuListPrevious"));
     owner_.prefs.ListPreviousContacts = 0;
     if (a && a->isChecked()) {
         a->setChecked(false);
@@ -566,7 +562,7 @@ void LiveFigures::OnBandChanged()
     if (bandMapFollowsBand)
         bandMapFollowsBand();
     if (inState_ && stateBoxChanged) {
-        auto* call = window_->findChild<QLineEdit*>(QStringLiteral("txtCall"));
+        auto* call = window_->control<QLineEdit>(QStringLiteral("txtCall"));
         if (call && !call->text().isEmpty())
             stateBoxChanged();
     }
@@ -594,12 +590,12 @@ void LiveFigures::selectMode(const QString& mode)
         if (QAction* a = modeAction(row))
             a->setChecked(row == chosen);
     if (inState_) {
-        auto* call = window_->findChild<QLineEdit*>(QStringLiteral("txtCall"));
+        auto* call = window_->control<QLineEdit>(QStringLiteral("txtCall"));
         if (mode != QLatin1String("DG") && call && !call->text().isEmpty() && stateBoxChanged)
             stateBoxChanged();
     } else {
         for (const char* box : {"txtRSTR", "txtRSTS"})
-            if (auto* e = window_->findChild<QLineEdit*>(QLatin1String(box)))
+            if (auto* e = window_->control<QLineEdit>(QLatin1String(box)))
                 e->setMaxLength(reportMaxLength(mode));
     }
 }

@@ -10,7 +10,6 @@
 // the state box, the edit dialog) comes in through the hooks below.
 
 #include "logging/BandMode.h"
-#include "logging/NamedLabels.h"
 #include "logging/OperatingTime.h"
 #include "logging/Score.h"
 
@@ -28,7 +27,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeView;
-class QWidget;
+class LoggingWindow;
 
 namespace zr {
 
@@ -38,7 +37,7 @@ class RecentContactsModel;
 class LiveFigures : public QObject {
     Q_OBJECT
 public:
-    LiveFigures(Owner& owner, QWidget* window, bool inState);
+    LiveFigures(Owner& owner, LoggingWindow* window, bool inState);
     // Waits for the preferences still being written after a band or mode
     // change.
     ~LiveFigures() override;
@@ -118,7 +117,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* labelNamed(const QString& name) const;
     QAction* bandAction(int row) const;
     QAction* findBandAction(int row) const;
     QAction* modeAction(int row) const;
@@ -138,9 +136,8 @@ private:
     std::optional<quint64> listedAt_;
 
     Owner& owner_;
-    QWidget* window_;
+    LoggingWindow* window_;
     bool inState_;
-    NamedLabels labels_;
 
     QListWidget* worked_ = nullptr;   // in-state List2, out-of-state List2
     QListWidget* toGo_ = nullptr;     // in-state List3, out-of-state List1

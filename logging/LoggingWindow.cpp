@@ -297,6 +297,8 @@ LoggingWindow::LoggingWindow(Owner& owner, Variant variant, QWidget* parent)
 
     createMenus();
     createEntry();
+    // Built: every control is made, the other variant's removed or renamed.
+    controls_.forget();
 }
 
 bool LoggingWindow::eventFilter(QObject* watched, QEvent* event)
@@ -336,12 +338,12 @@ LoggingWindow::~LoggingWindow()
 void LoggingWindow::applyLooks()
 {
     for (const NamedLook& nl : kLooks)
-        setLook(findChild<QWidget*>(QString::fromLatin1(nl.name)), nl.look);
+        setLook(control(QString::fromLatin1(nl.name)), nl.look);
 }
 
 void LoggingWindow::applyVariantDesign()
 {
-    auto remove = [this](const QString& name) { delete findChild<QWidget*>(name); };
+    auto remove = [this](const QString& name) { delete control(name); };
     auto removeItem = [this](const QString& name) {
         delete menuItem(name);
     };
@@ -414,7 +416,7 @@ void LoggingWindow::applyVariantDesign()
     for (int i : {5, 7})
         setLook(lblStation(i), kHeading);
     for (const Place& p : kOutOfStatePlaces)
-        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(p.name)))
+        if (QWidget* w = control(QString::fromLatin1(p.name)))
             w->setGeometry(p.x, p.y, p.w, p.h);
     ui_->lblNew->raise();   // over the county heading's right end
 }
@@ -425,7 +427,7 @@ void LoggingWindow::wireMenus()
     connect(ui_->mnuTaskbar, &QAction::triggered, this, &LoggingWindow::mnuTaskbar_Click);
 }
 
-QLabel* LoggingWindow::label(const QString& name) const { return labels_.find(name); }
+QLabel* LoggingWindow::label(const QString& name) const { return control<QLabel>(name); }
 
 QLabel* LoggingWindow::lblStation(int index) const
 {
@@ -437,9 +439,9 @@ QLabel* LoggingWindow::Label10(int index) const
     return index >= 1 && index < int(board_.size()) ? board_[size_t(index)].data() : nullptr;
 }
 
-QAction* LoggingWindow::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+QAction* LoggingWindow::menuItem(const QString& name) const { return control<QAction>(name); }
 
-QMenu* LoggingWindow::menu(const QString& name) const { return findChild<QMenu*>(name); }
+QMenu* LoggingWindow::menu(const QString& name) const { return control<QMenu>(name); }
 
 // ---- geometry between the widgets and the numbers ----
 
@@ -481,7 +483,7 @@ void LoggingWindow::captureGeometry()
 void LoggingWindow::applyGeometry()
 {
     for (const ControlGeometry& c : geometry_.controls) {
-        QWidget* w = findChild<QWidget*>(c.name);
+        QWidget* w = control(c.name);
         if (!w)
             continue;
         if (c.kind == ControlKind::Line) {

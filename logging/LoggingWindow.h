@@ -6,7 +6,7 @@
 // index after an underscore ("lblStation_2", "Label10_15").
 
 #include "logging/FormGeometry.h"
-#include "logging/NamedLabels.h"
+#include "logging/NamedChildren.h"
 #include "logging/SpotsWaiting.h"
 
 #include <QMainWindow>
@@ -37,10 +37,12 @@ public:
     bool isInState() const { return variant_ == Variant::InState; }
 
     // A control of the window by its name; an element of a control array by
-    // the array's name and index.
+    // the array's name and index. The one lookup by name of the window and
+    // its helpers (logging/NamedChildren.h); the functions below are it for
+    // one type.
     template <class T = QWidget> T* control(const QString& name) const
     {
-        return findChild<T*>(name);
+        return controls_.find<T>(name);
     }
     QLabel* label(const QString& name) const;
     QLabel* lblStation(int index) const;
@@ -179,7 +181,7 @@ private:
     QSize frameExtra();
 
     std::unique_ptr<Ui::LoggingWindow> ui_;
-    zr::NamedLabels labels_{this};
+    zr::NamedChildren controls_{this};
     std::array<QPointer<QLabel>, 65> board_{};   // Label10(1..64); none out of state
     Variant variant_;
     zr::FormGeometry geometry_;

@@ -244,7 +244,7 @@ void LoggingWindow::bandMapFollowsBand()
 void LoggingWindow::moveControl(const QString& name, double left, double top)
 {
     ControlGeometry* g = geometry_.find(name);
-    QWidget* w = findChild<QWidget*>(name);
+    QWidget* w = control(name);
     if (!g || !w)
         return;
     g->left = left;

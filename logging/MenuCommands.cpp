@@ -7,6 +7,7 @@
 #include "keying/PhoneFrm.h"
 #include "keying/frmWinKey.h"
 #include "logging/ArchiveRestore.h"
+#include "logging/LoggingWindow.h"
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
 #include "rig/RigControlfrm.h"
@@ -57,7 +58,7 @@ template <class W> void showModalThenUnload(Owner& owner, W* window)
 
 } // namespace
 
-MenuCommands::MenuCommands(Owner& owner, QMainWindow* window, bool inState)
+MenuCommands::MenuCommands(Owner& owner, LoggingWindow* window, bool inState)
     : QObject(window), owner_(owner), window_(window), inState_(inState)
 {
     wire();
@@ -66,7 +67,7 @@ MenuCommands::MenuCommands(Owner& owner, QMainWindow* window, bool inState)
 void MenuCommands::wire()
 {
     auto on = [this](const char* name, void (MenuCommands::*handler)()) {
-        if (auto* a = window_->findChild<QAction*>(QString::fromLatin1(name)))
+        if (auto* a = window_->control<QAction>(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, handler);
     };
     on("mnuNew", &MenuCommands::mnuNew_Click);
@@ -235,7 +236,7 @@ void MenuCommands::mnuMap_Click()
     CountyMapZR* map = owner_.window<CountyMapZR>();
     // The running window's "Counties Worked" list, read when the map paints.
     map->workedCounties = [list = QPointer<QListWidget>(
-                               window_->findChild<QListWidget*>(QStringLiteral("List2")))] {
+                               window_->control<QListWidget>(QStringLiteral("List2")))] {
         QStringList entries;
         for (int i = 0; list && i < list->count(); ++i)
             entries << list->item(i)->text();
@@ -252,7 +253,7 @@ void MenuCommands::mnuGraph_Click()
 void MenuCommands::mnuCountyList_Click()
 {
     QPointer<frmCountyList> list = new frmCountyList(owner_, window_);
-    list->countyBox = window_->findChild<QLineEdit*>(QStringLiteral("txtSec"));
+    list->countyBox = window_->control<QLineEdit>(QStringLiteral("txtSec"));
     list->exec();
     delete list;
 }

@@ -14,7 +14,7 @@
 #include <QObject>
 #include <functional>
 
-class QMainWindow;
+class LoggingWindow;
 
 namespace zr {
 
@@ -23,7 +23,7 @@ class Owner;
 class MenuCommands : public QObject {
     Q_OBJECT
 public:
-    MenuCommands(Owner& owner, QMainWindow* window, bool inState);
+    MenuCommands(Owner& owner, LoggingWindow* window, bool inState);
 
     // --- Hooks: the window's own operations ---
     // Reloads "log.txt" and rebuilds every count, list and score; false when
@@ -83,7 +83,7 @@ private:
     void savePreferences();
 
     Owner& owner_;
-    QMainWindow* window_;
+    LoggingWindow* window_;
     bool inState_;
 };
 

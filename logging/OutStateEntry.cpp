@@ -97,7 +97,7 @@ void OutStateEntry::txtSec_Change()
     const QString text = txtSec_->text();
     bool show = text.size() >= 2;
     if (show)
-        if (auto* worked = window_->findChild<QListWidget*>(QStringLiteral("List2")))
+        if (auto* worked = window_->control<QListWidget>(QStringLiteral("List2")))
             for (int i = 0; i < worked->count() && show; ++i)
                 if (same(worked->item(i)->text(), text))
                     show = false;

@@ -1,6 +1,7 @@
 #include "logging/PostContestEntry.h"
 
 #include "app/Owner.h"
+#include "logging/LoggingWindow.h"
 #include "logging/PostContest.h"
 
 #include <QAction>
@@ -12,15 +13,15 @@
 
 namespace zr {
 
-PostContestEntry::PostContestEntry(Owner& owner, QWidget* window)
+PostContestEntry::PostContestEntry(Owner& owner, LoggingWindow* window)
     : QObject(window), owner_(owner), window_(window)
 {
-    item_ = window->findChild<QAction*>(QStringLiteral("mnuPostContest"));
-    timeLabel_ = window->findChild<QLabel*>(QStringLiteral("lblPostConTime"));
-    timeBox_ = window->findChild<QLineEdit*>(QStringLiteral("txtPostConTime"));
-    dateLabel_ = window->findChild<QLabel*>(QStringLiteral("lblPostConDate"));
-    dateBox_ = window->findChild<QLineEdit*>(QStringLiteral("txtPostConDate"));
-    status_ = window->findChild<QLabel*>(QStringLiteral("lblDialog"));
+    item_ = window->control<QAction>(QStringLiteral("mnuPostContest"));
+    timeLabel_ = window->control<QLabel>(QStringLiteral("lblPostConTime"));
+    timeBox_ = window->control<QLineEdit>(QStringLiteral("txtPostConTime"));
+    dateLabel_ = window->control<QLabel>(QStringLiteral("lblPostConDate"));
+    dateBox_ = window->control<QLineEdit>(QStringLiteral("txtPostConDate"));
+    status_ = window->control<QLabel>(QStringLiteral("lblDialog"));
     if (item_) {
         item_->setCheckable(true);
         item_->setChecked(false);
@@ -63,8 +64,8 @@ void PostContestEntry::mnuPostContest_Click()
 // top of the status text's place; the status keeps its bottom edge.
 void PostContestEntry::placeRow()
 {
-    auto* call = window_->findChild<QWidget*>(QStringLiteral("txtCall"));
-    auto* status = window_->findChild<QWidget*>(QStringLiteral("lblDialog"));
+    auto* call = window_->control<QWidget>(QStringLiteral("txtCall"));
+    auto* status = window_->control<QWidget>(QStringLiteral("lblDialog"));
     if (!call || !status || !timeLabel_ || !timeBox_ || !dateLabel_ || !dateBox_)
         return;
     const int gap = 2;
@@ -91,7 +92,7 @@ void PostContestEntry::placeRow()
 
 void PostContestEntry::restoreStatus()
 {
-    auto* status = window_->findChild<QWidget*>(QStringLiteral("lblDialog"));
+    auto* status = window_->control<QWidget>(QStringLiteral("lblDialog"));
     if (status && !statusPlace_.isNull())
         status->setGeometry(statusPlace_);
     statusPlace_ = QRect();

@@ -16,7 +16,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QWidget;
+class LoggingWindow;
 
 namespace zr {
 
@@ -25,7 +25,7 @@ class Owner;
 class PostContestEntry : public QObject {
     Q_OBJECT
 public:
-    PostContestEntry(Owner& owner, QWidget* window);
+    PostContestEntry(Owner& owner, LoggingWindow* window);
 
     // The window's logging step, run on Enter in either box. Without it,
     // Enter goes on to the box, whose returnPressed the window may connect
@@ -61,7 +61,7 @@ private:
     void boxKey(int& KeyAscii);
 
     Owner& owner_;
-    QWidget* window_;
+    LoggingWindow* window_;
     QAction* item_ = nullptr;
     QLabel* timeLabel_ = nullptr;
     QLineEdit* timeBox_ = nullptr;

@@ -67,8 +67,9 @@ bool SavePreferences(Station& station);
 // order asked; a failure is reported at the caller's next turn of the event
 // loop. For a change the operator makes while typing (a band or a mode).
 void SavePreferencesSoon(Station& station);
-// Returns once the writes asked of SavePreferencesSoon are on the disk (or
-// reported as failed). The program's end and the window's unload wait so.
+// Returns once the writes asked of SavePreferencesSoon are on the disk or
+// reported as failed: a failure not yet reported is reported before it
+// returns. The program's end and the window's unload wait so.
 void FinishPreferencesWrites(Station& station);
 // The station's writer of SavePreferencesSoon, made on first use.
 PreferencesWriter& preferencesWriter(Station& station);

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <chrono>
 
 namespace zr {
 
@@ -35,16 +36,32 @@ void PreferencesWriter::writeSoon(const QString& path, const QByteArray& bytes)
 
 void PreferencesWriter::finish(bool dropWaiting)
 {
-    std::unique_lock lock(mutex_);
-    if (dropWaiting)
-        waiting_.reset();
-    changed_.wait(lock, [this] { return !busy_ && !waiting_; });
+    {
+        std::unique_lock lock(mutex_);
+        if (dropWaiting && waiting_) {
+            waiting_.reset();
+            changed_.notify_all();
+        }
+        changed_.wait(lock, [this] { return !busy_ && !waiting_; });
+    }
+    reportFailures();
 }
 
-bool PreferencesWriter::hasWaiting() const
+bool PreferencesWriter::waitUntilNoneWaiting(int timeoutMs)
 {
-    std::lock_guard lock(mutex_);
-    return bool(waiting_);
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !waiting_; });
+}
+
+void PreferencesWriter::reportFailures()
+{
+    std::vector<std::pair<QString, QString>> failures;
+    {
+        std::lock_guard lock(mutex_);
+        failures.swap(unreported_);
+    }
+    for (const auto& [path, error] : failures)
+        failed_(path, error);
 }
 
 void PreferencesWriter::run()
@@ -57,16 +74,17 @@ void PreferencesWriter::run()
         const Job job = std::move(*waiting_);
         waiting_.reset();
         busy_ = true;
+        changed_.notify_all();
         lock.unlock();
         const FileResult r = write(job.path, job.bytes);
-        if (!r) {
-            // Reported on the making thread; dropped if the writer is gone
-            // by then.
-            QMetaObject::invokeMethod(
-                reporter_.get(), [this, path = job.path, error = r.error] { failed_(path, error); },
-                Qt::QueuedConnection);
-        }
         lock.lock();
+        if (!r) {
+            // Reported on the making thread at its next turn, unless
+            // finish() reports it first; the call is dropped if the writer
+            // is gone by then (its end reported it).
+            unreported_.emplace_back(job.path, r.error);
+            QMetaObject::invokeMethod(reporter_.get(), [this] { reportFailures(); }, Qt::QueuedConnection);
+        }
         busy_ = false;
         changed_.notify_all();
     }

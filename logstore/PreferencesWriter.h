@@ -8,7 +8,9 @@
 // Writes reach the disk in the order they were asked for, one at a time; a
 // write still waiting for its turn gives way to a newer one (the newer bytes
 // hold every value). A failed write is reported on the thread that made the
-// writer, at its next turn of the event loop.
+// writer, at its next turn of the event loop, or by finish() when that comes
+// first: the program's end waits for the writes and reports their failures
+// before it ends.
 
 #include "logstore/SafeFile.h"
 
@@ -20,6 +22,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 class QObject;
 
@@ -28,9 +32,10 @@ namespace zr {
 class PreferencesWriter {
 public:
     // failed(path, reason) is called on the making thread for each write
-    // that did not reach the disk.
+    // that did not reach the disk, once.
     explicit PreferencesWriter(std::function<void(const QString&, const QString&)> failed);
-    // Waits for every write asked for, then ends the thread.
+    // Waits for every write asked for and reports the failures not yet
+    // reported, then ends the thread.
     ~PreferencesWriter();
     PreferencesWriter(const PreferencesWriter&) = delete;
     PreferencesWriter& operator=(const PreferencesWriter&) = delete;
@@ -40,10 +45,12 @@ public:
     void writeSoon(const QString& path, const QByteArray& bytes);
     // Returns once no write is under way; a write still waiting is written
     // first, or dropped when dropWaiting (the caller writes newer bytes
-    // itself).
+    // itself). Called on the making thread: the failures not yet reported
+    // are reported before it returns.
     void finish(bool dropWaiting = false);
-    // Whether a write waits for its turn (one is under way).
-    bool hasWaiting() const;
+    // Waits until no write waits for its turn, at most timeoutMs; whether
+    // none waits.
+    bool waitUntilNoneWaiting(int timeoutMs);
 
     // The rewrite itself; rewriteFile unless a test makes it wait or fail.
     // Runs on the writer's thread.
@@ -55,12 +62,15 @@ private:
         QByteArray bytes;
     };
     void run();
+    // Calls failed_ for each failure not yet reported; on the making thread.
+    void reportFailures();
 
     std::function<void(const QString&, const QString&)> failed_;
     std::unique_ptr<QObject> reporter_;   // on the making thread
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<Job> waiting_;
+    std::vector<std::pair<QString, QString>> unreported_;   // path, reason
     bool busy_ = false;
     bool stop_ = false;
     std::thread thread_;   // started with the first write

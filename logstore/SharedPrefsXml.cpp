@@ -20,63 +20,14 @@ FileResult SharedPrefsXml::fail(const QString& message, const QString& error)
     return {false, error};
 }
 
-static bool isBlank(char c) { return c == ' ' || c == '\t'; }
-static bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-static bool isNameChar(char c)
-{
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
-}
-
-// Whether a line (without blanks around it) is one element: <KEY>value</KEY>
-// (the value as written, "<" and "&" included) or an empty <KEY/>.
-static bool isElementLine(QByteArrayView line)
-{
-    if (line.size() < 3 || line.front() != '<' || !isNameStart(line.at(1)))
-        return false;
-    qsizetype n = 1;
-    while (1 + n < line.size() && isNameChar(line.at(1 + n)))
-        ++n;
-    const QByteArrayView name = line.sliced(1, n);
-    QByteArrayView rest = line.sliced(1 + n);
-    if (rest.startsWith('>')) {
-        rest = rest.sliced(1);
-        return rest.size() >= n + 3 && rest.endsWith('>') && rest.last(n + 3).startsWith("</")
-               && rest.last(n + 1).first(n) == name;
-    }
-    while (!rest.isEmpty() && isBlank(rest.front()))
-        rest = rest.sliced(1);
-    return rest == QByteArrayView("/>");
-}
-
 QString SharedPrefsXml::unusableReason(QByteArrayView bytes)
 {
-    bool seenLine = false;
-    int lineNumber = 0;
-    // A byte-order mark that an editor may have put before the declaration.
-    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (start < bytes.size()) {
-        ++lineNumber;
-        qsizetype end = start;
-        while (end < bytes.size() && bytes.at(end) != '\r' && bytes.at(end) != '\n') {
-            const uchar c = uchar(bytes.at(end));
-            if ((c < 0x20 && c != '\t') || c == 0x7f)
-                return QStringLiteral("It holds bytes that are not text.");
-            ++end;
-        }
-        QByteArrayView line = bytes.sliced(start, end - start);
-        while (!line.isEmpty() && isBlank(line.front()))
-            line = line.sliced(1);
-        while (!line.isEmpty() && isBlank(line.back()))
-            line.chop(1);
-        const bool declaration = !seenLine && line.startsWith("<?xml") && line.endsWith("?>");
-        const bool comment = line.startsWith("<!--") && line.endsWith("-->");
-        if (!line.isEmpty() && !declaration && !comment && !isElementLine(line))
-            return QStringLiteral("Line %1 is not one element of the form <KEY>value</KEY>.").arg(lineNumber);
-        seenLine = seenLine || !line.isEmpty();
-        // The line end: CR LF, LF or CR.
-        if (end < bytes.size() && bytes.at(end) == '\r' && end + 1 < bytes.size() && bytes.at(end + 1) == '\n')
-            ++end;
-        start = end + 1;
+    // Text is what a text editor shows as lines: tabs and line ends are the
+    // only control characters in it.
+    for (const char ch : bytes) {
+        const uchar c = uchar(ch);
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f)
+            return QStringLiteral("It holds bytes that are not text.");
     }
     return {};
 }
@@ -151,8 +102,13 @@ QString SharedPrefsXml::withElement(const QString& text, const QString& keyIn,
     if (p < 0)
         return text + QStringLiteral("\r\n") + open + value + close;
     const qsizetype valueStart = p + open.size();
-    // An element is one line: a closing tag beyond the line's end belongs to
-    // another element, so a line without one gets its value and tag anew.
+    const qsizetype f = text.indexOf(close, valueStart, Qt::CaseSensitive);
+    // The value runs to the closing tag, over lines too (an element another
+    // program wrapped), unless another element stands before it: then the
+    // opening tag was never closed, and its line alone gets the value and
+    // the closing tag, so that no other element is lost.
+    if (f >= 0 && !QStringView(text).sliced(valueStart, f - valueStart).contains(QLatin1Char('<')))
+        return text.left(valueStart) + value + text.mid(f);
     qsizetype lineEnd = text.size();
     for (qsizetype i = valueStart; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('\r') || text.at(i) == QLatin1Char('\n')) {
@@ -160,10 +116,9 @@ QString SharedPrefsXml::withElement(const QString& text, const QString& keyIn,
             break;
         }
     }
-    const qsizetype f = text.indexOf(close, valueStart, Qt::CaseSensitive);
-    if (f < 0 || f > lineEnd - close.size())
-        return text.left(valueStart) + value + close + text.mid(lineEnd);
-    return text.left(valueStart) + value + text.mid(f);
+    if (f >= 0 && f <= lineEnd - close.size())
+        return text.left(valueStart) + value + text.mid(f);
+    return text.left(valueStart) + value + close + text.mid(lineEnd);
 }
 
 FileResult SharedPrefsXml::SetSharedPreference(const QString& key, const QString& value,

@@ -11,11 +11,14 @@
 //   owner.sharedPrefs.SetSharedPreference("OWN_ARRL_SECTION", "ZR", 1);   // and saved
 //
 // Read and write failures are shown through dialogs and returned; nothing
-// else depends on the file. A file that is not of that shape (binary data,
-// lines that are not one element each, as in an XML file of another layout)
-// or larger than SharedPrefsMaxBytes is not the program's to change: it is
-// reported, never written over, and the run goes on without it. The file is
-// read at most once when loaded and written once per save, whatever its size.
+// else depends on the file. Whatever lines other programs keep in it (a root
+// element, an element with attributes, one over several lines) are kept as
+// they stand; the program's keys are found and set as described at
+// SetSharedPreference. Only a file that cannot be read safely, one that is
+// not text or is larger than SharedPrefsMaxBytes, is not the program's to
+// change: it is reported, never written over, and the run goes on without
+// it. The file is read at most once when loaded and written once per save,
+// whatever its size.
 
 #include "logstore/SafeFile.h"
 
@@ -57,19 +60,23 @@ public:
     // Writes the text and a final CR LF to path, through a safe rewrite. A
     // file that existed but could not be read or used is never replaced.
     FileResult SaveSharedPreferences(const QString& path);
-    // Sets the first <KEY> element (the key is upper-cased) or appends a new
-    // one; saveFlag 1 saves the file afterwards.
+    // Sets the first <KEY> element (the key is upper-cased, the tag matched
+    // exactly, so <KEY attr="..."> is another program's) or appends a new
+    // one as the last line; saveFlag 1 saves the file afterwards.
     FileResult SetSharedPreference(const QString& key, const QString& value,
                                    std::uint8_t saveFlag);
 
     // The nine keys of the setup window, the last one saving the file.
     FileResult SetStationPreferences(const SharedStationValues& v);
 
-    // The text with one element set, as SetSharedPreference changes it.
+    // The text with one element set, as SetSharedPreference changes it: the
+    // value runs from the opening tag to the first closing tag after it, on
+    // later lines too, unless another element stands between them; an
+    // opening tag without its closing tag gets one at its line's end.
     static QString withElement(const QString& text, const QString& key, const QString& value);
     // Why a file's bytes cannot be used as the preferences text (empty when
-    // they can): binary data, or a line that is neither empty, the leading
-    // declaration, a comment nor one element (<KEY>value</KEY> or <KEY/>).
+    // they can): control characters other than tabs and line ends, which no
+    // text file holds.
     static QString unusableReason(QByteArrayView bytes);
 
 private:

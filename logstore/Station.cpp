@@ -16,7 +16,11 @@ Station::Station(Platform p) : platform(p)
     sharedPrefs.dialogs = platform.dialogs;
 }
 
-Station::~Station() = default;
+Station::~Station()
+{
+    // While the station is whole: a failed write is reported through it.
+    FinishPreferencesWrites(*this);
+}
 
 QString Station::workFile(const QString& name) const
 {

@@ -20,7 +20,8 @@ class PreferencesWriter;
 
 struct Station {
     explicit Station(Platform p);
-    // Waits for the preferences still being written.
+    // Waits for the preferences still being written, and reports a write
+    // that failed.
     ~Station();
 
     Platform platform;
@@ -45,8 +46,8 @@ struct Station {
     void makeWorkDirCurrent();
 
     // Ends the program at once, running no window's unload step. The real
-    // program exits (once the preferences asked for are on the disk); tests
-    // replace it to record the call.
+    // program exits once the preferences asked for are on the disk (or
+    // their failure is reported); tests replace it to record the call.
     std::function<void(int)> exitProgram;
 
     // Writes "QSOpref.txt" off the caller's thread (SavePreferencesSoon);

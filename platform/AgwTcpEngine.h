@@ -61,6 +61,8 @@ private:
     bool lost_ = false;
 };
 
+// The program's factory: create() is in NetworkModule.cpp, outside the
+// module, and makes the engine through the module's table.
 class AgwTcpEngines : public PacketEngines {
 public:
     explicit AgwTcpEngines(SettingsStore* settings) : settings_(settings) {}

@@ -3,10 +3,8 @@
 #include "platform/AgwTcpEngine.h"
 #include "platform/OwnModule.h"
 #include "platform/Platform.h"
-#include "platform/QtTcpSocket.h"
 
 #include <QDebug>
-#include <QTimer>
 
 namespace zr {
 
@@ -35,18 +33,20 @@ const LoadedModule& loadedModule()
     return module;
 }
 
-// Without the module: registering always fails.
+// Without the module: registering always fails, and says why.
 class NoPacketEngine : public PacketEngine {
 public:
+    explicit NoPacketEngine(QString unavailable) : unavailable_(std::move(unavailable)) {}
     std::int16_t AGWStartPoll(const QByteArray&, const QByteArray&) override { return 0; }
     std::int16_t AGWPutData(const QByteArray&, const QByteArray&, char16_t) override { return 0; }
     std::int16_t AGWGetData(QByteArray&, QByteArray&, int&, int&) override { return 0; }
     void AGWClose() override {}
     bool connectionLost() const override { return false; }
-};
+    QString unavailable() const override { return unavailable_; }
 
-// The Windows socket error of a network that is down.
-constexpr int NetworkDown = 10050;
+private:
+    QString unavailable_;
+};
 
 } // namespace
 
@@ -57,41 +57,6 @@ const NetworkModule* networkModule(QString* unavailable)
         *unavailable = m.unavailable;
     return m.table;
 }
-
-QtTcpSocket::QtTcpSocket()
-{
-    if (const NetworkModule* m = networkModule())
-        link_.reset(m->newTcpConnection(maxTake));
-    if (link_)
-        link_->setEvents({[this] { Q_EMIT dataArrived(); }, [this](int number) { Q_EMIT failed(number); },
-                          [this] { Q_EMIT closedByPeer(); }});
-}
-
-QtTcpSocket::~QtTcpSocket() = default;
-
-void QtTcpSocket::close()
-{
-    if (link_)
-        link_->close();
-}
-
-void QtTcpSocket::connectToHost(const QString& host, quint16 port)
-{
-    if (link_)
-        link_->connectToHost(host, port);
-    else   // the outcome arrives later, as from a connection
-        QTimer::singleShot(0, this, [this] { Q_EMIT failed(NetworkDown); });
-}
-
-bool QtTcpSocket::isConnected() const { return link_ && link_->isConnected(); }
-
-void QtTcpSocket::send(const QByteArray& bytes)
-{
-    if (link_)
-        link_->send(bytes);
-}
-
-QByteArray QtTcpSocket::takeAll() { return link_ ? link_->takeAll() : QByteArray(); }
 
 std::unique_ptr<PacketEngine> AgwTcpEngines::create()
 {
@@ -109,9 +74,10 @@ std::unique_ptr<PacketEngine> AgwTcpEngines::create()
         if (host.isEmpty())
             host = QStringLiteral("127.0.0.1");
     }
-    if (const NetworkModule* m = networkModule())
+    QString unavailable;
+    if (const NetworkModule* m = networkModule(&unavailable))
         return std::unique_ptr<PacketEngine>(m->newPacketEngine(host, port));
-    return std::make_unique<NoPacketEngine>();
+    return std::make_unique<NoPacketEngine>(unavailable);
 }
 
 } // namespace zr

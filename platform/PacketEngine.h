@@ -21,6 +21,7 @@
 // Texts are bytes, one character each.
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <memory>
 
@@ -42,6 +43,10 @@ public:
     // The engine went away or sent a broken frame since the registration;
     // nothing more comes until the next AGWStartPoll.
     virtual bool connectionLost() const = 0;
+
+    // Why no engine can be reached at all, in words for the operator (the
+    // network module is missing); empty when one can.
+    virtual QString unavailable() const { return {}; }
 };
 
 class PacketEngines {

@@ -26,6 +26,10 @@ public:
     // is announced by the next dataArrived.
     virtual QByteArray takeAll() = 0;
     static constexpr int maxTake = 64 * 1024;
+    // Why no connection can be made at all, in words for the operator (the
+    // network module is missing: which one, and where it was looked for);
+    // empty when connections can be made.
+    virtual QString unavailable() const { return {}; }
 
 Q_SIGNALS:
     void dataArrived();

@@ -83,17 +83,21 @@ void AgwLink::open()
 void AgwLink::failed()
 {
     const Platform& p = host_.platform();
+    // Without the network module no engine can be reached: the operator is
+    // told which module is missing.
+    const QString why = engine_ ? engine_->unavailable() : QString();
     if (p.dialogs)
         p.dialogs->message(
             host_.window(),
-            CantConnect + QStringLiteral("\n\n") + AgwDownloadLine + QStringLiteral("\n\n")
+            CantConnect + QStringLiteral("\n\n") + (why.isEmpty() ? QString() : why + QStringLiteral("\n\n"))
+                + AgwDownloadLine + QStringLiteral("\n\n")
                 + QStringLiteral("- Make sure the AGW Packet Engine software is running and "
                                  "configure it as described on the AGW Packet Engine website."),
             QStringLiteral("Unable to connect to the AGW Packet Engine."), MsgButtons::Ok,
             MsgIcon::Critical);
     host_.setListening(false);
     host_.pane().append(
-        CantConnect + Crlf2 + AgwDownloadLine + Crlf2
+        CantConnect + Crlf2 + (why.isEmpty() ? QString() : why + Crlf2) + AgwDownloadLine + Crlf2
         + QStringLiteral("- Run the Packet Engine software and configure it as described on the AGW "
                          "Packet Engine website for your sound card or TNC.")
         + Crlf2 + QStringLiteral("- Click Open from this program.") + Crlf2);

@@ -95,7 +95,11 @@ bool TelnetLink::handleInput()
 
 void TelnetLink::error(int number)
 {
-    const QString text = socketErrorText(number);
+    QString text = socketErrorText(number);
+    // A network that is down because the network module is missing: which
+    // module, and where it was looked for.
+    if (const QString why = socket_->unavailable(); !why.isEmpty())
+        text += Crlf2 + why;
     drop();
     host_.pane().append(text);
     host_.closePort();

@@ -32,6 +32,8 @@ public:
         calls << QStringLiteral("send ") + QString::fromLatin1(bytes);
     }
     QByteArray takeAll() override { return std::exchange(waiting, QByteArray()); }
+    QString unavailableText;   // as a socket without the network module says
+    QString unavailable() const override { return unavailableText; }
 
     // The peer's side.
     void deliver(const QByteArray& bytes)

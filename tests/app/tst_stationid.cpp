@@ -586,12 +586,12 @@ void TestStationId::doneWithASharedFileOfOtherPrograms_data()
     QTest::newRow("elements of another program") << decl + "<OTHER>x</OTHER>\r\n" << true << 1;
     QTest::newRow("30 MB, damaged or foreign") << large << false << 0;
     QTest::newRow("XML of another layout")
-        << decl + "<settings>\r\n  <call>K1ABC</call>\r\n</settings>\r\n" << false << 1;
+        << decl + "<settings>\r\n  <call>K1ABC</call>\r\n</settings>\r\n" << true << 1;
 }
 
 // "Done" with a shared preferences file of other programs: one they keep
-// elements in gets the station's keys among them, written once; one the
-// program cannot use (far too large, not of one element a line) is
+// their lines in, of whatever layout, gets the station's keys after them,
+// written once; one the program cannot read safely (far too large) is
 // reported, left as it is, and the logging window opens all the same.
 void TestStationId::doneWithASharedFileOfOtherPrograms()
 {

@@ -3,11 +3,11 @@
 #include "tests/support/TestOwner.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
 #include <QtTest>
+#include <memory>
 #include <atomic>
 #include <thread>
 
@@ -185,27 +185,56 @@ void TestPreferences::missingFile()
     QVERIFY(t.owner.prefs.OwnCall.isEmpty());
 }
 
-void TestPreferences::failedSaveIsReported_data()
-{
-    QTest::addColumn<bool>("soon");
-    QTest::newRow("written at once") << false;
-    QTest::newRow("written on the writer's thread") << true;
+namespace {
+enum class Save { AtOnce, Soon, SoonThenProgramEnds, SoonThenStationGoes };
 }
 
+void TestPreferences::failedSaveIsReported_data()
+{
+    QTest::addColumn<Save>("save");
+    QTest::newRow("written at once") << Save::AtOnce;
+    QTest::newRow("written on the writer's thread") << Save::Soon;
+    QTest::newRow("on the writer's thread, the program ending") << Save::SoonThenProgramEnds;
+    QTest::newRow("on the writer's thread, the station ending") << Save::SoonThenStationGoes;
+}
+
+// A failed write is reported once, on the caller's thread: when its events
+// run, or before the program ends, whichever comes first.
 void TestPreferences::failedSaveIsReported()
 {
-    QFETCH(bool, soon);
+    QFETCH(Save, save);
     TestOwner t;
     QVERIFY(QDir(t.fake.env.current).mkdir("QSOpref.txt"));
     t.owner.prefs = station();
-    if (soon) {
-        SavePreferencesSoon(t.owner);
-        // Reported on the caller's thread, when its events run.
-        QTRY_COMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
-    } else {
+    const QStringList once{"Unable to write file."};
+    switch (save) {
+    case Save::AtOnce:
         QVERIFY(!SavePreferences(t.owner));
-        QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+        QCOMPARE(t.fake.dialogs.titles(), once);
+        break;
+    case Save::Soon:
+        SavePreferencesSoon(t.owner);
+        QTRY_COMPARE(t.fake.dialogs.titles(), once);
+        break;
+    case Save::SoonThenProgramEnds:
+        // What the program's end does before it exits; no event runs.
+        SavePreferencesSoon(t.owner);
+        FinishPreferencesWrites(t.owner);
+        QCOMPARE(t.fake.dialogs.titles(), once);
+        break;
+    case Save::SoonThenStationGoes: {
+        auto other = std::make_unique<Station>(t.owner.platform);
+        other->WorkDir = t.owner.WorkDir;
+        other->prefs = station();
+        SavePreferencesSoon(*other);
+        other.reset();
+        QCOMPARE(t.fake.dialogs.titles(), once);
+        break;
     }
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(t.fake.dialogs.titles(), once);
     QCOMPARE(t.owner.prefs.OwnLongitude, -79.31f);
 }
 
@@ -246,10 +275,7 @@ void TestPreferences::plainSaveComesAfterTheWritesAskedBefore()
     // one (bounded: a save that does not gives up nothing).
     PreferencesWriter& writer = preferencesWriter(t.owner);
     std::thread letGo([&w, &writer] {
-        QElapsedTimer waited;
-        waited.start();
-        while (writer.hasWaiting() && waited.elapsed() < zr::StateWaitMs)
-            QThread::yieldCurrentThread();
+        writer.waitUntilNoneWaiting(zr::StateWaitMs);
         w.goOn.release();
     });
     t.owner.prefs.CurrentBand = "10";

@@ -100,6 +100,12 @@ private slots:
             << d + "\r\n<OWN_SPC>ON</OWN_SPC>\r\n<X>keep</X>\r\n<OWN_SPC>y</OWN_SPC>";
         QTest::newRow("unclosed element at the end") << "<A>1</A>\r\n<K>zz" << "K" << "v"
                                                      << "<A>1</A>\r\n<K>v</K>";
+        QTest::newRow("element over three lines")
+            << d + "\r\n<OWN_CALL>\r\n  K1ABC\r\n</OWN_CALL>\r\n<B>2</B>" << "OWN_CALL" << "W9XYZ"
+            << d + "\r\n<OWN_CALL>W9XYZ</OWN_CALL>\r\n<B>2</B>";
+        QTest::newRow("element with an attribute is another program's")
+            << d + "\r\n<OWN_CALL type=\"x\">K1ABC</OWN_CALL>" << "OWN_CALL" << "W9XYZ"
+            << d + "\r\n<OWN_CALL type=\"x\">K1ABC</OWN_CALL>\r\n<OWN_CALL>W9XYZ</OWN_CALL>";
     }
     void setElement()
     {
@@ -132,6 +138,22 @@ private slots:
             << manyElements(SharedPrefsMaxBytes - 90).leftJustified(SharedPrefsMaxBytes - 2, ' ') + "\r\n"
             << manyElements(SharedPrefsMaxBytes - 90).leftJustified(SharedPrefsMaxBytes - 2, ' ')
                    + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("XML of another layout")
+            << d + "\r\n<prefs>\r\n  <call>K1ABC</call>\r\n</prefs>\r\n"
+            << d + "\r\n<prefs>\r\n  <call>K1ABC</call>\r\n</prefs>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("header lines and attributes")
+            << d + "\r\n<!DOCTYPE prefs>\r\n<?app v2?>\r\n<OWN_CALL id=\"1\">OLD</OWN_CALL>\r\n<A/>\r\n"
+            << d + "\r\n<!DOCTYPE prefs>\r\n<?app v2?>\r\n<OWN_CALL id=\"1\">OLD</OWN_CALL>\r\n<A/>\r\n"
+                   "<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("text that is no XML") << QByteArray("call=K1ABC\n")
+                                             << QByteArray("call=K1ABC\r\n<OWN_CALL>K1</OWN_CALL>\r\n");
+        QTest::newRow("an element without its closing tag")
+            << d + "\n<OTHER>x</OTHER>\n<OWN_CALL>K1ABC\n"
+            << d + "\n<OTHER>x</OTHER>\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("a closing tag of another key")
+            << d + "\r\n<A>1</B>\r\n" << d + "\r\n<A>1</B>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("tabs and Latin-1 letters") << d + "\r\n<A>\tK\xe9</A>\r\n"
+                                                  << d + "\r\n<A>\tK\xe9</A>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("empty file") << QByteArray() << d + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("one byte") << QByteArray("\n") << d + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
     }
@@ -166,16 +188,8 @@ private slots:
         QTest::newRow("binary data after the elements")
             << d + "\r\n<A>1</A>\r\n" + QByteArray("PK\x03\x04\x00\x00", 6) << 1
             << "It holds bytes that are not text.";
-        QTest::newRow("XML of another layout")
-            << d + "\r\n<prefs>\r\n  <call>K1ABC</call>\r\n</prefs>\r\n" << 1
-            << "Line 2 is not one element of the form <KEY>value</KEY>.";
-        QTest::newRow("text that is no XML") << QByteArray("call=K1ABC\n") << 1
-                                             << "Line 1 is not one element of the form <KEY>value</KEY>.";
-        QTest::newRow("an element without its closing tag")
-            << d + "\n<OTHER>x</OTHER>\n<OWN_CALL>K1ABC\n" << 1
-            << "Line 3 is not one element of the form <KEY>value</KEY>.";
-        QTest::newRow("a closing tag of another key") << d + "\r\n<A>1</B>\r\n" << 1
-                                                      << "Line 2 is not one element of the form <KEY>value</KEY>.";
+        QTest::newRow("text in UTF-16") << QByteArray("<\0?\0x\0m\0l\0", 10) << 1
+                                        << "It holds bytes that are not text.";
     }
     // A file that the program cannot use is reported and never written
     // over; the station data then stays in memory only.
