@@ -63,9 +63,9 @@ void AgwLink::open()
         if (p.beeper)
             p.beeper->beep();
         if (p.dialogs)
-            p.dialogs->message(host_.window(),
-                               QStringLiteral("Please enter your call sign on the setup form to transmit!"),
-                               QStringLiteral("Call Sign Required!"), MsgButtons::Ok, MsgIcon::Warning);
+            p.dialogs->unaskedMessage(host_.window(),
+                                      QStringLiteral("Please enter your call sign on the setup form to transmit!"),
+                                      QStringLiteral("Call Sign Required!"), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
     if (!engine_ && p.packetEngines)
@@ -84,7 +84,7 @@ void AgwLink::failed()
 {
     const Platform& p = host_.platform();
     if (p.dialogs)
-        p.dialogs->message(
+        p.dialogs->unaskedMessage(
             host_.window(),
             CantConnect + QStringLiteral("\n\n") + AgwDownloadLine + QStringLiteral("\n\n")
                 + QStringLiteral("- Make sure the AGW Packet Engine software is running and "
