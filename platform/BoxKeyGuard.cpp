@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +48,33 @@ bool anyWindowShown()
 
 } // namespace
 
+// Sees each event of the window system before Qt handles it: a key for a
+// window behind a modal box, which Qt drops, may be kept.
+class BoxKeyGuard::WindowSystemKeys : public QWindowSystemEventHandler {
+public:
+    explicit WindowSystemKeys(BoxKeyGuard& guard) : guard_(guard)
+    {
+        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+    }
+    ~WindowSystemKeys() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
+
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override
+    {
+        if (event->type == QWindowSystemInterfacePrivate::Key) {
+            const auto* key = static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
+            QWindow* window = key->nullWindow() ? QGuiApplication::focusWindow() : key->window.data();
+            if (window && QGuiApplicationPrivate::instance()->isWindowBlocked(window)
+                && guard_.keepsBlocked(window, key->keyType, key->key, key->modifiers, key->unicode, key->repeat,
+                                       key->repeatCount, key->timestamp))
+                return true;
+        }
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+
+private:
+    BoxKeyGuard& guard_;
+};
+
 BoxKeyGuard* BoxKeyGuard::instance()
 {
     static QPointer<BoxKeyGuard> guard;
@@ -61,7 +89,10 @@ BoxKeyGuard::BoxKeyGuard(QObject* app) : QObject(app), retry_(new QTimer(this))
     retry_->setInterval(RetryMs);
     connect(retry_, &QTimer::timeout, this, &BoxKeyGuard::scheduleHandOn);
     app->installEventFilter(this);
+    windowSystemKeys_ = std::make_unique<WindowSystemKeys>(*this);
 }
+
+BoxKeyGuard::~BoxKeyGuard() = default;
 
 std::int64_t BoxKeyGuard::nowMs()
 {
@@ -102,12 +133,12 @@ void BoxKeyGuard::boxClosed()
     scheduleHandOn();
 }
 
-int BoxKeyGuard::keptFor(const QKeyEvent& key, std::int64_t typedMs, QPointer<QWindow>& window) const
+int BoxKeyGuard::keptFor(QEvent::Type type, int key, std::int64_t typedMs, QPointer<QWindow>& window) const
 {
-    if (key.type() == QEvent::KeyRelease) {
+    if (type == QEvent::KeyRelease) {
         // The release of a key kept goes with it.
         for (auto it = keptPresses_.rbegin(); it != keptPresses_.rend(); ++it)
-            if (it->first == key.key())
+            if (it->first == key)
                 return it->second;
     }
     // The first box open that the key was typed within the first second of:
@@ -144,11 +175,9 @@ bool BoxKeyGuard::eventFilter(QObject*, QEvent* event)
     if (letThrough_ || (boxes_.empty() && kept_.empty()))
         return false;
     QPointer<QWindow> window;
-    const int level = keptFor(key, times_.typedMs(key.timestamp(), now), window);
+    const int level = keptFor(type, key.key(), times_.typedMs(key.timestamp(), now), window);
     if (level < 0)
         return false;
-    if (!window && !kept_.empty())
-        window = kept_.back().window;   // a release, or a key typed with no window active
     if (type == QEvent::ShortcutOverride) {
         // Before a key press, Qt asks whether the focus takes the key itself;
         // if not, a shortcut takes it at once. Claimed here, the key comes on
@@ -156,18 +185,41 @@ bool BoxKeyGuard::eventFilter(QObject*, QEvent* event)
         event->accept();
         return true;
     }
-    kept_.push_back({int(type), key.key(), int(key.modifiers()), key.text(), key.isAutoRepeat(), key.count(),
-                     std::uint64_t(key.timestamp()), level, window});
+    keep(type, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count(),
+         std::uint64_t(key.timestamp()), level, window);
+    return true;
+}
+
+bool BoxKeyGuard::keepsBlocked(QWindow*, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                               const QString& text, bool autoRepeat, int count, std::uint64_t stampMs)
+{
+    if (letThrough_ || boxes_.empty() || (type != QEvent::KeyPress && type != QEvent::KeyRelease))
+        return false;
+    const std::int64_t now = nowMs();
+    times_.seen(stampMs, now);
+    QPointer<QWindow> window;
+    const int level = keptFor(type, key, times_.typedMs(stampMs, now), window);
+    if (level < 0)
+        return false;
+    keep(type, key, modifiers, text, autoRepeat, count, stampMs, level, window);
+    return true;
+}
+
+void BoxKeyGuard::keep(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text,
+                       bool autoRepeat, int count, std::uint64_t stampMs, int level, QPointer<QWindow> window)
+{
+    if (!window && !kept_.empty())
+        window = kept_.back().window;   // a release, or a key typed with no window active
+    kept_.push_back({int(type), key, int(modifiers), text, autoRepeat, count, stampMs, level, window});
     if (type == QEvent::KeyPress) {
-        keptPresses_.emplace_back(key.key(), level);
+        keptPresses_.emplace_back(key, level);
     } else {
         const auto it = std::find_if(keptPresses_.rbegin(), keptPresses_.rend(),
-                                     [&](const auto& p) { return p.first == key.key(); });
+                                     [&](const auto& p) { return p.first == key; });
         if (it != keptPresses_.rend())
             keptPresses_.erase(std::next(it).base());
     }
     scheduleHandOn();
-    return true;
 }
 
 void BoxKeyGuard::scheduleHandOn()

@@ -9,6 +9,9 @@
 // then, then to its focus. Keys typed later go to the box as usual; keys
 // typed while kept keys still wait queue up behind them.
 //
+// A key the window system sends to a window behind the box (it had not given
+// the box the keyboard yet), which Qt would drop, is kept as well.
+//
 // The guard watches every key the application sees, from its making on, to
 // learn how the keys' times map onto the monotonic clock (KeyTimes). The
 // real dialogs make it.
@@ -22,6 +25,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 class QEvent;
@@ -62,11 +66,19 @@ protected:
 
 private:
     explicit BoxKeyGuard(QObject* app);
+    ~BoxKeyGuard() override;
+    class WindowSystemKeys;
+    // A key the window system sends to a window a modal box blocks, before
+    // Qt drops it: true when it is kept.
+    bool keepsBlocked(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                      const QString& text, bool autoRepeat, int count, std::uint64_t stampMs);
+    void keep(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text, bool autoRepeat,
+              int count, std::uint64_t stampMs, int level, QPointer<QWindow> window);
     void boxOpened();
     void boxClosed();
     // The event-loop level a key is kept for, or -1 when it goes on now;
     // with the window it was going to.
-    int keptFor(const QKeyEvent& key, std::int64_t typedMs, QPointer<QWindow>& window) const;
+    int keptFor(QEvent::Type type, int key, std::int64_t typedMs, QPointer<QWindow>& window) const;
     void scheduleHandOn();
     void handOnNext();
 
@@ -89,6 +101,7 @@ private:
     };
 
     KeyTimes times_;
+    std::unique_ptr<WindowSystemKeys> windowSystemKeys_;
     std::vector<Box> boxes_;
     std::deque<Kept> kept_;
     std::vector<std::pair<int, int>> keptPresses_;   // key, level: its release follows it

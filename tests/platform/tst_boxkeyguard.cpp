@@ -67,17 +67,20 @@ private slots:
     void keysTypedOnIntoABox_data()
     {
         QTest::addColumn<bool>("byItself");
+        QTest::addColumn<bool>("behindTheBox");   // the window system had not given the box the keyboard
         QTest::addColumn<QString>("edit");        // the line box at the end
         QTest::addColumn<int>("enters");          // Enter presses the line box saw
-        QTest::newRow("opened by itself: the keys go on after it") << true << "abcd x" << 2;
+        QTest::newRow("opened by itself: the keys go on after it") << true << false << "abcd x" << 2;
+        QTest::newRow("opened by itself, typed into the window behind it") << true << true << "abcd x" << 2;
         // Today's way for a box the operator asked for: the space answers it.
-        QTest::newRow("asked for: the keys go to the box") << false << "abx" << 2;
+        QTest::newRow("asked for: the keys go to the box") << false << false << "abx" << 2;
     }
     void keysTypedOnIntoABox()
     {
         // Enter in the line box opens a box; the operator types straight on
         // "cd", a space and Enter, then "x" once the box has gone.
         QFETCH(bool, byItself);
+        QFETCH(bool, behindTheBox);
         QFETCH(QString, edit);
         QFETCH(int, enters);
         RealDialogs dialogs;
@@ -97,7 +100,7 @@ private slots:
 
         // The box's loop runs below this test: it is closed from the loop,
         // once every key was typed, and nothing typed reached it.
-        Typist typist(window.windowHandle());
+        Typist typist(window.windowHandle(), behindTheBox ? Typist::BehindTheBox : Typist::KeyboardWindow);
         int keptWhenClosed = -1;
         QTimer closer;
         closer.setInterval(10);

@@ -1,20 +1,25 @@
 #pragma once
 // Types keys the way the window system delivers them: each key's press and
-// release through Qt's window-system entry, to the window with the keyboard,
-// with the time it was typed, one key a turn of the event loop (what a key
+// release through Qt's window-system entry, with the time it was typed, to
+// the window with the keyboard (a modal box as soon as it is shown), handled
+// at once; one key a turn of the event loop (what a key
 // sets going runs before the next). A run of keys is stamped paceMs apart
 // from its first key, whatever the machine's speed; a run's first key is
 // stamped no earlier than now on the key guard's clock (BoxKeyGuard::nowMs)
 // plus the gap asked for, and after every key typed before in the program.
 // A key that opens a modal box does not stop the run: the keys after it go
-// on from the box's own event loop, as the operator types on.
+// on from the box's own event loop, as the operator types on. Typed behind
+// the box, every key goes to the window given, queued as the window system
+// queues it, also while a modal box is up (the window system had not given
+// the box the keyboard yet).
 //   Typist t(window);
 //   t.type("w4bbb oh\rw4ccc tx\r");
 //   QTRY_VERIFY(t.allSent());
 
 #include "platform/BoxKeyGuard.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -27,7 +32,11 @@ namespace zr {
 
 class Typist : public QObject {
 public:
-    explicit Typist(QWindow* window, int paceMs = 50) : window_(window), paceMs_(paceMs) {}
+    enum Into { KeyboardWindow, BehindTheBox };
+    explicit Typist(QWindow* window, Into into = KeyboardWindow, int paceMs = 50)
+        : window_(window), into_(into), paceMs_(paceMs)
+    {
+    }
 
     // Queues keys: "\r" Enter, "\x1b" Esc, any other a character key; the
     // first is stamped gapMs or more after the key before it.
@@ -93,7 +102,17 @@ private:
         else
             key = k.c.unicode();   // digits, space and signs are their own codes
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QWindow* target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : window_.data();
+            if (into_ == BehindTheBox) {
+                if (window_)
+                    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                        window_, ulong(k.stamp), type, key, Qt::NoModifier, text);
+                continue;
+            }
+            QWindow* target = window_;
+            if (QWidget* box = QApplication::activeModalWidget())
+                target = box->windowHandle();
+            else if (QGuiApplication::focusWindow())
+                target = QGuiApplication::focusWindow();
             if (target)
                 QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
                     target, ulong(k.stamp), type, key, Qt::NoModifier, text);
@@ -101,6 +120,7 @@ private:
     }
 
     QPointer<QWindow> window_;
+    Into into_;
     int paceMs_;
     std::deque<Key> keys_;
     bool running_ = false;
