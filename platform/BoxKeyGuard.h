@@ -55,11 +55,8 @@ public:
 
     // The monotonic clock the guard times boxes and keys on (milliseconds).
     static std::int64_t nowMs();
-    const KeyTimes& keyTimes() const { return times_; }
     // Keys kept and not handed on yet.
     int keptKeys() const { return int(kept_.size()); }
-    // Boxes open that opened by themselves.
-    int openBoxes() const { return int(boxes_.size()); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
