@@ -3,10 +3,11 @@
 // release through Qt's window-system entry, with the time it was typed, to
 // the window with the keyboard (a modal box as soon as it is shown), handled
 // at once; one key a turn of the event loop (what a key
-// sets going runs before the next). A run of keys is stamped paceMs apart
-// from its first key, whatever the machine's speed; a run's first key is
-// stamped no earlier than now on the key guard's clock (BoxKeyGuard::nowMs)
-// plus the gap asked for, and after every key typed before in the program.
+// sets going runs before the next). Keys are stamped paceMs apart, and a
+// run's first key paceMs plus the gap asked for after the last key typed in
+// the program, whatever the machine's speed and however long the test waited
+// between runs: a key is never later by its stamp than it was typed (the
+// first stamp is the key guard's clock, BoxKeyGuard::nowMs, at the first run).
 // A key that opens a modal box does not stop the run: the keys after it go
 // on from the box's own event loop, as the operator types on. Typed behind
 // the box, every key goes to the window given, queued as the window system
@@ -42,7 +43,9 @@ public:
     // first is stamped gapMs or more after the key before it.
     void type(const QString& keys, std::int64_t gapMs = 0)
     {
-        std::int64_t stamp = std::max(lastStamp() + paceMs_ + gapMs, BoxKeyGuard::nowMs() + gapMs);
+        if (lastStamp() == 0)
+            lastStamp() = BoxKeyGuard::nowMs();
+        std::int64_t stamp = lastStamp() + paceMs_ + gapMs;
         for (QChar c : keys) {
             keys_.push_back({c, stamp});
             lastStamp() = stamp;
