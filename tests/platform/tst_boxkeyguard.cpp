@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <utility>
 
 using namespace zr;
 
@@ -88,8 +89,9 @@ private slots:
         auto* line = new QLineEdit(&window);
         (new QVBoxLayout(&window))->addWidget(line);
         std::optional<MsgResult> answer;
+        bool opened = false;   // the box only once, also while its loop is still running
         QObject::connect(line, &QLineEdit::returnPressed, &window, [&] {
-            if (!answer)
+            if (!std::exchange(opened, true))
                 answer = dialogs.message(&window, "Something happened.", "Title", MsgButtons::Ok, MsgIcon::None,
                                          byItself ? MsgOpens::ByItself : MsgOpens::Asked);
         });
