@@ -227,8 +227,8 @@ void frmStationID::Option2_Click()
 
 void frmStationID::reportLoadFault()
 {
-    owner_.platform.dialogs->message(this, QStringLiteral("Error opening file"),
-                                     QStringLiteral("Error opeining file"), zr::MsgButtons::Ok);
+    owner_.platform.dialogs->unaskedMessage(this, QStringLiteral("Error opening file"),
+                                            QStringLiteral("Error opeining file"), zr::MsgButtons::Ok);
 }
 
 void frmStationID::Form_Load()

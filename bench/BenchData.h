@@ -56,8 +56,8 @@ inline LogRecord benchContact(int i, const CountyTable& counties)
 // nobody to answer them.
 class PrintingDialogs : public RealDialogs {
 public:
-    MsgResult message(QWidget*, const QString& text, const QString& title, MsgButtons,
-                      MsgIcon) override
+    MsgResult message(QWidget*, const QString& text, const QString& title, MsgButtons, MsgIcon,
+                      MsgOpens) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         return MsgResult::Ok;

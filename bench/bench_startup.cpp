@@ -85,8 +85,8 @@ namespace {
 class AnsweringDialogs : public RealDialogs {
 public:
     int others = 0;
-    MsgResult message(QWidget*, const QString& text, const QString& title, MsgButtons,
-                      MsgIcon) override
+    MsgResult message(QWidget*, const QString& text, const QString& title, MsgButtons, MsgIcon,
+                      MsgOpens) override
     {
         if (title == QLatin1String("Open existing log?"))
             return MsgResult::Yes;

@@ -274,7 +274,7 @@ bool CwSender::portForCharacter()
         return false;   // the message ends here, "!" included
     const auto port = numericValue(controls_.portText());
     if (lostPort_ == 0 || !port || std::nearbyint(*port) != lostPort_) {
-        CWSetup();
+        CWSetup(MsgOpens::ByItself);
         return true;   // the character goes on; a port that is not open keys nothing
     }
     closePort();
@@ -301,7 +301,7 @@ bool CwSender::openPort(double n, QString& error)
 
 QString CwSender::deviceOf(int com) const { return serialDeviceFor(platform_.settings, com); }
 
-bool CwSender::CWSetup()
+bool CwSender::CWSetup(MsgOpens opens)
 {
     closePort();
     const auto port = numericValue(controls_.portText());
@@ -315,7 +315,7 @@ bool CwSender::CWSetup()
     if (platform_.beeper)
         platform_.beeper->beep();
     if (platform_.dialogs)
-        platform_.dialogs->message(nullptr, InvalidCwPortText, InvalidCwPortTitle);
+        platform_.dialogs->message(nullptr, InvalidCwPortText, InvalidCwPortTitle, MsgButtons::Ok, MsgIcon::None, opens);
     controls_.showForPortChoice();
     return false;
 }
@@ -347,8 +347,8 @@ bool CwSender::lineLost(const QString& fault)
     if (platform_.beeper)
         platform_.beeper->beep();
     if (platform_.dialogs)
-        platform_.dialogs->message(nullptr, portLostText(KeyingPort::Cw, deviceOf(lostPort_), fault),
-                                   portLostTitle(KeyingPort::Cw));
+        platform_.dialogs->unaskedMessage(nullptr, portLostText(KeyingPort::Cw, deviceOf(lostPort_), fault),
+                                          portLostTitle(KeyingPort::Cw));
     return true;
 }
 

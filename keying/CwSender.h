@@ -12,6 +12,7 @@
 
 #include "keying/KeyingState.h"
 #include "keying/MorseTiming.h"
+#include "keying/PortLoss.h"
 #include "platform/Platform.h"
 
 #include <QString>
@@ -22,9 +23,6 @@ namespace zr {
 
 struct CountyTable;
 
-inline const QString InvalidCwPortText = QStringLiteral(
-    "The port you have selected for CW keying is invalid.  Please select another or enter 0 for none.");
-inline const QString InvalidCwPortTitle = QStringLiteral("Invalid port.");
 inline const QString KeyboardCwEchoText = QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.");
 
 // The keyer window's controls as the sender reads them, live, while it sends.
@@ -85,8 +83,9 @@ public:
     // starts a new timeline. The send loop calls it when the buffer is empty.
     void finishTimeline();
     // (Re)opens the keying port named by the port box (0: none). False after
-    // a fault, which beeps and shows the invalid-port message.
-    bool CWSetup();
+    // a fault, which beeps and shows the invalid-port message: asked for when
+    // the operator named the port, by itself when a message opens the port.
+    bool CWSetup(MsgOpens opens = MsgOpens::Asked);
     // A keying port whose device went away is opened again by the next
     // message; while it does not open, the message is dropped and the
     // logging window's status line says why (the loss itself was told in a

@@ -9,7 +9,7 @@ void reportSettingsReadFault(Station& station, QWidget* parent, const QString& n
 {
     if (!station.platform.dialogs)
         return;
-    station.platform.dialogs->message(
+    station.platform.dialogs->unaskedMessage(
         parent,
         QStringLiteral("Error reading %1: %2\nThe settings not read keep their defaults.")
             .arg(name, reason),
@@ -21,7 +21,7 @@ void reportSettingsWriteFault(Station& station, QWidget* parent, const QString& 
 {
     if (!station.platform.dialogs)
         return;
-    station.platform.dialogs->message(
+    station.platform.dialogs->unaskedMessage(
         parent,
         QStringLiteral("Unable to save %1: %2\nThe settings stay in use until the program ends.")
             .arg(name, reason),

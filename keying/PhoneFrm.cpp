@@ -19,9 +19,6 @@
 using namespace zr;
 
 namespace {
-const QString InvalidPhonePortText = QStringLiteral(
-    "The port you have selected for Phone keying is invalid.  Please select another or enter 0 for none.");
-const QString InvalidPhonePortTitle = QStringLiteral("Invalid port.");
 constexpr std::uint8_t PrinterPttDown = 3;
 constexpr std::uint8_t PrinterPttUp = 2;
 } // namespace
@@ -159,7 +156,7 @@ void PhoneFrm::FKeyPhone(int KeyCode)
             if (lostPort_ != 0 && *port == lostPort_)
                 reopenLost();
             else
-                PhoneSetup();
+                PhoneSetup(MsgOpens::ByItself);
         }
         if (!keySerial(true))
             return releaseAll();
@@ -225,7 +222,7 @@ void PhoneFrm::pttLost(const QString& fault)
     if (owner_.platform.beeper)
         owner_.platform.beeper->beep();
     if (owner_.platform.dialogs)
-        owner_.platform.dialogs->message(
+        owner_.platform.dialogs->unaskedMessage(
             nullptr, portLostText(KeyingPort::Ptt, serialDeviceFor(owner_.platform.settings, lostPort_), fault),
             portLostTitle(KeyingPort::Ptt));
 }
@@ -257,7 +254,7 @@ bool PhoneFrm::openPttPort(int port, QString& error)
     return pttOpen_;
 }
 
-void PhoneFrm::PhoneSetup()
+void PhoneFrm::PhoneSetup(MsgOpens opens)
 {
     const auto port = pttPort();
     if (!port)
@@ -268,7 +265,8 @@ void PhoneFrm::PhoneSetup()
     if (owner_.platform.beeper)
         owner_.platform.beeper->beep();
     if (owner_.platform.dialogs)
-        owner_.platform.dialogs->message(nullptr, InvalidPhonePortText, InvalidPhonePortTitle);
+        owner_.platform.dialogs->message(nullptr, InvalidPhonePortText, InvalidPhonePortTitle, MsgButtons::Ok,
+                                         MsgIcon::None, opens);
     if (!isVisible())
         exec();
 }
@@ -379,8 +377,8 @@ bool LoadPhoneSettings(Owner& owner)
     owner.makeWorkDirCurrent();
     if (n < VoiceSettingsValues) {
         if (owner.platform.dialogs)
-            owner.platform.dialogs->message(nullptr, QStringLiteral("Error opening file"),
-                                            QStringLiteral("Error opeining file"));
+            owner.platform.dialogs->unaskedMessage(nullptr, QStringLiteral("Error opening file"),
+                                                   QStringLiteral("Error opeining file"));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "keying/KeyerSettings.h"
 #include "platform/KeyLine.h"
+#include "platform/Platform.h"
 #include "platform/WavePlayer.h"
 
 #include <QDialog>
@@ -52,8 +53,10 @@ private:
     void Timer1_Timer();
     void tmrRepeat_Timer();
     // (Re)opens the PTT port named by Text10 (0 or less: nothing). A port
-    // that does not open beeps, says so and shows this window modally.
-    void PhoneSetup();
+    // that does not open beeps, says so and shows this window modally; the
+    // box is asked for when the operator named the port, and opens by itself
+    // when a message opens the port.
+    void PhoneSetup(zr::MsgOpens opens = zr::MsgOpens::Asked);
     std::optional<int> pttPort() const;   // Text10 above 0, else none
     bool keySerial(bool down);
     bool keyPrinter(bool down);

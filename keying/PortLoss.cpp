@@ -17,15 +17,14 @@ QString faultAlone(const QString& device, const QString& fault)
 
 QString portLostTitle(KeyingPort port)
 {
-    return port == KeyingPort::Cw ? QStringLiteral("Keying port lost.") : QStringLiteral("Push-to-talk port lost.");
+    return port == KeyingPort::Cw ? InvalidCwPortTitle : InvalidPhonePortTitle;
 }
 
 QString portLostText(KeyingPort port, const QString& device, const QString& fault)
 {
-    const QString what = port == KeyingPort::Cw ? QStringLiteral("CW keying") : QStringLiteral("push-to-talk");
     const QString why = faultAlone(device, fault);
-    return QStringLiteral("The %1 port %2 was lost%3. It will be opened again at the next message.")
-        .arg(what, device, why.isEmpty() ? QString() : QStringLiteral(": ") + why);
+    return (port == KeyingPort::Cw ? InvalidCwPortText : InvalidPhonePortText) + QLatin1Char('\n') + device
+           + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
 }
 
 QString portStillLostText(KeyingPort port, const QString& device, const QString& fault)

@@ -100,7 +100,7 @@ frmWinKey::frmWinKey(Owner& owner, QWidget* parent)
         });
     }
     connect(ui->cmdDone, &QPushButton::clicked, this, &frmWinKey::cmdDone_Click);
-    connect(ui->cmdOpenWinkey, &QPushButton::clicked, this, &frmWinKey::cmdOpenWinkey_Click);
+    connect(ui->cmdOpenWinkey, &QPushButton::clicked, this, [this] { cmdOpenWinkey_Click(); });
     connect(ui->cmdCloseWinkey, &QPushButton::clicked, this, &frmWinKey::cmdCloseWinkey_Click);
     // The voice keyer opening its push-to-talk port closes the keyer.
     owner_.keying.cmdCloseWinkey_Click = [this] { cmdCloseWinkey_Click(); };
@@ -239,7 +239,7 @@ void frmWinKey::focusDone()
         ui->cmdDone->setFocus();
 }
 
-void frmWinKey::cmdOpenWinkey_Click()
+void frmWinKey::cmdOpenWinkey_Click(MsgOpens opens)
 {
     KeyingState& k = owner_.keying;
     // The push-to-talk port and the CW keying port are never open with the keyer.
@@ -256,7 +256,7 @@ void frmWinKey::cmdOpenWinkey_Click()
                            "sure that you have specified the correct port and that the Winkey device is "
                            "properly connected.")
                 .arg(k.WinKeyComPort),
-            QStringLiteral("Unable to establish connection with Winkey."));
+            QStringLiteral("Unable to establish connection with Winkey."), MsgButtons::Ok, MsgIcon::None, opens);
     const QString status = openStatusText(code);
     if (!status.isEmpty())
         ui->lblOpenStatus->setText(status);
@@ -283,7 +283,7 @@ void frmWinKey::WKTransmit()
 {
     KeyingState& k = owner_.keying;
     if (k.WinKeyOpen == 0)
-        cmdOpenWinkey_Click();
+        cmdOpenWinkey_Click(MsgOpens::ByItself);
     if (k.WinKeyOpen == 0) {
         k.CwSendBuffer.clear();
         return;

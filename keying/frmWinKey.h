@@ -5,6 +5,7 @@
 // that file; it does not open the keyer.
 
 #include "keying/KeyerSettings.h"
+#include "platform/Platform.h"
 #include "platform/WinKey.h"
 
 #include <QDialog>
@@ -25,8 +26,10 @@ public:
     QString settingsPath() const;
 
     // Opens the keyer on the port of the port box's last check, reporting
-    // the result, and sends the settings (also after a failed open).
-    void cmdOpenWinkey_Click();
+    // the result, and sends the settings (also after a failed open). A fault
+    // box is asked for from the Open button, and opens by itself when a
+    // message opens the keyer.
+    void cmdOpenWinkey_Click(zr::MsgOpens opens = zr::MsgOpens::Asked);
     void cmdCloseWinkey_Click();
     // Every setting, as when each box is left, then pins and mode.
     void SendWinKeySettings();

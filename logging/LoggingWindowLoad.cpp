@@ -213,7 +213,7 @@ bool LoggingWindow::loadCountyTable()
 
 void LoggingWindow::endProgram(const QString& text, const QString& title)
 {
-    owner_.platform.dialogs->message(this, text, title, MsgButtons::Ok, MsgIcon::Critical);
+    owner_.platform.dialogs->unaskedMessage(this, text, title, MsgButtons::Ok, MsgIcon::Critical);
     inLoad_ = false;
     loadState_ = LoadState::Failed;
     QMainWindow::setVisible(false);

@@ -21,8 +21,8 @@ bool EnsureDirectory(const QString& path, std::uint8_t reportFlag, Dialogs* dial
 {
     if (path.isEmpty()) {
         if (dialogs)
-            dialogs->message(nullptr, QStringLiteral("Invalid Path"),
-                             QStringLiteral("Unable to Create Directory"));
+            dialogs->unaskedMessage(nullptr, QStringLiteral("Invalid Path"),
+                                    QStringLiteral("Unable to Create Directory"));
         return false;
     }
     if (isFolderPresent(path))
@@ -31,8 +31,8 @@ bool EnsureDirectory(const QString& path, std::uint8_t reportFlag, Dialogs* dial
         return true;
     const QString description = QString::fromLocal8Bit(std::strerror(errno));
     if (reportFlag == 1 && dialogs)
-        dialogs->message(nullptr, description + QStringLiteral("  ") + path,
-                         QStringLiteral("Unable to create directory."));
+        dialogs->unaskedMessage(nullptr, description + QStringLiteral("  ") + path,
+                                QStringLiteral("Unable to create directory."));
     return false;
 }
 

@@ -288,8 +288,8 @@ bool LoadLog(Station& station)
         // The records in memory may now be the only copy of the log.
         if (log.LogCount > 0)
             writeBackup(station, logImage(log));
-        station.platform.dialogs->message(nullptr, QStringLiteral("Error opening file."),
-                                          QStringLiteral("File Error"));
+        station.platform.dialogs->unaskedMessage(nullptr, QStringLiteral("Error opening file."),
+                                                 QStringLiteral("File Error"));
         station.exitProgram(1);
         return false;
     }
@@ -313,7 +313,7 @@ void reportWriteFailure(Station& station, const QString& path, const QString& er
 {
     if (station.platform.beeper)
         station.platform.beeper->beep();
-    station.platform.dialogs->message(
+    station.platform.dialogs->unaskedMessage(
         nullptr, QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(path), error),
         QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
 }
@@ -518,7 +518,7 @@ static bool keepFoundLog(Station& station, const QString& path, QString& keptAs,
         const QString what = unread.isEmpty()
                                  ? QStringLiteral("it could not be copied to the backup folder")
                                  : QStringLiteral("it could not be read");
-        station.platform.dialogs->message(
+        station.platform.dialogs->unaskedMessage(
             nullptr,
             QStringLiteral("The log file had been changed outside the program, and %1:\n\n%2\n\n%3\n\n"
                            "It was left as it is.")
@@ -538,7 +538,7 @@ static void reportRewrittenFromMemory(Station& station, const QString& keptAs)
     QString text = LogChangedOutsideText;
     if (!keptAs.isEmpty())
         text += QStringLiteral("\n\nThe file as found was copied to:\n") + QDir::toNativeSeparators(keptAs);
-    station.platform.dialogs->message(nullptr, text, LogFileName, MsgButtons::Ok, MsgIcon::Warning);
+    station.platform.dialogs->unaskedMessage(nullptr, text, LogFileName, MsgButtons::Ok, MsgIcon::Warning);
 }
 
 // Adds the appended record to the call index, when the index is in step.

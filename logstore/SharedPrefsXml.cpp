@@ -15,8 +15,8 @@ QString SharedPrefsXml::declaration()
 FileResult SharedPrefsXml::fail(const QString& message, const QString& error)
 {
     if (dialogs)
-        dialogs->message(nullptr, message + QStringLiteral("\r\n") + error,
-                         QStringLiteral("Shared Preferences Error"));
+        dialogs->unaskedMessage(nullptr, message + QStringLiteral("\r\n") + error,
+                                QStringLiteral("Shared Preferences Error"));
     return {false, error};
 }
 

@@ -60,13 +60,26 @@ public:
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 enum class MsgResult { Ok, Cancel, Yes, No };
+// How a message box comes to open. Asked: it answers a menu command or a
+// button the operator just used, and the operator may answer it at once.
+// ByItself: the program opens it on its own (a timer, a link, a device, a
+// file check, a failed write) while the operator may be typing on; it takes
+// no key typed in its first second, and those keys go on, once it has
+// closed, to where they were going.
+enum class MsgOpens { Asked, ByItself };
 
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual MsgResult message(QWidget* parent, const QString& text, const QString& title,
-                              MsgButtons buttons = MsgButtons::Ok,
-                              MsgIcon icon = MsgIcon::None) = 0;
+                              MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
+                              MsgOpens opens = MsgOpens::Asked) = 0;
+    // A message box that opens by itself.
+    MsgResult unaskedMessage(QWidget* parent, const QString& text, const QString& title,
+                             MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None)
+    {
+        return message(parent, text, title, buttons, icon, MsgOpens::ByItself);
+    }
     // An input box: the answer, or an empty text on Cancel.
     virtual QString input(QWidget* parent, const QString& prompt, const QString& title,
                           const QString& defaultText = QString()) = 0;

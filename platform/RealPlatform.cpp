@@ -1,5 +1,7 @@
 #include "platform/RealPlatform.h"
 
+#include "platform/BoxKeyGuard.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDeadlineTimer>
@@ -81,8 +83,10 @@ bool accepted(const QPointer<QDialog>& dialog)
 
 } // namespace
 
+RealDialogs::RealDialogs() { BoxKeyGuard::instance(); }
+
 MsgResult RealDialogs::message(QWidget* parent, const QString& text, const QString& title,
-                               MsgButtons buttons, MsgIcon icon)
+                               MsgButtons buttons, MsgIcon icon, MsgOpens opens)
 {
     QPointer<QMessageBox> box = new QMessageBox(parent);
     box->setWindowTitle(title);
@@ -102,6 +106,9 @@ MsgResult RealDialogs::message(QWidget* parent, const QString& text, const QStri
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    std::optional<BoxKeyGuard::Opened> byItself;
+    if (opens == MsgOpens::ByItself)
+        byItself.emplace();
     const int answer = box->exec();
     if (!box)
         return answerThatChangesNothing(buttons);

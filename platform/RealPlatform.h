@@ -25,8 +25,11 @@ private:
 
 class RealDialogs : public Dialogs {
 public:
+    // Starts the guard of the boxes that open by themselves (BoxKeyGuard),
+    // which learns the keys' times from here on.
+    RealDialogs();
     MsgResult message(QWidget* parent, const QString& text, const QString& title,
-                      MsgButtons buttons, MsgIcon icon) override;
+                      MsgButtons buttons, MsgIcon icon, MsgOpens opens) override;
     QString input(QWidget* parent, const QString& prompt, const QString& title,
                   const QString& defaultText) override;
     QString openFile(QWidget* parent, const QString& title, const QString& dir,
@@ -69,7 +72,7 @@ struct RealPlatform {
     RealSettingsStore settings;
     RealEnvironment env;
     QtAudio audio{[this](const QString& text) {
-        dialogs.message(nullptr, text, QStringLiteral("Sound Unavailable"), MsgButtons::Ok, MsgIcon::None);
+        dialogs.unaskedMessage(nullptr, text, QStringLiteral("Sound Unavailable"));
     }};
     QtSerialPorts serialPorts{&settings};
     RealKeyLinePorts keyLines{&serialPorts};

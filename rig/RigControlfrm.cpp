@@ -202,9 +202,9 @@ void RigControlfrm::ChangeFrequency(float& mhz)
     if (!sent) {
         // Polling stays off until the operator tests the rig again.
         if (owner_.platform.dialogs)
-            owner_.platform.dialogs->message(this, error,
-                                             QStringLiteral("Error Changing Frequency"),
-                                             MsgButtons::Ok, MsgIcon::None);
+            owner_.platform.dialogs->unaskedMessage(this, error,
+                                                    QStringLiteral("Error Changing Frequency"),
+                                                    MsgButtons::Ok, MsgIcon::None);
         return;
     }
     WaitOutputDrain();
@@ -235,9 +235,9 @@ void RigControlfrm::ChangeMode(float& mhz, QString& mode)
                   .vfo = poll.RigVfo});
     if (!bytes.isEmpty() && !(comComm1 && comComm1->write(bytes))) {
         if (owner_.platform.dialogs)
-            owner_.platform.dialogs->message(this, portFault() + QLatin1Char(' ') + mode,
-                                             QStringLiteral("Error Changing Mode"),
-                                             MsgButtons::Ok, MsgIcon::None);
+            owner_.platform.dialogs->unaskedMessage(this, portFault() + QLatin1Char(' ') + mode,
+                                                    QStringLiteral("Error Changing Mode"),
+                                                    MsgButtons::Ok, MsgIcon::None);
         return;
     }
     WaitOutputDrain();
@@ -518,7 +518,7 @@ void RigControlfrm::portFailed()
     if (owner_.platform.beeper)
         owner_.platform.beeper->beep();
     if (owner_.platform.dialogs)
-        owner_.platform.dialogs->message(
+        owner_.platform.dialogs->unaskedMessage(
             this,
             QStringLiteral("The comm port that you selected for rig interface is either in use, "
                            "invalid or the settings that you have selected are invalid.  Please "

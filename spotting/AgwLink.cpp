@@ -63,9 +63,9 @@ void AgwLink::open()
         if (p.beeper)
             p.beeper->beep();
         if (p.dialogs)
-            p.dialogs->message(host_.window(),
-                               QStringLiteral("Please enter your call sign on the setup form to transmit!"),
-                               QStringLiteral("Call Sign Required!"), MsgButtons::Ok, MsgIcon::Warning);
+            p.dialogs->unaskedMessage(host_.window(),
+                                      QStringLiteral("Please enter your call sign on the setup form to transmit!"),
+                                      QStringLiteral("Call Sign Required!"), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
     if (!engine_ && p.packetEngines)
@@ -87,7 +87,7 @@ void AgwLink::failed()
     // told which module is missing.
     const QString why = engine_ ? engine_->unavailable() : QString();
     if (p.dialogs)
-        p.dialogs->message(
+        p.dialogs->unaskedMessage(
             host_.window(),
             CantConnect + QStringLiteral("\n\n") + (why.isEmpty() ? QString() : why + QStringLiteral("\n\n"))
                 + AgwDownloadLine + QStringLiteral("\n\n")

@@ -236,8 +236,8 @@ void PacketSpotfrm::SaveSpotSettings()
     owner_.makeWorkDirCurrent();
     const FileResult r = rewriteFile(owner_.workFile(SpotSettingsFile), writeSpotSettings(s));
     if (!r && owner_.platform.dialogs)
-        owner_.platform.dialogs->message(this, r.error, QStringLiteral("Unable to write file."),
-                                         MsgButtons::Ok, MsgIcon::Critical);
+        owner_.platform.dialogs->unaskedMessage(this, r.error, QStringLiteral("Unable to write file."),
+                                                MsgButtons::Ok, MsgIcon::Critical);
 }
 
 // ---- option groups ----

@@ -81,7 +81,7 @@ void TncLink::failed()
         p.beeper->beep();
     host_.pane().append(QStringLiteral("** Unable to open TNC Serial Port **") + Crlf2);
     if (p.dialogs)
-        p.dialogs->message(
+        p.dialogs->unaskedMessage(
             host_.window(),
             QStringLiteral(
                 "The comm port that you selected for DX Spotting is either in use, invalid or the "

@@ -154,7 +154,7 @@ void scaleColumns(QWidget* w, float xr)
 void report(Dialogs* dialogs, QWidget& window, const Fault& f)
 {
     if (dialogs)
-        dialogs->message(&window, f.description, QStringLiteral("Form Resize Error"));
+        dialogs->unaskedMessage(&window, f.description, QStringLiteral("Form Resize Error"));
 }
 
 } // namespace

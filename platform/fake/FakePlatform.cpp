@@ -29,9 +29,9 @@ void FakeClock::advanceMs(std::int64_t ms)
 }
 
 MsgResult FakeDialogs::message(QWidget*, const QString& text, const QString& title,
-                               MsgButtons buttons, MsgIcon)
+                               MsgButtons buttons, MsgIcon, MsgOpens opens)
 {
-    shown.append({"message", text, title});
+    shown.append({"message", text, title, opens == MsgOpens::ByItself});
     if (!messageAnswers.isEmpty())
         return messageAnswers.dequeue();
     return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgResult::Yes

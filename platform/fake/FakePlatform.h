@@ -44,6 +44,7 @@ struct ShownDialog {
     QString kind;   // "message", "input", "open", "save", "color"
     QString text;
     QString title;
+    bool byItself = false;   // a message box that opened by itself (MsgOpens::ByItself)
 };
 
 class FakeDialogs : public Dialogs {
@@ -55,7 +56,7 @@ public:
     QQueue<std::optional<std::uint32_t>> colorAnswers;
 
     MsgResult message(QWidget*, const QString& text, const QString& title, MsgButtons buttons,
-                      MsgIcon) override;
+                      MsgIcon, MsgOpens opens) override;
     QString input(QWidget*, const QString& prompt, const QString& title,
                   const QString& defaultText) override;
     QString openFile(QWidget*, const QString& title, const QString& dir, const QString&) override;

@@ -346,6 +346,7 @@ void TestCwSender::invalidPortReportedPerCharacter()
     t.send("EE");
     QCOMPARE(t.fake.dialogs.messages(), (QStringList{InvalidCwPortText, InvalidCwPortText}));
     QCOMPARE(t.fake.dialogs.titles().value(0), InvalidCwPortTitle);
+    QVERIFY(t.fake.dialogs.shown.first().byItself);   // a message opened the port, not the operator
     QCOMPARE(t.fake.beeper.count, 2);
     QCOMPARE(t.c.portChoices, 2);
     QCOMPARE(t.timeline(), QString());
@@ -371,8 +372,8 @@ void TestCwSender::lostPortToldOncePerLoss()
     t.c.messages = {{112, "TEST"}, {113, "TU"}};
     t.s.FKeyCW(113);
     QCOMPARE(t.timeline(), Keyer::ideal("TU", 20));
-    const QString lost = "The CW keying port /dev/ttyUSB0 was lost: Input/output error. It will be opened "
-                         "again at the next message.";
+    const QString lost = "The port you have selected for CW keying is invalid.  Please select another or "
+                         "enter 0 for none.\n/dev/ttyUSB0: Input/output error";
     if (whileSending) {
         t.onYield = [&, first = t.yields + 1](int n) {
             if (n == first)   // after the T of "TEST"
@@ -385,7 +386,8 @@ void TestCwSender::lostPortToldOncePerLoss()
         t.fake.keyLines.unplug(3);
     }
     QTRY_COMPARE(t.fake.dialogs.messages(), QStringList{lost});
-    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Keying port lost."});
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Invalid port."});
+    QVERIFY(t.fake.dialogs.shown.first().byItself);
     QCOMPARE(t.fake.beeper.count, 1);
     QVERIFY(t.k.CwSendBuffer.isEmpty());
     QCOMPARE(t.k.CwSending, 0);

@@ -269,6 +269,7 @@ void TestVoiceKeyer::invalidPort()
     QCOMPARE(v.t.fake.dialogs.messages(),
              QStringList{"The port you have selected for Phone keying is invalid.  Please select another or "
                          "enter 0 for none."});
+    QVERIFY(v.t.fake.dialogs.shown.first().byItself);   // a message opened the port, not the operator
     QCOMPARE(v.played(), QStringList{"f1.wav"});   // the message goes on without PTT
     QCOMPARE(v.keyed(), QStringList());
 }
@@ -287,10 +288,11 @@ void TestVoiceKeyer::lostPortToldOncePerLoss()
     v.p->FKeyPhone(112);
     QCOMPARE(v.keyed(), QStringList{"RTS1"});
     v.t.fake.keyLines.unplug(3);
-    const QString lost = "The push-to-talk port /dev/ttyUSB1 was lost: Input/output error. It will be "
-                         "opened again at the next message.";
+    const QString lost = "The port you have selected for Phone keying is invalid.  Please select another or "
+                         "enter 0 for none.\n/dev/ttyUSB1: Input/output error";
     QTRY_COMPARE(v.t.fake.dialogs.messages(), QStringList{lost});
-    QCOMPARE(v.t.fake.dialogs.titles(), QStringList{"Push-to-talk port lost."});
+    QCOMPARE(v.t.fake.dialogs.titles(), QStringList{"Invalid port."});
+    QVERIFY(v.t.fake.dialogs.shown.first().byItself);
     QCOMPARE(v.t.fake.beeper.count, 1);
     QVERIFY(!v.p->isPlaying());
     QVERIFY(!v.p->Timer1->isActive());

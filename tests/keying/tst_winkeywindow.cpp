@@ -83,8 +83,10 @@ private Q_SLOTS:
                                    "make sure that you have specified the correct port and that the Winkey "
                                    "device is properly connected."}
                      : QStringList());
-        if (box)
+        if (box) {
             QCOMPARE(s.t.fake.dialogs.titles().first(), QString("Unable to establish connection with Winkey."));
+            QVERIFY(!s.t.fake.dialogs.shown.first().byItself);   // the answer to the button
+        }
         QCOMPARE(s.t.fake.winKeyers.calls, QStringList{"open 3"} + (sent ? DefaultSettings : QStringList()));
         QCOMPARE(s.k().WinKeyOpen, open);
         QCOMPARE(child<QLabel>(s.wk, "lblVersion")->text(),

@@ -324,6 +324,9 @@ void TestCwKeys::portBoxReopensPort()
     QTest::keyClicks(port, "5");
     s.cwBox("Text11")->setFocus();
     QTRY_COMPARE(s.t.fake.dialogs.messages().count(InvalidCwPortText), 1);
+    for (const ShownDialog& d : s.t.fake.dialogs.shown)
+        if (d.text == InvalidCwPortText)
+            QVERIFY(!d.byItself);   // the answer to the port the operator named
     QCOMPARE(s.t.fake.beeper.count, 1);
     QVERIFY(!s.cw->sender().isPortOpen());
 }

@@ -610,6 +610,7 @@ void TestLogStore::failedAppendIsNotLogged()
     QVERIFY(sameRecord(t.owner.log.rec[3], LogRecord{}));
     QCOMPARE(t.readStationFile("log.txt"), before);   // no half line left behind
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    QVERIFY(t.fake.dialogs.shown.first().byItself);
     QVERIFY(t.fake.dialogs.messages().at(0).contains("log.txt"));
     QCOMPARE(t.fake.beeper.count, 1);
     // With room again the same contact is logged.
@@ -848,6 +849,7 @@ void TestLogStore::appendAfterAnOutsideChange()
         message += "\n\nThe file as found was copied to:\n" + QDir::toNativeSeparators(backups.filePath(name));
     }
     QCOMPARE(t.fake.dialogs.messages(), QStringList{message});
+    QVERIFY(t.fake.dialogs.shown.first().byItself);   // opened by a log or a save, not asked for
     // From then on appends go on as usual.
     const int count = t.owner.log.LogCount;
     QVERIFY(logContact(t.owner, contact(5)));

@@ -203,8 +203,9 @@ struct CwUser : User {
         QCOMPARE(o.t.owner.keying.CwSending, 0);
         if (inUse)   // "C" and "Q" went out; the rest of the message was dropped
             QCOMPARE(rtsKeyDowns() - downsBefore, 8);
-        const QStringList told{"The CW keying port " + pty.programEnd()
-                               + " was lost: Input/output error. It will be opened again at the next message."};
+        const QStringList told{"The port you have selected for CW keying is invalid.  Please select another or "
+                               "enter 0 for none.\n"
+                               + pty.programEnd() + ": Input/output error"};
         QCOMPARE(o.t.fake.dialogs.messages(), told);
         // Keyboard CW with the device still gone: each typed character is a
         // message that finds the port missing, and none is told in a box.
@@ -262,8 +263,9 @@ struct PttUser : User {
         QVERIFY(!phone->isPlaying());
         QVERIFY(!phone->Timer1->isActive());
         QCOMPARE(o.t.fake.dialogs.messages(),
-                 QStringList{"The push-to-talk port " + pty.programEnd()
-                             + " was lost: Input/output error. It will be opened again at the next message."});
+                 QStringList{"The port you have selected for Phone keying is invalid.  Please select another or "
+                             "enter 0 for none.\n"
+                             + pty.programEnd() + ": Input/output error"});
     }
     void plugIn() override { QVERIFY(pty.plugIn()); }
     void checkWorksAgain(bool) override
