@@ -280,8 +280,11 @@ void EntryCommon::BlindKeyPhone(const QString& q) { owner_.window<BlindFrm>()->B
 
 void EntryCommon::setStatus(const QString& text)
 {
+    // What the log store says of "log.txt" changed outside stays until a
+    // message takes its place or the next contact is logged.
+    const QString& note = owner_.log.outsideNote;
     if (QLabel* l = label(QStringLiteral("lblDialog")))
-        l->setText(text);
+        l->setText(text.trimmed().isEmpty() && !note.isEmpty() ? note : text);
 }
 
 void EntryCommon::setStatusBack(std::uint32_t bgr) { setBack(label(QStringLiteral("lblDialog")), bgr); }
@@ -383,6 +386,7 @@ EntryCommon::Append EntryCommon::appendAndCount(const LogRecord& record)
         return Append::WriteFailed;
     }
     window_->figures().recordLogged();
+    setStatus(QString());   // what the store says of "log.txt", if anything
     return Append::Logged;
 }
 
@@ -402,8 +406,11 @@ EntryBoxes EntryCommon::readBoxes() const
 
 void EntryCommon::takeInOtherContacts()
 {
-    if (takeInAppendedRecords(owner_))
+    if (takeInAppendedRecords(owner_)) {
         window_->figures().refreshFromLog();
+        if (!owner_.log.outsideNote.isEmpty())
+            setStatus(owner_.log.outsideNote);
+    }
 }
 
 void EntryCommon::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
@@ -565,6 +572,7 @@ void EntryCommon::CheckCounty()
 EntryCommon::Append EntryCommon::logRecord(const LogRecord& record)
 {
     setStatusBack(ColorTeal);
+    owner_.log.outsideNote.clear();
     setStatus(QString());
     setDupeList(QString(), false);
     return appendAndCount(record);

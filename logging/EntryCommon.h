@@ -128,9 +128,11 @@ protected:
     DupeContext dupeContext() const;
     EntryBoxes readBoxes() const;
     // Before a duplicate check: contacts that another program (a second copy
-    // on the same folder) appended to "log.txt" come into the log, and the
-    // figures, lists and marks are counted again with them, as after a
-    // reload. One stat while the file is as this program left it.
+    // on the same folder) appended to "log.txt", and a correction made to it
+    // outside, come into the log, and the figures, lists and marks are
+    // counted again with them, as after a reload; the status line says where
+    // the log's own version of a corrected contact was kept. One stat while
+    // the file is as this program left it.
     void takeInOtherContacts();
     // Shows what a duplicate check found: the earlier contacts listed, the
     // empty boxes filled, the message, the beeps, the "Dupe" prompt (its wait

@@ -506,6 +506,13 @@ void LiveFigures::cmdEdit_Click()
     if (saveLog)
         saveLog();
     ReloadAndRefresh();
+    showOutsideNote();
+}
+
+void LiveFigures::showOutsideNote() const
+{
+    if (!owner_.log.outsideNote.isEmpty())
+        setText(QStringLiteral("lblDialog"), owner_.log.outsideNote);
 }
 
 void LiveFigures::cmdDelete_Click()
@@ -524,6 +531,7 @@ void LiveFigures::cmdDelete_Click()
     deleteLogRecord(n);
     ReloadAndRefresh();
     setEditButtonsVisible(false);
+    showOutsideNote();
 }
 
 void LiveFigures::mnuCopyListtoClipboard_Click()

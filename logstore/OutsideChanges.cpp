@@ -193,7 +193,6 @@ struct TakenIn {
     bool fits = true;      // the store could hold the file's records and its own
     bool rewrite = false;  // the store holds changes that the file does not
     QByteArray replaced;   // the versions that the log no longer holds, as lines
-    int replacedCount = 0;
 };
 
 // The file as found wins over the store: its records become the store's,
@@ -208,10 +207,7 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
     TakenIn out;
     std::vector<LogRecord>& file = look.records;
     const std::vector<LogRecord>& base = look.base;
-    const auto keep = [&out](const LogRecord& r) {
-        out.replaced += logRecordLine(r);
-        ++out.replacedCount;
-    };
+    const auto keep = [&out](const LogRecord& r) { out.replaced += logRecordLine(r); };
     const int own = log.LogCount - (pending.contact ? 1 : 0);
     std::vector<LogRecord> added;   // records of the store that the file never held
     size_t b = 0;
@@ -275,18 +271,17 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
 }
 
 // Keeps the store's versions of the records that the file as found
-// replaced in a new file of the backup folder, and words the status line.
-void keepReplaced(Station& station, const QByteArray& lines, int count)
+// replaced in a new file of the backup folder, and words the status line
+// (short: it has room for a few words).
+void keepReplaced(Station& station, const QByteArray& lines)
 {
     QString target;
     const FileResult r = writeNewBackup(station, QStringLiteral("-replaced"), lines, target);
-    const QString what = count == 1 ? QStringLiteral("1 contact") : QStringLiteral("%1 contacts").arg(count);
-    const QString taken = QStringLiteral("log.txt was changed outside the program and the log now follows it");
+    const QString taken = QStringLiteral("log.txt changed outside: taken in.");
     station.log.outsideNote =
-        r ? QStringLiteral("%1; the versions it replaced (%2) are in BACKUP as %3.")
-                .arg(taken, what, QFileInfo(target).fileName())
-          : QStringLiteral("%1; the versions it replaced (%2) could not be kept in BACKUP: %3")
-                .arg(taken, what, r.error);
+        r ? QStringLiteral("%1 Old version in %2")
+                .arg(taken, QDir::toNativeSeparators(QStringLiteral("BACKUP/") + QFileInfo(target).fileName()))
+          : QStringLiteral("%1 Old version not kept: %2").arg(taken, r.error);
 }
 
 // Takes in what a look found that the store can follow: records appended
@@ -310,8 +305,8 @@ bool takeIn(Station& station, Look& look, const Pending& pending, bool& rewrite)
         if (!t.fits)
             return false;
         rewrite = t.rewrite;
-        if (t.replacedCount > 0)
-            keepReplaced(station, t.replaced, t.replacedCount);
+        if (!t.replaced.isEmpty())
+            keepReplaced(station, t.replaced);
         return true;
     }
     case Look::Lost:

@@ -1065,9 +1065,7 @@ void TestLogStore::sameSizeOutsideChanges()
     QFile kept(QDir(t.owner.DataDir + "/BACKUP").filePath(name));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), logRecordLine(contact(2)));
-    QCOMPARE(t.owner.log.outsideNote,
-             "log.txt was changed outside the program and the log now follows it; the versions it replaced "
-             "(1 contact) are in BACKUP as " + name + ".");
+    QCOMPARE(t.owner.log.outsideNote, "log.txt changed outside: taken in. Old version in BACKUP/" + name);
 }
 
 void TestLogStore::recordsAppendedOutsideAreTakenIn_data()
@@ -1398,7 +1396,8 @@ void TestLogStore::fileAsFoundWinsWhenItsCopyCannotBeKept()
     QCOMPARE(t.readStationFile("log.txt"), outside + logRecordLine(contact(3)));
     QCOMPARE(t.owner.log.rec[2].LogCall, QString("K2ABD"));
     QVERIFY(t.fake.dialogs.shown.isEmpty());
-    QVERIFY2(t.owner.log.outsideNote.contains("could not be kept in BACKUP"), qPrintable(t.owner.log.outsideNote));
+    QVERIFY2(t.owner.log.outsideNote.startsWith("log.txt changed outside: taken in. Old version not kept: "),
+             qPrintable(t.owner.log.outsideNote));
 }
 
 void TestLogStore::writeBetweenTheLookAndTheAppend_data()
