@@ -281,7 +281,7 @@ void EntryCommon::BlindKeyPhone(const QString& q) { owner_.window<BlindFrm>()->B
 void EntryCommon::setStatus(const QString& text)
 {
     // What the log store says of "log.txt" changed outside stays until a
-    // message takes its place or the next contact is logged.
+    // message takes its place (see logRecord).
     const QString& note = owner_.log.outsideNote;
     if (QLabel* l = label(QStringLiteral("lblDialog")))
         l->setText(text.trimmed().isEmpty() && !note.isEmpty() ? note : text);
@@ -572,7 +572,12 @@ void EntryCommon::CheckCounty()
 EntryCommon::Append EntryCommon::logRecord(const LogRecord& record)
 {
     setStatusBack(ColorTeal);
-    owner_.log.outsideNote.clear();
+    // What the log store said of "log.txt" stays through the contact that
+    // was being entered when it came, and goes with the next one.
+    QString& note = owner_.log.outsideNote;
+    if (!note.isEmpty() && note == noteAtLastLog_)
+        note.clear();
+    noteAtLastLog_ = note;
     setStatus(QString());
     setDupeList(QString(), false);
     return appendAndCount(record);

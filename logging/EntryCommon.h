@@ -186,6 +186,7 @@ protected:
     QLineEdit* txtSec_;
     std::int64_t lastDupeMono_ = 0;   // monotonic time of the last duplicate
     bool callFocusSeen_ = false;      // the call box has had the focus once
+    QString noteAtLastLog_;           // LogStore::outsideNote when the last contact was logged
 };
 
 // Removes quote characters that reached a box by pasting; the caret keeps its

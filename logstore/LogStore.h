@@ -148,7 +148,8 @@ struct LogStore {
     // A line for the operator when "log.txt", changed outside the program,
     // won over the store (see AppendLastRecord): what was taken in and where
     // the versions it replaced were kept. The logging window shows it on its
-    // status line until the next contact is logged, which empties it.
+    // status line through the contact being entered when it came, and
+    // empties it when the next one is logged.
     QString outsideNote;
     // Called by an append after its look at "log.txt" and before its line is
     // written (tests write to the file in between).
