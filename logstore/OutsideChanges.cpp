@@ -534,12 +534,15 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         }
         indexAll(log);
     };
+    // The contact or the change is not stored (a contact already in the
+    // file stays logged).
     const auto takeBackContact = [&] {
         if (pending.contact) {
             log.rec[size_t(log.LogCount)] = LogRecord{};
             --log.LogCount;
         }
-        out.ok = false;
+        if (pending.contact || write == Write::Store)
+            out.ok = false;
     };
     // The file as found is kept, then the store written whole.
     const auto rewriteFromMemory = [&](const Look& look) -> bool {
