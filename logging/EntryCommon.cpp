@@ -49,6 +49,14 @@ bool dropPastedQuotes(QLineEdit* box)
     return true;
 }
 
+void showStatus(QLabel* status, const QString& text, const LogStore& log)
+{
+    status->setText(text);
+    const QString detail = !text.isEmpty() && text == log.outsideNote ? log.outsideNoteDetail : QString();
+    status->setToolTip(detail);
+    status->setAccessibleDescription(detail);
+}
+
 void showText(QLineEdit* b, const QString& text)
 {
     b->setText(text);
@@ -284,7 +292,7 @@ void EntryCommon::setStatus(const QString& text)
     // message takes its place (see logRecord).
     const QString& note = owner_.log.outsideNote;
     if (QLabel* l = label(QStringLiteral("lblDialog")))
-        l->setText(text.trimmed().isEmpty() && !note.isEmpty() ? note : text);
+        showStatus(l, text.trimmed().isEmpty() && !note.isEmpty() ? note : text, owner_.log);
 }
 
 void EntryCommon::setStatusBack(std::uint32_t bgr) { setBack(label(QStringLiteral("lblDialog")), bgr); }
@@ -575,8 +583,10 @@ EntryCommon::Append EntryCommon::logRecord(const LogRecord& record)
     // What the log store said of "log.txt" stays through the contact that
     // was being entered when it came, and goes with the next one.
     QString& note = owner_.log.outsideNote;
-    if (!note.isEmpty() && note == noteAtLastLog_)
+    if (!note.isEmpty() && note == noteAtLastLog_) {
         note.clear();
+        owner_.log.outsideNoteDetail.clear();
+    }
     noteAtLastLog_ = note;
     setStatus(QString());
     setDupeList(QString(), false);

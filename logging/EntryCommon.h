@@ -193,6 +193,10 @@ protected:
 // place. True when the text changed (its change handling runs again then).
 bool dropPastedQuotes(QLineEdit* box);
 
+// Writes the status line: text, with the detail of what the log store says
+// of "log.txt" changed outside as its tool tip while text is those words.
+void showStatus(QLabel* status, const QString& text, const LogStore& log);
+
 // Text the program puts into a box: the caret at the start of the box, with
 // nothing selected, so that the next key does not run on from the end.
 void showText(QLineEdit* box, const QString& text);

@@ -511,8 +511,8 @@ void LiveFigures::cmdEdit_Click()
 
 void LiveFigures::showOutsideNote() const
 {
-    if (!owner_.log.outsideNote.isEmpty())
-        setText(QStringLiteral("lblDialog"), owner_.log.outsideNote);
+    if (QLabel* l = labelNamed(QStringLiteral("lblDialog")); l && !owner_.log.outsideNote.isEmpty())
+        showStatus(l, owner_.log.outsideNote, owner_.log);
 }
 
 void LiveFigures::cmdDelete_Click()

@@ -145,12 +145,14 @@ struct LogStore {
     // log. A reload that keeps the store as it is counts none. Whoever keeps
     // figures counted from the records counts again when it has moved.
     quint64 changes = 0;
-    // A line for the operator when "log.txt", changed outside the program,
-    // won over the store (see AppendLastRecord): what was taken in and where
-    // the versions it replaced were kept. The logging window shows it on its
-    // status line through the contact being entered when it came, and
-    // empties it when the next one is logged.
+    // A few words for the operator when "log.txt", changed outside the
+    // program, won over the store (see AppendLastRecord), and the detail: a
+    // sentence that names the copy in the backup folder of the versions it
+    // replaced. The logging window shows the words on its status line, the
+    // detail as its tool tip, through the contact being entered when they
+    // came, and empties them when the next one is logged.
     QString outsideNote;
+    QString outsideNoteDetail;
     // Called by an append after its look at "log.txt" and before its line is
     // written (tests write to the file in between).
     std::function<void()> afterLook;

@@ -272,16 +272,23 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
 
 // Keeps the store's versions of the records that the file as found
 // replaced in a new file of the backup folder, and words the status line
-// (short: it has room for a few words).
+// (a few words: it has room for no more) and the detail that names the copy.
 void keepReplaced(Station& station, const QByteArray& lines)
 {
     QString target;
     const FileResult r = writeNewBackup(station, QStringLiteral("-replaced"), lines, target);
-    const QString taken = QStringLiteral("log.txt changed outside: taken in.");
-    station.log.outsideNote =
-        r ? QStringLiteral("%1 Old version in %2")
-                .arg(taken, QDir::toNativeSeparators(QStringLiteral("BACKUP/") + QFileInfo(target).fileName()))
-          : QStringLiteral("%1 Old version not kept: %2").arg(taken, r.error);
+    const QString taken =
+        QStringLiteral("log.txt was changed outside the program, and the log now follows it. This program's "
+                       "earlier version of the contacts it changed");
+    LogStore& log = station.log;
+    if (r) {
+        log.outsideNote = QStringLiteral("log.txt changed outside: taken in. See BACKUP.");
+        log.outsideNoteDetail = QStringLiteral("%1 is in %2").arg(taken, QDir::toNativeSeparators(target));
+    } else {
+        log.outsideNote = QStringLiteral("log.txt changed outside: taken in. No copy kept!");
+        log.outsideNoteDetail = QStringLiteral("%1 could not be kept in %2: %3")
+                                    .arg(taken, QDir::toNativeSeparators(target), r.error);
+    }
 }
 
 // Takes in what a look found that the store can follow: records appended

@@ -1044,7 +1044,9 @@ void TestLoggingWindowFigures::deleteMadeToTheFileAsFound()
     QCOMPARE(s.rows(), 2);
     QCOMPARE(s.shown(), s.shownAfterFullCount());
     const QString copy = s.t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-replaced.log";
-    QCOMPARE(s.text("lblDialog"), "log.txt changed outside: taken in. Old version in BACKUP/" + copy);
+    auto* status = s.w->findChild<QLabel*>("lblDialog");
+    QCOMPARE(status->text(), QString("log.txt changed outside: taken in. See BACKUP."));
+    QVERIFY2(status->toolTip().endsWith(QDir::toNativeSeparators("/BACKUP/" + copy)), qPrintable(status->toolTip()));
 }
 
 void TestLoggingWindowFigures::copiesTheListedRows()

@@ -122,8 +122,8 @@ void TestTwoCopies::oneEditsWhileTheOtherLogs()
     // B kept its own version of the edited contact and said so on its status
     // line; neither copy opened a message box.
     const QString status = ask("status");
-    QVERIFY2(status.startsWith(QStringLiteral("log.txt changed outside: taken in. Old version in BACKUP/")),
-             qPrintable(status));
+    QVERIFY2(status.startsWith(QStringLiteral("log.txt changed outside: taken in. See BACKUP. | ")), qPrintable(status));
+    QVERIFY2(status.endsWith(QStringLiteral("-replaced.log")), qPrintable(status));
     b.closeWriteChannel();
     QCOMPARE(answer(), QStringLiteral("messages 0"));
     QVERIFY(b.waitForFinished(-1));
@@ -167,7 +167,7 @@ int secondCopy(const QString& folder)
             s.type(line.mid(4) + QLatin1Char('\r'));
             out << "list " << listedCalls(s.w).join(' ') << " | log " << callsOfLog(s.t.owner.log).join(' ') << '\n';
         } else if (line == QLatin1String("status")) {
-            out << s.status() << '\n';
+            out << s.status() << " | " << s.label("lblDialog")->toolTip() << '\n';
         } else {
             out << "unknown: " << line << '\n';
         }

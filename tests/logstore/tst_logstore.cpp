@@ -1065,7 +1065,11 @@ void TestLogStore::sameSizeOutsideChanges()
     QFile kept(QDir(t.owner.DataDir + "/BACKUP").filePath(name));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), logRecordLine(contact(2)));
-    QCOMPARE(t.owner.log.outsideNote, "log.txt changed outside: taken in. Old version in BACKUP/" + name);
+    QCOMPARE(t.owner.log.outsideNote, "log.txt changed outside: taken in. See BACKUP.");
+    QCOMPARE(t.owner.log.outsideNoteDetail,
+             "log.txt was changed outside the program, and the log now follows it. This program's earlier "
+             "version of the contacts it changed is in "
+                 + QDir::toNativeSeparators(t.owner.DataDir + "/BACKUP/" + name));
 }
 
 void TestLogStore::recordsAppendedOutsideAreTakenIn_data()
@@ -1328,7 +1332,7 @@ void TestLogStore::fileAsFoundWins()
     } else {
         QCOMPARE(backupFiles(t), QStringList{replacedName(t)});
         QCOMPARE(backupFile(t, replacedName(t)), replaced);
-        QVERIFY2(t.owner.log.outsideNote.contains(replacedName(t)), qPrintable(t.owner.log.outsideNote));
+        QVERIFY2(t.owner.log.outsideNoteDetail.endsWith(replacedName(t)), qPrintable(t.owner.log.outsideNoteDetail));
     }
     // The store is what a reading of the file gives, and the next contact is
     // appended to it.
@@ -1371,7 +1375,7 @@ void TestLogStore::handCorrectionKeptThroughAContactAndAnEdit()
     QCOMPARE(backupFiles(t), QStringList({stamp + "-replaced-2.log", stamp + "-replaced.log"}));
     QCOMPARE(backupFile(t, stamp + "-replaced.log"), logRecordLine(contact(2)));
     QCOMPARE(backupFile(t, stamp + "-replaced-2.log"), logRecordLine(contact(3)));
-    QVERIFY(t.owner.log.outsideNote.contains(stamp + "-replaced-2.log"));
+    QVERIFY(t.owner.log.outsideNoteDetail.endsWith(stamp + "-replaced-2.log"));
     QVERIFY(LoadLog(t.owner));
     QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABD", "K3ABE", "K4ABC"}));
 }
@@ -1396,8 +1400,8 @@ void TestLogStore::fileAsFoundWinsWhenItsCopyCannotBeKept()
     QCOMPARE(t.readStationFile("log.txt"), outside + logRecordLine(contact(3)));
     QCOMPARE(t.owner.log.rec[2].LogCall, QString("K2ABD"));
     QVERIFY(t.fake.dialogs.shown.isEmpty());
-    QVERIFY2(t.owner.log.outsideNote.startsWith("log.txt changed outside: taken in. Old version not kept: "),
-             qPrintable(t.owner.log.outsideNote));
+    QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. No copy kept!"));
+    QVERIFY2(t.owner.log.outsideNoteDetail.contains("could not be kept in"), qPrintable(t.owner.log.outsideNoteDetail));
 }
 
 void TestLogStore::writeBetweenTheLookAndTheAppend_data()
