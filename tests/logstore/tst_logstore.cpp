@@ -1510,11 +1510,12 @@ void TestLogStore::fastWriterDuringSlowReads()
         done = true;
     });
     int logged = 0;
-    while (!done) {
+    for (int turn = 0; !done || logged < 9; ++turn) {
         takeInAppendedRecords(t.owner);
         if (logged < 9 && logContact(t.owner, contact(10000 + logged)))
             ++logged;
-        LoadLog(t.owner);
+        if (turn % 2)
+            LoadLog(t.owner);
     }
     writer.join();
     takeInAppendedRecords(t.owner);
