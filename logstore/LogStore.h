@@ -118,15 +118,13 @@ struct LogStore {
     // of the file that differs was changed outside it.
     QByteArray fileBytes;
     // "log.txt" as records 1..readCount were last read from it or written to
-    // it by the functions below, told by the size and hash of its bytes (the
-    // bytes themselves are not kept); nothing while the store may hold
-    // anything else. A reload that finds the file with these bytes and
+    // it by the functions below, told by the size and hash of its bytes;
+    // nothing while the store may hold anything else. A reload that finds the file with these bytes and
     // LogCount equal to readCount keeps the store as it is. A record changed
     // in the store is saved with SaveLog, which brings these up to date. A
     // record written that the file holds otherwise (a double quote, a line
     // break, a letter outside Latin-1) leaves them empty, so the next reload
-    // reads what the file holds. While held, they are the bytes that
-    // fileMark describes.
+    // reads what the file holds. While held, they are fileBytes.
     struct Bytes {
         qint64 size = 0;
         quint64 hash = FileHashStart;   // fileHash
