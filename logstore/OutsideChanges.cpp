@@ -435,24 +435,26 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, Fil
         return Appended::Failed;
     bool settled = false;
     const FileStamp stamp = settleWrittenFile(file.fd(), settled);
-    QByteArray bytes;
-    const bool read = bool(file.readAll(bytes));
+    // The file read back: what the program left, then the rest.
+    const qsizetype was = left.stamp.size;
+    QByteArray rest;
+    const bool asLeft = log.fileBytes.size() == was && file.startsWith(log.fileBytes, rest);
     const PathStamp now = stampOfPath(path);
     if (now.kind != PathStamp::File || now.stamp.device != stamp.device || now.stamp.inode != stamp.inode) {
-        if (read && end == bytes.size() && bytes.endsWith(line))
+        if (asLeft && end == was + rest.size() && rest.endsWith(line))
             file.cutBack(end - line.size());
         return Appended::Moved;
     }
     log.changedThisRun = true;
     ++log.changes;
-    const QByteArrayView view(bytes);
-    const qsizetype was = left.stamp.size;
-    const qsizetype start = end - line.size();
+    const QByteArrayView view(rest);
+    const qsizetype start = end - line.size() - was;   // of the line in rest
     std::vector<LogRecord> before, after;
-    const bool asWritten = read && start >= was && end <= view.size() && startsAsLeft(log, view)
+    const bool asWritten = asLeft && start >= 0 && start + line.size() <= view.size()
                            && view.sliced(start, line.size()) == QByteArrayView(line)
-                           && (start == was || (!left.lastLineOpen && readAppendedRecords(view.sliced(was, start - was), before)))
-                           && (end == view.size() || readAppendedRecords(view.sliced(end), after));
+                           && (start == 0 || (!left.lastLineOpen && readAppendedRecords(view.first(start), before)))
+                           && (start + line.size() == view.size()
+                               || readAppendedRecords(view.sliced(start + line.size()), after));
     if (!asWritten) {
         // The contact is in the file; what else changed is for the next look.
         log.fileBytes += line;
@@ -474,10 +476,10 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, Fil
         indexAll(log);
     if (takenIn)
         ++log.changes;
-    log.fileBytes = bytes;
-    log.fileMark = markOf(view, was, left.hash, stamp, settled);
+    log.fileBytes += rest;
+    log.fileMark = markOf(log.fileBytes, was, left.hash, stamp, settled);
     if (readsBack) {
-        log.readBytes = LogStore::Bytes{bytes.size(), log.fileMark->hash};
+        log.readBytes = LogStore::Bytes{log.fileBytes.size(), log.fileMark->hash};
         log.readCount = log.LogCount;
     } else {
         log.readBytes.reset();

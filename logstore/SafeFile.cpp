@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -195,6 +196,32 @@ FileResult AppendFile::readAll(QByteArray& out) const
     }
     out.truncate(have);
     return {};
+}
+
+bool AppendFile::startsWith(QByteArrayView bytes, QByteArray& rest) const
+{
+    rest.clear();
+    if (fd_ < 0)
+        return false;
+    char piece[65536];
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t n = ::pread(fd_, piece, size_t(std::min<qsizetype>(sizeof piece, bytes.size() - at)), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || std::memcmp(piece, bytes.data() + at, size_t(n)) != 0)
+            return false;
+        at += n;
+    }
+    for (;;) {
+        const ssize_t n = ::pread(fd_, piece, sizeof piece, off_t(bytes.size() + rest.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        rest.append(piece, n);
+    }
 }
 
 bool AppendFile::cutBack(qint64 size)

@@ -56,6 +56,9 @@ public:
     FileResult append(const QByteArray& data, qint64* end = nullptr);
     // Reads the whole file as it stands now.
     FileResult readAll(QByteArray& out) const;
+    // Whether the file, as it stands now, starts with bytes (read a piece at
+    // a time); its bytes after them, to the end, go into rest.
+    bool startsWith(QByteArrayView bytes, QByteArray& rest) const;
     // Cuts the file back to size bytes and flushes it.
     bool cutBack(qint64 size);
 
