@@ -85,6 +85,35 @@ bool startsAsLeft(const LogStore& log, QByteArrayView bytes)
     return fileHash(bytes.first(left)) == log.fileMark->hash;
 }
 
+// Whether a text field of r holds a line break.
+bool holdsLineBreak(const LogRecord& r)
+{
+    for (QString LogRecord::*field : LogColumns)
+        if (field && ((r.*field).contains(u'\r') || (r.*field).contains(u'\n')))
+            return true;
+    return false;
+}
+
+// Whether bytes read as a log that a line can be appended to: whole records
+// whose fields hold no line break (no quote left open across a line), the
+// last one closed, so that a line written after them reads as one more
+// record. records then holds them.
+bool readsAsALog(const QByteArray& bytes, std::vector<LogRecord>& records)
+{
+    if (!readLogRecords(bytes, records))
+        return false;
+    for (const LogRecord& r : records)
+        if (holdsLineBreak(r))
+            return false;
+    if (bytes.isEmpty() || isLineEnd(bytes.back()))
+        return true;
+    // Without its line end, the last record must stay as it is once one is
+    // written after it.
+    std::vector<LogRecord> ended;
+    return readLogRecords(bytes + "\r\n", ended) && ended.size() == records.size()
+           && !holdsLineBreak(ended.back());
+}
+
 // Looks at "log.txt": one stat tells a file left as it was (or, with
 // opened, the stamp of the file opened to write to); otherwise its bytes are
 // read and compared with what the program left. Nothing is known before the
@@ -124,7 +153,7 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
         }
     }
     look.mark = markOf(bytes, stamp, settled);
-    look.kind = readLogRecords(look.bytes, look.records) && readLogRecords(log.fileBytes, look.base)
+    look.kind = readsAsALog(look.bytes, look.records) && readLogRecords(log.fileBytes, look.base)
                         && look.records.size() >= look.base.size()
                     ? Look::Wins
                     : Look::Lost;
