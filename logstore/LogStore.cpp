@@ -175,6 +175,11 @@ bool readsBackAsIs(const LogRecord& r)
            && std::isfinite(r.LogSpareNumber);
 }
 
+bool holdsLineBreak(const LogRecord& r)
+{
+    return anyTextChar(r, [](QChar c) { return c == u'\r' || c == u'\n'; });
+}
+
 void noteLogWritten(LogStore& log)
 {
     for (int i = 1; i <= log.LogCount; ++i)
@@ -208,8 +213,7 @@ bool readAppendedRecords(QByteArrayView bytes, std::vector<LogRecord>& records)
         if (isLineEnd(data.at(in.position())))
             return false;
         LogRecord r;
-        if (!readRecord(in, r) || !isLineEnd(data.at(in.position() - 1))
-            || anyTextChar(r, [](QChar c) { return c == u'\r' || c == u'\n'; }))
+        if (!readRecord(in, r) || !isLineEnd(data.at(in.position() - 1)) || holdsLineBreak(r))
             return false;
         records.push_back(std::move(r));
     }

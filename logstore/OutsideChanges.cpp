@@ -85,15 +85,6 @@ bool startsAsLeft(const LogStore& log, QByteArrayView bytes)
     return fileHash(bytes.first(left)) == log.fileMark->hash;
 }
 
-// Whether a text field of r holds a line break.
-bool holdsLineBreak(const LogRecord& r)
-{
-    for (QString LogRecord::*field : LogColumns)
-        if (field && ((r.*field).contains(u'\r') || (r.*field).contains(u'\n')))
-            return true;
-    return false;
-}
-
 // Whether bytes read as a log that a line can be appended to: whole records
 // whose fields hold no line break (no quote left open across a line), the
 // last one closed, so that a line written after them reads as one more

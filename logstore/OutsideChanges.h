@@ -41,6 +41,9 @@ QByteArray logImage(const LogStore& log);
 // Whether the record's line reads back as the record itself: the line
 // leaves out double quotes and line breaks, and holds Latin-1 letters only.
 bool readsBackAsIs(const LogRecord& r);
+// Whether a text field of r holds a line break (a quoted item that ran on
+// past its line).
+bool holdsLineBreak(const LogRecord& r);
 // Reads what another program appended after a whole line of "log.txt": whole
 // records only, one a line, each line ended, no empty line, so that they read
 // as a reading of the whole file reads them and a line appended after them
