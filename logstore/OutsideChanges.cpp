@@ -382,16 +382,16 @@ void noteFileWritten(LogStore& log, const QString& path, const QByteArray& data)
     log.fileBytes = data;
     FileStamp stamp;
     bool settled = false;
-    QByteArray bytes;
+    bool asWritten = false;
     {
         AppendFile file(path);
+        QByteArray rest;
         if (file.isOpen()) {
             stamp = settleWrittenFile(file.fd(), settled);
-            if (!file.readAll(bytes))
-                bytes.clear();
+            asWritten = file.startsWith(data, rest) && rest.isEmpty();
         }
     }
-    if (bytes != data) {
+    if (!asWritten) {
         stamp.size = data.size();
         settled = false;
     }
