@@ -1354,7 +1354,10 @@ void TestLogStore::handCorrectionKeptThroughAContactAndAnEdit()
     QByteArray fixed = logOf(3);
     fixed.replace("K2ABC", "K2ABD");
     t.writeStationFile("log.txt.new", fixed);
-    QVERIFY(QFile::rename(t.stationFile("log.txt.new"), t.stationFile("log.txt")) || (QFile::remove(t.stationFile("log.txt")) && QFile::rename(t.stationFile("log.txt.new"), t.stationFile("log.txt"))));
+    // Saved as a new file renamed over the old one.
+    QCOMPARE(std::rename(QFile::encodeName(t.stationFile("log.txt.new")).constData(),
+                         QFile::encodeName(t.stationFile("log.txt")).constData()),
+             0);
     QVERIFY(logContact(t.owner, contact(4)));
     QCOMPARE(t.readStationFile("log.txt"), fixed + logRecordLine(contact(4)));
     QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABD", "K3ABC", "K4ABC"}));
