@@ -86,9 +86,10 @@ bool startsAsLeft(const LogStore& log, QByteArrayView bytes)
 }
 
 // Whether bytes read as a log that a line can be appended to: whole records
-// whose fields hold no line break (no quote left open across a line), the
-// last one closed, so that a line written after them reads as one more
-// record. records then holds them.
+// whose fields hold no line break (no quote left open across a line), ending
+// so that a line written after them (after a line end, when they have none)
+// reads as one more record and leaves theirs as they are. records then
+// holds them.
 bool readsAsALog(const QByteArray& bytes, std::vector<LogRecord>& records)
 {
     if (!readLogRecords(bytes, records))
@@ -96,13 +97,15 @@ bool readsAsALog(const QByteArray& bytes, std::vector<LogRecord>& records)
     for (const LogRecord& r : records)
         if (holdsLineBreak(r))
             return false;
-    if (bytes.isEmpty() || isLineEnd(bytes.back()))
-        return true;
-    // Without its line end, the last record must stay as it is once one is
-    // written after it.
-    std::vector<LogRecord> ended;
-    return readLogRecords(bytes + "\r\n", ended) && ended.size() == records.size()
-           && !holdsLineBreak(ended.back());
+    if (records.empty())
+        return bytes.trimmed().isEmpty();
+    const QByteArray line = logRecordLine(LogRecord{});
+    const QByteArray tried = bytes + (isLineEnd(bytes.back()) ? QByteArray() : QByteArray("\r\n")) + line;
+    std::vector<LogRecord> more;
+    return readLogRecords(tried, more) && more.size() == records.size() + 1
+           && logRecordLine(more.back()) == line
+           && logRecordLine(more[more.size() - 2]) == logRecordLine(records.back())
+           && !holdsLineBreak(more[more.size() - 2]);
 }
 
 // Looks at "log.txt": one stat tells a file left as it was (or, with

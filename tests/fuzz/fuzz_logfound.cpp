@@ -45,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using zr::fuzz::check;
     static QTemporaryDir dir;
+    // The log store makes the station folder current; the fuzzer's own
+    // folders are named from the folder it started in.
+    struct Back {
+        QString folder;
+        ~Back() { QDir::setCurrent(folder); }
+    } back{QDir::currentPath()};
     const QByteArray found = zr::fuzz::bytes(data, size);
     zr::FakePlatform fake(dir.path());
     zr::Station station(fake.platform());
