@@ -108,33 +108,6 @@ static int appendAndFlush(int fd, const QByteArray& data)
     return e;
 }
 
-FileResult appendFileDurable(const QString& path, const QByteArray& data,
-                             const std::function<void(int fd)>& written)
-{
-    const QByteArray native = QFile::encodeName(path);
-    // Created here when missing (and only then the folder needs a flush).
-    bool created = false;
-    int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0)
-        created = true;
-    else if (errno == EEXIST)
-        fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return {false, QString::fromLocal8Bit(std::strerror(errno))};
-    if (const int e = appendAndFlush(fd, data)) {
-        ::close(fd);
-        return {false, QString::fromLocal8Bit(std::strerror(e))};
-    }
-    if (written)
-        written(fd);
-    // Once fsync has succeeded the data is on the disk: a failing close can
-    // no longer lose it, so it does not make the append a failure.
-    ::close(fd);
-    if (created)
-        syncFolderOf(path);
-    return {};
-}
-
 AppendFile::AppendFile(const QString& path, bool create) : path_(path)
 {
     const QByteArray native = QFile::encodeName(path);

@@ -28,17 +28,10 @@ FileResult rewriteFile(const QString& path, const QByteArray& data);
 FileResult rewriteFileWithLastLook(const QString& path, const QByteArray& data,
                                   const std::function<bool(QByteArray& more)>& lastLook);
 
-// Appends data to the file at path (created when missing, its folder then
-// flushed too) and flushes it to the disk before returning. written, when
-// given, gets the open file once the data is on the disk.
-FileResult appendFileDurable(const QString& path, const QByteArray& data,
-                             const std::function<void(int fd)>& written = {});
-
 // A file opened for appending and reading, for a caller that looks at the
 // open file before and after it writes to it: one that is already there, or
 // with create, one made when missing (its folder then flushed once written).
-// append() works as appendFileDurable does; the file is closed with the
-// object.
+// The file is closed with the object.
 class AppendFile {
 public:
     explicit AppendFile(const QString& path, bool create = false);
@@ -50,9 +43,9 @@ public:
     int fd() const { return fd_; }
     // The system's description of why the file could not be opened.
     QString openError() const { return openError_; }
-    // Appends data and flushes it to the disk; on a failure the file is cut
-    // back to where it was. end, when given, gets the offset just after the
-    // data written.
+    // Appends data and flushes it to the disk before returning; on a failure
+    // the file is cut back to where it was, so a half line never stays
+    // behind. end, when given, gets the offset just after the data written.
     FileResult append(const QByteArray& data, qint64* end = nullptr);
     // Reads the whole file as it stands now.
     FileResult readAll(QByteArray& out) const;
