@@ -49,6 +49,14 @@ bool dropPastedQuotes(QLineEdit* box)
     return true;
 }
 
+void showStatus(QLabel* status, const QString& text, const LogStore& log)
+{
+    status->setText(text);
+    const QString detail = !text.isEmpty() && text == log.outsideNote ? log.outsideNoteDetail : QString();
+    status->setToolTip(detail);
+    status->setAccessibleDescription(detail);
+}
+
 void showText(QLineEdit* b, const QString& text)
 {
     b->setText(text);
@@ -276,8 +284,11 @@ void EntryCommon::BlindKeyPhone(const QString& q) { owner_.window<BlindFrm>()->B
 
 void EntryCommon::setStatus(const QString& text)
 {
+    // What the log store says of "log.txt" changed outside stays until a
+    // message takes its place (see logRecord).
+    const QString& note = owner_.log.outsideNote;
     if (QLabel* l = label(QStringLiteral("lblDialog")))
-        l->setText(text);
+        showStatus(l, text.trimmed().isEmpty() && !note.isEmpty() ? note : text, owner_.log);
 }
 
 void EntryCommon::setStatusBack(std::uint32_t bgr) { setBack(label(QStringLiteral("lblDialog")), bgr); }
@@ -379,6 +390,7 @@ EntryCommon::Append EntryCommon::appendAndCount(const LogRecord& record)
         return Append::WriteFailed;
     }
     window_->figures().recordLogged();
+    setStatus(QString());   // what the store says of "log.txt", if anything
     return Append::Logged;
 }
 
@@ -398,8 +410,11 @@ EntryBoxes EntryCommon::readBoxes() const
 
 void EntryCommon::takeInOtherContacts()
 {
-    if (takeInAppendedRecords(owner_))
+    if (takeInAppendedRecords(owner_)) {
         window_->figures().refreshFromLog();
+        if (!owner_.log.outsideNote.isEmpty())
+            setStatus(owner_.log.outsideNote);
+    }
 }
 
 void EntryCommon::applyOutcome(const DupeOutcome& out, const EntryBoxes& b)
@@ -561,6 +576,14 @@ void EntryCommon::CheckCounty()
 EntryCommon::Append EntryCommon::logRecord(const LogRecord& record)
 {
     setStatusBack(ColorTeal);
+    // What the log store said of "log.txt" stays through the contact that
+    // was being entered when it came, and goes with the next one.
+    QString& note = owner_.log.outsideNote;
+    if (!note.isEmpty() && note == noteAtLastLog_) {
+        note.clear();
+        owner_.log.outsideNoteDetail.clear();
+    }
+    noteAtLastLog_ = note;
     setStatus(QString());
     setDupeList(QString(), false);
     return appendAndCount(record);

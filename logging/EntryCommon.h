@@ -131,9 +131,11 @@ protected:
     DupeContext dupeContext() const;
     EntryBoxes readBoxes() const;
     // Before a duplicate check: contacts that another program (a second copy
-    // on the same folder) appended to "log.txt" come into the log, and the
-    // figures, lists and marks are counted again with them, as after a
-    // reload. One stat while the file is as this program left it.
+    // on the same folder) appended to "log.txt", and a correction made to it
+    // outside, come into the log, and the figures, lists and marks are
+    // counted again with them, as after a reload; the status line says where
+    // the log's own version of a corrected contact was kept. One stat while
+    // the file is as this program left it.
     void takeInOtherContacts();
     // Shows what a duplicate check found: the earlier contacts listed, the
     // empty boxes filled, the message, the beeps, the "Dupe" prompt (its wait
@@ -185,11 +187,16 @@ protected:
     std::int64_t lastDupeMono_ = 0;   // monotonic time of the last duplicate
     bool callFocusSeen_ = false;      // the call box has had the focus once
     std::int64_t lastKeyTypedMs_ = 0;
+    QString noteAtLastLog_;           // LogStore::outsideNote when the last contact was logged
 };
 
 // Removes quote characters that reached a box by pasting; the caret keeps its
 // place. True when the text changed (its change handling runs again then).
 bool dropPastedQuotes(QLineEdit* box);
+
+// Writes the status line: text, with the detail of what the log store says
+// of "log.txt" changed outside as its tool tip while text is those words.
+void showStatus(QLabel* status, const QString& text, const LogStore& log);
 
 // Text the program puts into a box: the caret at the start of the box, with
 // nothing selected, so that the next key does not run on from the end.

@@ -502,6 +502,13 @@ void LiveFigures::cmdEdit_Click()
     if (saveLog)
         saveLog();
     ReloadAndRefresh();
+    showOutsideNote();
+}
+
+void LiveFigures::showOutsideNote() const
+{
+    if (QLabel* l = window_->label(QStringLiteral("lblDialog")); l && !owner_.log.outsideNote.isEmpty())
+        showStatus(l, owner_.log.outsideNote, owner_.log);
 }
 
 void LiveFigures::cmdDelete_Click()
@@ -520,6 +527,7 @@ void LiveFigures::cmdDelete_Click()
     deleteLogRecord(n);
     ReloadAndRefresh();
     setEditButtonsVisible(false);
+    showOutsideNote();
 }
 
 void LiveFigures::mnuCopyListtoClipboard_Click()

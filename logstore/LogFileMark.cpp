@@ -119,7 +119,10 @@ LogFileMark markOf(QByteArrayView bytes, qsizetype hashed, quint64 hashOfThose, 
     LogFileMark m;
     m.stamp = stamp;
     m.hash = fileHash(bytes.sliced(hashed), hashOfThose);
-    m.settled = settled;
+    // The mark stands for the bytes it hashed. A file that grew while it was
+    // read has a stamp of fewer bytes: the next look reads it again.
+    m.stamp.size = bytes.size();
+    m.settled = settled && stamp.size == bytes.size();
     m.lastLineOpen = !bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r';
     return m;
 }

@@ -64,7 +64,9 @@ bool stampOfFile(int fd, FileStamp& stamp);
 // but an ordinary file (a folder, a pipe) is refused without waiting on it.
 FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stamp, bool& settled);
 
-// The mark of bytes as the program read or wrote them, under stamp.
+// The mark of bytes as the program read or wrote them, under stamp: its size
+// is the number of bytes, and it is settled only when the stamp was of that
+// many bytes (a file that grew while it was read is read again).
 LogFileMark markOf(QByteArrayView bytes, const FileStamp& stamp, bool settled);
 // The same, where the hash of the first hashed bytes is known already.
 LogFileMark markOf(QByteArrayView bytes, qsizetype hashed, quint64 hashOfThose, const FileStamp& stamp,

@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +45,16 @@ struct LogRecord {
 
 inline constexpr int LogCapacity = 11000;
 inline constexpr int LogFieldCount = 19;
+
+// The fields of a record in the order of its line: each text field, and
+// nullptr for the one number (LogSpareNumber). Every reading, writing and
+// check of a whole record goes through this list.
+inline constexpr std::array<QString LogRecord::*, LogFieldCount> LogColumns = {
+    &LogRecord::LogCall,       &LogRecord::LogRstSent, &LogRecord::LogRstRcvd, &LogRecord::LogSpc,
+    &LogRecord::LogCounty,     &LogRecord::LogStateOverride, &LogRecord::LogCountySent,
+    &LogRecord::LogSpare8,     &LogRecord::LogSpare9,  &LogRecord::LogSpare10, &LogRecord::LogSpare11,
+    &LogRecord::LogDate,       &LogRecord::LogTime,    &LogRecord::LogMode,    &LogRecord::LogBand,
+    nullptr,                   &LogRecord::LogSpare17, &LogRecord::LogSpare18, &LogRecord::LogFreq};
 
 // The store's record slots: slots[n] is record n, for n from 0 to
 // LogCapacity. A slot is made when it is first written, with its block of
@@ -100,16 +112,19 @@ struct LogStore {
     // as the mark says (while nothing changed: for an append, one look at the
     // file it opened to write to; for a rewrite, one stat).
     std::optional<LogFileMark> fileMark;
+    // The bytes that fileMark describes. Against them a change found in the
+    // file and a change made in the store are told apart: a record of the
+    // store that differs from its line here was changed by this program, one
+    // of the file that differs was changed outside it.
+    QByteArray fileBytes;
     // "log.txt" as records 1..readCount were last read from it or written to
-    // it by the functions below, told by the size and hash of its bytes (the
-    // bytes themselves are not kept); nothing while the store may hold
-    // anything else. A reload that finds the file with these bytes and
+    // it by the functions below, told by the size and hash of its bytes;
+    // nothing while the store may hold anything else. A reload that finds the file with these bytes and
     // LogCount equal to readCount keeps the store as it is. A record changed
     // in the store is saved with SaveLog, which brings these up to date. A
     // record written that the file holds otherwise (a double quote, a line
     // break, a letter outside Latin-1) leaves them empty, so the next reload
-    // reads what the file holds. While held, they are the bytes that
-    // fileMark describes.
+    // reads what the file holds. While held, they are fileBytes.
     struct Bytes {
         qint64 size = 0;
         quint64 hash = FileHashStart;   // fileHash
@@ -128,6 +143,17 @@ struct LogStore {
     // log. A reload that keeps the store as it is counts none. Whoever keeps
     // figures counted from the records counts again when it has moved.
     quint64 changes = 0;
+    // A few words for the operator when "log.txt", changed outside the
+    // program, won over the store (see AppendLastRecord), and the detail: a
+    // sentence that names the copy in the backup folder of the versions it
+    // replaced. The logging window shows the words on its status line, the
+    // detail as its tool tip, through the contact being entered when they
+    // came, and empties them when the next one is logged.
+    QString outsideNote;
+    QString outsideNoteDetail;
+    // Called by an append after its look at "log.txt" and before its line is
+    // written (tests write to the file in between).
+    std::function<void()> afterLook;
 };
 
 inline const QString LogFileName = QStringLiteral("log.txt");
@@ -162,36 +188,46 @@ bool LoadLog(Station& station);
 // Appends record LogCount to "log.txt" and flushes it to the disk. On failure
 // the fault is reported, the record is taken back out of the store (LogCount
 // one less, the slot emptied) and false is returned: the contact is not logged.
-// Whole records that another program appended to the file since this program
-// last read or wrote it (one a line, each line ended) are first taken into the
-// store, before the record (which moves up behind them; LogCount grows by
-// their number and LogStore::changes counts one more change). A "log.txt"
-// changed outside the program in any other way (deleted, cut short, edited,
-// grown by anything but whole records, replaced by something that is not a
-// file) is first copied as found into the backup folder under a new name
+// Copies of the program lock the station folder around the look at the file
+// and the write (OutsideChanges.h). What another program changed in the file
+// since this program last read or wrote it is taken in first: whole records
+// appended come into the store before the contact (which moves up behind
+// them; LogCount grows by their number and LogStore::changes counts one more
+// change), also those found, once the line is written, between the look and
+// the line or after it. A file changed otherwise that still reads as a log of
+// at least as many records (a correction by hand, another copy's edit) wins:
+// the store takes its records, the contact is appended to it as found, the
+// store's own versions of the records it changed are kept in the backup
+// folder ("yyyymmddhhnn-replaced.log") and LogStore::outsideNote says so. A
+// file that lost records or no longer reads as a log (deleted, cut short,
+// grown by what is not a record, replaced by something that is not a file)
+// is first copied as found into the backup folder under a new name
 // ("yyyymmddhhnn-found.log"), then rewritten whole from the store, and the
 // operator is told where the copy is. When the copy cannot be made, the file
 // is left as it is and the contact is not logged (reported, false).
 bool AppendLastRecord(Station& station);
 
-// Takes into the store, behind records 1..LogCount, the whole records that
-// another program (a second copy on the same folder) appended to "log.txt"
-// since this program last read or wrote it, so that a duplicate check made
-// now sees them. One stat while the file is as this program left it. Any
-// other change is left as it is, without a word: the next append or rewrite
-// keeps it as AppendLastRecord says. True when records were taken in
-// (LogStore::changes then counts one more change).
+// Takes into the store what another program (a second copy on the same
+// folder, a hand correction) changed in "log.txt" since this program last
+// read or wrote it, as AppendLastRecord takes it in, so that a duplicate
+// check made now sees it. One stat while the file is as this program left it.
+// A file that lost records or no longer reads as a log is left as it is,
+// without a word: the next append or rewrite keeps it as AppendLastRecord
+// says. True when the store changed (LogStore::changes then counts one more
+// change).
 bool takeInAppendedRecords(Station& station);
 
 // Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
 // failure leaves the old file whole. A failure is reported, saying that the
 // change was not stored; false then, and the store holds a change the file
 // does not: the caller reloads the log. Every change to a stored record is
-// saved this way, which also brings the call index up to date. Records that
-// another program appended to the file are first taken into the store, behind
-// records 1..LogCount, and written with them; a file changed outside the
-// program in any other way is first kept as AppendLastRecord keeps it; when it
-// cannot be kept, it is not rewritten.
+// saved this way, which also brings the call index up to date. What another
+// program changed in the file is first taken in as AppendLastRecord takes it
+// in: the records that differ from the file as this program last read or
+// wrote it are this program's changes, made to the file as found; records
+// that another program appends while the file is written are written too. A
+// file that lost records or no longer reads as a log is first kept as
+// AppendLastRecord keeps it; when it cannot be kept, it is not rewritten.
 bool SaveLog(Station& station);
 
 // Removes record index (1..LogCount) and rewrites the file; any other index

@@ -4,9 +4,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zr {
@@ -46,17 +48,47 @@ static int writeAllAndFlush(int fd, const QByteArray& data)
 
 FileResult rewriteFile(const QString& path, const QByteArray& data)
 {
+    return rewriteFileWithLastLook(path, data, {});
+}
+
+FileResult rewriteFileWithLastLook(const QString& path, const QByteArray& data,
+                                  const std::function<bool(QByteArray& more)>& lastLook)
+{
     QSaveFile f(path);
     // Unbuffered, so a short write (a full disk, a file size limit) shows in
     // write()'s count: a buffered QSaveFile can commit a cut-short file.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, f.errorString()};
-    if (f.write(data) != data.size() || f.size() != data.size()) {
+    qint64 written = 0;
+    auto write = [&](const QByteArray& bytes) {
+        written += bytes.size();
+        if (f.write(bytes) == bytes.size() && f.size() == written)
+            return FileResult{};
         const QString err = f.error() != QFileDevice::NoError
                                 ? f.errorString()
                                 : QString::fromLocal8Bit(std::strerror(ENOSPC));
         f.cancelWriting();
-        return {false, err};
+        return FileResult{false, err};
+    };
+    if (FileResult r = write(data); !r)
+        return r;
+    if (lastLook) {
+        // Flushed first, so that the look comes just before the rename.
+        for (QByteArray more;; more.clear()) {
+            if (::fsync(f.handle()) != 0) {
+                const int e = errno;
+                f.cancelWriting();
+                return {false, QString::fromLocal8Bit(std::strerror(e))};
+            }
+            if (!lastLook(more)) {
+                f.cancelWriting();
+                return {false, {}};
+            }
+            if (more.isEmpty())
+                break;
+            if (FileResult r = write(more); !r)
+                return r;
+        }
     }
     if (!f.commit())
         return {false, f.errorString()};
@@ -76,36 +108,18 @@ static int appendAndFlush(int fd, const QByteArray& data)
     return e;
 }
 
-FileResult appendFileDurable(const QString& path, const QByteArray& data,
-                             const std::function<void(int fd)>& written)
+AppendFile::AppendFile(const QString& path, bool create) : path_(path)
 {
     const QByteArray native = QFile::encodeName(path);
-    // Created here when missing (and only then the folder needs a flush).
-    bool created = false;
-    int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0)
-        created = true;
-    else if (errno == EEXIST)
-        fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return {false, QString::fromLocal8Bit(std::strerror(errno))};
-    if (const int e = appendAndFlush(fd, data)) {
-        ::close(fd);
-        return {false, QString::fromLocal8Bit(std::strerror(e))};
+    const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    if (create) {
+        fd_ = ::open(native.constData(), flags | O_CREAT | O_EXCL, 0644);
+        created_ = fd_ >= 0;
     }
-    if (written)
-        written(fd);
-    // Once fsync has succeeded the data is on the disk: a failing close can
-    // no longer lose it, so it does not make the append a failure.
-    ::close(fd);
-    if (created)
-        syncFolderOf(path);
-    return {};
-}
-
-AppendFile::AppendFile(const QString& path)
-    : fd_(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK))
-{
+    if (fd_ < 0 && (!create || errno == EEXIST))
+        fd_ = ::open(native.constData(), flags);
+    if (fd_ < 0)
+        openError_ = QString::fromLocal8Bit(std::strerror(errno));
 }
 
 AppendFile::~AppendFile()
@@ -114,13 +128,78 @@ AppendFile::~AppendFile()
         ::close(fd_);
 }
 
-FileResult AppendFile::append(const QByteArray& data)
+FileResult AppendFile::append(const QByteArray& data, qint64* end)
 {
     if (fd_ < 0)
-        return {false, QString::fromLocal8Bit(std::strerror(EBADF))};
+        return {false, openError_.isEmpty() ? QString::fromLocal8Bit(std::strerror(EBADF)) : openError_};
     if (const int e = appendAndFlush(fd_, data))
         return {false, QString::fromLocal8Bit(std::strerror(e))};
+    if (end)
+        *end = ::lseek(fd_, 0, SEEK_CUR);
+    if (created_) {
+        created_ = false;
+        syncFolderOf(path_);
+    }
     return {};
+}
+
+FileResult AppendFile::readAll(QByteArray& out) const
+{
+    out.clear();
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return {false, QString::fromLocal8Bit(std::strerror(fd_ < 0 ? EBADF : errno))};
+    // With room for what was added since the look at its size.
+    out.resize(qsizetype(st.st_size) + 4096);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == out.size())
+            out.resize(out.size() * 2);
+        const ssize_t n = ::pread(fd_, out.data() + have, size_t(out.size() - have), off_t(have));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            out.clear();
+            return {false, QString::fromLocal8Bit(std::strerror(e))};
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    out.truncate(have);
+    return {};
+}
+
+bool AppendFile::startsWith(QByteArrayView bytes, QByteArray& rest) const
+{
+    rest.clear();
+    if (fd_ < 0)
+        return false;
+    char piece[65536];
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t n = ::pread(fd_, piece, size_t(std::min<qsizetype>(sizeof piece, bytes.size() - at)), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || std::memcmp(piece, bytes.data() + at, size_t(n)) != 0)
+            return false;
+        at += n;
+    }
+    for (;;) {
+        const ssize_t n = ::pread(fd_, piece, sizeof piece, off_t(bytes.size() + rest.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        rest.append(piece, n);
+    }
+}
+
+bool AppendFile::cutBack(qint64 size)
+{
+    return fd_ >= 0 && ::ftruncate(fd_, off_t(size)) == 0 && ::fsync(fd_) == 0;
 }
 
 FileResult writeNewFile(const QString& path, const QByteArray& data)

@@ -19,31 +19,47 @@ struct FileResult {
 // On failure the old file is untouched.
 FileResult rewriteFile(const QString& path, const QByteArray& data);
 
-// Appends data to the file at path (created when missing, its folder then
-// flushed too) and flushes it to the disk before returning. written, when
-// given, gets the open file once the data is on the disk.
-FileResult appendFileDurable(const QString& path, const QByteArray& data,
-                             const std::function<void(int fd)>& written = {});
+// As rewriteFile, with a last look at the old file: once the new file holds
+// data and is flushed, and before it takes the old one's place, lastLook is
+// called. It answers false to leave the old file as it is (the result then
+// fails without a description), or true, with more bytes to write after
+// what is written so far (more is then flushed and lastLook called again) or
+// with more empty to go on.
+FileResult rewriteFileWithLastLook(const QString& path, const QByteArray& data,
+                                  const std::function<bool(QByteArray& more)>& lastLook);
 
-// A file that is already there, opened for appending, for a caller that
-// looks at the open file before it writes to it (never created here).
-// append() works as appendFileDurable does; the file is closed with the
-// object.
+// A file opened for appending and reading, for a caller that looks at the
+// open file before and after it writes to it: one that is already there, or
+// with create, one made when missing (its folder then flushed once written).
+// The file is closed with the object.
 class AppendFile {
 public:
-    explicit AppendFile(const QString& path);
+    explicit AppendFile(const QString& path, bool create = false);
     ~AppendFile();
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
-    // Appends data and flushes it to the disk; on a failure the file is cut
-    // back to where it was.
-    FileResult append(const QByteArray& data);
+    // The system's description of why the file could not be opened.
+    QString openError() const { return openError_; }
+    // Appends data and flushes it to the disk before returning; on a failure
+    // the file is cut back to where it was, so a half line never stays
+    // behind. end, when given, gets the offset just after the data written.
+    FileResult append(const QByteArray& data, qint64* end = nullptr);
+    // Reads the whole file as it stands now.
+    FileResult readAll(QByteArray& out) const;
+    // Whether the file, as it stands now, starts with bytes (read a piece at
+    // a time); its bytes after them, to the end, go into rest.
+    bool startsWith(QByteArrayView bytes, QByteArray& rest) const;
+    // Cuts the file back to size bytes and flushes it.
+    bool cutBack(qint64 size);
 
 private:
+    QString path_;
     int fd_ = -1;
+    bool created_ = false;
+    QString openError_;
 };
 
 // Writes data to a new file at path and flushes it to the disk; a file that

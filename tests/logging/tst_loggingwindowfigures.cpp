@@ -168,6 +168,7 @@ private Q_SLOTS:
     void loggedContactLeavesNoRowSelected();
     void deleteAnsweredNoKeepsTheLog();
     void deleteNotStoredShowsTheFile();
+    void deleteMadeToTheFileAsFound();
     void copiesTheListedRows();
     void screenReaderReadsTheRecentList();
     void listPreviousIsRemembered();
@@ -990,21 +991,19 @@ void TestLoggingWindowFigures::deleteAnsweredNoKeepsTheLog()
     QVERIFY(s.t.readStationFile("log.txt").contains("Alderwick"));
 }
 
-// "log.txt" was changed outside the program and cannot be kept (a file
+// "log.txt" lost records outside the program and cannot be kept (a file
 // stands where the backup folder goes): the deletion is not written, the
-// operator is told so, and the window shows the log as the file holds it,
-// the record asked to go and the line written outside too.
+// operator is told so, and the window shows the log as the file holds it.
 void TestLoggingWindowFigures::deleteNotStoredShowsTheFile()
 {
-    const QStringList records{"|Alderwick|CW|20", "|Ambrose|CW|20"};
+    const QStringList records{"|Alderwick|CW|20", "|Ambrose|CW|20", "|Alderwick|PH|40"};
     TestStation s(false, records);
     QVERIFY(QDir(s.t.owner.DataDir).rmdir("BACKUP"));
     QFile blocker(s.t.owner.DataDir + "/BACKUP");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    // Another program corrected a mode and added a contact.
-    const QByteArray outside =
-        logFile({"|Alderwick|CW|20", "|Ambrose|PH|20", "|Alderwick|PH|40"}, s.t.fake.clock.utcNow());
+    // Another program cut the log to two records, one of them corrected.
+    const QByteArray outside = logFile({"|Alderwick|CW|20", "|Ambrose|PH|20"}, s.t.fake.clock.utcNow());
     s.t.writeStationFile("log.txt", outside);
 
     QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {}, s.rowCentre(1));
@@ -1014,8 +1013,40 @@ void TestLoggingWindowFigures::deleteNotStoredShowsTheFile()
     QCOMPARE(s.t.fake.dialogs.titles().last(), QString("Unable to write file."));
     QVERIFY2(s.t.fake.dialogs.messages().last().endsWith("The change was not stored."),
              qPrintable(s.t.fake.dialogs.messages().last()));
-    QCOMPARE(s.t.owner.log.LogCount, 3);
-    QCOMPARE(s.rows(), 3);
+    QCOMPARE(s.t.owner.log.LogCount, 2);
+    QCOMPARE(s.rows(), 2);
+}
+
+// "log.txt" corrected and added to outside the program: a deletion is made
+// to the file as found, the window shows the log as the file then holds it,
+// and its status line names where the window's own version of the
+// corrected contact was kept.
+void TestLoggingWindowFigures::deleteMadeToTheFileAsFound()
+{
+    const QStringList records{"|Alderwick|CW|20", "|Ambrose|CW|20"};
+    TestStation s(false, records);
+    // Another program corrected a mode and added a contact.
+    const QByteArray outside =
+        logFile({"|Alderwick|CW|20", "|Ambrose|PH|20", "|Alderwick|PH|40"}, s.t.fake.clock.utcNow());
+    s.t.writeStationFile("log.txt", outside);
+
+    QTest::mouseClick(s.recent()->viewport(), Qt::LeftButton, {}, s.rowCentre(1));   // record 1
+    s.t.fake.dialogs.messageAnswers.enqueue(MsgResult::Yes);
+    QTest::mouseClick(s.w->findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
+    std::vector<LogRecord> file;
+    QVERIFY(readLogRecords(s.t.readStationFile("log.txt"), file));
+    QCOMPARE(int(file.size()), 2);
+    QCOMPARE(file[0].LogCall, QString("K2AB"));
+    QCOMPARE(file[0].LogMode, QString("PH"));
+    QCOMPARE(file[1].LogBand, QString("40"));
+    QCOMPARE(s.t.fake.dialogs.titles(), QStringList({"Open existing log?", "Are you sure?"}));
+    QCOMPARE(s.t.owner.log.LogCount, 2);
+    QCOMPARE(s.rows(), 2);
+    QCOMPARE(s.shown(), s.shownAfterFullCount());
+    const QString copy = s.t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-replaced.log";
+    auto* status = s.w->findChild<QLabel*>("lblDialog");
+    QCOMPARE(status->text(), QString("log.txt changed outside: taken in. See BACKUP."));
+    QVERIFY2(status->toolTip().endsWith(QDir::toNativeSeparators("/BACKUP/" + copy)), qPrintable(status->toolTip()));
 }
 
 void TestLoggingWindowFigures::copiesTheListedRows()

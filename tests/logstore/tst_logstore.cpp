@@ -8,12 +8,16 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zr;
 
@@ -111,6 +115,29 @@ QStringList backupFiles(const TestOwner& t)
     return QDir(t.owner.DataDir + "/BACKUP").entryList(QDir::Files | QDir::Hidden);
 }
 
+// Writes bytes over the file's own at offset, as an editor that saves in
+// place does: the same file, the same size.
+void writeInPlace(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::pwrite(fd, bytes.constData(), size_t(bytes.size()), off_t(offset)), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+// The contents of a file of the backup folder.
+QByteArray backupFile(const TestOwner& t, const QString& name)
+{
+    QFile f(QDir(t.owner.DataDir + "/BACKUP").filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The name of the copy of the records that a file found changed replaced.
+QString replacedName(const TestOwner& t)
+{
+    return t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-replaced.log";
+}
+
 qint64 nanoseconds(const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
 // While alive, files of this process cannot grow past limit bytes: a write
@@ -174,6 +201,15 @@ private Q_SLOTS:
     void twoCopiesLoggingInTurn();
     void logReplacedByAFolderIsNamed_data();
     void logReplacedByAFolderIsNamed();
+    void fileAsFoundWins_data();
+    void fileAsFoundWins();
+    void handCorrectionKeptThroughAContactAndAnEdit();
+    void fileAsFoundWinsWhenItsCopyCannotBeKept();
+    void writeBetweenTheLookAndTheAppend_data();
+    void writeBetweenTheLookAndTheAppend();
+    void sameSizeChangeInPlaceDuringTheAppend();
+    void fastWriterDuringSlowReads();
+    void copiesSerialiseTheirLookAndWrite();
 };
 
 void TestLogStore::writesTheLineFormat()
@@ -793,8 +829,6 @@ void TestLogStore::appendAfterAnOutsideChange_data()
     QTest::newRow("cut inside a record") << logOf(3).chopped(30) << false << false;
     QTest::newRow("emptied") << QByteArray() << false << false;
     QTest::newRow("grown by a line cut short") << cutLine << false << false;
-    QTest::newRow("grown by a line without its line end") << logOf(3) + logRecordLine(contact(9)).chopped(2)
-                                                           << false << false;
     QTest::newRow("grown by a line that is no record") << note << false << false;
     QTest::newRow("grown by an empty line and a record") << logOf(3) + "\r\n" + logRecordLine(contact(9))
                                                          << false << false;
@@ -804,7 +838,8 @@ void TestLogStore::appendAfterAnOutsideChange_data()
 
 void TestLogStore::appendAfterAnOutsideChange()
 {
-    // The next contact does not start a file without the earlier ones: the
+    // A file that lost records or no longer reads as a log: the next contact
+    // does not start a file without the earlier ones: the
     // whole log is written again from memory, and the operator is told. What
     // the file held is first copied to the backup folder under a new name,
     // which the message names; an emptied or deleted file leaves no copy.
@@ -911,8 +946,7 @@ void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
     blocker.close();
     t.writeStationFile("log.txt", logOf(2));
     QVERIFY(LoadLog(t.owner));
-    QByteArray outside = logOf(2);
-    outside.replace("K2ABC", "K2ABD");   // one letter corrected by hand
+    const QByteArray outside = logOf(1);   // a record lost
     t.writeStationFile("log.txt", outside);
     if (save) {
         t.owner.log.rec[2] = contact(4);
@@ -954,9 +988,9 @@ void TestLogStore::sameSizeOutsideChanges_data()
 }
 
 // A change that keeps the size of "log.txt" is seen by what the file holds:
-// the file as found is kept in the backup folder and the operator told,
-// before the store writes the file again. A file that still holds what the
-// program left, however it was touched, is simply written on.
+// the file as found wins, and the store's version of the record it changed
+// is kept in the backup folder. A file that still holds what the program
+// left, however it was touched, is simply written on.
 void TestLogStore::sameSizeOutsideChanges()
 {
     QFETCH(QString, how);
@@ -1013,21 +1047,31 @@ void TestLogStore::sameSizeOutsideChanges()
     } else {
         QVERIFY(logContact(t.owner, contact(9)));
     }
-    // The store is the log; the file holds it.
-    QCOMPARE(t.owner.log.rec[2].LogCall, QStringLiteral("K2ABC"));
-    QCOMPARE(t.readStationFile("log.txt"), imageOf(t.owner.log));
+    // The file as found wins: the correction stays, in the file and in the
+    // store, and the contact or the edit is made to it.
+    QCOMPARE(t.owner.log.rec[2].LogCall, changed ? QStringLiteral("K2ABD") : QStringLiteral("K2ABC"));
+    if (save)
+        QCOMPARE(t.readStationFile("log.txt"), imageOf(t.owner.log));
+    else
+        QCOMPARE(t.readStationFile("log.txt"), edited + logRecordLine(contact(9)));
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
     if (!changed) {
         QCOMPARE(backupFiles(t), QStringList());
-        QVERIFY(t.fake.dialogs.shown.isEmpty());
+        QCOMPARE(t.owner.log.outsideNote, QString());
         return;
     }
-    const QString name = t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-found.log";
+    // The store's own version of the record is kept, and the status line
+    // names the copy.
+    const QString name = t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-replaced.log";
     QCOMPARE(backupFiles(t), QStringList{name});
     QFile kept(QDir(t.owner.DataDir + "/BACKUP").filePath(name));
     QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), edited);
-    QCOMPARE(t.fake.dialogs.messages().size(), 1);
-    QVERIFY(t.fake.dialogs.messages().at(0).contains(QDir::toNativeSeparators(kept.fileName())));
+    QCOMPARE(kept.readAll(), logRecordLine(contact(2)));
+    QCOMPARE(t.owner.log.outsideNote, "log.txt changed outside: taken in. See BACKUP.");
+    QCOMPARE(t.owner.log.outsideNoteDetail,
+             "log.txt was changed outside the program, and the log now follows it. This program's earlier "
+             "version of the contacts it changed is in "
+                 + QDir::toNativeSeparators(t.owner.DataDir + "/BACKUP/" + name));
 }
 
 void TestLogStore::recordsAppendedOutsideAreTakenIn_data()
@@ -1207,6 +1251,317 @@ void TestLogStore::logReplacedByAFolderIsNamed()
     QVERIFY2(!message.contains("BACKUP"), qPrintable(message));
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(backupFiles(t), QStringList());
+}
+
+void TestLogStore::fileAsFoundWins_data()
+{
+    QTest::addColumn<QByteArray>("outside");    // log.txt as another writer left it
+    QTest::addColumn<QString>("then");           // what the program does next
+    QTest::addColumn<QByteArray>("file");        // log.txt after it
+    QTest::addColumn<QByteArray>("replaced");    // what is kept in BACKUP
+    const QByteArray l1 = logRecordLine(contact(1)), l2 = logRecordLine(contact(2)), l3 = logRecordLine(contact(3));
+    LogRecord corrected = contact(2);
+    corrected.LogCall = "K2ABD";
+    const QByteArray c2 = logRecordLine(corrected);
+    LogRecord edited = contact(3);
+    edited.LogCounty = "Ambrose";   // the program's own edit of record 3
+    const QByteArray e3 = logRecordLine(edited);
+    const QByteArray l4 = logRecordLine(contact(4)), l7 = logRecordLine(contact(7));
+    const QByteArray open9 = logRecordLine(contact(9)).chopped(2);
+    QTest::newRow("a last line without its line end, then a contact")
+        << l1 + l2 + l3 + open9 << "contact" << l1 + l2 + l3 + open9 + "\r\n" + l4 << QByteArray();
+    QTest::newRow("a letter corrected, then a contact") << l1 + c2 + l3 << "contact" << l1 + c2 + l3 + l4 << l2;
+    QTest::newRow("a letter corrected, then a look") << l1 + c2 + l3 << "look" << l1 + c2 + l3 << l2;
+    QTest::newRow("a letter corrected, then an edit of another record")
+        << l1 + c2 + l3 << "edit" << l1 + c2 + e3 << l2;
+    QTest::newRow("a letter corrected, then a deletion") << l1 + c2 + l3 << "delete" << c2 + l3 << l2;
+    QTest::newRow("another copy's edit and contact, then a contact")
+        << l1 + c2 + l3 + l7 << "contact" << l1 + c2 + l3 + l7 + l4 << l2;
+    QTest::newRow("another copy's edit and contact, then an edit")
+        << l1 + c2 + l3 + l7 << "edit" << l1 + c2 + e3 + l7 << l2;
+    // Both changed record 3: the program's own change wins and the file's
+    // version is kept.
+    const QByteArray other3 = logRecordLine(contact(33)).replace("K33ABC", "K3ABC");
+    QTest::newRow("the record edited here changed outside too")
+        << l1 + l2 + other3 << "edit" << l1 + l2 + e3 << other3;
+    QByteArray lf = l1 + c2 + l3;
+    lf.replace("\r\n", "\n");
+    QTest::newRow("LF line ends and a letter corrected, then a contact") << lf << "contact" << lf + l4 << l2;
+}
+
+// "log.txt" changed outside, still a log of at least as many records: the
+// file as found wins. The store takes its records, the program's own change
+// is made to them, the store's version of each record the file changed is
+// kept in BACKUP, and the status line says so; no message box opens.
+void TestLogStore::fileAsFoundWins()
+{
+    QFETCH(QByteArray, outside);
+    QFETCH(QString, then);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, replaced);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    const quint64 changes = t.owner.log.changes;
+    t.writeStationFile("log.txt", outside);
+    if (then == "contact") {
+        QVERIFY(logContact(t.owner, contact(4)));
+    } else if (then == "look") {
+        QVERIFY(takeInAppendedRecords(t.owner));
+    } else if (then == "edit") {
+        t.owner.log.rec[3].LogCounty = "Ambrose";
+        QVERIFY(SaveLog(t.owner));
+    } else {
+        QVERIFY(DeleteLogRecord(t.owner, 1));
+    }
+    QCOMPARE(t.readStationFile("log.txt"), file);
+    QCOMPARE(imageOf(t.owner.log), logOf(0) + [&] {
+        std::vector<LogRecord> records;
+        readLogRecords(file, records);
+        QByteArray lines;
+        for (const LogRecord& r : records)
+            lines += logRecordLine(r);
+        return lines;
+    }());
+    QVERIFY(t.owner.log.changes > changes);
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+    for (int i = 1; i <= t.owner.log.LogCount; ++i)
+        QVERIFY(t.owner.log.calls.withCall(t.owner.log.rec[size_t(i)].LogCall).size() >= 1);
+    if (replaced.isEmpty()) {
+        QCOMPARE(backupFiles(t), QStringList());
+        QCOMPARE(t.owner.log.outsideNote, QString());
+    } else {
+        QCOMPARE(backupFiles(t), QStringList{replacedName(t)});
+        QCOMPARE(backupFile(t, replacedName(t)), replaced);
+        QVERIFY2(t.owner.log.outsideNoteDetail.endsWith(replacedName(t)), qPrintable(t.owner.log.outsideNoteDetail));
+    }
+    // The store is what a reading of the file gives, and the next contact is
+    // appended to it.
+    t.owner.log.outsideNote.clear();
+    QVERIFY(!takeInAppendedRecords(t.owner));
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(t.readStationFile("log.txt"), file + logRecordLine(contact(5)));
+    QCOMPARE(t.owner.log.outsideNote, QString());
+}
+
+void TestLogStore::handCorrectionKeptThroughAContactAndAnEdit()
+{
+    // One letter of a call fixed by hand in an editor: the next contact and
+    // the next edit both leave it in "log.txt" and bring it into the store.
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    QByteArray fixed = logOf(3);
+    fixed.replace("K2ABC", "K2ABD");
+    t.writeStationFile("log.txt.new", fixed);
+    // Saved as a new file renamed over the old one.
+    QCOMPARE(std::rename(QFile::encodeName(t.stationFile("log.txt.new")).constData(),
+                         QFile::encodeName(t.stationFile("log.txt")).constData()),
+             0);
+    QVERIFY(logContact(t.owner, contact(4)));
+    QCOMPARE(t.readStationFile("log.txt"), fixed + logRecordLine(contact(4)));
+    QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABD", "K3ABC", "K4ABC"}));
+    QCOMPARE(t.owner.log.calls.withCall("K2ABD"), std::vector<int>{2});
+    QVERIFY(t.owner.log.calls.withCall("K2ABC").empty());
+    // Another letter fixed in place, then an edit here of another record.
+    const QString path = t.stationFile("log.txt");
+    writeInPlace(path, t.readStationFile("log.txt").indexOf("K3ABC"), "K3ABE");
+    t.owner.log.rec[1].LogCounty = "Ambrose";
+    QVERIFY(SaveLog(t.owner));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), QStringList({"K1ABC", "K2ABD", "K3ABE", "K4ABC"}));
+    QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABD", "K3ABE", "K4ABC"}));
+    QCOMPARE(t.owner.log.rec[1].LogCounty, QString("Ambrose"));
+    QVERIFY(t.readStationFile("log.txt").startsWith(logRecordLine(t.owner.log.rec[1])));
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+    // Each time the store's own version was kept, never over the other.
+    const QString stamp = t.fake.clock.localNow().toString("yyyyMMddHHmm");
+    QCOMPARE(backupFiles(t), QStringList({stamp + "-replaced-2.log", stamp + "-replaced.log"}));
+    QCOMPARE(backupFile(t, stamp + "-replaced.log"), logRecordLine(contact(2)));
+    QCOMPARE(backupFile(t, stamp + "-replaced-2.log"), logRecordLine(contact(3)));
+    QVERIFY(t.owner.log.outsideNoteDetail.endsWith(stamp + "-replaced-2.log"));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABD", "K3ABE", "K4ABC"}));
+}
+
+void TestLogStore::fileAsFoundWinsWhenItsCopyCannotBeKept()
+{
+    // The backup folder cannot be made: the correction still wins and the
+    // contact is logged; the status line says that the store's version could
+    // not be kept.
+    TestOwner t;
+    t.makeUserFolders();
+    QVERIFY(QDir(t.owner.DataDir).rmdir("BACKUP"));
+    QFile blocker(t.owner.DataDir + "/BACKUP");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    QByteArray outside = logOf(2);
+    outside.replace("K2ABC", "K2ABD");
+    t.writeStationFile("log.txt", outside);
+    QVERIFY(logContact(t.owner, contact(3)));
+    QCOMPARE(t.readStationFile("log.txt"), outside + logRecordLine(contact(3)));
+    QCOMPARE(t.owner.log.rec[2].LogCall, QString("K2ABD"));
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+    QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. No copy kept!"));
+    QVERIFY2(t.owner.log.outsideNoteDetail.contains("could not be kept in"), qPrintable(t.owner.log.outsideNoteDetail));
+}
+
+void TestLogStore::writeBetweenTheLookAndTheAppend_data()
+{
+    QTest::addColumn<QByteArray>("between");   // appended by another writer after the look
+    QTest::addColumn<QStringList>("calls");
+    QByteArray two = logRecordLine(contact(7)) + logRecordLine(contact(8));
+    QTest::newRow("one contact") << logRecordLine(contact(7))
+                                 << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"};
+    QTest::newRow("two contacts in LF lines") << two.replace("\r\n", "\n")
+                                              << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC", "K4ABC"};
+}
+
+// Another writer appends between the append's look and its write: its
+// records come into the store before the contact, in the file's order, and
+// the mark stands for the file as it is, so nothing is later taken for a
+// change.
+void TestLogStore::writeBetweenTheLookAndTheAppend()
+{
+    QFETCH(QByteArray, between);
+    QFETCH(QStringList, calls);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    const QString path = t.stationFile("log.txt");
+    int looks = 0;
+    t.owner.log.afterLook = [&] {
+        if (looks++ == 0)
+            appendOutside(path, between);
+    };
+    QVERIFY(logContact(t.owner, contact(4)));
+    t.owner.log.afterLook = {};
+    QCOMPARE(t.readStationFile("log.txt"), logOf(3) + between + logRecordLine(contact(4)));
+    QCOMPARE(callsOf(t.owner.log), calls);
+    QCOMPARE(t.owner.log.calls.withCall("K4ABC"), std::vector<int>{int(calls.size())});
+    QVERIFY(!takeInAppendedRecords(t.owner));
+    QVERIFY(logContact(t.owner, contact(5)));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(callsOf(t.owner.log), calls << "K5ABC");
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+    QCOMPARE(backupFiles(t), QStringList());
+    QCOMPARE(t.owner.log.outsideNote, QString());
+}
+
+// A letter changed in place (same file, same size) between the append's
+// look and its write, within the same tick of the file clock: the append
+// does not take it for its own. The change wins as any correction does.
+void TestLogStore::sameSizeChangeInPlaceDuringTheAppend()
+{
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(4)));   // the mark of the program's own write
+    const QString path = t.stationFile("log.txt");
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    t.owner.log.afterLook = [&] { writeInPlace(path, t.readStationFile("log.txt").indexOf("K2ABC"), "K2ABD"); };
+    QVERIFY(logContact(t.owner, contact(5)));
+    t.owner.log.afterLook = {};
+    QByteArray expected = logOf(5);
+    expected.replace("K2ABC", "K2ABD");
+    QCOMPARE(t.readStationFile("log.txt"), expected);
+    QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABD", "K3ABC", "K4ABC", "K5ABC"}));
+    QCOMPARE(backupFile(t, replacedName(t)), logRecordLine(contact(2)));
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+    // The same once the program's time was put back on the file.
+    t.owner.log.afterLook = [&] {
+        writeInPlace(path, t.readStationFile("log.txt").indexOf("K3ABC"), "K3ABD");
+        const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    };
+    QVERIFY(logContact(t.owner, contact(6)));
+    t.owner.log.afterLook = {};
+    QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABD", "K3ABD", "K4ABC", "K5ABC", "K6ABC"}));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), callsOf(t.owner.log));
+    QVERIFY(!takeInAppendedRecords(t.owner));
+}
+
+// Another writer appends a whole contact every fraction of a millisecond to a
+// large log while the program reads it (looks before duplicate checks,
+// reloads) and logs its own contacts: no read is taken for a change, nothing
+// is kept aside, no message opens, and every contact of both is in the file
+// and in the store.
+void TestLogStore::fastWriterDuringSlowReads()
+{
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(9000));
+    QVERIFY(LoadLog(t.owner));
+    const QByteArray path = QFile::encodeName(t.stationFile("log.txt"));
+    std::atomic<bool> done{false};
+    constexpr int written = 800;
+    std::thread writer([&] {
+        for (int i = 0; i < written; ++i) {
+            const QByteArray line = logRecordLine(contact(20000 + i));
+            const int fd = ::open(path.constData(), O_WRONLY | O_APPEND);
+            if (fd >= 0) {
+                (void)!::write(fd, line.constData(), size_t(line.size()));
+                ::close(fd);
+            }
+            const timespec pause{0, 300000};
+            nanosleep(&pause, nullptr);
+        }
+        done = true;
+    });
+    int logged = 0;
+    for (int turn = 0; !done || logged < 9; ++turn) {
+        takeInAppendedRecords(t.owner);
+        if (logged < 9 && logContact(t.owner, contact(10000 + logged)))
+            ++logged;
+        if (turn % 2)
+            LoadLog(t.owner);
+    }
+    writer.join();
+    takeInAppendedRecords(t.owner);
+    QCOMPARE(logged, 9);
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+    QCOMPARE(backupFiles(t), QStringList());
+    const QStringList file = callsOf(t.readStationFile("log.txt"));
+    QCOMPARE(file.size(), 9000 + written + 9);
+    QCOMPARE(callsOf(t.owner.log), file);
+    for (int i = 0; i < written; ++i)
+        QVERIFY(file.contains(contact(20000 + i).LogCall));
+    for (int i = 0; i < 9; ++i)
+        QVERIFY(file.contains(contact(10000 + i).LogCall));
+}
+
+void TestLogStore::copiesSerialiseTheirLookAndWrite()
+{
+    // While another copy holds the station folder's lock (its look and
+    // write), a contact waits for it, then goes behind what that copy wrote.
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folder >= 0);
+    QCOMPARE(::flock(folder, LOCK_EX), 0);
+    std::atomic<bool> appended{false};
+    std::thread copy([&] {
+        appended = logContact(t.owner, contact(3));
+    });
+    // The other copy looks, then writes while the contact waits.
+    const timespec pause{0, 200 * 1000000};
+    nanosleep(&pause, nullptr);
+    QVERIFY(!appended);
+    QCOMPARE(t.readStationFile("log.txt"), logOf(2));
+    appendOutside(t.stationFile("log.txt"), logRecordLine(contact(7)));
+    ::close(folder);   // releases the lock
+    copy.join();
+    QVERIFY(appended);
+    QCOMPARE(t.readStationFile("log.txt"), logOf(2) + logRecordLine(contact(7)) + logRecordLine(contact(3)));
+    QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABC", "K7ABC", "K3ABC"}));
 }
 
 namespace {

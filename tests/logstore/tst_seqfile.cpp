@@ -139,12 +139,23 @@ void TestSeqFile::appendCreatesAndAppends()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("log.txt");
-    QVERIFY(appendFileDurable(path, "a\r\n").ok);
-    QVERIFY(appendFileDurable(path, "b\r\n").ok);
+    QVERIFY(!AppendFile(path).isOpen());   // made only when asked to
+    QVERIFY(AppendFile(path, true).append("a\r\n").ok);
+    qint64 end = 0;
+    QVERIFY(AppendFile(path, true).append("b\r\n", &end).ok);
+    QCOMPARE(end, 6);
     QByteArray back;
     QVERIFY(readWholeFile(path, back).ok);
     QCOMPARE(back, QByteArray("a\r\nb\r\n"));
-    QVERIFY(!appendFileDurable(dir.filePath("no/such/folder/log.txt"), "x").ok);
+    QVERIFY(AppendFile(path).readAll(back).ok);
+    QCOMPARE(back, QByteArray("a\r\nb\r\n"));
+    QByteArray rest;
+    QVERIFY(AppendFile(path).startsWith("a\r\n", rest));
+    QCOMPARE(rest, QByteArray("b\r\n"));
+    QVERIFY(!AppendFile(path).startsWith("b", rest));
+    AppendFile missing(dir.filePath("no/such/folder/log.txt"), true);
+    QVERIFY(!missing.isOpen());
+    QVERIFY(!missing.append("x").ok);
 }
 
 QTEST_GUILESS_MAIN(TestSeqFile)

@@ -1,0 +1,192 @@
+// Two copies of the program, each in a process of its own with its logging
+// window, on one station folder: what one operator logs or edits reaches
+// "log.txt" and the other operator's window, and nothing either did is lost.
+
+#include "reports/QsoEditDialogs.h"
+#include "tests/logging/EntryFixture.h"
+
+#include <QHeaderView>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace zr;
+using namespace zr::entrytest;
+
+namespace {
+
+// The calls of the window's recent contacts, oldest first.
+QStringList listedCalls(const LoggingWindow* w)
+{
+    const auto* list = w->findChild<QTreeView*>(QStringLiteral("ListView1"));
+    QStringList calls;
+    for (int row = list->model()->rowCount() - 1; row >= 0; --row)
+        calls << list->model()->index(row, 1).data().toString();
+    return calls;
+}
+
+QStringList callsOfFile(const QByteArray& file)
+{
+    std::vector<LogRecord> records;
+    if (!readLogRecords(file, records))
+        return {QStringLiteral("<unreadable>")};
+    QStringList calls;
+    for (const LogRecord& r : records)
+        calls << r.LogCall;
+    return calls;
+}
+
+QStringList callsOfLog(const LogStore& log)
+{
+    QStringList calls;
+    for (int i = 1; i <= log.LogCount; ++i)
+        calls << log.rec[size_t(i)].LogCall;
+    return calls;
+}
+
+} // namespace
+
+class TestTwoCopies : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void oneEditsWhileTheOtherLogs();
+};
+
+// Copy A opens the edit dialog of a contact; while it is open, copy B logs a
+// contact. A's edit is written with B's contact in the file; B's next
+// contact takes A's edit in; A's next call sees B's contact. Both windows
+// list every contact, with the edit, as "log.txt" holds them, and no
+// message box opens in either.
+void TestTwoCopies::oneEditsWhileTheOtherLogs()
+{
+    OutStation a({record("K1AB", "", "Lanyon", ""), record("K2AB", "", "Marrow", ""),
+                  record("K3AB", "", "Abernell", "")});
+    const QStringList atStart = a.t.fake.dialogs.titles();
+    QProcess b;
+    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    b.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-copy"), a.t.owner.WorkDir});
+    QVERIFY(b.waitForStarted());
+    // The other copy's answer to one command: one line.
+    const auto answer = [&b] {
+        while (!b.canReadLine())
+            if (!b.waitForReadyRead(-1))
+                return QStringLiteral("<no answer>");
+        return QString::fromLatin1(b.readLine()).trimmed();
+    };
+    const auto ask = [&](const QByteArray& command) {
+        b.write(command + '\n');
+        return answer();
+    };
+    QCOMPARE(answer(), QStringLiteral("ready K1AB K2AB K3AB"));
+
+    // A edits K2AB (the list's middle row) into K2XYZ; B logs W4AAA meanwhile.
+    QString whileOpen;
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QsoEditDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        whileOpen = ask("log w4aaa lany");
+        auto* call = d->findChild<QLineEdit*>(QStringLiteral("txtEditCall"));
+        call->setText(QStringLiteral("K2XYZ"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdDone")), Qt::LeftButton);
+        edited = true;
+    });
+    auto* list = a.w->findChild<QTreeView*>(QStringLiteral("ListView1"));
+    const QPoint middle = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, middle);
+    QTest::mouseClick(a.w->findChild<QPushButton*>(QStringLiteral("cmdEdit")), Qt::LeftButton);
+    QVERIFY(edited);
+    QCOMPARE(whileOpen, QStringLiteral("list K1AB K2AB K3AB W4AAA | log K1AB K2AB K3AB W4AAA"));
+    const QStringList afterEdit{"K1AB", "K2XYZ", "K3AB", "W4AAA"};
+    QCOMPARE(callsOfFile(a.t.readStationFile(QStringLiteral("log.txt"))), afterEdit);
+    QCOMPARE(listedCalls(a.w), afterEdit);
+
+    // B's next contact goes after A's edit, which B's window now shows too.
+    const QString fromB = ask("log w4bbb marr");
+    const QStringList all{"K1AB", "K2XYZ", "K3AB", "W4AAA", "W4BBB"};
+    QCOMPARE(fromB, "list " + all.join(' ') + " | log " + all.join(' '));
+    QCOMPARE(callsOfFile(a.t.readStationFile(QStringLiteral("log.txt"))), all);
+
+    // A's next call takes B's contact in before its duplicate check.
+    QApplication::setActiveWindow(a.w);
+    a.call()->setFocus();
+    a.type(QStringLiteral("w4ccc "));
+    QCOMPARE(a.focusName(), QStringLiteral("txtSec"));
+    QCOMPARE(listedCalls(a.w), all);
+    QCOMPARE(callsOfLog(a.t.owner.log), all);
+    QCOMPARE(a.t.owner.log.calls.withCall(QStringLiteral("W4BBB")), std::vector<int>{5});
+
+    // B kept its own version of the edited contact and said so on its status
+    // line; neither copy opened a message box.
+    const QString status = ask("status");
+    QVERIFY2(status.startsWith(QStringLiteral("log.txt changed outside: taken in. See BACKUP. | ")), qPrintable(status));
+    QVERIFY2(status.endsWith(QStringLiteral("-replaced.log")), qPrintable(status));
+    b.closeWriteChannel();
+    QCOMPARE(answer(), QStringLiteral("messages 0"));
+    QVERIFY(b.waitForFinished(-1));
+    QCOMPARE(b.exitCode(), 0);
+    QCOMPARE(a.t.fake.dialogs.titles(), atStart);
+}
+
+namespace {
+
+// The second copy: an out-of-state station with its window on the folder
+// given. It answers "ready" with the calls of its log, then for each line
+// "log KEYS" types KEYS and Enter into its window and answers with the calls
+// its recent list shows and those of its log; for "status" it answers with
+// its status line; at the end of its input, with the number of message
+// boxes it showed.
+int secondCopy(const QString& folder)
+{
+    EntryStation s;
+    s.t.makeUserFolders();
+    s.t.owner.WorkDir = folder;
+    Preferences& p = s.t.owner.prefs;
+    p.CurrentMode = QStringLiteral("CW");
+    p.CurrentBand = QStringLiteral("20");
+    p.UtcOffsetHours = 5;
+    p.FormSizePercent = 100;
+    p.PartyState = QStringLiteral("ZR");
+    p.RigType = QStringLiteral("None");
+    p.OwnCall = QStringLiteral("W1XX");
+    p.OwnSpc = QStringLiteral("CT");
+    p.IsOutOfState = 1;
+    s.open(s.t.owner.window<Outfrm>(), true);
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    out << "ready " << callsOfLog(s.t.owner.log).join(' ') << '\n';
+    out.flush();
+    const int shownAtStart = int(s.t.fake.dialogs.shown.size());
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (line.startsWith(QStringLiteral("log "))) {
+            s.call()->setFocus();
+            s.type(line.mid(4) + QLatin1Char('\r'));
+            out << "list " << listedCalls(s.w).join(' ') << " | log " << callsOfLog(s.t.owner.log).join(' ') << '\n';
+        } else if (line == QLatin1String("status")) {
+            out << s.status() << " | " << s.label("lblDialog")->toolTip() << '\n';
+        } else {
+            out << "unknown: " << line << '\n';
+        }
+        out.flush();
+    }
+    out << "messages " << int(s.t.fake.dialogs.shown.size()) - shownAtStart << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--second-copy") == 0)
+        return secondCopy(QString::fromLocal8Bit(argv[2]));
+    TestTwoCopies test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_twocopies.moc"
