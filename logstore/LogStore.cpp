@@ -308,7 +308,7 @@ bool LoadLog(Station& station)
     bool settled = false;
     bool isRead = false;
     {
-        const LogLock lock(station.WorkDir, LogLock::Shared);
+        const LogLock lock(station.WorkDir, LogLock::Shared, ReadLockWaitMs);
         isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
     }
     if (isRead && log.readBytes && read == log.readCount && data.size() == log.readBytes->size
@@ -391,11 +391,7 @@ bool StartNewLog(Station& station)
         return false;
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
-    FileResult r;
-    {
-        const LogLock lock(station.WorkDir, LogLock::Exclusive);
-        r = rewriteFile(path, QByteArray());
-    }
+    const FileResult r = ReplaceLogFile(station, QByteArray());
     if (!r) {
         reportWriteFailure(station, path, r.error);
         return false;

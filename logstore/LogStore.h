@@ -161,6 +161,10 @@ struct LogStore {
     // deletion's rewrite) writes them, in order, behind whatever another
     // writer appended meanwhile, and a reload keeps them.
     int waiting = 0;
+    // Another copy of the program held "log.txt" (the station folder's lock)
+    // at the last write: its process id, -1 when not known; 0 otherwise.
+    // Nothing is written without the lock: the contacts wait meanwhile.
+    qint64 heldBy = 0;
 };
 
 inline const QString LogFileName = QStringLiteral("log.txt");
@@ -218,8 +222,23 @@ bool LoadLog(Station& station);
 // is left as it is and the contact waits (reported).
 bool AppendLastRecord(Station& station);
 
-// The status line's words for the contacts still waiting; empty when none.
+// The status line's words for the contacts still waiting (and the copy
+// that holds "log.txt", if one does); empty when none.
 QString waitingNote(const LogStore& log);
+// Whether text is such words.
+bool isWaitingNote(const QString& text);
+
+// Tries again to write the contacts waiting, as the next contact would,
+// without a message: for contacts that wait while another copy holds
+// "log.txt". True when the store changed (contacts written, records taken
+// in).
+bool WriteWaitingContacts(Station& station);
+
+// Writes data as the whole of "log.txt" (a restore, a new log) under the
+// station folder's lock, leaving beside it the note by which the other
+// copies take it in as it stands (fewer records included). Fails, writing
+// nothing, while another copy holds the lock.
+FileResult ReplaceLogFile(Station& station, const QByteArray& data);
 
 // At the program's end: the contacts still waiting are written to "log.txt"
 // when it can now be written; otherwise the whole log as the store holds it

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -16,9 +18,6 @@ namespace zr {
 
 namespace {
 
-// How long a copy waits for another copy's lock: a holder keeps it for one
-// look and write, so only a program that stopped holds it this long.
-constexpr qint64 LockWaitMs = 5000;
 // Looks and writes in one operation while the file keeps changing under it.
 constexpr int MaxLooks = 4;
 
@@ -147,10 +146,16 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
         }
     }
     look.mark = markOf(bytes, stamp, settled);
-    look.kind = readsAsALog(look.bytes, look.records) && readLogRecords(log.fileBytes, look.base)
-                        && look.records.size() >= look.base.size()
-                    ? Look::Wins
-                    : Look::Lost;
+    if (!readsAsALog(look.bytes, look.records) || !readLogRecords(log.fileBytes, look.base))
+        look.kind = Look::Lost;
+    else if (look.records.size() >= look.base.size())
+        look.kind = Look::Wins;
+    else {
+        // Fewer records: another copy's deletion (its note matches the
+        // file), or a loss.
+        const std::optional<CopyNote> note = readCopyNote(path);
+        look.kind = note && note->size == bytes.size() && note->hash == look.mark->hash ? Look::Wins : Look::Lost;
+    }
     return look;
 }
 
@@ -238,13 +243,40 @@ struct TakenIn {
 // the record deleted) and the contacts waiting behind them. The store's
 // version of a record that was changed outside goes into replaced; where
 // both sides changed a record, the store's change wins and the file's
-// version goes there.
+// version goes there. The file's records are matched to those this program
+// last read or wrote (base) record for record; a file of fewer records
+// (another copy's deletion), by the runs they share at the start and the
+// end: the records between them are the file's, and the store's versions of
+// them go into replaced.
 TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
 {
     TakenIn out;
     std::vector<LogRecord>& file = look.records;
     const std::vector<LogRecord>& base = look.base;
     const auto keep = [&out](const LogRecord& r) { out.replaced += logRecordLine(r); };
+    std::vector<QByteArray> baseLines, fileLines;
+    for (const LogRecord& r : base)
+        baseLines.push_back(logRecordLine(r));
+    for (const LogRecord& r : file)
+        fileLines.push_back(logRecordLine(r));
+    size_t same = 0;   // records alike at the start
+    while (same < base.size() && same < file.size() && baseLines[same] == fileLines[same])
+        ++same;
+    size_t baseEnd = base.size(), fileEnd = file.size();   // and from these on, at the end
+    while (baseEnd > same && fileEnd > same && baseLines[baseEnd - 1] == fileLines[fileEnd - 1]) {
+        --baseEnd;
+        --fileEnd;
+    }
+    // A file of at least as many records is matched record for record.
+    const bool inPlace = file.size() >= base.size() || baseEnd == fileEnd;
+    // The file's record for base record b, or none where the file put others in its place.
+    const auto inFile = [&](size_t b) -> std::optional<size_t> {
+        if (b < same || inPlace)
+            return b;
+        if (b >= baseEnd)
+            return b - baseEnd + fileEnd;
+        return std::nullopt;
+    };
     const int own = log.LogCount - log.waiting;
     std::vector<LogRecord> added;   // records of the store that the file never held
     size_t b = 0;
@@ -257,25 +289,32 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
             out.rewrite = true;
             continue;
         }
-        const QByteArray was = logRecordLine(base[b]);
+        const QByteArray& was = baseLines[b];
         const QByteArray now = logRecordLine(mine);
-        const QByteArray found = logRecordLine(file[b]);
+        const std::optional<size_t> f = inFile(b);
+        if (!f) {
+            keep(mine);
+            continue;
+        }
+        const QByteArray& found = fileLines[*f];
         if (now == was) {
             if (found != now)
                 keep(mine);
             continue;
         }
         if (found != was && found != now)
-            keep(file[b]);
-        file[b] = mine;
+            keep(file[*f]);
+        file[*f] = mine;
         out.rewrite = true;
     }
     if (pending.deleted > 0 && size_t(pending.deleted) <= base.size()) {
         const size_t d = size_t(pending.deleted - 1);
-        if (logRecordLine(file[d]) != logRecordLine(base[d]))
-            keep(file[d]);
-        file.erase(file.begin() + qsizetype(d));
-        out.rewrite = true;
+        if (const std::optional<size_t> f = inFile(d)) {
+            if (fileLines[*f] != baseLines[d])
+                keep(file[*f]);
+            file.erase(file.begin() + qsizetype(*f));
+            out.rewrite = true;
+        }
     }
     if (file.size() + added.size() + size_t(log.waiting) > size_t(LogCapacity)) {
         out.fits = false;
@@ -565,9 +604,18 @@ enum class Write {
     Store,     // records 1..LogCount, after an edit or a deletion
 };
 
+// The words for "log.txt" locked by another copy that does not let go.
+QString heldText(qint64 pid)
+{
+    return pid > 0 ? QStringLiteral("log.txt is held by another copy of the program (process %1).").arg(pid)
+                   : QStringLiteral("log.txt is held by another copy of the program.");
+}
+
 // What an operation tells the operator once the lock is released.
 struct Outcome {
     bool ok = true;
+    bool wrote = false;               // "log.txt" was written
+    qint64 heldBy = 0;                // the lock held by another copy (its process id, -1 unknown)
     bool rewrittenFromMemory = false;
     QString keptAs;      // the file as found, kept before it was rewritten from memory
     QString notKept;     // the message: the file as found could not be kept
@@ -593,6 +641,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
     const auto written = [&] {
         logged();
         log.waiting = 0;
+        out.wrote = true;
     };
     // The contacts waiting stay in the store; a change is not stored.
     const auto notWritten = [&] {
@@ -630,10 +679,34 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         return true;
     };
 
-    const LogLock lock(station.WorkDir, LogLock::Exclusive);
+    const LogLock lock(station.WorkDir, LogLock::Exclusive,
+                       write == Write::Store      ? StoreLockWaitMs
+                       : write == Write::Contact ? ContactLockWaitMs
+                                                 : 0);
+    log.heldBy = 0;
+    if (lock.busy()) {
+        // Nothing is written without the lock: contacts wait for it.
+        out.heldBy = log.heldBy = lock.holder();
+        if (write == Write::Store)
+            out.failed = {false, heldText(out.heldBy)};
+        notWritten();
+        return out;
+    }
+    // What this copy wrote is noted beside the file before the lock goes.
+    struct NoteWhatWasWritten {
+        const Outcome& out;
+        const LogStore& log;
+        const QString& path;
+        ~NoteWhatWasWritten()
+        {
+            if (out.wrote && log.fileMark)
+                leaveCopyNote(path, log.fileMark->stamp.size, log.fileMark->hash);
+        }
+    } noteOnWrite{out, log, path};
     for (int looks = 0; looks < MaxLooks; ++looks) {
         if (write == Write::Contact && log.waiting > 0 && !log.fileMark) {
             out.failed = appendUnmarked(log, path);
+            out.wrote = bool(out.failed);
             if (!out.failed)
                 notWritten();
             pending.contact = false;
@@ -670,7 +743,9 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         // The file may have been replaced while it was read: written to as it is now.
         if (look.mark || !isOpen)
             file.emplace(path, true);
-        switch (appendContact(log, path, *file, out.failed)) {
+        const Appended appended = appendContact(log, path, *file, out.failed);
+        out.wrote = out.wrote || appended == Appended::Done || appended == Appended::Changed;
+        switch (appended) {
         case Appended::Done:
             return out;
         case Appended::Failed:
@@ -712,23 +787,25 @@ void tell(Station& station, const QString& path, const Outcome& out, const QStri
 
 } // namespace
 
-LogLock::LogLock(const QString& folder, Kind kind)
+LogLock::LogLock(const QString& folder, Kind kind, int waitMs)
 {
     fd_ = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
         return;
     const int op = (kind == Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    const qint64 until = monotonicMs() + LockWaitMs;
+    const qint64 until = monotonicMs() + waitMs;
     for (;;) {
         if (::flock(fd_, op) == 0) {
             held_ = true;
             return;
         }
-        // A folder that takes no lock (some network file systems) is
-        // written without one.
-        if ((errno != EWOULDBLOCK && errno != EINTR) || monotonicMs() >= until)
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return;   // a folder that takes no lock
+        if (errno == EWOULDBLOCK && monotonicMs() >= until) {
+            busy_ = true;
             return;
+        }
         sleepMs(1);
     }
 }
@@ -737,6 +814,61 @@ LogLock::~LogLock()
 {
     if (fd_ >= 0)
         ::close(fd_);   // releases the lock
+}
+
+qint64 LogLock::holder() const
+{
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return -1;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->".
+    const QByteArray inode = QStringLiteral("%1:%2:%3")
+                                 .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                                 .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                                 .arg(quint64(st.st_ino))
+                                 .toLatin1();
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = locks.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 6 && f[1] == "FLOCK" && f[5] == inode && f[4].toLongLong() != qint64(::getpid()))
+            return f[4].toLongLong();
+    }
+    return -1;
+}
+
+QString copyNotePath(const QString& logPath)
+{
+    return logPath.left(logPath.lastIndexOf(QLatin1Char('/')) + 1) + CopyNoteName;
+}
+
+void leaveCopyNote(const QString& logPath, qint64 size, quint64 hash)
+{
+    // Not flushed: a note lost in a crash makes the next look compare bytes
+    // as for a change by something else.
+    QFile note(copyNotePath(logPath));
+    if (note.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        note.write(QStringLiteral("%1 %2 %3\n").arg(size).arg(hash, 16, 16, QLatin1Char('0')).arg(::getpid()).toLatin1());
+}
+
+std::optional<CopyNote> readCopyNote(const QString& logPath)
+{
+    QFile f(copyNotePath(logPath));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> parts = f.read(128).trimmed().split(' ');
+    CopyNote note;
+    bool ok[3] = {false, false, false};
+    if (parts.size() != 3)
+        return std::nullopt;
+    note.size = parts[0].toLongLong(&ok[0]);
+    note.hash = parts[1].toULongLong(&ok[1], 16);
+    note.pid = parts[2].toLongLong(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2])
+        return std::nullopt;
+    return note;
 }
 
 bool AppendLastRecord(Station& station)
@@ -756,8 +888,40 @@ QString waitingNote(const LogStore& log)
 {
     if (log.waiting <= 0)
         return {};
-    return log.waiting == 1 ? QStringLiteral("1 contact waits to be written to log.txt.")
-                            : QStringLiteral("%1 contacts wait to be written to log.txt.").arg(log.waiting);
+    const QString wait = log.waiting == 1 ? QStringLiteral("1 contact waits") : QStringLiteral("%1 contacts wait").arg(log.waiting);
+    if (log.heldBy > 0)
+        return QStringLiteral("log.txt held by copy %1: %2.").arg(log.heldBy).arg(wait);
+    if (log.heldBy != 0)
+        return QStringLiteral("log.txt held by another copy: %1.").arg(wait);
+    return wait + QStringLiteral(" to be written to log.txt.");
+}
+
+bool isWaitingNote(const QString& text)
+{
+    return text.startsWith(QStringLiteral("log.txt held by ")) || text.endsWith(QStringLiteral(" to be written to log.txt."));
+}
+
+bool WriteWaitingContacts(Station& station)
+{
+    LogStore& log = station.log;
+    if (log.waiting <= 0)
+        return false;
+    const quint64 before = log.changes;
+    const int waiting = log.waiting;
+    bringTogether(station, station.workFile(LogFileName), {}, Write::Contact);
+    return log.changes != before || log.waiting != waiting;
+}
+
+FileResult ReplaceLogFile(Station& station, const QByteArray& data)
+{
+    const QString path = station.workFile(LogFileName);
+    const LogLock lock(station.WorkDir, LogLock::Exclusive, StoreLockWaitMs);
+    if (lock.busy())
+        return {false, heldText(lock.holder())};
+    const FileResult r = rewriteFile(path, data);
+    if (r)
+        leaveCopyNote(path, data.size(), fileHash(data));
+    return r;
 }
 
 void CloseLog(Station& station)

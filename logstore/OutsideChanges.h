@@ -28,6 +28,7 @@
 #include "logstore/SafeFile.h"
 
 #include <QByteArrayView>
+#include <optional>
 #include <vector>
 
 namespace zr {
@@ -64,22 +65,51 @@ FileResult writeNewBackup(Station& station, const QString& tail, const QByteArra
 // The advisory lock that copies of the program hold on the station folder
 // while they look at "log.txt" and write to it (or, shared, read it). The
 // folder, unlike the file, stays the same object when the file is written
-// anew and renamed over. A holder never waits for the operator; a lock held
-// longer than a few seconds (a stopped program) is given up on and the work
-// goes on without it. Released when the object goes.
+// anew and renamed over. A holder never waits for the operator. A copy waits
+// for another's lock at most waitMs: a reader then reads without it, a
+// writer does not write (busy(); holder() names the copy). A folder that
+// takes no lock (some network file systems) is written without one.
+// Released when the object goes.
 class LogLock {
 public:
     enum Kind { Shared, Exclusive };
-    LogLock(const QString& folder, Kind kind);
+    LogLock(const QString& folder, Kind kind, int waitMs);
     ~LogLock();
     LogLock(const LogLock&) = delete;
     LogLock& operator=(const LogLock&) = delete;
     bool held() const { return held_; }
+    // Another copy held it all the time waited.
+    bool busy() const { return busy_; }
+    // The process id of the copy that holds it (from /proc/locks), -1 when
+    // not known.
+    qint64 holder() const;
 
 private:
     int fd_ = -1;
     bool held_ = false;
+    bool busy_ = false;
 };
+
+// How long a copy waits for another copy's lock: a holder keeps it for one
+// look and write. A reader then reads without it; a writer does not write.
+inline constexpr int ReadLockWaitMs = 5000;
+inline constexpr int StoreLockWaitMs = 2000;     // an edit, a deletion, a restore, a new log
+inline constexpr int ContactLockWaitMs = 250;    // a contact: it waits in the store meanwhile
+
+// What the last copy of the program to write "log.txt" left beside it,
+// under the lock: the size and hash of the file as it left it. A file that
+// matches is another copy's work (an edit, a deletion, a restore), taken in
+// as it stands; one that does not was changed by something else.
+inline const QString CopyNoteName = QStringLiteral(".log.txt.written");
+struct CopyNote {
+    qint64 size = -1;
+    quint64 hash = 0;
+    qint64 pid = 0;
+};
+// The note's path beside "log.txt" at logPath.
+QString copyNotePath(const QString& logPath);
+void leaveCopyNote(const QString& logPath, qint64 size, quint64 hash);
+std::optional<CopyNote> readCopyNote(const QString& logPath);
 
 // Writes the store to "log.txt" after records were changed or record
 // deleted (1..LogCount + 1 before it went) was removed from it: SaveLog

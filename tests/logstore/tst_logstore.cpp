@@ -1,4 +1,5 @@
 #include "logstore/LogStore.h"
+#include "logstore/OutsideChanges.h"
 #include "logstore/Preferences.h"
 #include "tests/support/TestOwner.h"
 
@@ -217,6 +218,8 @@ private Q_SLOTS:
     void sameSizeChangeInPlaceDuringTheAppend();
     void fastWriterDuringSlowReads();
     void copiesSerialiseTheirLookAndWrite();
+    void anotherCopysChangeIsTakenInAsItStands_data();
+    void anotherCopysChangeIsTakenInAsItStands();
 };
 
 void TestLogStore::writesTheLineFormat()
@@ -1733,8 +1736,9 @@ void TestLogStore::fastWriterDuringSlowReads()
 
 void TestLogStore::copiesSerialiseTheirLookAndWrite()
 {
-    // While another copy holds the station folder's lock (its look and
-    // write), a contact waits for it, then goes behind what that copy wrote.
+    // While another copy holds the station folder's lock, nothing is
+    // written: the contact waits in the store, and the status line's words
+    // say why; once the lock is free it goes behind what that copy wrote.
     TestOwner t;
     t.makeUserFolders();
     t.writeStationFile("log.txt", logOf(2));
@@ -1742,21 +1746,80 @@ void TestLogStore::copiesSerialiseTheirLookAndWrite()
     const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY);
     QVERIFY(folder >= 0);
     QCOMPARE(::flock(folder, LOCK_EX), 0);
-    std::atomic<bool> appended{false};
-    std::thread copy([&] {
-        appended = logContact(t.owner, contact(3));
-    });
-    // The other copy looks, then writes while the contact waits.
-    const timespec pause{0, 200 * 1000000};
-    nanosleep(&pause, nullptr);
-    QVERIFY(!appended);
+    QVERIFY(logContact(t.owner, contact(3)));
+    QCOMPARE(t.owner.log.waiting, 1);
     QCOMPARE(t.readStationFile("log.txt"), logOf(2));
+    QCOMPARE(waitingNote(t.owner.log), QString("log.txt held by another copy: 1 contact waits."));
+    QVERIFY(!WriteWaitingContacts(t.owner));
+    QCOMPARE(t.owner.log.waiting, 1);
+    // An edit is not stored while the lock is held, and says why.
+    t.owner.log.rec[1].LogCall = "W1AW";
+    QVERIFY(!SaveLog(t.owner));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(2));
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    QVERIFY2(t.fake.dialogs.messages().first().contains("log.txt is held by another copy of the program."),
+             qPrintable(t.fake.dialogs.messages().first()));
+    QVERIFY(LoadLog(t.owner));
     appendOutside(t.stationFile("log.txt"), logRecordLine(contact(7)));
     ::close(folder);   // releases the lock
-    copy.join();
-    QVERIFY(appended);
+    QVERIFY(WriteWaitingContacts(t.owner));
+    QCOMPARE(t.owner.log.waiting, 0);
+    QCOMPARE(t.owner.log.heldBy, 0);
     QCOMPARE(t.readStationFile("log.txt"), logOf(2) + logRecordLine(contact(7)) + logRecordLine(contact(3)));
     QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABC", "K7ABC", "K3ABC"}));
+}
+
+void TestLogStore::anotherCopysChangeIsTakenInAsItStands_data()
+{
+    QTest::addColumn<QByteArray>("written");   // log.txt as the other copy wrote it
+    QTest::addColumn<QString>("then");          // this copy's next step
+    QTest::addColumn<QStringList>("calls");     // log.txt and the store after it
+    QTest::addColumn<QStringList>("replaced");  // the store's versions kept in BACKUP
+    const QByteArray without2 = logRecordLine(contact(1)) + logRecordLine(contact(3)) + logRecordLine(contact(4));
+    QTest::newRow("a deletion, then a contact")
+        << without2 << "contact" << QStringList{"K1ABC", "K3ABC", "K4ABC", "K9ABC"} << QStringList{"K2ABC"};
+    QTest::newRow("a deletion, then an edit of a later record")
+        << without2 << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW"} << QStringList{"K2ABC"};
+    QTest::newRow("a deletion, then a deletion of a later record")
+        << without2 << "delete 3" << QStringList{"K1ABC", "K4ABC"} << QStringList{"K2ABC"};
+    QTest::newRow("a new log, then a contact") << QByteArray() << "contact" << QStringList{"K9ABC"}
+                                               << QStringList{"K1ABC", "K2ABC", "K3ABC", "K4ABC"};
+    QTest::newRow("a restore of an older log, then a contact")
+        << logOf(2) << "contact" << QStringList{"K1ABC", "K2ABC", "K9ABC"} << QStringList{"K3ABC", "K4ABC"};
+}
+
+void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
+{
+    // Another copy's change under the lock, fewer records included, is taken
+    // in as a hand correction is; only a change no copy made is written over
+    // from memory (appendAfterAnOutsideChange).
+    QFETCH(QByteArray, written);
+    QFETCH(QString, then);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, replaced);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(4));
+    QVERIFY(LoadLog(t.owner));
+    {
+        TestOwner other;   // the other copy, on the same folder
+        other.owner.WorkDir = t.owner.WorkDir;
+        QVERIFY(ReplaceLogFile(other.owner, written));
+    }
+    const int n = then.section(' ', 1).toInt();
+    if (then == "contact") {
+        QVERIFY(logContact(t.owner, contact(9)));
+    } else if (then.startsWith("edit")) {
+        t.owner.log.rec[size_t(n)].LogCall = "W1AW";
+        QVERIFY(SaveLog(t.owner));
+    } else {
+        QVERIFY(DeleteLogRecord(t.owner, n));
+    }
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QCOMPARE(callsOf(t.owner.log), calls);
+    QCOMPARE(callsOf(backupFile(t, replacedName(t))), replaced);
+    QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. See BACKUP."));
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
 }
 
 namespace {
