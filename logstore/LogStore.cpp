@@ -182,6 +182,10 @@ bool holdsLineBreak(const LogRecord& r)
 
 void noteLogWritten(LogStore& log)
 {
+    if (!log.beyond.isEmpty()) {
+        log.readBytes.reset();   // the file holds more than the store
+        return;
+    }
     for (int i = 1; i <= log.LogCount; ++i)
         if (!readsBackAsIs(log.rec[size_t(i)])) {
             log.readBytes.reset();
@@ -295,7 +299,12 @@ bool LoadLog(Station& station)
     // stat tells it (a band or mode change reloads an unchanged log).
     const int read = log.LogCount - log.waiting;   // the records the file should hold
     const PathStamp now = stampOfPath(station.workFile(LogFileName));
-    if (now.kind == PathStamp::File && read == log.readCount && unchangedSinceMarked(log, now.stamp)) {
+    // A file that holds records past the capacity (LogStore::beyond) and is
+    // as the store left it stays as the store holds it.
+    const bool fullAsLeft = !log.beyond.isEmpty() && log.fileMark && log.fileMark->settled
+                            && log.fileMark->stamp == now.stamp;
+    if (now.kind == PathStamp::File
+        && ((read == log.readCount && unchangedSinceMarked(log, now.stamp)) || fullAsLeft)) {
         if (log.LoadedLogCount == 0)
             log.LoadedLogCount = float(log.LogCount);
         return true;
@@ -342,6 +351,7 @@ bool LoadLog(Station& station)
     log.rec.swap(records);
     records.clear();
     log.LogCount = n + log.waiting;
+    log.beyond.clear();
     log.fileMark = markOf(data, stamp, settled);
     log.fileBytes = data;
     if (log.LoadedLogCount == 0)

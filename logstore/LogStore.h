@@ -165,6 +165,11 @@ struct LogStore {
     // at the last write: its process id, -1 when not known; 0 otherwise.
     // Nothing is written without the lock: the contacts wait meanwhile.
     qint64 heldBy = 0;
+    // Records that another writer put in "log.txt" past the log's capacity,
+    // as lines: the store cannot hold them, and they stay in the file, every
+    // rewrite writing them back behind the store's records. While any are
+    // here the log is full (LogStore::outsideNote says so).
+    QByteArray beyond;
 };
 
 inline const QString LogFileName = QStringLiteral("log.txt");

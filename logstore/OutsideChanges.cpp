@@ -204,15 +204,28 @@ void indexInserted(LogStore& log, int indexed, int first, int k)
         log.calls.rebuild(log.rec, indexed + k);
 }
 
+// Records another writer put past the log's capacity stay in the file: they
+// are kept as LogStore::beyond, and the operator is told that the log is full.
+void keepBeyond(LogStore& log, std::vector<LogRecord>& records, size_t fit)
+{
+    for (size_t j = fit; j < records.size(); ++j)
+        log.beyond += logRecordLine(records[j]);
+    records.resize(fit);
+    log.readBytes.reset();
+    log.outsideNote = QStringLiteral("Log full! 11000 contacts. log.txt holds more.");
+    log.outsideNoteDetail = QStringLiteral("Another writer put %1 more contacts in log.txt than the log can hold. "
+                                           "They stay in log.txt; this program does not count them.")
+                                .arg(log.beyond.count('\n'));
+}
+
 // Takes the records that another program appended to "log.txt" into the
-// store as records first, first + 1, ... (before the contact being logged,
-// or behind the store's records). False, with the store as it was, when it
-// cannot hold them all.
+// store as records first, first + 1, ... (before the contacts waiting, or
+// behind the store's records); those past the capacity are kept beyond it.
 bool takeInAppended(LogStore& log, Look& look, int first)
 {
+    if (log.LogCount + look.records.size() > size_t(LogCapacity))
+        keepBeyond(log, look.records, size_t(std::max(0, LogCapacity - log.LogCount)));
     const int k = int(look.records.size());
-    if (log.LogCount + k > LogCapacity)
-        return false;
     const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.fileMark->stamp.size);
     const int indexed = log.calls.count();
     insertRecords(log, first, look.records);
@@ -456,12 +469,13 @@ void noteFileWritten(LogStore& log, const QString& path, const QByteArray& data)
 
 enum class Written { Done, Failed, Changed };
 
-// Writes records 1..LogCount as the whole of "log.txt". Records that another
-// program appends meanwhile are written too, behind them, and taken in; a
-// file changed otherwise meanwhile is left as it is (Changed: look again).
+// Writes records 1..LogCount, and the records kept beyond the capacity, as
+// the whole of "log.txt". Records that another program appends meanwhile are
+// written too, behind them, and taken in; a file changed otherwise meanwhile
+// is left as it is (Changed: look again).
 Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
 {
-    QByteArray data = logImage(log);
+    QByteArray data = logImage(log) + log.beyond;
     bool changed = false;
     error = rewriteFileWithLastLook(path, data, [&](QByteArray& more) {
         Look again = lookAtLog(log, path);
@@ -534,7 +548,8 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, Fil
                            && view.sliced(start, line.size()) == QByteArrayView(line)
                            && (start == 0 || (!left.lastLineOpen && readAppendedRecords(view.first(start), before)))
                            && (start + line.size() == view.size()
-                               || readAppendedRecords(view.sliced(start + line.size()), after));
+                               || readAppendedRecords(view.sliced(start + line.size()), after))
+                           && log.LogCount + before.size() + after.size() <= size_t(LogCapacity);
     if (!asWritten) {
         // The contact is in the file; what else changed is for the next look.
         log.fileBytes += line;

@@ -1347,24 +1347,39 @@ void TestLogStore::recordsAppendedOutsideAreTakenIn()
 
 void TestLogStore::appendedRecordsBeyondTheCapacity()
 {
-    // Records appended outside that the store cannot hold beside its own
-    // and the new contact: the file as found is kept and the operator told,
-    // as for any other outside change.
+    // Records appended outside past the log's capacity: what fits beside the
+    // store's own and the new contact is taken in, the rest stays in the
+    // file through the contact, an edit and a reload, and the operator is
+    // told that the log is full.
     TestOwner t;
     t.makeUserFolders();
     t.writeStationFile("log.txt", logOf(LogCapacity - 2));
     QVERIFY(LoadLog(t.owner));
-    const QByteArray lines = logRecordLine(contact(7)) + logRecordLine(contact(8));
-    appendOutside(t.stationFile("log.txt"), lines);
+    appendOutside(t.stationFile("log.txt"), logRecordLine(contact(7)) + logRecordLine(contact(8)));
     QVERIFY(logContact(t.owner, contact(4)));
-    QCOMPARE(t.owner.log.LogCount, LogCapacity - 1);
-    QCOMPARE(t.readStationFile("log.txt"), imageOf(t.owner.log));
-    const QString name = t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-found.log";
-    QCOMPARE(backupFiles(t), QStringList{name});
-    QFile kept(QDir(t.owner.DataDir + "/BACKUP").filePath(name));
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QVERIFY(kept.readAll().endsWith(lines));
-    QCOMPARE(t.fake.dialogs.messages().size(), 1);
+    QCOMPARE(t.owner.log.LogCount, LogCapacity);
+    QCOMPARE(callsOf(t.owner.log).mid(LogCapacity - 3), (QStringList{"K10998ABC", "K7ABC", "K4ABC"}));
+    // The file's calls, line by line: it holds more records than a log reads.
+    const auto fileCalls = [&t] {
+        QStringList calls;
+        for (const QByteArray& line : t.readStationFile("log.txt").split('\n'))
+            if (!line.isEmpty())
+                calls << QString::fromLatin1(line.left(line.indexOf(','))).remove('"');
+        return calls;
+    };
+    QCOMPARE(fileCalls().mid(LogCapacity - 3), (QStringList{"K10998ABC", "K7ABC", "K8ABC", "K4ABC"}));
+    QCOMPARE(t.owner.log.outsideNote, QString("Log full! 11000 contacts. log.txt holds more."));
+    t.owner.log.rec[1].LogCall = "W1AW";
+    QVERIFY(SaveLog(t.owner));
+    const QStringList file = fileCalls();
+    QCOMPARE(file.size(), LogCapacity + 1);
+    QCOMPARE(file.first(), QString("W1AW"));
+    QVERIFY(file.contains("K8ABC"));
+    QVERIFY(LoadLog(t.owner));   // a band change
+    QCOMPARE(t.owner.log.LogCount, LogCapacity);
+    QCOMPARE(t.owner.log.rec[1].LogCall, QString("W1AW"));
+    QCOMPARE(backupFiles(t), QStringList());
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
 }
 
 void TestLogStore::twoCopiesLoggingInTurn()
