@@ -191,7 +191,7 @@ private slots:
         RealDialogs dialogs;
         dialogs.setNoticeBoard(&board);
         bool typed = false;
-        QTimer::singleShot(0, [&] { typed = keyboard().type(nullptr, QStringLiteral(" ")); });
+        QTimer::singleShot(0, [&] { typed = keyboard().type(nullptr, QStringLiteral("\x1b")); });
         QCOMPARE(dialogs.unaskedMessage(nullptr, QStringLiteral("Sound Unavailable"), QStringLiteral("ZR")),
                  MsgResult::Ok);
         QVERIFY(typed);
