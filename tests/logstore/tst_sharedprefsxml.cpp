@@ -1,5 +1,6 @@
 // The shared XML preferences: loaded, set and saved byte for byte, elements
-// of other programs kept, failures reported.
+// of other programs kept, new keys inside a root element, failures reported
+// once.
 
 #include "logstore/SharedPrefsXml.h"
 #include "platform/fake/FakePlatform.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace zr;
@@ -138,9 +140,6 @@ private slots:
             << manyElements(SharedPrefsMaxBytes - 90).leftJustified(SharedPrefsMaxBytes - 2, ' ') + "\r\n"
             << manyElements(SharedPrefsMaxBytes - 90).leftJustified(SharedPrefsMaxBytes - 2, ' ')
                    + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
-        QTest::newRow("XML of another layout")
-            << d + "\r\n<prefs>\r\n  <call>K1ABC</call>\r\n</prefs>\r\n"
-            << d + "\r\n<prefs>\r\n  <call>K1ABC</call>\r\n</prefs>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("header lines and attributes")
             << d + "\r\n<!DOCTYPE prefs>\r\n<?app v2?>\r\n<OWN_CALL id=\"1\">OLD</OWN_CALL>\r\n<A/>\r\n"
             << d + "\r\n<!DOCTYPE prefs>\r\n<?app v2?>\r\n<OWN_CALL id=\"1\">OLD</OWN_CALL>\r\n<A/>\r\n"
@@ -175,6 +174,91 @@ private slots:
         QCOMPARE(xml.fileWrites(), 1);
     }
 
+    // A file with a root element gets the new keys inside it, one a line,
+    // and stays well-formed; every line of the file stays as it was.
+    void newKeysGoInsideTheRoot_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");   // after the nine station keys are set and saved
+        const QByteArray d = Decl + "\r\n";
+        const QByteArray keys = "<OWN_CALL>W9XYZ</OWN_CALL>\r\n<OWN_SPC>ZR</OWN_SPC>\r\n<OWN_UTC>5</OWN_UTC>\r\n"
+                                "<OWN_COUNTY>Lanyon</OWN_COUNTY>\r\n<OWN_COUNTRY>USA</OWN_COUNTRY>\r\n"
+                                "<OWN_LONGITUDE>-88.5</OWN_LONGITUDE>\r\n<OWN_LATITUDE>41.25</OWN_LATITUDE>\r\n"
+                                "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n<OWN_ARRL_SECTION>ZR</OWN_ARRL_SECTION>\r\n";
+        const QByteArray header = d + "<!DOCTYPE prefs [ <!ENTITY app \"a ]> b\"> ]>\r\n<!-- kept by <another> program -->\r\n"
+                                      "<prefs version=\"2\" note='a > b'>\r\n  <call>K1ABC</call>\r\n"
+                                      "  <empty/>\r\n  <text><![CDATA[</prefs>]]></text>\r\n";
+        QTest::newRow("root with a header and other programs' elements")
+            << header + "</prefs>\r\n" << header + keys + "</prefs>\r\n";
+        QTest::newRow("root on one line")
+            << d + "<prefs><call>K1ABC</call></prefs>\r\n"
+            << d + "<prefs><call>K1ABC</call>\r\n" + keys + "</prefs>\r\n";
+        QTest::newRow("root, then blank lines and comments")
+            << d + "<prefs>\r\n\t<call>K1ABC</call>\r\n\t</prefs>\r\n\r\n<!-- end -->\r\n  \r\n"
+            << d + "<prefs>\r\n\t<call>K1ABC</call>\r\n" + keys + "\t</prefs>\r\n\r\n<!-- end -->\r\n  \r\n";
+        QTest::newRow("root without a declaration, LF lines, no final line end")
+            << QByteArray("<prefs>\n<call>K1ABC</call>\n</prefs>")
+            << "<prefs>\n<call>K1ABC</call>\n" + keys + "</prefs>\r\n";
+        QTest::newRow("an empty root over two lines")
+            << d + "<prefs>\r\n</prefs>\r\n" << d + "<prefs>\r\n" + keys + "</prefs>\r\n";
+        QTest::newRow("one of the keys already in the root")
+            << d + "<prefs>\r\n<OWN_CALL>OLD</OWN_CALL>\r\n<b/>\r\n</prefs>\r\n"
+            << d + "<prefs>\r\n<OWN_CALL>W9XYZ</OWN_CALL>\r\n<b/>\r\n" + keys.sliced(keys.indexOf("<OWN_SPC>"))
+                   + "</prefs>\r\n";
+        QTest::newRow("byte-order mark before the declaration")
+            << "\xEF\xBB\xBF" + d + "<prefs>\r\n<call>K1ABC</call>\r\n</prefs>\r\n"
+            << "\xEF\xBB\xBF" + d + "<prefs>\r\n<call>K1ABC</call>\r\n" + keys + "</prefs>\r\n";
+    }
+    void newKeysGoInsideTheRoot()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        const auto wellFormed = [](const QByteArray& xml) {
+            QXmlStreamReader reader(xml);
+            while (!reader.atEnd())
+                reader.readNext();
+            return !reader.hasError();
+        };
+        QVERIFY(wellFormed(file));
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("SharedUserPreferences.xml");
+        write(path, file);
+        FakeDialogs dialogs;
+        SharedPrefsXml xml;
+        xml.dialogs = &dialogs;
+        QVERIFY(xml.LoadSharedPreferences(path));
+        QVERIFY(xml.SetStationPreferences({"W9XYZ", "ZR", "5", "Lanyon", "USA", "-88.5", "41.25", "NA", "ZR"}));
+        QCOMPARE(readAll(path), saved);
+        QVERIFY(wellFormed(readAll(path)));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // Files of one element a line (no root: an element holding others) get
+    // the new keys as their last lines.
+    void newKeysGoLastWithoutARoot_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray d = Decl + "\r\n";
+        QTest::newRow("one element") << d + "<OTHER>x</OTHER>\r\n";
+        QTest::newRow("one empty element") << d + "<OTHER/>\r\n";
+        QTest::newRow("an element over lines, the value only") << d + "<OTHER>\r\n x\r\n</OTHER>\r\n";
+        QTest::newRow("two elements") << d + "<prefs><a>1</a></prefs>\r\n<OTHER>x</OTHER>\r\n";
+        QTest::newRow("root never closed") << d + "<prefs>\r\n<a>1</a>\r\n";
+        QTest::newRow("text after the root") << d + "<prefs>\r\n<a>1</a>\r\n</prefs>\r\nmore\r\n";
+        QTest::newRow("a closing tag of another key") << d + "<prefs>\r\n<a>1</a>\r\n</other>\r\n";
+    }
+    void newKeysGoLastWithoutARoot()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("SharedUserPreferences.xml");
+        write(path, file);
+        SharedPrefsXml xml;
+        QVERIFY(xml.LoadSharedPreferences(path));
+        QVERIFY(xml.SetSharedPreference("OWN_CALL", "K1", 1));
+        QCOMPARE(readAll(path), file + "<OWN_CALL>K1</OWN_CALL>\r\n");
+    }
+
     void unusableFileIsReportedAndLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -191,7 +275,7 @@ private slots:
         QTest::newRow("text in UTF-16") << QByteArray("<\0?\0x\0m\0l\0", 10) << 1
                                         << "It holds bytes that are not text.";
     }
-    // A file that the program cannot use is reported and never written
+    // A file that the program cannot use is reported once and never written
     // over; the station data then stays in memory only.
     void unusableFileIsReportedAndLeftAlone()
     {
@@ -211,8 +295,8 @@ private slots:
                  "Unable to use " + path + "\r\n" + reason + " It is left as it is.");
 
         QVERIFY(!xml.SetStationPreferences({"K1", "ZR", "5", "", "", "", "", "", ""}));
-        QCOMPARE(dialogs.titles(), QStringList(2, "Shared Preferences Error"));
-        QVERIFY(dialogs.messages().at(1).startsWith("Unable to save " + path));
+        QVERIFY(!xml.SetSharedPreference("OWN_CALL", "K2", 1));
+        QCOMPARE(dialogs.titles(), QStringList{"Shared Preferences Error"});
         QVERIFY(xml.text().endsWith("<OWN_ARRL_SECTION></OWN_ARRL_SECTION>"));
         QCOMPARE(xml.fileReads(), reads);
         QCOMPARE(xml.fileWrites(), 0);
@@ -245,7 +329,7 @@ private slots:
         QVERIFY(!xml.LoadSharedPreferences(path));
         QCOMPARE(xml.text(), QString::fromLatin1(Decl));
         QVERIFY(!xml.SetStationPreferences({"K1", "ZR", "5", "", "", "", "", "", ""}));
-        QCOMPARE(dialogs.titles(), QStringList(2, "Shared Preferences Error"));
+        QCOMPARE(dialogs.titles(), QStringList{"Shared Preferences Error"});
         QVERIFY(QFileInfo(path + "/inside").isDir());
     }
 };
