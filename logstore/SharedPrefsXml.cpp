@@ -24,29 +24,11 @@ QStringView nameAt(QStringView text, qsizetype from)
     return text.sliced(from, end - from);
 }
 
-// Where the tag that starts at from ends (its '>'); a quoted attribute value
-// may hold a '>'. -1 when it never ends.
-qsizetype tagEnd(QStringView text, qsizetype from)
-{
-    QChar quote;
-    for (qsizetype i = from; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'>') {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// Where the declaration that starts at from ("<!DOCTYPE ...>") ends: its
-// '>' after the bracketed part, whose quoted values, comments and
-// processing instructions may hold brackets and '>'. -1 when it never ends.
-qsizetype declarationEnd(QStringView text, qsizetype from)
+// Where the tag or declaration ("<!DOCTYPE ...>") that starts at from ends:
+// its '>' outside quoted values and outside a bracketed part, whose
+// comments and processing instructions may hold brackets and '>' too. -1
+// when it never ends.
+qsizetype markupEnd(QStringView text, qsizetype from)
 {
     QChar quote;
     int depth = 0;
@@ -113,9 +95,9 @@ qsizetype rootClosingTag(QStringView text)
             end = text.indexOf(u"?>", lt + 2);
             end = end < 0 ? -1 : end + 1;
         } else if (at.startsWith(u"<!")) {
-            end = declarationEnd(text, lt + 2);
+            end = markupEnd(text, lt + 2);
         } else if (at.startsWith(u"</")) {
-            end = tagEnd(text, lt);
+            end = markupEnd(text, lt + 1);
             const QStringView name = nameAt(text, lt + 2);
             if (end >= 0 && openByName.value(name) > 0) {
                 // Closes it and whatever inside it was left open.
@@ -132,7 +114,7 @@ qsizetype rootClosingTag(QStringView text)
                 }
             }
         } else if (at.size() > 1 && isNameStart(at[1])) {
-            end = tagEnd(text, lt);
+            end = markupEnd(text, lt + 1);
             if (open.empty()) {
                 if (topSeen)
                     return -1;   // a second element at the top

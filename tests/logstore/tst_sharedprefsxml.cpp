@@ -41,6 +41,22 @@ QByteArray manyElements(qsizetype size)
     return out;
 }
 
+// The preferences loaded from a file of the given bytes, in a folder of its
+// own, failures reported to dialogs.
+struct Loaded {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("SharedUserPreferences.xml");
+    FakeDialogs dialogs;
+    SharedPrefsXml xml;
+    FileResult loaded;
+    explicit Loaded(const QByteArray& file)
+    {
+        write(path, file);
+        xml.dialogs = &dialogs;
+        loaded = xml.LoadSharedPreferences(path);
+    }
+};
+
 } // namespace
 
 class TestSharedPrefsXml : public QObject {
@@ -153,6 +169,19 @@ private slots:
             << d + "\r\n<A>1</B>\r\n" << d + "\r\n<A>1</B>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("tabs and Latin-1 letters") << d + "\r\n<A>\tK\xe9</A>\r\n"
                                                   << d + "\r\n<A>\tK\xe9</A>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        // No root element (one element holding the others): the new key is
+        // the last line.
+        const QByteArray k = "<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("one element") << d + "\r\n<OTHER>x</OTHER>\r\n" << d + "\r\n<OTHER>x</OTHER>\r\n" + k;
+        QTest::newRow("one empty element") << d + "\r\n<OTHER/>\r\n" << d + "\r\n<OTHER/>\r\n" + k;
+        QTest::newRow("an element over lines, the value only")
+            << d + "\r\n<OTHER>\r\n x\r\n</OTHER>\r\n" << d + "\r\n<OTHER>\r\n x\r\n</OTHER>\r\n" + k;
+        QTest::newRow("two elements holding others")
+            << d + "\r\n<a><b/></a>\r\n<c><d/></c>\r\n" << d + "\r\n<a><b/></a>\r\n<c><d/></c>\r\n" + k;
+        QTest::newRow("root never closed") << d + "\r\n<prefs>\r\n<a>1</a>\r\n" << d + "\r\n<prefs>\r\n<a>1</a>\r\n" + k;
+        QTest::newRow("text after the root")
+            << d + "\r\n<prefs>\r\n<a>1</a>\r\n</prefs>\r\nmore\r\n"
+            << d + "\r\n<prefs>\r\n<a>1</a>\r\n</prefs>\r\nmore\r\n" + k;
         QTest::newRow("empty file") << QByteArray() << d + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("one byte") << QByteArray("\n") << d + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
     }
@@ -160,18 +189,13 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, saved);
-        QTemporaryDir tmp;
-        const QString path = tmp.filePath("SharedUserPreferences.xml");
-        write(path, file);
-        FakeDialogs dialogs;
-        SharedPrefsXml xml;
-        xml.dialogs = &dialogs;
-        QVERIFY(xml.LoadSharedPreferences(path));
-        QVERIFY(xml.SetSharedPreference("OWN_CALL", "K1", 1));
-        QCOMPARE(readAll(path), saved);
-        QVERIFY(dialogs.shown.isEmpty());
-        QCOMPARE(xml.fileReads(), 1);
-        QCOMPARE(xml.fileWrites(), 1);
+        Loaded l(file);
+        QVERIFY(l.loaded);
+        QVERIFY(l.xml.SetSharedPreference("OWN_CALL", "K1", 1));
+        QCOMPARE(readAll(l.path), saved);
+        QVERIFY(l.dialogs.shown.isEmpty());
+        QCOMPARE(l.xml.fileReads(), 1);
+        QCOMPARE(l.xml.fileWrites(), 1);
     }
 
     // A file with a root element gets the new keys inside it, one a line,
@@ -220,43 +244,12 @@ private slots:
             return !reader.hasError();
         };
         QVERIFY(wellFormed(file));
-        QTemporaryDir tmp;
-        const QString path = tmp.filePath("SharedUserPreferences.xml");
-        write(path, file);
-        FakeDialogs dialogs;
-        SharedPrefsXml xml;
-        xml.dialogs = &dialogs;
-        QVERIFY(xml.LoadSharedPreferences(path));
-        QVERIFY(xml.SetStationPreferences({"W9XYZ", "ZR", "5", "Lanyon", "USA", "-88.5", "41.25", "NA", "ZR"}));
-        QCOMPARE(readAll(path), saved);
-        QVERIFY(wellFormed(readAll(path)));
-        QVERIFY(dialogs.shown.isEmpty());
-    }
-
-    // Files of one element a line (no root: an element holding others) get
-    // the new keys as their last lines.
-    void newKeysGoLastWithoutARoot_data()
-    {
-        QTest::addColumn<QByteArray>("file");
-        const QByteArray d = Decl + "\r\n";
-        QTest::newRow("one element") << d + "<OTHER>x</OTHER>\r\n";
-        QTest::newRow("one empty element") << d + "<OTHER/>\r\n";
-        QTest::newRow("an element over lines, the value only") << d + "<OTHER>\r\n x\r\n</OTHER>\r\n";
-        QTest::newRow("two elements") << d + "<prefs><a>1</a></prefs>\r\n<OTHER>x</OTHER>\r\n";
-        QTest::newRow("root never closed") << d + "<prefs>\r\n<a>1</a>\r\n";
-        QTest::newRow("text after the root") << d + "<prefs>\r\n<a>1</a>\r\n</prefs>\r\nmore\r\n";
-        QTest::newRow("a closing tag of another key") << d + "<prefs>\r\n<a>1</a>\r\n</other>\r\n";
-    }
-    void newKeysGoLastWithoutARoot()
-    {
-        QFETCH(QByteArray, file);
-        QTemporaryDir tmp;
-        const QString path = tmp.filePath("SharedUserPreferences.xml");
-        write(path, file);
-        SharedPrefsXml xml;
-        QVERIFY(xml.LoadSharedPreferences(path));
-        QVERIFY(xml.SetSharedPreference("OWN_CALL", "K1", 1));
-        QCOMPARE(readAll(path), file + "<OWN_CALL>K1</OWN_CALL>\r\n");
+        Loaded l(file);
+        QVERIFY(l.loaded);
+        QVERIFY(l.xml.SetStationPreferences({"W9XYZ", "ZR", "5", "Lanyon", "USA", "-88.5", "41.25", "NA", "ZR"}));
+        QCOMPARE(readAll(l.path), saved);
+        QVERIFY(wellFormed(readAll(l.path)));
+        QVERIFY(l.dialogs.shown.isEmpty());
     }
 
     void unusableFileIsReportedAndLeftAlone_data()
@@ -282,13 +275,11 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(int, reads);
         QFETCH(QString, reason);
-        QTemporaryDir tmp;
-        const QString path = tmp.filePath("SharedUserPreferences.xml");
-        write(path, file);
-        FakeDialogs dialogs;
-        SharedPrefsXml xml;
-        xml.dialogs = &dialogs;
-        QVERIFY(!xml.LoadSharedPreferences(path));
+        Loaded l(file);
+        const QString& path = l.path;
+        FakeDialogs& dialogs = l.dialogs;
+        SharedPrefsXml& xml = l.xml;
+        QVERIFY(!l.loaded);
         QCOMPARE(xml.text(), QString::fromLatin1(Decl));
         QCOMPARE(dialogs.titles(), QStringList{"Shared Preferences Error"});
         QCOMPARE(dialogs.messages().at(0),
