@@ -5,6 +5,7 @@
 #include "platform/RealPlatform.h"
 #include "ui/ButtonKeys.h"
 #include "ui/FontSubstitutes.h"
+#include "ui/Notices.h"
 
 #include <QApplication>
 
@@ -19,7 +20,10 @@ int main(int argc, char* argv[])
     zr::installFontSubstitutes();
     zr::installEnterPressesButtons();
 
+    // Declared first, it outlives what may post to it.
+    zr::Notices notices;
     zr::RealPlatform real;
+    real.dialogs.setNoticeBoard(&notices);
     zr::Owner owner(real.platform());
     owner.logoPicture = std::move(logo);
 

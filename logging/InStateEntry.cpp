@@ -7,6 +7,7 @@
 #include "logging/LoggingWindow.h"
 #include "logging/SectionTable.h"
 #include "logstore/Preferences.h"
+#include "logstore/RefTables.h"
 #include "reports/CountyDialogs.h"
 #include "ui/KeyFilters.h"
 #include "ui/TypeAhead.h"
@@ -55,20 +56,23 @@ RefusedContactRest::Key restKeyOf(const QKeyEvent& e)
         return Key::Enter;
     case Qt::Key_Escape:
         return Key::Esc;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
+    case Qt::Key_Space:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+        return Key::Leave;
+    case Qt::Key_Backspace:
+        return Key::Backspace;
+    case Qt::Key_Delete:
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
     case Qt::Key_End:
-        return Key::Typing;
+        return Key::Edit;
     default:
         break;
     }
     const QString t = e.text();
-    return t.size() == 1 && t.at(0).isPrint() ? Key::Typing : Key::Command;
+    return t.size() == 1 && t.at(0).isPrint() ? Key::Character : Key::Command;
 }
 
 } // namespace
@@ -165,6 +169,10 @@ void InStateEntry::txtCall_GotFocus() { callBoxGotFocus(); }
 
 void InStateEntry::txtCall_LostFocus()
 {
+    // Left by a click after a refusal: what was typed on is judged first.
+    if (refusedRest_.open())
+        if (const std::optional<QString> call = refusedRest_.left(txtCall_->text()))
+            replaceCallText(*call);
     if (!txtCall_->text().isEmpty())
         CheckPreviousContacts();
     if (txtCntry_->text().isEmpty()) {
@@ -174,6 +182,15 @@ void InStateEntry::txtCall_LostFocus()
             txtCntry_->selectAll();
         }
     }
+}
+
+void InStateEntry::replaceCallText(const QString& call)
+{
+    // As though only this had been typed into the emptied call box.
+    txtCntry_->clear();
+    for (const char* n : {"Label19", "Label22", "Label23"})
+        setText(label(QString::fromLatin1(n)), QString());
+    txtCall_->setText(call);
 }
 
 void InStateEntry::LookupCallPrefix()
@@ -335,17 +352,20 @@ void InStateEntry::CheckPreviousContacts()
     const DupeOutcome out = instate::CheckPreviousContacts(owner_.log, dupeContext(), b);
     applyOutcome(out, b);
     // Refused as the operator left the call box: what is typed on into the
-    // emptied call box is the rest of that contact. (The re-log leaves the
-    // box itself.)
-    if (DupeFlag == 1 && RelogIndex == 0) {
-        refusedRest_.start(lastKeyTypedMs());
+    // emptied call box is judged against what that contact was logged with.
+    // (The re-log leaves the box itself.)
+    if (DupeFlag == 1 && RelogIndex == 0 && out.record > 0) {
+        const LogRecord& refused = owner_.log.rec[size_t(out.record)];
+        refusedRest_.start(lastKeyTypedMs(), {refused.LogSpc, refused.LogCounty,
+                                              ShortCountyForCw(owner_.counties, refused.LogCounty)});
         keyHold_->setGate([this](const QKeyEvent& key, std::int64_t typedMs) {
-            using Step = RefusedContactRest::Step;
-            const Step step =
-                refusedRest_.next(restKeyOf(key), typedMs, window_->focusWidget() == txtCall_, txtCall_->text());
-            if (step != Step::Pass)
-                txtCall_->selectAll();
-            return KeyHold::Verdict{step == Step::SelectInstead, !refusedRest_.open()};
+            const QString text = key.text();
+            const RefusedContactRest::Step step =
+                refusedRest_.next(restKeyOf(key), text.isEmpty() ? QChar() : text.at(0), typedMs,
+                                  window_->focusWidget() == txtCall_, txtCall_->text());
+            if (step.callText)
+                replaceCallText(*step.callText);
+            return KeyHold::Verdict{step.drop, !refusedRest_.open()};
         });
     }
 }

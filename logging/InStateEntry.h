@@ -58,7 +58,8 @@ public:
     void HoldAfterDupe();
     const KeyHold& keyHold() const { return *keyHold_; }
     // The rest of a contact refused as the call box was left, typed on into
-    // the emptied call box: selected at its Enter or a pause, never logged.
+    // the emptied call box: its exchange is taken out, never logged; the
+    // next call is kept whole.
     const RefusedContactRest& refusedRest() const { return refusedRest_; }
 
 protected:
@@ -73,6 +74,7 @@ private:
     void CheckRequiredFields();
     void CheckSection();
     void LookupCallPrefix();
+    void replaceCallText(const QString& call);
     void showReadouts(const PrefixLookupView& v);
     void RelogForOtherCounties(const LogRecord& logged);
 

@@ -4,7 +4,9 @@
 // line and then one element a line, <KEY>value</KEY>, CR LF line ends and a
 // final CR LF, Latin-1 bytes, no root element and no escaping. Elements that
 // other programs wrote stay in place; a key set for the first time is added
-// as a new last line.
+// as a new line: the last one, or, in a file that has a root element (one
+// element holding all others), the last one inside it, so that a file that
+// was well-formed XML stays so.
 //
 //   owner.sharedPrefs.LoadSharedPreferences(owner.SharedDir + "/SharedUserPreferences.xml");
 //   owner.sharedPrefs.SetSharedPreference("OWN_CALL", "K1ABC", 0);   // memory only
@@ -16,8 +18,8 @@
 // they stand; the program's keys are found and set as described at
 // SetSharedPreference. Only a file that cannot be read safely, one that is
 // not text or is larger than SharedPrefsMaxBytes, is not the program's to
-// change: it is reported, never written over, and the run goes on without
-// it. The file is read at most once when loaded and written once per save,
+// change: it is reported once, when loaded, never written over, and the run
+// goes on without it. The file is read at most once when loaded and written once per save,
 // whatever its size.
 
 #include "logstore/SafeFile.h"
@@ -58,11 +60,12 @@ public:
     // is dropped, so a file without one keeps all its text.
     FileResult LoadSharedPreferences(const QString& path);
     // Writes the text and a final CR LF to path, through a safe rewrite. A
-    // file that existed but could not be read or used is never replaced.
+    // file that existed but could not be read or used is never replaced
+    // (and, reported when it was loaded, not reported again).
     FileResult SaveSharedPreferences(const QString& path);
     // Sets the first <KEY> element (the key is upper-cased, the tag matched
-    // exactly, so <KEY attr="..."> is another program's) or appends a new
-    // one as the last line; saveFlag 1 saves the file afterwards.
+    // exactly, so <KEY attr="..."> is another program's) or adds a new one
+    // as withElement does; saveFlag 1 saves the file afterwards.
     FileResult SetSharedPreference(const QString& key, const QString& value,
                                    std::uint8_t saveFlag);
 
@@ -72,7 +75,10 @@ public:
     // The text with one element set, as SetSharedPreference changes it: the
     // value runs from the opening tag to the first closing tag after it, on
     // later lines too, unless another element stands between them; an
-    // opening tag without its closing tag gets one at its line's end.
+    // opening tag without its closing tag gets one at its line's end. A new
+    // element is a line of its own: just before the closing tag of the
+    // root element when the text has one (that tag then starts its line),
+    // else the last line.
     static QString withElement(const QString& text, const QString& key, const QString& value);
     // Why a file's bytes cannot be used as the preferences text (empty when
     // they can): control characters other than tabs and line ends, which no

@@ -63,10 +63,21 @@ enum class MsgResult { Ok, Cancel, Yes, No };
 // How a message box comes to open. Asked: it answers a menu command or a
 // button the operator just used, and the operator may answer it at once.
 // ByItself: the program opens it on its own (a timer, a link, a device, a
-// file check, a failed write) while the operator may be typing on; it takes
-// no key typed in its first second, and those keys go on, once it has
-// closed, to where they were going.
+// file check, a failed write) while the operator may be typing on; it has
+// only OK and nothing waits for its answer. Once a window takes typing it is
+// a notice (NoticeBoard): it stops nothing and takes no key but a
+// deliberate answer.
 enum class MsgOpens { Asked, ByItself };
+
+// Shows the messages that open by themselves, once a window takes typing,
+// as notices: each a window of its own, shown once the work that raised it
+// is done, beside the windows without taking the keyboard (ui/Notices).
+class NoticeBoard {
+public:
+    virtual ~NoticeBoard() = default;
+    // False when it cannot show it so (no window takes typing yet).
+    virtual bool post(QWidget* parent, const QString& text, const QString& title, MsgIcon icon) = 0;
+};
 
 class Dialogs {
 public:

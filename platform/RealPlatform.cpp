@@ -1,7 +1,5 @@
 #include "platform/RealPlatform.h"
 
-#include "platform/BoxKeyGuard.h"
-
 #include <QApplication>
 #include <QColorDialog>
 #include <QDeadlineTimer>
@@ -83,12 +81,10 @@ bool accepted(const QPointer<QDialog>& dialog)
 
 } // namespace
 
-RealDialogs::RealDialogs() { BoxKeyGuard::instance(); }
-
-MsgResult RealDialogs::message(QWidget* parent, const QString& text, const QString& title,
-                               MsgButtons buttons, MsgIcon icon, MsgOpens opens)
+QMessageBox* makeMessageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons,
+                            MsgIcon icon)
 {
-    QPointer<QMessageBox> box = new QMessageBox(parent);
+    auto* box = new QMessageBox(parent);
     box->setWindowTitle(title);
     box->setText(text);
     switch (icon) {
@@ -106,9 +102,16 @@ MsgResult RealDialogs::message(QWidget* parent, const QString& text, const QStri
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    std::optional<BoxKeyGuard::Opened> byItself;
-    if (opens == MsgOpens::ByItself)
-        byItself.emplace();
+    return box;
+}
+
+MsgResult RealDialogs::message(QWidget* parent, const QString& text, const QString& title,
+                               MsgButtons buttons, MsgIcon icon, MsgOpens opens)
+{
+    // Its only answer, OK, changes nothing: the caller goes on at once.
+    if (opens == MsgOpens::ByItself && buttons == MsgButtons::Ok && board_ && board_->post(parent, text, title, icon))
+        return MsgResult::Ok;
+    QPointer<QMessageBox> box = makeMessageBox(parent, text, title, buttons, icon);
     const int answer = box->exec();
     if (!box)
         return answerThatChangesNothing(buttons);

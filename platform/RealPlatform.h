@@ -7,6 +7,8 @@
 #include "platform/RealKeyLines.h"
 #include <QElapsedTimer>
 
+class QMessageBox;
+
 namespace zr {
 
 class RealClock : public Clock {
@@ -23,11 +25,15 @@ private:
     QElapsedTimer timer_;
 };
 
+// A message box with its text, title, buttons and icon, not shown yet.
+QMessageBox* makeMessageBox(QWidget* parent, const QString& text, const QString& title, MsgButtons buttons,
+                            MsgIcon icon);
+
 class RealDialogs : public Dialogs {
 public:
-    // Starts the guard of the boxes that open by themselves (BoxKeyGuard),
-    // which learns the keys' times from here on.
-    RealDialogs();
+    // Messages that open by themselves go to board once a window takes
+    // typing; without one, and before, they are modal boxes.
+    void setNoticeBoard(NoticeBoard* board) { board_ = board; }
     MsgResult message(QWidget* parent, const QString& text, const QString& title,
                       MsgButtons buttons, MsgIcon icon, MsgOpens opens) override;
     QString input(QWidget* parent, const QString& prompt, const QString& title,
@@ -37,6 +43,9 @@ public:
     QString saveFile(QWidget* parent, const QString& title, const QString& dir,
                      const QString& filter) override;
     std::optional<std::uint32_t> chooseColor(QWidget* parent, std::uint32_t initial) override;
+
+private:
+    NoticeBoard* board_ = nullptr;
 };
 
 class RealBeeper : public Beeper {

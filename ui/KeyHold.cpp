@@ -1,11 +1,12 @@
 #include "ui/KeyHold.h"
 
+#include "ui/KeyPath.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 
@@ -28,14 +29,14 @@ KeyHold::~KeyHold() { listen(false); }
 
 void KeyHold::listen(bool on)
 {
-    if (on == listening_ || !QCoreApplication::instance())
+    KeyPath* path = KeyPath::instance();
+    if (on == listening_ || !path)
         return;
     listening_ = on;
-    // Installed last, so it sees a key before the window's own key preview.
     if (on)
-        QCoreApplication::instance()->installEventFilter(this);
+        path->addHold(this);
     else
-        QCoreApplication::instance()->removeEventFilter(this);
+        path->removeHold(this);
 }
 
 void KeyHold::start()
@@ -134,21 +135,20 @@ void KeyHold::handOnNext()
         return;
     }
     const QKeyEvent* key = held.event.get();
-    // The key goes to the window with the keyboard now (a box a key opened,
-    // else this one), the way a key typed now goes.
-    QWindow* target = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : window_->windowHandle();
+    // To the window with the keyboard now (a box a key opened, else this
+    // one), through the window system's entry: its shortcuts, then its
+    // focus, before handOn returns; the event carries the held key's own
+    // stamp.
+    QWindow* target = KeyPath::instance()->keyboardWindow();
+    if (!target)
+        target = window_->windowHandle();
     const QPointer<KeyHold> alive(this);   // a key may close the window
     const bool outer = handingOn_;
     handingOn_ = true;
     if (target)
-        // The window system's own entry for a key typed into a window, handled
-        // at once: the key goes the whole way a typed key goes, through the
-        // window's shortcuts and mnemonics first, then to the focus, and keeps
-        // the time it was typed.
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-            target, ulong(held.typedMs), key->type(), key->key(), key->modifiers(), key->text(),
-            key->isAutoRepeat(), key->count());
-    else   // not on the screen yet
+        KeyPath::instance()->handOn(target, std::uint64_t(held.typedMs), key->type(), key->key(),
+                                    key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    else   // not on the screen yet: straight to its focus, the event as it was typed
         QCoreApplication::sendEvent(window_->focusWidget() ? window_->focusWidget() : window_.data(),
                                     held.event.get());
     if (!alive)

@@ -17,6 +17,9 @@
 // clock in milliseconds), never the time it is handled: a key handed on
 // later keeps it, so a busy machine cannot make a pause of keys typed
 // straight on.
+//
+// A hold sees the keys through the application's key path (ui/KeyPath),
+// after the notices there.
 
 #include <QObject>
 #include <QPointer>
@@ -61,9 +64,11 @@ public:
     void setGate(Gate gate);
 
 protected:
+    // A key on its way to a widget (from KeyPath): true when it goes no further.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class KeyPath;
     void check();
     void scheduleHandOn();
     void handOnNext();

@@ -575,7 +575,7 @@ void TestStationId::keyersFilledFromTheirFiles()
 void TestStationId::doneWithASharedFileOfOtherPrograms_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("usable");
+    QTest::addColumn<QByteArray>("saved");   // empty: not usable, left as it is
     QTest::addColumn<int>("reads");   // the file read whole, from the start-up to the logging window
     const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
     QByteArray large = decl;
@@ -583,21 +583,30 @@ void TestStationId::doneWithASharedFileOfOtherPrograms_data()
     large.reserve(30'000'000 + line.size());
     while (large.size() < 30'000'000)
         large += line;
-    QTest::newRow("elements of another program") << decl + "<OTHER>x</OTHER>\r\n" << true << 1;
-    QTest::newRow("30 MB, damaged or foreign") << large << false << 0;
+    const QByteArray keys = "<OWN_CALL>N0CALL</OWN_CALL>\r\n<OWN_SPC>ZR</OWN_SPC>\r\n<OWN_UTC>5</OWN_UTC>\r\n"
+                            "<OWN_COUNTY>Lanyon</OWN_COUNTY>\r\n<OWN_COUNTRY>USA</OWN_COUNTRY>\r\n"
+                            "<OWN_LONGITUDE>79.39</OWN_LONGITUDE>\r\n<OWN_LATITUDE>35.56</OWN_LATITUDE>\r\n"
+                            "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n<OWN_ARRL_SECTION>ZR</OWN_ARRL_SECTION>\r\n";
+    QTest::newRow("elements of another program")
+        << decl + "<OTHER>x</OTHER>\r\n" << decl + "<OTHER>x</OTHER>\r\n" + keys << 1;
+    QTest::newRow("30 MB, damaged or foreign") << large << QByteArray() << 0;
+    QTest::newRow("not text") << decl + "<OTHER>x\x01\x02</OTHER>\r\n" << QByteArray() << 1;
     QTest::newRow("XML of another layout")
-        << decl + "<settings>\r\n  <call>K1ABC</call>\r\n</settings>\r\n" << true << 1;
+        << decl + "<settings>\r\n  <call>K1ABC</call>\r\n</settings>\r\n"
+        << decl + "<settings>\r\n  <call>K1ABC</call>\r\n" + keys + "</settings>\r\n" << 1;
 }
 
 // "Done" with a shared preferences file of other programs: one they keep
-// their lines in, of whatever layout, gets the station's keys after them,
-// written once; one the program cannot read safely (far too large) is
-// reported, left as it is, and the logging window opens all the same.
+// their lines in gets the station's keys after them (inside a root element
+// when it has one), written once; one the program cannot read safely (far
+// too large, not text) is reported once, left as it is, and the logging
+// window opens all the same.
 void TestStationId::doneWithASharedFileOfOtherPrograms()
 {
     QFETCH(QByteArray, file);
-    QFETCH(bool, usable);
+    QFETCH(QByteArray, saved);
     QFETCH(int, reads);
+    const bool usable = !saved.isEmpty();
     TestStation s;
     {
         QFile f(s.xmlPath());
@@ -616,14 +625,11 @@ void TestStationId::doneWithASharedFileOfOtherPrograms()
     const QStringList errors = s.t.fake.dialogs.titles().filter("Shared Preferences Error");
     if (usable) {
         QVERIFY(errors.isEmpty());
-        QVERIFY(s.xml().startsWith(file));
-        QVERIFY(s.xml().endsWith("<OWN_CALL>N0CALL</OWN_CALL>\r\n<OWN_SPC>ZR</OWN_SPC>\r\n<OWN_UTC>5</OWN_UTC>\r\n"
-                                 "<OWN_COUNTY>Lanyon</OWN_COUNTY>\r\n<OWN_COUNTRY>USA</OWN_COUNTRY>\r\n"
-                                 "<OWN_LONGITUDE>79.39</OWN_LONGITUDE>\r\n<OWN_LATITUDE>35.56</OWN_LATITUDE>\r\n"
-                                 "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n<OWN_ARRL_SECTION>ZR</OWN_ARRL_SECTION>\r\n"));
+        QCOMPARE(s.xml(), saved);
     } else {
-        // Once when loaded, once when "Done" could not write the station's keys.
-        QCOMPARE(errors.size(), 2);
+        // When loaded; "Done", which could not write the station's keys,
+        // does not tell it again.
+        QCOMPARE(errors.size(), 1);
         QCOMPARE(s.xml(), file);
     }
 }

@@ -53,6 +53,8 @@ w1aw='"W1AW","","","CT","","","Lanyon","","","","","DATE","TIME","CW","20",0,"",
 k1abc='"K1ABC","","","ZR","Port Ellis","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
 n4gry='"N4GRY","","","NE","","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
 w5abc='"W5ABC","","","TX","","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
+kd3nxu='"KD3NXU","","","TX","","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
+n4grz='"N4GRZ","","","NE","","","Lanyon","","","","","DATE","TIME","CW","20",0,"","",""'
 
 e2e_setup
 e2e_accessibility
@@ -105,6 +107,27 @@ wait_log_lines 4
 E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"
 expect_log "$w1aw" "$k1abc" "$n4gry" "$w5abc"
 
+# A weak call copied as it is heard, in pieces, after a duplicate: every
+# letter is kept. Then the refused contact's exchange, a pause, and the next
+# call in pieces: the exchange is taken out, the call kept whole.
+xdotool type --delay 50 'w1aw kd'
+sleep 1.2
+xdotool type --delay 50 '3n'
+sleep 1.2
+xdotool type --delay 50 'xu tx'
+xdotool key Return
+wait_log_lines 5
+E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"
+xdotool type --delay 50 'w1aw ct'
+sleep 1.2
+xdotool type --delay 50 'n'
+sleep 1.2
+xdotool type --delay 50 '4grz ne'
+xdotool key Return
+wait_log_lines 6
+E2E_DATES="$E2E_DATES $(date -u +%Y/%m/%d)"
+expect_log "$w1aw" "$k1abc" "$n4gry" "$w5abc" "$kd3nxu" "$n4grz"
+
 # A duplicate again, and at once the next call and Alt+L (Log "Time Off"):
 # the mnemonic waits with the letters and comes in its turn, after them, so
 # the letters go in while the clock runs, and the status line then tells of
@@ -114,7 +137,7 @@ xdotool key alt+l
 e2e_wait_text '^text\|\|W9XYZ$'
 e2e_wait_text '^push button\|Log "Time On"\|'
 e2e_wait_text '^label\|Logged Off at '
-expect_log "$w1aw" "$k1abc" "$n4gry" "$w5abc"
+expect_log "$w1aw" "$k1abc" "$n4gry" "$w5abc" "$kd3nxu" "$n4grz"
 
 # File > Exit from the keyboard ends the program and leaves the log as it was.
 e2e_focus "$win"
@@ -126,5 +149,5 @@ while e2e_running; do
     [ $SECONDS -lt $deadline ] || e2e_fail "File > Exit did not end the program"
     sleep 0.1
 done
-expect_log "$w1aw" "$k1abc" "$n4gry" "$w5abc"
+expect_log "$w1aw" "$k1abc" "$n4gry" "$w5abc" "$kd3nxu" "$n4grz"
 e2e_log "PASS"

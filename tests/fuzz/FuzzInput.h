@@ -1,9 +1,11 @@
 #pragma once
 // Helpers shared by the fuzz targets: the input as bytes, its first byte as
-// a choice, and the check of a property.
+// a choice, the check of a property and a folder for files.
 
 #include <QByteArray>
+#include <QDir>
 #include <QList>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +32,17 @@ inline void check(bool ok)
 {
     if (!ok)
         std::abort();
+}
+
+// A folder for the files a target writes for each input, removed when the
+// run ends: in memory where the system has a file system there, so that
+// writing and flushing files costs little.
+inline QTemporaryDir& scratchDir()
+{
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/zr-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/zr-fuzz-XXXXXX"));
+    return dir;
 }
 
 } // namespace zr::fuzz

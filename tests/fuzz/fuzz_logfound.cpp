@@ -39,12 +39,44 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// What every input starts from, made once: the station (whose reference
+// tables are large to make) on a folder in memory, so that the safe writes'
+// flushes to the disk cost nothing.
+struct Fixture {
+    QTemporaryDir& dir = zr::fuzz::scratchDir();
+    zr::FakePlatform fake{dir.path()};
+    zr::Station station{fake.platform()};
+    QDir backup;
+    QString path;
+    QByteArray base;   // the three records the program read
+    Fixture()
+    {
+        station.WorkDir = fake.env.current;
+        station.DataDir = dir.path() + QStringLiteral("/data");
+        station.exitProgram = [](int) {};
+        backup.setPath(station.DataDir + QStringLiteral("/BACKUP"));
+        zr::fuzz::check(QDir().mkpath(backup.path()));
+        path = QDir(station.WorkDir).filePath(QStringLiteral("log.txt"));
+        for (int i = 1; i <= 3; ++i)
+            base += zr::logRecordLine(contact(i));
+    }
+    // Back to a program that has read nothing yet, its backup folder empty.
+    void reset()
+    {
+        station.log = zr::LogStore{};
+        fake.dialogs.shown.clear();
+        for (const QString& name : backup.entryList(QDir::Files | QDir::Hidden))
+            zr::fuzz::check(backup.remove(name));
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using zr::fuzz::check;
-    static QTemporaryDir dir;
+    static Fixture f;
+    f.reset();
     // The log store makes the station folder current; the fuzzer's own
     // folders are named from the folder it started in.
     struct Back {
@@ -52,19 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ~Back() { QDir::setCurrent(folder); }
     } back{QDir::currentPath()};
     const QByteArray found = zr::fuzz::bytes(data, size);
-    zr::FakePlatform fake(dir.path());
-    zr::Station station(fake.platform());
-    station.WorkDir = fake.env.current;
-    station.DataDir = dir.path() + QStringLiteral("/data");
-    station.exitProgram = [](int) {};
-    const QDir backup(station.DataDir + QStringLiteral("/BACKUP"));
-    QDir(backup).removeRecursively();
-    QDir().mkpath(backup.path());
-    const QString path = QDir(station.WorkDir).filePath(QStringLiteral("log.txt"));
-    QByteArray base;
-    for (int i = 1; i <= 3; ++i)
-        base += zr::logRecordLine(contact(i));
-    writeFile(path, base);
+    zr::Station& station = f.station;
+    const QDir& backup = f.backup;
+    const QString& path = f.path;
+    writeFile(path, f.base);
     check(zr::LoadLog(station) && station.log.LogCount == 3);
 
     writeFile(path, found);

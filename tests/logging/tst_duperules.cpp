@@ -482,66 +482,111 @@ void TestDupeRules::emptyLogShowsNoDuplicates()
 
 void TestDupeRules::refusedContactRest_data()
 {
-    // Keys typed into the emptied call box after the refusal, 50 ms apart:
-    // letters and digits are typed into it (replacing its text when that is
-    // selected), ">" Enter, "_" a blank that leaves the call box, "!" Esc,
-    // "^" a command; "-" before a key: it comes a full pause after the one
-    // before, "+" a millisecond less. Steps: . the key goes on, s the call
-    // box's text is selected first, S it is selected instead.
+    // Keys typed into the emptied call box after the refusal, 50 ms apart by
+    // their own times, on a 32-bit clock that wraps a quarter of a second in:
+    // letters and digits are typed into it; ">" Enter, "_" a blank (it
+    // leaves the call box), "~" a click elsewhere (the box loses the cursor),
+    // "!" Esc, "<" Backspace, "@" Left, "^" a command that changes nothing,
+    // "#" a paste of "X"; "|" before a key: it comes a full pause after the
+    // one before, "+" a millisecond less. Steps: . the key goes on, x it goes
+    // no further, r the call box's text is replaced first, R replaced and the
+    // key goes no further. went: the call box's text each time an Enter, a
+    // blank or a click went on, with that key.
+    QTest::addColumn<QStringList>("exchange");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("went");
     QTest::addColumn<bool>("open");   // after the last key
-    QTest::newRow("its exchange and Enter, then the next call") << "va>n4gry_n" << "..S......." << false;
-    QTest::newRow("a pause, its exchange and Enter") << "-va>n4" << "..S.." << true;
-    QTest::newRow("its exchange, a pause, the next call") << "va-n4gry>" << "..s....." << false;
-    QTest::newRow("a pause inside the next call") << "w5a-bc_t" << "......." << false;
-    QTest::newRow("a call and Enter at once") << "dl2ab>" << "......" << false;
-    QTest::newRow("Enter at once on the empty box") << ">" << "S" << true;
-    QTest::newRow("Enter after a pause on the empty box") << "->" << "." << false;
-    QTest::newRow("just short of a pause") << "va+n" << "..." << true;
-    QTest::newRow("a pause before any key selects nothing") << "-va" << ".." << true;
-    QTest::newRow("commands go on inside it") << "v^a>" << "...S" << true;
-    QTest::newRow("Esc ends it and goes on") << "v!a>" << "...." << false;
+    const QStringList va{"VA"};
+    QTest::newRow("its exchange and Enter, then the next call") << va << "va>n4gry_" << "..R......" << "N4GRY_" << false;
+    QTest::newRow("a pause, its exchange and Enter") << va << "|va>n4grz_" << "..R......" << "N4GRZ_" << false;
+    QTest::newRow("its exchange, a pause, the next call") << va << "va|n4grz_" << ".......r" << "N4GRZ_" << false;
+    QTest::newRow("its exchange, then the next call in pieces")
+        << va << "va|n|4grz_" << ".......r" << "N4GRZ_" << false;
+    QTest::newRow("its exchange twice") << va << "va|va|n4_" << "......r" << "N4_" << false;
+    QTest::newRow("a pause inside the next call") << va << "w5a|bc_" << "......" << "W5ABC_" << false;
+    QTest::newRow("a call copied in three pieces") << va << "kd|3n|xu_" << "......." << "KD3NXU_" << false;
+    QTest::newRow("one letter, then the rest") << va << "k|d3nxu_" << "......." << "KD3NXU_" << false;
+    QTest::newRow("its exchange's letters apart are a call") << va << "v|a|n4_" << "....." << "VAN4_" << false;
+    QTest::newRow("a call and Enter at once") << va << "dl2ab>" << "......" << "DL2AB>" << false;
+    QTest::newRow("just short of a pause") << va << "va+n4_" << "....." << "VAN4_" << false;
+    QTest::newRow("Enter at once on the empty box") << va << ">" << "x" << "" << true;
+    QTest::newRow("Enter after a pause on the empty box") << va << "|>" << "." << ">" << false;
+    QTest::newRow("Enter again at once after its Enter") << va << "va>>" << "..Rx" << "" << true;
+    QTest::newRow("Enter again after a pause") << va << "va>|>" << "..R." << ">" << false;
+    QTest::newRow("a blank after its exchange stays") << va << "va_n4_" << "..R..." << "N4_" << false;
+    QTest::newRow("a click elsewhere after the next call") << va << "va|n4grz~" << ".......r" << "N4GRZ~" << false;
+    QTest::newRow("a click elsewhere after its exchange") << va << "va~" << "..r" << "~" << false;
+    QTest::newRow("Backspace is typing on") << va << "vx<a>n4_" << "....R..." << "N4_" << false;
+    QTest::newRow("the cursor moved: a call as it stands") << va << "va@|n4_" << "......" << "VAN4_" << false;
+    QTest::newRow("a paste: a call as it stands") << va << "va#|n4_" << "......" << "VAXN4_" << false;
+    QTest::newRow("commands go on inside it") << va << "v^a>" << "...R" << "" << true;
+    QTest::newRow("Esc ends it and goes on") << va << "v!a>" << "...." << "A>" << false;
+    QTest::newRow("a county or its abbreviation")
+        << QStringList{"ZR", "Marrowdale", "MRDL", ""} << "mrdl|marrowdale|k1abc_" << QString(19, u'.') + u'r'
+        << "K1ABC_" << false;
+    QTest::newRow("a country") << QStringList{"Germany"} << "germany>" << ".......R" << "" << true;
 }
 
 void TestDupeRules::refusedContactRest()
 {
+    QFETCH(QStringList, exchange);
     QFETCH(QString, keys);
     using Key = RefusedContactRest::Key;
-    using Step = RefusedContactRest::Step;
     RefusedContactRest rest;
-    QCOMPARE(rest.next(Key::Enter, 0, true, QString()), Step::Pass);   // nothing refused
+    QCOMPARE(rest.next(Key::Enter, QChar(), 0, true, QString()), RefusedContactRest::Step{});   // nothing refused
+    QCOMPARE(rest.left(QStringLiteral("VA")), std::nullopt);
     // Key event times come from a 32-bit clock: the refusal just before it wraps.
     std::int64_t now = 0xFFFFFF00;
-    rest.start(now);
+    rest.start(now, exchange);
     std::int64_t gap = 50;
     bool inCallBox = true;
     QString box;
-    bool selected = false;
     QString steps;
+    QString went;
     for (QChar c : keys) {
-        if (c == u'-' || c == u'+') {
+        if (c == u'|' || c == u'+') {
             gap = RefusedContactRest::PauseMs - (c == u'+' ? 1 : 0);
             continue;
         }
         now = (now + gap) & 0xFFFFFFFF;
         gap = 50;
-        const Key key = c == u'>' ? Key::Enter : c == u'!' ? Key::Esc : c == u'^' ? Key::Command : Key::Typing;
-        const Step step = rest.next(key, now, inCallBox, box);
-        steps += step == Step::Pass ? u'.' : step == Step::SelectThenPass ? u's' : u'S';
-        selected = selected || step != Step::Pass;
-        if (step == Step::SelectInstead)
+        if (c == u'~') {
+            const std::optional<QString> call = rest.left(box);
+            steps += call ? u'r' : u'.';
+            went += call.value_or(box) + c;
+            inCallBox = false;
+            continue;
+        }
+        const Key key = c == u'>'   ? Key::Enter
+                        : c == u'_' ? Key::Leave
+                        : c == u'!' ? Key::Esc
+                        : c == u'<' ? Key::Backspace
+                        : c == u'@' ? Key::Edit
+                        : c == u'^' || c == u'#' ? Key::Command
+                                    : Key::Character;
+        const RefusedContactRest::Step step = rest.next(key, c, now, inCallBox, box);
+        if (step.callText)
+            box = *step.callText;
+        steps += step.drop ? (step.callText ? u'R' : u'x') : (step.callText ? u'r' : u'.');
+        if (step.drop)
             continue;
         if (c.isLetterOrNumber()) {
-            box = (selected ? QString() : box) + c.toUpper();
-            selected = false;
-        } else if (c == u'_') {
-            inCallBox = false;
+            box += c.toUpper();
+        } else if (c == u'<') {
+            box.chop(1);
+        } else if (c == u'#') {
+            box += u'X';
         } else if (c == u'!') {
             box.clear();
+        } else if (c == u'>' || c == u'_') {
+            went += box + c;
+            box.clear();
+            inCallBox = c == u'>';
         }
     }
     QTEST(steps, "steps");
+    QTEST(went, "went");
     QTEST(rest.open(), "open");
 }
 

@@ -422,14 +422,31 @@ private slots:
         QTest::newRow("a pause, then its exchange and Enter") << "kb1dm ~va\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("its exchange, a pause, then the next contact")
             << "kb1dm va~n4gry ne\r" << 50 << next << "" << 0;
-        QTest::newRow("a hesitation inside the next call")
-            << "kb1dm [300]w5a[1300]bc tx\r" << 50 << line("W5ABC", "TX", "", "Lanyon") << "" << 0;
-        QTest::newRow("a call and Enter at once") << "kb1dm dl2ab\r" << 50 << line("DL2AB", "Germany", "", "Lanyon")
-                                                  << "" << 0;
+        const QByteArray w5abc = line("W5ABC", "TX", "", "Lanyon");
+        const QByteArray kd3nxu = line("KD3NXU", "TX", "", "Lanyon");
+        const QByteArray dl2ab = line("DL2AB", "Germany", "", "Lanyon");
+        QTest::newRow("a hesitation inside the next call") << "kb1dm w5a[1300]bc tx\r" << 50 << w5abc << "" << 0;
+        QTest::newRow("a call copied in three pieces")
+            << "kb1dm kd[1200]3n[1200]xu tx\r" << 50 << kd3nxu << "" << 0;
+        QTest::newRow("a call's first letter, then the rest") << "kb1dm k[1200]d3nxu tx\r" << 50 << kd3nxu << "" << 0;
+        QTest::newRow("its exchange, then the next call in pieces")
+            << "kb1dm va[1200]n[1200]4grz ne\r" << 50 << line("N4GRZ", "NE", "", "Lanyon") << "" << 0;
+        QTest::newRow("a call and Enter at once") << "kb1dm dl2ab\r" << 50 << dl2ab << "" << 0;
         QTest::newRow("typed after the hold, with nothing held")
             << "kb1dm [3500]va\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("its exchange a pause after the hold, then the next contact")
             << "kb1dm [3500]va~n4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("after the hold: a hesitation inside the next call")
+            << "kb1dm [3500]w5a[1300]bc tx\r" << 50 << w5abc << "" << 0;
+        QTest::newRow("after the hold: a call copied in three pieces")
+            << "kb1dm [3500]kd[1200]3n[1200]xu tx\r" << 50 << kd3nxu << "" << 0;
+        QTest::newRow("after the hold: a call's first letter, then the rest")
+            << "kb1dm [3500]k[1200]d3nxu tx\r" << 50 << kd3nxu << "" << 0;
+        QTest::newRow("after the hold: its exchange, then the next call in pieces")
+            << "kb1dm [3500]va[1200]n[1200]4grz ne\r" << 50 << line("N4GRZ", "NE", "", "Lanyon") << "" << 0;
+        QTest::newRow("after the hold: a call and Enter") << "kb1dm [3500]dl2ab\r" << 50 << dl2ab << "" << 0;
+        QTest::newRow("through the hold's end: a call copied in three pieces")
+            << "kb1dm [1500]kd[1200]3n[1200]xu tx\r" << 50 << kd3nxu << "" << 0;
         QTest::newRow("a country as its exchange") << "dl1abc germany\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("edited before its Enter") << "kb1dm vx\ba\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("typed on slowly through the hold")
@@ -441,18 +458,19 @@ private slots:
         QTest::newRow("the next call typed slowly after a pause")
             << "kb1dm va~n4~gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("no exchange: the next contact at once") << "kb1dm n4gry ne\r" << 50 << next << "" << 0;
-        QTest::newRow("stopped after its Enter") << "kb1dm va\r" << 50 << QByteArray() << "VA" << 0;
+        QTest::newRow("stopped after its Enter") << "kb1dm va\r" << 50 << QByteArray() << "" << 0;
+        QTest::newRow("its exchange and a blank") << "kb1dm va n4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("its Enter alone at once") << "kb1dm \r" << 50 << QByteArray() << "" << 0;
     }
     void typeThroughARefusedDuplicate()
     {
         // A station outside the home state already worked: leaving the call
-        // box refuses it at once. The operator types on at an even pace; the
-        // keys typed during the hold wait it out, those typed later go
-        // straight in, and all land in the emptied call box. Text there
-        // with no digit is the refused contact's exchange: its Enter does
-        // not log it but selects it, as does a pause after it, so the next
-        // call replaces it. A call (it has a digit) is never joined to it.
+        // box refuses it at once. The operator types on with the pauses
+        // shown; the keys typed during the hold wait it out, those typed
+        // later go straight in, and all land in the emptied call box. Text
+        // there that is the refused contact's exchange, typed before a pause
+        // or its Enter, is taken out and never logged; the next call is kept
+        // whole however haltingly it was typed.
         QFETCH(QString, keys);
         QFETCH(int, paceMs);
         QFETCH(QByteArray, appended);
@@ -493,6 +511,23 @@ private slots:
         QCOMPARE(s.status(), QStringLiteral("Need Country!"));
         QCOMPARE(s.focusName(), QStringLiteral("txtCntry"));
         QCOMPARE(s.appended(), QByteArray());
+    }
+
+    void clickAwayAfterARefusal()
+    {
+        // The call box left by a click, its text the refused contact's
+        // exchange, a pause, then a call: the call goes on alone.
+        TestStation s({record("KB1DM", "VA", "", "Lanyon")});
+        QVERIFY(typeAtPace(s, QStringLiteral("kb1dm [3500]va~n4grz"), 50));
+        QVERIFY(runOutHolds(s));
+        QCOMPARE(s.call()->text(), QStringLiteral("VAN4GRZ"));
+        QTest::mouseClick(s.cntry(), Qt::LeftButton);
+        QTRY_COMPARE(s.focusName(), QStringLiteral("txtCntry"));
+        QCOMPARE(s.call()->text(), QStringLiteral("N4GRZ"));
+        s.cntry()->selectAll();   // the click left the cursor where it landed
+        QVERIFY(typeAtPace(s, QStringLiteral("ne\r"), 50));
+        QVERIFY(runOutHolds(s));
+        QCOMPARE(s.appended(), line("N4GRZ", "NE", "", "Lanyon"));
     }
 
     void roverRelog_data()

@@ -13,6 +13,7 @@
 #include <optional>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -220,6 +221,9 @@ private Q_SLOTS:
     void copiesSerialiseTheirLookAndWrite();
     void anotherCopysChangeIsTakenInAsItStands_data();
     void anotherCopysChangeIsTakenInAsItStands();
+    void aWriterHoldsTheFolderLockAlone();
+    void markOfAFileThatGrewWhileItWasRead_data();
+    void markOfAFileThatGrewWhileItWasRead();
 };
 
 void TestLogStore::writesTheLineFormat()
@@ -1835,6 +1839,77 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
     QCOMPARE(callsOf(backupFile(t, replacedName(t))), replaced);
     QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. See BACKUP."));
     QVERIFY(t.fake.dialogs.shown.isEmpty());
+}
+
+void TestLogStore::aWriterHoldsTheFolderLockAlone()
+{
+    // Between its look at "log.txt" and its write, a copy holds the station
+    // folder's lock alone: another copy can take it neither to write nor
+    // to read (a lock of its own open folder, as another process holds it).
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    QStringList othersGot;
+    t.owner.log.afterLook = [&] {
+        for (const int op : {LOCK_SH, LOCK_EX}) {
+            if (::flock(folder, op | LOCK_NB) == 0) {
+                othersGot << (op == LOCK_SH ? "shared" : "exclusive");
+                ::flock(folder, LOCK_UN);
+            } else if (errno != EWOULDBLOCK) {
+                othersGot << QString::fromLocal8Bit(std::strerror(errno));
+            }
+        }
+    };
+    const bool logged = logContact(t.owner, contact(3));
+    ::close(folder);
+    QVERIFY(logged);
+    QCOMPARE(othersGot, QStringList());
+    QCOMPARE(t.readStationFile("log.txt"), logOf(3));
+    // Once written, the lock is free.
+    const int again = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QCOMPARE(::flock(again, LOCK_EX | LOCK_NB), 0);
+    ::close(again);
+}
+
+void TestLogStore::markOfAFileThatGrewWhileItWasRead_data()
+{
+    QTest::addColumn<bool>("grew");        // a record landed between the stamp and the reading
+    QTest::addColumn<bool>("continued");   // the hash of the first two records known already
+    QTest::newRow("as stamped") << false << false;
+    QTest::newRow("grew") << true << false;
+    QTest::newRow("as stamped, hash continued") << false << true;
+    QTest::newRow("grew, hash continued") << true << true;
+}
+
+void TestLogStore::markOfAFileThatGrewWhileItWasRead()
+{
+    // A file's stamp is taken before its bytes are read. When it grew in
+    // between, the stamp tells fewer bytes than were read: the mark of those
+    // bytes cannot rest on the stamp, and the next look reads the file
+    // again rather than trust an equal stamp.
+    QFETCH(bool, grew);
+    QFETCH(bool, continued);
+    TestOwner t;
+    t.writeStationFile("log.txt", logOf(2));
+    const QString path = t.stationFile("log.txt");
+    const PathStamp before = stampOfPath(path);
+    QCOMPARE(before.kind, PathStamp::File);
+    if (grew)
+        appendOutside(path, logRecordLine(contact(3)));
+    QByteArray bytes;
+    QVERIFY(readWholeFile(path, bytes));
+    QCOMPARE(bytes, logOf(grew ? 3 : 2));
+    const qsizetype first = logOf(2).size();
+    const LogFileMark mark = continued ? markOf(bytes, first, fileHash(bytes.first(first)), before.stamp, true)
+                                       : markOf(bytes, before.stamp, true);
+    QCOMPARE(mark.settled, !grew);
+    QCOMPARE(mark.stamp.size, bytes.size());
+    QCOMPARE(mark.hash, fileHash(bytes));
+    // Read as not settled, a mark never is.
+    QVERIFY(!markOf(bytes, before.stamp, false).settled);
 }
 
 namespace {

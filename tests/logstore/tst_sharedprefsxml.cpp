@@ -1,5 +1,6 @@
 // The shared XML preferences: loaded, set and saved byte for byte, elements
-// of other programs kept, failures reported.
+// of other programs kept, new keys inside a root element, failures reported
+// once.
 
 #include "logstore/SharedPrefsXml.h"
 #include "platform/fake/FakePlatform.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace zr;
@@ -38,6 +40,22 @@ QByteArray manyElements(qsizetype size)
         out += line;
     return out;
 }
+
+// The preferences loaded from a file of the given bytes, in a folder of its
+// own, failures reported to dialogs.
+struct Loaded {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("SharedUserPreferences.xml");
+    FakeDialogs dialogs;
+    SharedPrefsXml xml;
+    FileResult loaded;
+    explicit Loaded(const QByteArray& file)
+    {
+        write(path, file);
+        xml.dialogs = &dialogs;
+        loaded = xml.LoadSharedPreferences(path);
+    }
+};
 
 } // namespace
 
@@ -138,9 +156,6 @@ private slots:
             << manyElements(SharedPrefsMaxBytes - 90).leftJustified(SharedPrefsMaxBytes - 2, ' ') + "\r\n"
             << manyElements(SharedPrefsMaxBytes - 90).leftJustified(SharedPrefsMaxBytes - 2, ' ')
                    + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
-        QTest::newRow("XML of another layout")
-            << d + "\r\n<prefs>\r\n  <call>K1ABC</call>\r\n</prefs>\r\n"
-            << d + "\r\n<prefs>\r\n  <call>K1ABC</call>\r\n</prefs>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("header lines and attributes")
             << d + "\r\n<!DOCTYPE prefs>\r\n<?app v2?>\r\n<OWN_CALL id=\"1\">OLD</OWN_CALL>\r\n<A/>\r\n"
             << d + "\r\n<!DOCTYPE prefs>\r\n<?app v2?>\r\n<OWN_CALL id=\"1\">OLD</OWN_CALL>\r\n<A/>\r\n"
@@ -154,6 +169,19 @@ private slots:
             << d + "\r\n<A>1</B>\r\n" << d + "\r\n<A>1</B>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("tabs and Latin-1 letters") << d + "\r\n<A>\tK\xe9</A>\r\n"
                                                   << d + "\r\n<A>\tK\xe9</A>\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
+        // No root element (one element holding the others): the new key is
+        // the last line.
+        const QByteArray k = "<OWN_CALL>K1</OWN_CALL>\r\n";
+        QTest::newRow("one element") << d + "\r\n<OTHER>x</OTHER>\r\n" << d + "\r\n<OTHER>x</OTHER>\r\n" + k;
+        QTest::newRow("one empty element") << d + "\r\n<OTHER/>\r\n" << d + "\r\n<OTHER/>\r\n" + k;
+        QTest::newRow("an element over lines, the value only")
+            << d + "\r\n<OTHER>\r\n x\r\n</OTHER>\r\n" << d + "\r\n<OTHER>\r\n x\r\n</OTHER>\r\n" + k;
+        QTest::newRow("two elements holding others")
+            << d + "\r\n<a><b/></a>\r\n<c><d/></c>\r\n" << d + "\r\n<a><b/></a>\r\n<c><d/></c>\r\n" + k;
+        QTest::newRow("root never closed") << d + "\r\n<prefs>\r\n<a>1</a>\r\n" << d + "\r\n<prefs>\r\n<a>1</a>\r\n" + k;
+        QTest::newRow("text after the root")
+            << d + "\r\n<prefs>\r\n<a>1</a>\r\n</prefs>\r\nmore\r\n"
+            << d + "\r\n<prefs>\r\n<a>1</a>\r\n</prefs>\r\nmore\r\n" + k;
         QTest::newRow("empty file") << QByteArray() << d + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
         QTest::newRow("one byte") << QByteArray("\n") << d + "\r\n<OWN_CALL>K1</OWN_CALL>\r\n";
     }
@@ -161,18 +189,67 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, saved);
-        QTemporaryDir tmp;
-        const QString path = tmp.filePath("SharedUserPreferences.xml");
-        write(path, file);
-        FakeDialogs dialogs;
-        SharedPrefsXml xml;
-        xml.dialogs = &dialogs;
-        QVERIFY(xml.LoadSharedPreferences(path));
-        QVERIFY(xml.SetSharedPreference("OWN_CALL", "K1", 1));
-        QCOMPARE(readAll(path), saved);
-        QVERIFY(dialogs.shown.isEmpty());
-        QCOMPARE(xml.fileReads(), 1);
-        QCOMPARE(xml.fileWrites(), 1);
+        Loaded l(file);
+        QVERIFY(l.loaded);
+        QVERIFY(l.xml.SetSharedPreference("OWN_CALL", "K1", 1));
+        QCOMPARE(readAll(l.path), saved);
+        QVERIFY(l.dialogs.shown.isEmpty());
+        QCOMPARE(l.xml.fileReads(), 1);
+        QCOMPARE(l.xml.fileWrites(), 1);
+    }
+
+    // A file with a root element gets the new keys inside it, one a line,
+    // and stays well-formed; every line of the file stays as it was.
+    void newKeysGoInsideTheRoot_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");   // after the nine station keys are set and saved
+        const QByteArray d = Decl + "\r\n";
+        const QByteArray keys = "<OWN_CALL>W9XYZ</OWN_CALL>\r\n<OWN_SPC>ZR</OWN_SPC>\r\n<OWN_UTC>5</OWN_UTC>\r\n"
+                                "<OWN_COUNTY>Lanyon</OWN_COUNTY>\r\n<OWN_COUNTRY>USA</OWN_COUNTRY>\r\n"
+                                "<OWN_LONGITUDE>-88.5</OWN_LONGITUDE>\r\n<OWN_LATITUDE>41.25</OWN_LATITUDE>\r\n"
+                                "<OWN_CONTINENT>NA</OWN_CONTINENT>\r\n<OWN_ARRL_SECTION>ZR</OWN_ARRL_SECTION>\r\n";
+        const QByteArray header = d + "<!DOCTYPE prefs [ <!ENTITY app \"a ]> b\"> ]>\r\n<!-- kept by <another> program -->\r\n"
+                                      "<prefs version=\"2\" note='a > b'>\r\n  <call>K1ABC</call>\r\n"
+                                      "  <empty/>\r\n  <text><![CDATA[</prefs>]]></text>\r\n";
+        QTest::newRow("root with a header and other programs' elements")
+            << header + "</prefs>\r\n" << header + keys + "</prefs>\r\n";
+        QTest::newRow("root on one line")
+            << d + "<prefs><call>K1ABC</call></prefs>\r\n"
+            << d + "<prefs><call>K1ABC</call>\r\n" + keys + "</prefs>\r\n";
+        QTest::newRow("root, then blank lines and comments")
+            << d + "<prefs>\r\n\t<call>K1ABC</call>\r\n\t</prefs>\r\n\r\n<!-- end -->\r\n  \r\n"
+            << d + "<prefs>\r\n\t<call>K1ABC</call>\r\n" + keys + "\t</prefs>\r\n\r\n<!-- end -->\r\n  \r\n";
+        QTest::newRow("root without a declaration, LF lines, no final line end")
+            << QByteArray("<prefs>\n<call>K1ABC</call>\n</prefs>")
+            << "<prefs>\n<call>K1ABC</call>\n" + keys + "</prefs>\r\n";
+        QTest::newRow("an empty root over two lines")
+            << d + "<prefs>\r\n</prefs>\r\n" << d + "<prefs>\r\n" + keys + "</prefs>\r\n";
+        QTest::newRow("one of the keys already in the root")
+            << d + "<prefs>\r\n<OWN_CALL>OLD</OWN_CALL>\r\n<b/>\r\n</prefs>\r\n"
+            << d + "<prefs>\r\n<OWN_CALL>W9XYZ</OWN_CALL>\r\n<b/>\r\n" + keys.sliced(keys.indexOf("<OWN_SPC>"))
+                   + "</prefs>\r\n";
+        QTest::newRow("byte-order mark before the declaration")
+            << "\xEF\xBB\xBF" + d + "<prefs>\r\n<call>K1ABC</call>\r\n</prefs>\r\n"
+            << "\xEF\xBB\xBF" + d + "<prefs>\r\n<call>K1ABC</call>\r\n" + keys + "</prefs>\r\n";
+    }
+    void newKeysGoInsideTheRoot()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        const auto wellFormed = [](const QByteArray& xml) {
+            QXmlStreamReader reader(xml);
+            while (!reader.atEnd())
+                reader.readNext();
+            return !reader.hasError();
+        };
+        QVERIFY(wellFormed(file));
+        Loaded l(file);
+        QVERIFY(l.loaded);
+        QVERIFY(l.xml.SetStationPreferences({"W9XYZ", "ZR", "5", "Lanyon", "USA", "-88.5", "41.25", "NA", "ZR"}));
+        QCOMPARE(readAll(l.path), saved);
+        QVERIFY(wellFormed(readAll(l.path)));
+        QVERIFY(l.dialogs.shown.isEmpty());
     }
 
     void unusableFileIsReportedAndLeftAlone_data()
@@ -191,28 +268,26 @@ private slots:
         QTest::newRow("text in UTF-16") << QByteArray("<\0?\0x\0m\0l\0", 10) << 1
                                         << "It holds bytes that are not text.";
     }
-    // A file that the program cannot use is reported and never written
+    // A file that the program cannot use is reported once and never written
     // over; the station data then stays in memory only.
     void unusableFileIsReportedAndLeftAlone()
     {
         QFETCH(QByteArray, file);
         QFETCH(int, reads);
         QFETCH(QString, reason);
-        QTemporaryDir tmp;
-        const QString path = tmp.filePath("SharedUserPreferences.xml");
-        write(path, file);
-        FakeDialogs dialogs;
-        SharedPrefsXml xml;
-        xml.dialogs = &dialogs;
-        QVERIFY(!xml.LoadSharedPreferences(path));
+        Loaded l(file);
+        const QString& path = l.path;
+        FakeDialogs& dialogs = l.dialogs;
+        SharedPrefsXml& xml = l.xml;
+        QVERIFY(!l.loaded);
         QCOMPARE(xml.text(), QString::fromLatin1(Decl));
         QCOMPARE(dialogs.titles(), QStringList{"Shared Preferences Error"});
         QCOMPARE(dialogs.messages().at(0),
                  "Unable to use " + path + "\r\n" + reason + " It is left as it is.");
 
         QVERIFY(!xml.SetStationPreferences({"K1", "ZR", "5", "", "", "", "", "", ""}));
-        QCOMPARE(dialogs.titles(), QStringList(2, "Shared Preferences Error"));
-        QVERIFY(dialogs.messages().at(1).startsWith("Unable to save " + path));
+        QVERIFY(!xml.SetSharedPreference("OWN_CALL", "K2", 1));
+        QCOMPARE(dialogs.titles(), QStringList{"Shared Preferences Error"});
         QVERIFY(xml.text().endsWith("<OWN_ARRL_SECTION></OWN_ARRL_SECTION>"));
         QCOMPARE(xml.fileReads(), reads);
         QCOMPARE(xml.fileWrites(), 0);
@@ -245,7 +320,7 @@ private slots:
         QVERIFY(!xml.LoadSharedPreferences(path));
         QCOMPARE(xml.text(), QString::fromLatin1(Decl));
         QVERIFY(!xml.SetStationPreferences({"K1", "ZR", "5", "", "", "", "", "", ""}));
-        QCOMPARE(dialogs.titles(), QStringList(2, "Shared Preferences Error"));
+        QCOMPARE(dialogs.titles(), QStringList{"Shared Preferences Error"});
         QVERIFY(QFileInfo(path + "/inside").isDir());
     }
 };

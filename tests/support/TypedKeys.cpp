@@ -1,8 +1,13 @@
 #include "tests/support/TypedKeys.h"
 
-#include <QCoreApplication>
+#include "tests/support/StateWait.h"
+
+#include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -50,6 +55,32 @@ void TypedKeys::click(QWindow* window, char c)
     else if (c == 0x1b)
         key = Qt::Key_Escape;
     click(window, key, QString(ch));
+}
+
+bool TypedKeys::type(QWindow* window, const QString& keys, std::uint32_t paceMs, std::uint32_t gapMs)
+{
+    wait(gapMs);
+    const QPointer<QWindow> into(window);
+    qsizetype next = 0;
+    int sending = 0;   // keys on their way: more than one when a key's box runs its own loop
+    QTimer step;
+    step.setInterval(0);
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        // A key on its way goes on before the next, unless it opened a box
+        // whose loop runs this.
+        QWidget* box = QApplication::activeModalWidget();
+        if (next >= keys.size() || (sending > 0 && !box))
+            return;
+        const char c = keys.at(next++).toLatin1();
+        wait(paceMs);
+        QWindow* target = box ? box->windowHandle() : into.data();
+        ++sending;
+        if (target)
+            click(target, c);
+        --sending;
+    });
+    step.start();
+    return QTest::qWaitFor([&] { return next >= keys.size() && sending == 0; }, StateWaitMs);
 }
 
 } // namespace zr::test

@@ -24,8 +24,16 @@ public:
     // keys around it as a keyboard sends them.
     void click(QWindow* window, Qt::Key key, const QString& text,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // A printable character's key.
+    // A printable character's key; "\r" Enter, "\b" Backspace, "\x1b" Esc.
     void click(QWindow* window, char c);
+    // Types keys as click(window, char) does, the first gapMs + paceMs after
+    // the clock's time, then one every paceMs, the clock moving on with
+    // them. Each goes to window, or to the modal box that is up (it has the
+    // keyboard), one a turn of the event loop. A key that opens a modal box
+    // does not stop the run: the keys after it go on from the box's own
+    // loop, as an operator types on. Returns once every key is typed and every
+    // box a key opened has closed (false: not within StateWaitMs).
+    bool type(QWindow* window, const QString& keys, std::uint32_t paceMs = 50, std::uint32_t gapMs = 0);
 
 private:
     void send(QWindow* window, bool press, int key, Qt::KeyboardModifiers modifiers, const QString& text);

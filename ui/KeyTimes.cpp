@@ -1,4 +1,4 @@
-#include "platform/KeyTimes.h"
+#include "ui/KeyTimes.h"
 
 namespace zr {
 

@@ -1,0 +1,78 @@
+#include "ui/Notices.h"
+
+#include "platform/RealPlatform.h"
+#include "ui/KeyPath.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QWindow>
+
+namespace zr {
+
+Notices::Notices(QObject* parent) : QObject(parent)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Notices::showModalWaiting);
+    KeyPath::instance();   // learns the keys' times from now on
+}
+
+Notices::~Notices()
+{
+    for (const QPointer<QMessageBox>& box : shown_)
+        delete box.data();
+}
+
+bool Notices::post(QWidget* parent, const QString& text, const QString& title, MsgIcon icon)
+{
+    KeyPath* path = KeyPath::instance();
+    if (ending_ || !path || !path->keyboardWindow())
+        return false;
+    waiting_.push_back({parent, text, title, icon});
+    if (waiting_.size() == 1)
+        QMetaObject::invokeMethod(this, &Notices::showWaiting, Qt::QueuedConnection);
+    return true;
+}
+
+QMessageBox* Notices::make(const Waiting& w) const
+{
+    // A window it belonged to that has gone since: shown on its own.
+    return makeMessageBox(w.parent, w.text, w.title, MsgButtons::Ok, w.icon);
+}
+
+void Notices::showWaiting()
+{
+    while (!waiting_.empty()) {
+        const Waiting w = waiting_.front();
+        waiting_.pop_front();
+        QMessageBox* box = make(w);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        connect(box, &QDialog::finished, box, &QObject::deleteLater);
+        const QPointer<QWindow> keyboard = KeyPath::instance()->keyboardWindow();
+        connect(qApp, &QGuiApplication::focusWindowChanged, box, [box, keyboard](QWindow* now) {
+            if (keyboard && now && now == box->windowHandle())
+                keyboard->requestActivate();
+        });
+        std::erase_if(shown_, [](const QPointer<QMessageBox>& b) { return !b; });
+        shown_.emplace_back(box);
+        KeyPath::instance()->addNotice(box);
+        box->show();
+    }
+}
+
+void Notices::showModalWaiting()
+{
+    ending_ = true;
+    while (!waiting_.empty()) {
+        const Waiting w = waiting_.front();
+        waiting_.pop_front();
+        QPointer<QMessageBox> box = make(w);
+        box->exec();
+        delete box;
+    }
+}
+
+} // namespace zr
