@@ -5,6 +5,7 @@
 #include "logstore/OutsideChanges.h"
 #include "reports/QsoEditDialogs.h"
 #include "tests/logging/EntryFixture.h"
+#include "tests/support/SecondCopy.h"
 
 #include <QHeaderView>
 #include <QProcess>
@@ -47,6 +48,15 @@ QStringList callsOfLog(const LogStore& log)
     return calls;
 }
 
+// Copy A, an out-of-state station over three contacts, and copy B started on
+// its folder; the message boxes A showed before.
+struct TwoCopies {
+    OutStation a{{record("K1AB", "", "Lanyon", ""), record("K2AB", "", "Marrow", ""),
+                  record("K3AB", "", "Abernell", "")}};
+    QStringList atStart = a.t.fake.dialogs.titles();
+    SecondCopy b{a.t.owner.WorkDir};
+};
+
 } // namespace
 
 class TestTwoCopies : public QObject {
@@ -63,25 +73,11 @@ private Q_SLOTS:
 // message box opens in either.
 void TestTwoCopies::oneEditsWhileTheOtherLogs()
 {
-    OutStation a({record("K1AB", "", "Lanyon", ""), record("K2AB", "", "Marrow", ""),
-                  record("K3AB", "", "Abernell", "")});
-    const QStringList atStart = a.t.fake.dialogs.titles();
-    QProcess b;
-    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    b.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-copy"), a.t.owner.WorkDir});
-    QVERIFY(b.waitForStarted());
-    // The other copy's answer to one command: one line.
-    const auto answer = [&b] {
-        while (!b.canReadLine())
-            if (!b.waitForReadyRead(-1))
-                return QStringLiteral("<no answer>");
-        return QString::fromLatin1(b.readLine()).trimmed();
-    };
-    const auto ask = [&](const QByteArray& command) {
-        b.write(command + '\n');
-        return answer();
-    };
-    QCOMPARE(answer(), QStringLiteral("ready K1AB K2AB K3AB"));
+    TwoCopies copies;
+    OutStation& a = copies.a;
+    SecondCopy& b = copies.b;
+    QVERIFY(b.started());
+    QCOMPARE(b.answer(), QStringLiteral("ready K1AB K2AB K3AB"));
 
     // A edits K2AB (the list's middle row) into K2XYZ; B logs W4AAA meanwhile.
     QString whileOpen;
@@ -90,7 +86,7 @@ void TestTwoCopies::oneEditsWhileTheOtherLogs()
         auto* d = qobject_cast<QsoEditDialog*>(QApplication::activeModalWidget());
         if (!d)
             return;
-        whileOpen = ask("log w4aaa lany");
+        whileOpen = b.ask("log w4aaa lany");
         auto* call = d->findChild<QLineEdit*>(QStringLiteral("txtEditCall"));
         call->setText(QStringLiteral("K2XYZ"));
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdDone")), Qt::LeftButton);
@@ -107,7 +103,7 @@ void TestTwoCopies::oneEditsWhileTheOtherLogs()
     QCOMPARE(listedCalls(a.w), afterEdit);
 
     // B's next contact goes after A's edit, which B's window now shows too.
-    const QString fromB = ask("log w4bbb marr");
+    const QString fromB = b.ask("log w4bbb marr");
     const QStringList all{"K1AB", "K2XYZ", "K3AB", "W4AAA", "W4BBB"};
     QCOMPARE(fromB, "list " + all.join(' ') + " | log " + all.join(' '));
     QCOMPARE(callsOfFile(a.t.readStationFile(QStringLiteral("log.txt"))), all);
@@ -123,14 +119,11 @@ void TestTwoCopies::oneEditsWhileTheOtherLogs()
 
     // B kept its own version of the edited contact and said so on its status
     // line; neither copy opened a message box.
-    const QString status = ask("status");
+    const QString status = b.ask("status");
     QVERIFY2(status.startsWith(QStringLiteral("log.txt changed outside: taken in. See BACKUP. | ")), qPrintable(status));
     QVERIFY2(status.endsWith(QStringLiteral("-replaced.log")), qPrintable(status));
-    b.closeWriteChannel();
-    QCOMPARE(answer(), QStringLiteral("messages 0"));
-    QVERIFY(b.waitForFinished(-1));
-    QCOMPARE(b.exitCode(), 0);
-    QCOMPARE(a.t.fake.dialogs.titles(), atStart);
+    QCOMPARE(b.finish(), QStringLiteral("messages 0"));
+    QCOMPARE(a.t.fake.dialogs.titles(), copies.atStart);
 }
 
 // Copy B deletes one of A's contacts: A's next contact keeps the deletion,
@@ -139,50 +132,35 @@ void TestTwoCopies::oneEditsWhileTheOtherLogs()
 // written once B lets go, with no message box in either copy.
 void TestTwoCopies::oneDeletesAndHoldsTheLog()
 {
-    OutStation a({record("K1AB", "", "Lanyon", ""), record("K2AB", "", "Marrow", ""),
-                  record("K3AB", "", "Abernell", "")});
-    const QStringList atStart = a.t.fake.dialogs.titles();
-    QProcess b;
-    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    b.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-copy"), a.t.owner.WorkDir});
-    QVERIFY(b.waitForStarted());
-    const auto answer = [&b] {
-        while (!b.canReadLine())
-            if (!b.waitForReadyRead(-1))
-                return QStringLiteral("<no answer>");
-        return QString::fromLatin1(b.readLine()).trimmed();
-    };
-    const auto ask = [&](const QByteArray& command) {
-        b.write(command + '\n');
-        return answer();
-    };
+    TwoCopies copies;
+    OutStation& a = copies.a;
+    SecondCopy& b = copies.b;
+    QVERIFY(b.started());
     const auto file = [&a] { return callsOfFile(a.t.readStationFile(QStringLiteral("log.txt"))); };
-    QCOMPARE(answer(), QStringLiteral("ready K1AB K2AB K3AB"));
+    QCOMPARE(b.answer(), QStringLiteral("ready K1AB K2AB K3AB"));
 
-    QCOMPARE(ask("delete K2AB"), QStringLiteral("list K1AB K3AB | log K1AB K3AB"));
+    QCOMPARE(b.ask("delete K2AB"), QStringLiteral("list K1AB K3AB | log K1AB K3AB"));
     a.type(QStringLiteral("w4aaa lany\r"));
     const QStringList afterDelete{"K1AB", "K3AB", "W4AAA"};
     QCOMPARE(file(), afterDelete);
     QCOMPARE(listedCalls(a.w), afterDelete);
     QCOMPARE(a.status(), QStringLiteral("log.txt changed outside: taken in. See BACKUP."));
 
-    QCOMPARE(ask("hold"), QStringLiteral("held"));
+    QCOMPARE(b.ask("hold"), QStringLiteral("held"));
     a.type(QStringLiteral("w4bbb marr\r"));
     QCOMPARE(a.call()->text(), QString());
     QCOMPARE(file(), afterDelete);
     QCOMPARE(listedCalls(a.w), afterDelete + QStringList{"W4BBB"});
     QCOMPARE(a.status(), QStringLiteral("log.txt held by copy %1: 1 contact waits.").arg(b.processId()));
-    QCOMPARE(ask("release"), QStringLiteral("released"));
+    QCOMPARE(b.ask("release"), QStringLiteral("released"));
     const QStringList all = afterDelete + QStringList{"W4BBB"};
     QTRY_COMPARE(file(), all);
     QTRY_COMPARE(a.status(), QString());
     QCOMPARE(a.t.owner.log.waiting, 0);
-    QCOMPARE(ask("log w4ccc abe"), "list " + (all + QStringList{"W4CCC"}).join(' ') + " | log "
+    QCOMPARE(b.ask("log w4ccc abe"), "list " + (all + QStringList{"W4CCC"}).join(' ') + " | log "
                                        + (all + QStringList{"W4CCC"}).join(' '));
-    b.closeWriteChannel();
-    QCOMPARE(answer(), QStringLiteral("messages 0"));
-    QVERIFY(b.waitForFinished(-1));
-    QCOMPARE(a.t.fake.dialogs.titles(), atStart);
+    QCOMPARE(b.finish(), QStringLiteral("messages 0"));
+    QCOMPARE(a.t.fake.dialogs.titles(), copies.atStart);
 }
 
 namespace {

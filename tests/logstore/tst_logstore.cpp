@@ -1,6 +1,7 @@
 #include "logstore/LogStore.h"
 #include "logstore/OutsideChanges.h"
 #include "logstore/Preferences.h"
+#include "tests/support/SecondCopy.h"
 #include "tests/support/TestOwner.h"
 
 #include <QDir>
@@ -1396,17 +1397,8 @@ void TestLogStore::twoCopiesLoggingInTurn()
     a.makeUserFolders();
     a.writeStationFile("log.txt", logOf(2));
     QVERIFY(LoadLog(a.owner));
-    QProcess b;
-    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    b.start(QCoreApplication::applicationFilePath(), {"--second-copy", a.owner.WorkDir});
-    QVERIFY(b.waitForStarted());
-    // The other copy's answer to one command: one line.
-    const auto answer = [&b] {
-        while (!b.canReadLine())
-            if (!b.waitForReadyRead(-1))
-                return QStringLiteral("<no answer>");
-        return QString::fromLatin1(b.readLine()).trimmed();
-    };
+    SecondCopy b(a.owner.WorkDir);
+    QVERIFY(b.started());
     QStringList calls{"K1ABC", "K2ABC"};
     for (int n = 3; n <= 8; ++n) {
         calls << contact(n).LogCall;
@@ -1414,8 +1406,7 @@ void TestLogStore::twoCopiesLoggingInTurn()
             QVERIFY(logContact(a.owner, contact(n)));
             QCOMPARE(callsOf(a.owner.log), calls);
         } else {
-            b.write("log " + QByteArray::number(n) + "\n");
-            QCOMPARE(answer(), calls.join(' '));
+            QCOMPARE(b.ask("log " + QByteArray::number(n)), calls.join(' '));
         }
         QCOMPARE(callsOf(a.readStationFile("log.txt")), calls);
     }
@@ -1426,11 +1417,7 @@ void TestLogStore::twoCopiesLoggingInTurn()
     QVERIFY(LoadLog(a.owner));
     QCOMPARE(callsOf(a.owner.log), calls);
     QCOMPARE(a.owner.log.calls.withCall("K4ABC"), std::vector<int>{4});
-    b.closeWriteChannel();
-    QCOMPARE(answer(), QStringLiteral("messages 0"));
-    QVERIFY(b.waitForFinished(-1));
-    QCOMPARE(b.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(b.exitCode(), 0);
+    QCOMPARE(b.finish(), QStringLiteral("messages 0"));
     QVERIFY(a.fake.dialogs.shown.isEmpty());
     QCOMPARE(backupFiles(a), QStringList());
 }
