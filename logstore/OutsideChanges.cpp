@@ -637,147 +637,194 @@ struct Outcome {
     FileResult failed;   // a write that failed
 };
 
-// Looks at "log.txt" under the lock, takes in what changed outside and
-// writes what is pending. Contacts that are not written wait in the store.
-Outcome bringTogether(Station& station, const QString& path, Pending pending, Write write)
-{
-    LogStore& log = station.log;
-    Outcome out;
-    // The contact being logged is in the store to stay, written or waiting.
-    const auto logged = [&] {
-        if (pending.contact) {
-            log.changedThisRun = true;
-            ++log.changes;
-            pending.contact = false;
-        }
-        indexAll(log);
-    };
-    // The store, the contacts waiting with it, is on the disk.
-    const auto written = [&] {
-        logged();
-        log.waiting = 0;
-        out.wrote = true;
-    };
-    // The contacts waiting stay in the store; a change is not stored.
-    const auto notWritten = [&] {
-        logged();
-        if (write == Write::Store)
-            out.ok = false;
-    };
-    // The file as found is kept, then the store written whole.
-    const auto rewriteFromMemory = [&](const Look& look) -> bool {
-        if (write == Write::Nothing)
-            return true;   // left for the next write, without a word
-        if (!keepFoundLog(station, path, look, out.keptAs, out.notKept)) {
+// One look at "log.txt" under the lock and the write that follows it, in
+// steps: what is pending is taken to the file, or waits in the store.
+class Bringing {
+public:
+    Bringing(Station& station, const QString& path, Pending pending, Write write)
+        : station_(station), log_(station.log), path_(path), pending_(pending), write_(write)
+    {
+    }
+
+    // Looks, takes in what changed outside and writes what is pending, as
+    // often as the file changes under the look (at most MaxLooks times).
+    Outcome run()
+    {
+        for (int looks = 0; looks < MaxLooks; ++looks)
+            if (lookAndWrite() == Step::Done)
+                return out_;
+        // The file kept changing under every look.
+        if (write_ != Write::Nothing && (log_.waiting > 0 || write_ == Write::Store)) {
+            out_.failed = {false, QStringLiteral("The file kept changing while it was written.")};
             notWritten();
-            return true;
+        }
+        return out_;
+    }
+
+    // While another copy holds the lock, nothing is written: contacts wait
+    // for it, a change is not stored.
+    Outcome held(qint64 holder)
+    {
+        out_.heldBy = log_.heldBy = holder;
+        if (write_ == Write::Store)
+            out_.failed = {false, heldText(holder)};
+        notWritten();
+        return out_;
+    }
+
+private:
+    enum class Step { Done, LookAgain };
+
+    // The contact being logged is in the store to stay, written or waiting.
+    void logged()
+    {
+        if (pending_.contact) {
+            log_.changedThisRun = true;
+            ++log_.changes;
+            pending_.contact = false;
+        }
+        indexAll(log_);
+    }
+    // The store, the contacts waiting with it, is on the disk.
+    void written()
+    {
+        logged();
+        log_.waiting = 0;
+        out_.wrote = true;
+    }
+    // The contacts waiting stay in the store; a change is not stored.
+    void notWritten()
+    {
+        logged();
+        if (write_ == Write::Store)
+            out_.ok = false;
+    }
+
+    Step lookAndWrite()
+    {
+        if (write_ == Write::Contact && log_.waiting > 0 && !log_.fileMark)
+            return appendBeforeTheFirstLoad();
+        std::optional<AppendFile> file;
+        FileStamp opened;
+        bool isOpen = false;
+        if (write_ == Write::Contact && log_.waiting > 0) {
+            file.emplace(path_);
+            isOpen = file->isOpen() && stampOfFile(file->fd(), opened);
+        }
+        Look look = lookAtLog(log_, path_, isOpen ? &opened : nullptr);
+        bool rewrite = false;
+        if (look.kind == Look::Lost || !takeIn(station_, look, pending_, rewrite))
+            return rewriteFromMemory(look);
+        if (write_ == Write::Nothing)
+            return Step::Done;
+        if (write_ == Write::Store || rewrite || log_.waiting == 0) {
+            if (write_ == Write::Contact && log_.waiting == 0 && !rewrite)
+                return Step::Done;   // the contacts are in the file
+            return rewriteStore();
+        }
+        // The file may have been replaced while it was read: written to as it is now.
+        if (look.mark || !isOpen)
+            file.emplace(path_, true);
+        return appendWaiting(*file);
+    }
+
+    Step appendBeforeTheFirstLoad()
+    {
+        out_.failed = appendUnmarked(log_, path_);
+        out_.wrote = bool(out_.failed);
+        if (!out_.failed)
+            notWritten();
+        pending_.contact = false;
+        return Step::Done;
+    }
+
+    Step rewriteStore()
+    {
+        const Written w = rewriteLog(log_, path_, out_.failed);
+        if (w == Written::Changed)
+            return Step::LookAgain;
+        if (w == Written::Failed)
+            notWritten();
+        else
+            written();
+        return Step::Done;
+    }
+
+    Step appendWaiting(AppendFile& file)
+    {
+        const Appended appended = appendContact(log_, path_, file, out_.failed);
+        out_.wrote = out_.wrote || appended == Appended::Done || appended == Appended::Changed;
+        switch (appended) {
+        case Appended::Done:
+            return Step::Done;
+        case Appended::Failed:
+            notWritten();
+            return Step::Done;
+        case Appended::Moved:
+            break;
+        case Appended::Changed:
+            pending_.contact = false;
+            break;
+        }
+        return Step::LookAgain;
+    }
+
+    // The file as found is kept, then the store written whole over it.
+    Step rewriteFromMemory(const Look& look)
+    {
+        if (write_ == Write::Nothing)
+            return Step::Done;   // left for the next write, without a word
+        if (!keepFoundLog(station_, path_, look, out_.keptAs, out_.notKept)) {
+            notWritten();
+            return Step::Done;
         }
         // Written over the file as found (a missing one as an empty one),
         // unless it changes again meanwhile.
-        const std::optional<LogFileMark> mark = log.fileMark;
-        const QByteArray bytes = log.fileBytes;
-        log.fileMark = look.mark ? look.mark : markOf(QByteArrayView(), FileStamp{}, false);
-        log.fileBytes = look.bytes;
-        const Written w = rewriteLog(log, path, out.failed);
+        const std::optional<LogFileMark> mark = log_.fileMark;
+        const QByteArray bytes = log_.fileBytes;
+        log_.fileMark = look.mark ? look.mark : markOf(QByteArrayView(), FileStamp{}, false);
+        log_.fileBytes = look.bytes;
+        const Written w = rewriteLog(log_, path_, out_.failed);
         if (w != Written::Done) {
-            log.fileMark = mark;
-            log.fileBytes = bytes;
+            log_.fileMark = mark;
+            log_.fileBytes = bytes;
         }
         if (w == Written::Changed)
-            return false;
+            return Step::LookAgain;
         if (w == Written::Failed) {
             notWritten();
-            return true;
+            return Step::Done;
         }
         written();
-        out.rewrittenFromMemory = true;
-        return true;
-    };
+        out_.rewrittenFromMemory = true;
+        return Step::Done;
+    }
 
+    Station& station_;
+    LogStore& log_;
+    const QString& path_;
+    Pending pending_;
+    const Write write_;
+    Outcome out_;
+};
+
+// Looks at "log.txt" under the lock, takes in what changed outside and
+// writes what is pending; what this copy wrote is noted beside the file
+// before the lock goes. Contacts that are not written wait in the store.
+Outcome bringTogether(Station& station, const QString& path, Pending pending, Write write)
+{
+    LogStore& log = station.log;
+    Bringing bringing(station, path, pending, write);
     const LogLock lock(station.WorkDir, LogLock::Exclusive,
                        write == Write::Store      ? StoreLockWaitMs
                        : write == Write::Contact ? ContactLockWaitMs
                                                  : 0);
     log.heldBy = 0;
-    if (lock.busy()) {
-        // Nothing is written without the lock: contacts wait for it.
-        out.heldBy = log.heldBy = lock.holder();
-        if (write == Write::Store)
-            out.failed = {false, heldText(out.heldBy)};
-        notWritten();
-        return out;
-    }
-    // What this copy wrote is noted beside the file before the lock goes.
-    struct NoteWhatWasWritten {
-        const Outcome& out;
-        const LogStore& log;
-        const QString& path;
-        ~NoteWhatWasWritten()
-        {
-            if (out.wrote && log.fileMark)
-                leaveCopyNote(path, log.fileMark->stamp.size, log.fileMark->hash);
-        }
-    } noteOnWrite{out, log, path};
-    for (int looks = 0; looks < MaxLooks; ++looks) {
-        if (write == Write::Contact && log.waiting > 0 && !log.fileMark) {
-            out.failed = appendUnmarked(log, path);
-            out.wrote = bool(out.failed);
-            if (!out.failed)
-                notWritten();
-            pending.contact = false;
-            return out;
-        }
-        std::optional<AppendFile> file;
-        FileStamp opened;
-        bool isOpen = false;
-        if (write == Write::Contact && log.waiting > 0) {
-            file.emplace(path);
-            isOpen = file->isOpen() && stampOfFile(file->fd(), opened);
-        }
-        Look look = lookAtLog(log, path, isOpen ? &opened : nullptr);
-        bool rewrite = false;
-        if (look.kind == Look::Lost || !takeIn(station, look, pending, rewrite)) {
-            if (rewriteFromMemory(look))
-                return out;
-            continue;
-        }
-        if (write == Write::Nothing)
-            return out;
-        if (write == Write::Store || rewrite || log.waiting == 0) {
-            if (write == Write::Contact && log.waiting == 0 && !rewrite)
-                return out;   // the contacts are in the file
-            const Written w = rewriteLog(log, path, out.failed);
-            if (w == Written::Changed)
-                continue;
-            if (w == Written::Failed)
-                notWritten();
-            else
-                written();
-            return out;
-        }
-        // The file may have been replaced while it was read: written to as it is now.
-        if (look.mark || !isOpen)
-            file.emplace(path, true);
-        const Appended appended = appendContact(log, path, *file, out.failed);
-        out.wrote = out.wrote || appended == Appended::Done || appended == Appended::Changed;
-        switch (appended) {
-        case Appended::Done:
-            return out;
-        case Appended::Failed:
-            notWritten();
-            return out;
-        case Appended::Moved:
-            break;
-        case Appended::Changed:
-            pending.contact = false;
-            break;
-        }
-    }
-    // The file kept changing under every look.
-    if (write != Write::Nothing && (log.waiting > 0 || write == Write::Store)) {
-        out.failed = {false, QStringLiteral("The file kept changing while it was written.")};
-        notWritten();
-    }
+    if (lock.busy())
+        return bringing.held(lock.holder());
+    const Outcome out = bringing.run();
+    if (out.wrote && log.fileMark)
+        leaveCopyNote(path, log.fileMark->stamp.size, log.fileMark->hash);
     return out;
 }
 
