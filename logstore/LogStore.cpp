@@ -1,6 +1,6 @@
 #include "logstore/LogStore.h"
 
-#include "logstore/OutsideChanges.h"
+#include "logstore/LogBringTogether.h"
 #include "logstore/Station.h"
 #include "logstore/SafeFile.h"
 #include "logstore/SeqFile.h"

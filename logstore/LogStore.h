@@ -209,7 +209,7 @@ bool LoadLog(Station& station);
 // it is logged all the same (true). False only when LogCount is no record
 // number.
 // Copies of the program lock the station folder around the look at the file
-// and the write (OutsideChanges.h). What another program changed in the file
+// and the write (LogFileLook.h). What another program changed in the file
 // since this program last read or wrote it is taken in first: whole records
 // appended come into the store before the contact (which moves up behind
 // them; LogCount grows by their number and LogStore::changes counts one more

@@ -2,7 +2,7 @@
 // window, on one station folder: what one operator logs or edits reaches
 // "log.txt" and the other operator's window, and nothing either did is lost.
 
-#include "logstore/OutsideChanges.h"
+#include "logstore/LogBringTogether.h"
 #include "reports/QsoEditDialogs.h"
 #include "tests/logging/EntryFixture.h"
 #include "tests/support/SecondCopy.h"

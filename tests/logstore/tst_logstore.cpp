@@ -1,5 +1,5 @@
 #include "logstore/LogStore.h"
-#include "logstore/OutsideChanges.h"
+#include "logstore/LogBringTogether.h"
 #include "logstore/Preferences.h"
 #include "tests/support/SecondCopy.h"
 #include "tests/support/TestOwner.h"

@@ -1,18 +1,9 @@
-#include "logstore/OutsideChanges.h"
+#include "logstore/LogBringTogether.h"
 
+#include "logstore/LogFileWrite.h"
 #include "logstore/Station.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace zr {
 
@@ -21,188 +12,10 @@ namespace {
 // Looks and writes in one operation while the file keeps changing under it.
 constexpr int MaxLooks = 4;
 
-qint64 monotonicMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-void sleepMs(int ms)
-{
-    const timespec t{0, long(ms) * 1000000L};
-    nanosleep(&t, nullptr);
-}
-
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-
 const QString NotStoredText = QStringLiteral("The change was not stored.");
 
 const QString LogChangedOutsideText =
     QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
-
-// What a look at "log.txt" found, against the bytes this program last read
-// or wrote (LogStore::fileBytes, described by fileMark).
-struct Look {
-    enum Kind {
-        AsLeft,   // those bytes
-        Grown,    // those bytes, then whole records (records)
-        Wins,     // changed otherwise, still a log of at least as many records
-                  // (records: all of the file's; base: those of the bytes left)
-        Lost,     // missing, unreadable, cut, lost records or no longer a log
-    } kind = AsLeft;
-    QByteArray bytes;                  // the file as read, when it was read
-    std::optional<LogFileMark> mark;   // of bytes
-    std::vector<LogRecord> records;
-    std::vector<LogRecord> base;
-    QString unread;                    // Lost: why the file that is there could not be read
-};
-
-// Reads "log.txt" as found. A last line without its line end where the
-// program left none is read again after a moment or two: another program
-// may be writing it.
-FileResult readAsFound(const QString& path, const LogFileMark& left, QByteArray& bytes, FileStamp& stamp,
-                       bool& settled)
-{
-    for (int tries = 0;; ++tries) {
-        const FileResult r = readFileStamped(path, bytes, stamp, settled);
-        if (!r || tries == 2 || bytes.isEmpty() || isLineEnd(bytes.back())
-            || (left.lastLineOpen && bytes.size() == left.stamp.size))
-            return r;
-        sleepMs(2);
-    }
-}
-
-// Whether bytes start with what the program left in the file.
-bool startsAsLeft(const LogStore& log, QByteArrayView bytes)
-{
-    const qsizetype left = log.fileMark->stamp.size;
-    if (bytes.size() < left)
-        return false;
-    if (log.fileBytes.size() == left)
-        return bytes.first(left) == QByteArrayView(log.fileBytes);
-    return fileHash(bytes.first(left)) == log.fileMark->hash;
-}
-
-// Whether bytes read as a log that a line can be appended to: whole records
-// whose fields hold no line break (no quote left open across a line), ending
-// so that a line written after them (after a line end, when they have none)
-// reads as one more record and leaves theirs as they are. records then
-// holds them.
-bool readsAsALog(const QByteArray& bytes, std::vector<LogRecord>& records)
-{
-    if (!readLogRecords(bytes, records))
-        return false;
-    for (const LogRecord& r : records)
-        if (holdsLineBreak(r))
-            return false;
-    if (records.empty())
-        return bytes.trimmed().isEmpty();
-    const QByteArray line = logRecordLine(LogRecord{});
-    const QByteArray tried = bytes + (isLineEnd(bytes.back()) ? QByteArray() : QByteArray("\r\n")) + line;
-    std::vector<LogRecord> more;
-    return readLogRecords(tried, more) && more.size() == records.size() + 1
-           && logRecordLine(more.back()) == line
-           && logRecordLine(more[more.size() - 2]) == logRecordLine(records.back())
-           && !holdsLineBreak(more[more.size() - 2]);
-}
-
-// Looks at "log.txt": one stat tells a file left as it was (or, with
-// opened, the stamp of the file opened to write to); otherwise its bytes are
-// read and compared with what the program left. Nothing is known before the
-// first load: the file counts as left as it was then.
-Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened = nullptr)
-{
-    Look look;
-    if (!log.fileMark)
-        return look;
-    const LogFileMark& left = *log.fileMark;
-    if (opened && left.settled && *opened == left.stamp)
-        return look;
-    const PathStamp now = stampOfPath(path);
-    if (now.kind == PathStamp::Missing) {
-        if (left.stamp.size != 0)
-            look.kind = Look::Lost;
-        return look;
-    }
-    if (now.kind == PathStamp::File && left.settled && now.stamp == left.stamp)
-        return look;
-    FileStamp stamp;
-    bool settled = false;
-    if (const FileResult r = readAsFound(path, left, look.bytes, stamp, settled); !r) {
-        look.kind = Look::Lost;
-        look.unread = r.error;
-        return look;
-    }
-    const QByteArrayView bytes(look.bytes);
-    if (startsAsLeft(log, bytes)) {
-        look.mark = markOf(bytes, left.stamp.size, left.hash, stamp, settled);
-        if (bytes.size() == left.stamp.size)
-            return look;
-        // After a last line without its line end, what follows would join it.
-        if (!left.lastLineOpen && readAppendedRecords(bytes.sliced(left.stamp.size), look.records)) {
-            look.kind = Look::Grown;
-            return look;
-        }
-    }
-    look.mark = markOf(bytes, stamp, settled);
-    if (!readsAsALog(look.bytes, look.records) || !readLogRecords(log.fileBytes, look.base))
-        look.kind = Look::Lost;
-    else if (look.records.size() >= look.base.size())
-        look.kind = Look::Wins;
-    else {
-        // Fewer records: another copy's deletion (its note matches the
-        // file), or a loss.
-        const std::optional<CopyNote> note = readCopyNote(path);
-        look.kind = note && note->size == bytes.size() && note->hash == look.mark->hash ? Look::Wins : Look::Lost;
-    }
-    return look;
-}
-
-// What the store holds that "log.txt" does not: the contacts waiting
-// (LogStore::waiting, the contact being logged the last of them), the
-// record deleted (its number before it went), and the records changed since
-// the file was last read or written.
-struct Pending {
-    bool contact = false;   // record LogCount, being logged: not yet indexed nor counted
-    int deleted = 0;
-};
-
-// The first of the records that "log.txt" lacks at the store's end.
-int firstWaiting(const LogStore& log) { return log.LogCount - log.waiting + 1; }
-
-// Puts records into the store as records first, first + 1, ...; the
-// records from first on move up behind them.
-void insertRecords(LogStore& log, int first, std::vector<LogRecord>& records)
-{
-    const int k = int(records.size());
-    for (int i = log.LogCount; i >= first; --i)
-        log.rec[size_t(i + k)] = std::move(log.rec[size_t(i)]);
-    for (int j = 0; j < k; ++j)
-        log.rec[size_t(first + j)] = std::move(records[size_t(j)]);
-    log.LogCount += k;
-}
-
-// Brings the call index up to records 1..LogCount.
-void indexAll(LogStore& log)
-{
-    if (log.calls.count() == log.LogCount - 1)
-        log.calls.add(log.rec[size_t(log.LogCount)], log.LogCount);
-    else if (log.calls.count() != log.LogCount)
-        log.calls.rebuild(log.rec, log.LogCount);
-}
-
-// Keeps the call index, which held indexed records, in step once k records
-// were put in as records first.. : they are added behind the index's end;
-// records it held from first on moved up, so it is built again.
-void indexInserted(LogStore& log, int indexed, int first, int k)
-{
-    if (indexed == first - 1)
-        for (int j = 0; j < k; ++j)
-            log.calls.add(log.rec[size_t(first + j)], first + j);
-    else if (indexed >= first)
-        log.calls.rebuild(log.rec, indexed + k);
-}
 
 // Records another writer put past the log's capacity stay in the file: they
 // are kept as LogStore::beyond, and the operator is told that the log is full.
@@ -216,31 +29,6 @@ void keepBeyond(LogStore& log, std::vector<LogRecord>& records, size_t fit)
     log.outsideNoteDetail = QStringLiteral("Another writer put %1 more contacts in log.txt than the log can hold. "
                                            "They stay in log.txt; this program does not count them.")
                                 .arg(log.beyond.count('\n'));
-}
-
-// Takes the records that another program appended to "log.txt" into the
-// store as records first, first + 1, ... (before the contacts waiting, or
-// behind the store's records); those past the capacity are kept beyond it.
-bool takeInAppended(LogStore& log, Look& look, int first)
-{
-    if (log.LogCount + look.records.size() > size_t(LogCapacity))
-        keepBeyond(log, look.records, size_t(std::max(0, LogCapacity - log.LogCount)));
-    const int k = int(look.records.size());
-    const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.fileMark->stamp.size);
-    const int indexed = log.calls.count();
-    insertRecords(log, first, look.records);
-    // The bytes read so far and the lines taken in make the file now.
-    if (log.readBytes && log.readCount == first - 1 && log.readBytes->size == log.fileMark->stamp.size) {
-        log.readBytes->append(appended);
-        log.readCount += k;
-    } else {
-        log.readBytes.reset();
-    }
-    indexInserted(log, indexed, first, k);
-    log.fileBytes = look.bytes;
-    log.fileMark = look.mark;
-    ++log.changes;
-    return true;
 }
 
 // What taking in a file that wins over the store did.
@@ -441,175 +229,6 @@ bool keepFoundLog(Station& station, const QString& path, const Look& look, QStri
     }
     keptAs = target;
     return true;
-}
-
-// The mark of "log.txt" once this program has written data to it whole:
-// the file is read back, so that whatever else wrote to it meanwhile is seen
-// at the next look rather than taken for the program's own bytes.
-void noteFileWritten(LogStore& log, const QString& path, const QByteArray& data)
-{
-    log.fileBytes = data;
-    FileStamp stamp;
-    bool settled = false;
-    bool asWritten = false;
-    {
-        AppendFile file(path);
-        QByteArray rest;
-        if (file.isOpen()) {
-            stamp = settleWrittenFile(file.fd(), settled);
-            asWritten = file.startsWith(data, rest) && rest.isEmpty();
-        }
-    }
-    if (!asWritten) {
-        stamp.size = data.size();
-        settled = false;
-    }
-    log.fileMark = markOf(data, stamp, settled);
-}
-
-enum class Written { Done, Failed, Changed };
-
-// Writes records 1..LogCount, and the records kept beyond the capacity, as
-// the whole of "log.txt". Records that another program appends meanwhile are
-// written too, behind them, and taken in; a file changed otherwise meanwhile
-// is left as it is (Changed: look again).
-Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
-{
-    QByteArray data = logImage(log) + log.beyond;
-    bool changed = false;
-    error = rewriteFileWithLastLook(path, data, [&](QByteArray& more) {
-        Look again = lookAtLog(log, path);
-        if (again.kind == Look::AsLeft)
-            return true;
-        const qsizetype left = log.fileMark->stamp.size;
-        if (again.kind == Look::Grown && takeInAppended(log, again, log.LogCount + 1)) {
-            more = again.bytes.sliced(left);
-            data += more;
-            return true;
-        }
-        changed = true;
-        return false;
-    });
-    if (changed)
-        return Written::Changed;
-    if (!error)
-        return Written::Failed;
-    noteFileWritten(log, path, data);
-    noteLogWritten(log);
-    return Written::Done;
-}
-
-enum class Appended { Done, Failed, Moved, Changed };
-
-// Appends the contacts waiting (records LogCount - waiting + 1..LogCount) as
-// lines to "log.txt", found as LogStore::fileBytes holds it, in one write,
-// and reads the file back: whole records that another program appended
-// before the lines or after them come in around the contacts. The lines
-// written to a file that another program meanwhile moved away or replaced
-// are taken back out of it (Moved: look again); a file changed otherwise
-// meanwhile holds the contacts, and the rest is looked at again (Changed).
-Appended appendContact(LogStore& log, const QString& path, AppendFile& file, FileResult& error)
-{
-    const LogFileMark left = *log.fileMark;
-    const int contact = firstWaiting(log);
-    QByteArray line;
-    bool readsBack = log.readBytes && log.readCount == contact - 1 && log.readBytes->size == left.stamp.size;
-    for (int i = contact; i <= log.LogCount; ++i) {
-        line += logRecordLine(log.rec[size_t(i)]);
-        readsBack = readsBack && readsBackAsIs(log.rec[size_t(i)]);
-    }
-    if (left.lastLineOpen)
-        line.prepend("\r\n");
-    if (log.afterLook)
-        log.afterLook();
-    qint64 end = 0;
-    error = file.append(line, &end);
-    if (!error)
-        return Appended::Failed;
-    bool settled = false;
-    const FileStamp stamp = settleWrittenFile(file.fd(), settled);
-    // The file read back: what the program left, then the rest.
-    const qsizetype was = left.stamp.size;
-    QByteArray rest;
-    const bool asLeft = log.fileBytes.size() == was && file.startsWith(log.fileBytes, rest);
-    const PathStamp now = stampOfPath(path);
-    if (now.kind != PathStamp::File || now.stamp.device != stamp.device || now.stamp.inode != stamp.inode) {
-        if (asLeft && end == was + rest.size() && rest.endsWith(line))
-            file.cutBack(end - line.size());
-        return Appended::Moved;
-    }
-    log.changedThisRun = true;
-    ++log.changes;
-    log.waiting = 0;
-    const QByteArrayView view(rest);
-    const qsizetype start = end - line.size() - was;   // of the line in rest
-    std::vector<LogRecord> before, after;
-    const bool asWritten = asLeft && start >= 0 && start + line.size() <= view.size()
-                           && view.sliced(start, line.size()) == QByteArrayView(line)
-                           && (start == 0 || (!left.lastLineOpen && readAppendedRecords(view.first(start), before)))
-                           && (start + line.size() == view.size()
-                               || readAppendedRecords(view.sliced(start + line.size()), after))
-                           && log.LogCount + before.size() + after.size() <= size_t(LogCapacity);
-    if (!asWritten) {
-        // The contact is in the file; what else changed is for the next look.
-        log.fileBytes += line;
-        FileStamp assumed = stamp;
-        assumed.size = log.fileBytes.size();
-        log.fileMark = markOf(log.fileBytes, was, left.hash, assumed, false);
-        log.readBytes.reset();
-        indexAll(log);
-        return Appended::Changed;
-    }
-    const bool indexed = log.calls.count() == contact - 1;
-    const bool takenIn = !before.empty() || !after.empty();
-    insertRecords(log, contact, before);
-    insertRecords(log, log.LogCount + 1, after);
-    if (indexed)
-        for (int i = contact; i <= log.LogCount; ++i)
-            log.calls.add(log.rec[size_t(i)], i);
-    else if (before.empty())
-        indexAll(log);
-    else
-        log.calls.rebuild(log.rec, log.LogCount);   // records it held moved up
-    if (takenIn)
-        ++log.changes;
-    log.fileBytes += rest;
-    log.fileMark = markOf(log.fileBytes, was, left.hash, stamp, settled);
-    if (readsBack) {
-        log.readBytes = LogStore::Bytes{log.fileBytes.size(), log.fileMark->hash};
-        log.readCount = log.LogCount;
-    } else {
-        log.readBytes.reset();
-    }
-    return Appended::Done;
-}
-
-// Appends the contacts waiting before the first load, with nothing known of
-// the file: it is read once afterwards.
-FileResult appendUnmarked(LogStore& log, const QString& path)
-{
-    AppendFile file(path, true);
-    QByteArray bytes;
-    QByteArray line;
-    for (int i = firstWaiting(log); i <= log.LogCount; ++i)
-        line += logRecordLine(log.rec[size_t(i)]);
-    if (file.readAll(bytes) && !bytes.isEmpty() && !isLineEnd(bytes.back()))
-        line.prepend("\r\n");
-    const FileResult r = file.append(line);
-    if (!r)
-        return r;
-    bool settled = false;
-    const FileStamp stamp = settleWrittenFile(file.fd(), settled);
-    if (file.readAll(bytes)) {
-        log.fileMark = markOf(bytes, stamp, settled);
-        log.fileBytes = bytes;
-    }
-    log.readBytes.reset();
-    log.changedThisRun = true;
-    ++log.changes;
-    log.waiting = 0;
-    indexAll(log);
-    return r;
 }
 
 // What is written once the look has taken in what changed outside.
@@ -849,88 +468,29 @@ void tell(Station& station, const QString& path, const Outcome& out, const QStri
 
 } // namespace
 
-LogLock::LogLock(const QString& folder, Kind kind, int waitMs)
+// Takes the records that another program appended to "log.txt" into the
+// store as records first, first + 1, ... (before the contacts waiting, or
+// behind the store's records); those past the capacity are kept beyond it.
+bool takeInAppended(LogStore& log, Look& look, int first)
 {
-    fd_ = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
-        return;
-    const int op = (kind == Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    const qint64 until = monotonicMs() + waitMs;
-    for (;;) {
-        if (::flock(fd_, op) == 0) {
-            held_ = true;
-            return;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return;   // a folder that takes no lock
-        if (errno == EWOULDBLOCK && monotonicMs() >= until) {
-            busy_ = true;
-            return;
-        }
-        sleepMs(1);
+    if (log.LogCount + look.records.size() > size_t(LogCapacity))
+        keepBeyond(log, look.records, size_t(std::max(0, LogCapacity - log.LogCount)));
+    const int k = int(look.records.size());
+    const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.fileMark->stamp.size);
+    const int indexed = log.calls.count();
+    insertRecords(log, first, look.records);
+    // The bytes read so far and the lines taken in make the file now.
+    if (log.readBytes && log.readCount == first - 1 && log.readBytes->size == log.fileMark->stamp.size) {
+        log.readBytes->append(appended);
+        log.readCount += k;
+    } else {
+        log.readBytes.reset();
     }
-}
-
-LogLock::~LogLock()
-{
-    if (fd_ >= 0)
-        ::close(fd_);   // releases the lock
-}
-
-qint64 LogLock::holder() const
-{
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
-        return -1;
-    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->".
-    const QByteArray inode = QStringLiteral("%1:%2:%3")
-                                 .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
-                                 .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
-                                 .arg(quint64(st.st_ino))
-                                 .toLatin1();
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = locks.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() >= 6 && f[1] == "FLOCK" && f[5] == inode && f[4].toLongLong() != qint64(::getpid()))
-            return f[4].toLongLong();
-    }
-    return -1;
-}
-
-QString copyNotePath(const QString& logPath)
-{
-    return logPath.left(logPath.lastIndexOf(QLatin1Char('/')) + 1) + CopyNoteName;
-}
-
-void leaveCopyNote(const QString& logPath, qint64 size, quint64 hash)
-{
-    // Not flushed: a note lost in a crash makes the next look compare bytes
-    // as for a change by something else.
-    QFile note(copyNotePath(logPath));
-    if (note.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        note.write(QStringLiteral("%1 %2 %3\n").arg(size).arg(hash, 16, 16, QLatin1Char('0')).arg(::getpid()).toLatin1());
-}
-
-std::optional<CopyNote> readCopyNote(const QString& logPath)
-{
-    QFile f(copyNotePath(logPath));
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<QByteArray> parts = f.read(128).trimmed().split(' ');
-    CopyNote note;
-    bool ok[3] = {false, false, false};
-    if (parts.size() != 3)
-        return std::nullopt;
-    note.size = parts[0].toLongLong(&ok[0]);
-    note.hash = parts[1].toULongLong(&ok[1], 16);
-    note.pid = parts[2].toLongLong(&ok[2]);
-    if (!ok[0] || !ok[1] || !ok[2])
-        return std::nullopt;
-    return note;
+    indexInserted(log, indexed, first, k);
+    log.fileBytes = look.bytes;
+    log.fileMark = look.mark;
+    ++log.changes;
+    return true;
 }
 
 bool AppendLastRecord(Station& station)

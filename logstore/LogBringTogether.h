@@ -8,23 +8,25 @@
 // or wrote (LogStore::fileMark, fileBytes):
 // - whole records appended come into the store behind its own;
 // - a file changed otherwise that still reads as a log of at least as many
-//   records wins: the store takes its records, the changes that this
+//   records, or that another copy wrote so (its note beside the file says
+//   so: an edit, a deletion, a restore, a new log), wins: the store takes its records, the changes that this
 //   program made since (an edit, a deletion, the contact being logged) are
 //   made to them, and the store's own version of each record that the file
 //   changed is kept in the backup folder ("yyyymmddhhnn-replaced.log"); the
 //   logging window's status line says so (LogStore::outsideNote);
-// - only a file that lost records or no longer reads as a log is written
-//   again from the store, once the file as found is kept in the backup
+// - only a file that lost records no copy removed, or that no longer reads
+//   as a log, is written again from the store, once the file as found is kept in the backup
 //   folder ("yyyymmddhhnn-found.log") and named in a message.
 // An append reads the file back once its line is on the disk, so that a
 // write by anything else between its look and its own, or during it, is
 // taken in rather than taken for its own.
 //
-// AppendLastRecord, SaveLog and takeInAppendedRecords live in
-// OutsideChanges.cpp; the record reading and writing they use lives in
-// LogStore.cpp.
+// The look lives in LogFileLook.cpp, the writes in LogFileWrite.cpp, and
+// what brings the file and the store together (AppendLastRecord, SaveLog,
+// takeInAppendedRecords, ...) in LogBringTogether.cpp; the record reading
+// and writing they use lives in LogStore.cpp.
 
-#include "logstore/LogStore.h"
+#include "logstore/LogFileLook.h"
 #include "logstore/SafeFile.h"
 
 #include <QByteArrayView>
@@ -60,56 +62,23 @@ void noteLogWritten(LogStore& log);
 // names the file written, or the one that could not be.
 FileResult writeNewBackup(Station& station, const QString& tail, const QByteArray& data, QString& target);
 
-// --- Provided by OutsideChanges.cpp
+// --- Provided by LogBringTogether.cpp
 
-// The advisory lock that copies of the program hold on the station folder
-// while they look at "log.txt" and write to it (or, shared, read it). The
-// folder, unlike the file, stays the same object when the file is written
-// anew and renamed over. A holder never waits for the operator. A copy waits
-// for another's lock at most waitMs: a reader then reads without it, a
-// writer does not write (busy(); holder() names the copy). A folder that
-// takes no lock (some network file systems) is written without one.
-// Released when the object goes.
-class LogLock {
-public:
-    enum Kind { Shared, Exclusive };
-    LogLock(const QString& folder, Kind kind, int waitMs);
-    ~LogLock();
-    LogLock(const LogLock&) = delete;
-    LogLock& operator=(const LogLock&) = delete;
-    bool held() const { return held_; }
-    // Another copy held it all the time waited.
-    bool busy() const { return busy_; }
-    // The process id of the copy that holds it (from /proc/locks), -1 when
-    // not known.
-    qint64 holder() const;
-
-private:
-    int fd_ = -1;
-    bool held_ = false;
-    bool busy_ = false;
+// What the store holds that "log.txt" does not: the contacts waiting
+// (LogStore::waiting, the contact being logged the last of them), the
+// record deleted (its number before it went), and the records changed since
+// the file was last read or written.
+struct Pending {
+    bool contact = false;   // record LogCount, being logged: not yet indexed nor counted
+    int deleted = 0;
 };
 
-// How long a copy waits for another copy's lock: a holder keeps it for one
-// look and write. A reader then reads without it; a writer does not write.
-inline constexpr int ReadLockWaitMs = 5000;
-inline constexpr int StoreLockWaitMs = 2000;     // an edit, a deletion, a restore, a new log
-inline constexpr int ContactLockWaitMs = 250;    // a contact: it waits in the store meanwhile
+// Takes the records that another program appended to "log.txt" (look:
+// Grown) into the store as records first, first + 1, ... (before the
+// contacts waiting, or behind the store's records); those past the capacity
+// are kept beyond it (LogStore::beyond).
+bool takeInAppended(LogStore& log, Look& look, int first);
 
-// What the last copy of the program to write "log.txt" left beside it,
-// under the lock: the size and hash of the file as it left it. A file that
-// matches is another copy's work (an edit, a deletion, a restore), taken in
-// as it stands; one that does not was changed by something else.
-inline const QString CopyNoteName = QStringLiteral(".log.txt.written");
-struct CopyNote {
-    qint64 size = -1;
-    quint64 hash = 0;
-    qint64 pid = 0;
-};
-// The note's path beside "log.txt" at logPath.
-QString copyNotePath(const QString& logPath);
-void leaveCopyNote(const QString& logPath, qint64 size, quint64 hash);
-std::optional<CopyNote> readCopyNote(const QString& logPath);
 
 // Writes the store to "log.txt" after records were changed or record
 // deleted (1..LogCount + 1 before it went) was removed from it: SaveLog

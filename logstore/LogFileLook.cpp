@@ -1,0 +1,221 @@
+#include "logstore/LogFileLook.h"
+
+#include "logstore/LogBringTogether.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace zr {
+
+namespace {
+
+qint64 monotonicMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void sleepMs(int ms)
+{
+    const timespec t{0, long(ms) * 1000000L};
+    nanosleep(&t, nullptr);
+}
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Reads "log.txt" as found. A last line without its line end where the
+// program left none is read again after a moment or two: another program
+// may be writing it.
+FileResult readAsFound(const QString& path, const LogFileMark& left, QByteArray& bytes, FileStamp& stamp,
+                       bool& settled)
+{
+    for (int tries = 0;; ++tries) {
+        const FileResult r = readFileStamped(path, bytes, stamp, settled);
+        if (!r || tries == 2 || bytes.isEmpty() || isLineEnd(bytes.back())
+            || (left.lastLineOpen && bytes.size() == left.stamp.size))
+            return r;
+        sleepMs(2);
+    }
+}
+
+// Whether bytes start with what the program left in the file.
+bool startsAsLeft(const LogStore& log, QByteArrayView bytes)
+{
+    const qsizetype left = log.fileMark->stamp.size;
+    if (bytes.size() < left)
+        return false;
+    if (log.fileBytes.size() == left)
+        return bytes.first(left) == QByteArrayView(log.fileBytes);
+    return fileHash(bytes.first(left)) == log.fileMark->hash;
+}
+
+// Whether bytes read as a log that a line can be appended to: whole records
+// whose fields hold no line break (no quote left open across a line), ending
+// so that a line written after them (after a line end, when they have none)
+// reads as one more record and leaves theirs as they are. records then
+// holds them.
+bool readsAsALog(const QByteArray& bytes, std::vector<LogRecord>& records)
+{
+    if (!readLogRecords(bytes, records))
+        return false;
+    for (const LogRecord& r : records)
+        if (holdsLineBreak(r))
+            return false;
+    if (records.empty())
+        return bytes.trimmed().isEmpty();
+    const QByteArray line = logRecordLine(LogRecord{});
+    const QByteArray tried = bytes + (isLineEnd(bytes.back()) ? QByteArray() : QByteArray("\r\n")) + line;
+    std::vector<LogRecord> more;
+    return readLogRecords(tried, more) && more.size() == records.size() + 1
+           && logRecordLine(more.back()) == line
+           && logRecordLine(more[more.size() - 2]) == logRecordLine(records.back())
+           && !holdsLineBreak(more[more.size() - 2]);
+}
+
+} // namespace
+
+// Looks at "log.txt": one stat tells a file left as it was (or, with
+// opened, the stamp of the file opened to write to); otherwise its bytes are
+// read and compared with what the program left. Nothing is known before the
+// first load: the file counts as left as it was then.
+Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened)
+{
+    Look look;
+    if (!log.fileMark)
+        return look;
+    const LogFileMark& left = *log.fileMark;
+    if (opened && left.settled && *opened == left.stamp)
+        return look;
+    const PathStamp now = stampOfPath(path);
+    if (now.kind == PathStamp::Missing) {
+        if (left.stamp.size != 0)
+            look.kind = Look::Lost;
+        return look;
+    }
+    if (now.kind == PathStamp::File && left.settled && now.stamp == left.stamp)
+        return look;
+    FileStamp stamp;
+    bool settled = false;
+    if (const FileResult r = readAsFound(path, left, look.bytes, stamp, settled); !r) {
+        look.kind = Look::Lost;
+        look.unread = r.error;
+        return look;
+    }
+    const QByteArrayView bytes(look.bytes);
+    if (startsAsLeft(log, bytes)) {
+        look.mark = markOf(bytes, left.stamp.size, left.hash, stamp, settled);
+        if (bytes.size() == left.stamp.size)
+            return look;
+        // After a last line without its line end, what follows would join it.
+        if (!left.lastLineOpen && readAppendedRecords(bytes.sliced(left.stamp.size), look.records)) {
+            look.kind = Look::Grown;
+            return look;
+        }
+    }
+    look.mark = markOf(bytes, stamp, settled);
+    if (!readsAsALog(look.bytes, look.records) || !readLogRecords(log.fileBytes, look.base))
+        look.kind = Look::Lost;
+    else if (look.records.size() >= look.base.size())
+        look.kind = Look::Wins;
+    else {
+        // Fewer records: another copy's deletion (its note matches the
+        // file), or a loss.
+        const std::optional<CopyNote> note = readCopyNote(path);
+        look.kind = note && note->size == bytes.size() && note->hash == look.mark->hash ? Look::Wins : Look::Lost;
+    }
+    return look;
+}
+
+LogLock::LogLock(const QString& folder, Kind kind, int waitMs)
+{
+    fd_ = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    const int op = (kind == Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    const qint64 until = monotonicMs() + waitMs;
+    for (;;) {
+        if (::flock(fd_, op) == 0) {
+            held_ = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return;   // a folder that takes no lock
+        if (errno == EWOULDBLOCK && monotonicMs() >= until) {
+            busy_ = true;
+            return;
+        }
+        sleepMs(1);
+    }
+}
+
+LogLock::~LogLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);   // releases the lock
+}
+
+qint64 LogLock::holder() const
+{
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return -1;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->".
+    const QByteArray inode = QStringLiteral("%1:%2:%3")
+                                 .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                                 .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                                 .arg(quint64(st.st_ino))
+                                 .toLatin1();
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = locks.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 6 && f[1] == "FLOCK" && f[5] == inode && f[4].toLongLong() != qint64(::getpid()))
+            return f[4].toLongLong();
+    }
+    return -1;
+}
+
+QString copyNotePath(const QString& logPath)
+{
+    return logPath.left(logPath.lastIndexOf(QLatin1Char('/')) + 1) + CopyNoteName;
+}
+
+void leaveCopyNote(const QString& logPath, qint64 size, quint64 hash)
+{
+    // Not flushed: a note lost in a crash makes the next look compare bytes
+    // as for a change by something else.
+    QFile note(copyNotePath(logPath));
+    if (note.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        note.write(QStringLiteral("%1 %2 %3\n").arg(size).arg(hash, 16, 16, QLatin1Char('0')).arg(::getpid()).toLatin1());
+}
+
+std::optional<CopyNote> readCopyNote(const QString& logPath)
+{
+    QFile f(copyNotePath(logPath));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> parts = f.read(128).trimmed().split(' ');
+    CopyNote note;
+    bool ok[3] = {false, false, false};
+    if (parts.size() != 3)
+        return std::nullopt;
+    note.size = parts[0].toLongLong(&ok[0]);
+    note.hash = parts[1].toULongLong(&ok[1], 16);
+    note.pid = parts[2].toLongLong(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2])
+        return std::nullopt;
+    return note;
+}
+
+} // namespace zr

@@ -1,0 +1,88 @@
+#pragma once
+// Looking at "log.txt" as other writers leave it: the station folder's lock
+// that copies of the program share, the note each copy leaves of what it
+// wrote, and the look that compares the file with the bytes this program
+// last read or wrote (LogStore::fileMark, fileBytes).
+
+#include "logstore/LogStore.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace zr {
+
+// What a look at "log.txt" found, against the bytes this program last read
+// or wrote (LogStore::fileBytes, described by fileMark).
+struct Look {
+    enum Kind {
+        AsLeft,   // those bytes
+        Grown,    // those bytes, then whole records (records)
+        Wins,     // changed otherwise, still a log of at least as many records,
+                  // or of fewer as another copy wrote it (its note matches)
+                  // (records: all of the file's; base: those of the bytes left)
+        Lost,     // missing, unreadable, cut, lost records or no longer a log
+    } kind = AsLeft;
+    QByteArray bytes;                  // the file as read, when it was read
+    std::optional<LogFileMark> mark;   // of bytes
+    std::vector<LogRecord> records;
+    std::vector<LogRecord> base;
+    QString unread;                    // Lost: why the file that is there could not be read
+};
+
+// Looks at "log.txt": one stat tells a file left as it was (or, with
+// opened, the stamp of the file opened to write to); otherwise its bytes are
+// read and compared with what the program left.
+Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened = nullptr);
+
+// The advisory lock that copies of the program hold on the station folder
+// while they look at "log.txt" and write to it (or, shared, read it). The
+// folder, unlike the file, stays the same object when the file is written
+// anew and renamed over. A holder never waits for the operator. A copy waits
+// for another's lock at most waitMs: a reader then reads without it, a
+// writer does not write (busy(); holder() names the copy). A folder that
+// takes no lock (some network file systems) is written without one.
+// Released when the object goes.
+class LogLock {
+public:
+    enum Kind { Shared, Exclusive };
+    LogLock(const QString& folder, Kind kind, int waitMs);
+    ~LogLock();
+    LogLock(const LogLock&) = delete;
+    LogLock& operator=(const LogLock&) = delete;
+    bool held() const { return held_; }
+    // Another copy held it all the time waited.
+    bool busy() const { return busy_; }
+    // The process id of the copy that holds it (from /proc/locks), -1 when
+    // not known.
+    qint64 holder() const;
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+    bool busy_ = false;
+};
+
+// How long a copy waits for another copy's lock: a holder keeps it for one
+// look and write. A reader then reads without it; a writer does not write.
+inline constexpr int ReadLockWaitMs = 5000;
+inline constexpr int StoreLockWaitMs = 2000;     // an edit, a deletion, a restore, a new log
+inline constexpr int ContactLockWaitMs = 250;    // a contact: it waits in the store meanwhile
+
+// What the last copy of the program to write "log.txt" left beside it,
+// under the lock: the size and hash of the file as it left it. A file that
+// matches is another copy's work (an edit, a deletion, a restore), taken in
+// as it stands; one that does not was changed by something else.
+inline const QString CopyNoteName = QStringLiteral(".log.txt.written");
+struct CopyNote {
+    qint64 size = -1;
+    quint64 hash = 0;
+    qint64 pid = 0;
+};
+// The note's path beside "log.txt" at logPath.
+QString copyNotePath(const QString& logPath);
+void leaveCopyNote(const QString& logPath, qint64 size, quint64 hash);
+std::optional<CopyNote> readCopyNote(const QString& logPath);
+
+} // namespace zr
