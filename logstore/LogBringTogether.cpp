@@ -571,7 +571,7 @@ void CloseLog(Station& station)
     }
     QString target;
     const FileResult r = writeNewBackup(station, QString(), logImage(log), target);
-    const QString why = !out.notKept.isEmpty() ? out.notKept : out.failed.error;
+    const QString why = !out.notKept.isEmpty() ? out.notKept : out.heldBy != 0 ? heldText(out.heldBy) : out.failed.error;
     QString text = QStringLiteral("%1 could not be written to %2:\n\n%3\n%4\n\n")
                        .arg(log.waiting == 1 ? QStringLiteral("This contact")
                                              : QStringLiteral("These %1 contacts").arg(log.waiting),
