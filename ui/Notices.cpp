@@ -13,7 +13,7 @@ namespace zr {
 Notices::Notices(QObject* parent) : QObject(parent)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &Notices::showModalWaiting);
+        connect(app, &QCoreApplication::aboutToQuit, this, &Notices::showWaitingNow);
     KeyPath::instance();   // learns the keys' times from now on
 }
 
@@ -26,7 +26,7 @@ Notices::~Notices()
 bool Notices::post(QWidget* parent, const QString& text, const QString& title, MsgIcon icon)
 {
     KeyPath* path = KeyPath::instance();
-    if (ending_ || !path || !path->keyboardWindow())
+    if (ending_ || !path || !path->typingWindow())
         return false;
     waiting_.push_back({parent, text, title, icon});
     if (waiting_.size() == 1)
@@ -51,7 +51,7 @@ void Notices::showWaiting()
         box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         box->setAttribute(Qt::WA_DeleteOnClose);
         connect(box, &QDialog::finished, box, &QObject::deleteLater);
-        const QPointer<QWindow> keyboard = KeyPath::instance()->keyboardWindow();
+        const QPointer<QWindow> keyboard = KeyPath::instance()->typingWindow();
         connect(qApp, &QGuiApplication::focusWindowChanged, box, [box, keyboard](QWindow* now) {
             if (keyboard && now && now == box->windowHandle())
                 keyboard->requestActivate();
@@ -63,7 +63,7 @@ void Notices::showWaiting()
     }
 }
 
-void Notices::showModalWaiting()
+void Notices::showWaitingNow()
 {
     ending_ = true;
     while (!waiting_.empty()) {
