@@ -57,6 +57,12 @@ void showStatus(QLabel* status, const QString& text, const LogStore& log)
     status->setAccessibleDescription(detail);
 }
 
+QString storeNote(const LogStore& log)
+{
+    const QString waiting = waitingNote(log);
+    return waiting.isEmpty() ? log.outsideNote : waiting;
+}
+
 void showText(QLineEdit* b, const QString& text)
 {
     b->setText(text);
@@ -284,9 +290,10 @@ void EntryCommon::BlindKeyPhone(const QString& q) { owner_.window<BlindFrm>()->B
 
 void EntryCommon::setStatus(const QString& text)
 {
-    // What the log store says of "log.txt" changed outside stays until a
-    // message takes its place (see logRecord).
-    const QString& note = owner_.log.outsideNote;
+    // What the log store says of "log.txt" (contacts waiting to be written
+    // to it, the file changed outside) stays until a message takes its place
+    // (see logRecord).
+    const QString note = storeNote(owner_.log);
     if (QLabel* l = label(QStringLiteral("lblDialog")))
         showStatus(l, text.trimmed().isEmpty() && !note.isEmpty() ? note : text, owner_.log);
 }
@@ -383,14 +390,13 @@ EntryCommon::Append EntryCommon::appendAndCount(const LogRecord& record)
     owner_.makeWorkDirCurrent();
     ++log.LogCount;
     log.rec[size_t(log.LogCount)] = record;
-    if (!AppendLastRecord(owner_)) {
-        // The store has taken the record back; the contact stays in the boxes.
-        setStatus(NotLoggedText);
-        setStatusBack(ColorDupe);
-        return Append::WriteFailed;
-    }
+    // A contact that "log.txt" cannot take yet waits in the store: it is
+    // logged all the same.
+    AppendLastRecord(owner_);
     window_->figures().recordLogged();
     setStatus(QString());   // what the store says of "log.txt", if anything
+    if (log.waiting > 0)
+        setStatusBack(ColorDupe);
     return Append::Logged;
 }
 

@@ -32,7 +32,6 @@ namespace zr {
 class Owner;
 
 inline const QString StoreFullText = QStringLiteral("Log full! 11000 contacts.");
-inline const QString NotLoggedText = QStringLiteral("Not logged: the log file could not be written!");
 
 class EntryCommon : public QObject {
     Q_OBJECT
@@ -84,11 +83,12 @@ public:
     // beep) when one is not valid; otherwise the UTC date and time now.
     bool contactDateTime(QString& date, QString& time);
 
-    enum class Append { Logged, StoreFull, WriteFailed };
-    // Appends record as LogCount + 1 to the log and "log.txt" and, once the
-    // line is on the disk, counts it in the figures, the lists and the score.
-    // A full store or a failed write is shown on the status line and leaves
-    // the log, the file and the figures as they were.
+    enum class Append { Logged, StoreFull };
+    // Appends record as LogCount + 1 to the log and "log.txt" and counts it
+    // in the figures, the lists and the score. A contact whose write failed
+    // waits in the store to be written with the next write (the status line
+    // says how many wait). A full store is shown on the status line and
+    // leaves the log, the file and the figures as they were.
     Append appendAndCount(const LogRecord& record);
 
     QLineEdit* box(const QString& name) const;
@@ -197,6 +197,11 @@ bool dropPastedQuotes(QLineEdit* box);
 // Writes the status line: text, with the detail of what the log store says
 // of "log.txt" changed outside as its tool tip while text is those words.
 void showStatus(QLabel* status, const QString& text, const LogStore& log);
+
+// What the log store says of "log.txt" for the status line: the contacts
+// waiting to be written to it, else the words on the file changed outside
+// (LogStore::outsideNote); empty when nothing.
+QString storeNote(const LogStore& log);
 
 // Text the program puts into a box: the caret at the start of the box, with
 // nothing selected, so that the next key does not run on from the end.

@@ -430,7 +430,7 @@ void InStateEntry::Mains()
         CheckCounty();
 
     bool logged = false;
-    bool kept = false;   // refused by the store: the contact stays in the boxes
+    bool kept = false;   // refused by a full store: the contact stays in the boxes
     LogRecord r;
     if (MissingFieldFlag == 0 && DupeFlag == 0 && BadSectionFlag == 0 && BadCountyFlag == 0) {
         if (relogSource_) {

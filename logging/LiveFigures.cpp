@@ -502,13 +502,18 @@ void LiveFigures::cmdEdit_Click()
     if (saveLog)
         saveLog();
     ReloadAndRefresh();
-    showOutsideNote();
+    showStoreNote();
 }
 
-void LiveFigures::showOutsideNote() const
+void LiveFigures::showStoreNote() const
 {
-    if (QLabel* l = window_->label(QStringLiteral("lblDialog")); l && !owner_.log.outsideNote.isEmpty())
-        showStatus(l, owner_.log.outsideNote, owner_.log);
+    QLabel* l = window_->label(QStringLiteral("lblDialog"));
+    if (!l)
+        return;
+    // Words about contacts that waited go once they are written.
+    const QString note = storeNote(owner_.log);
+    if (!note.isEmpty() || l->text().endsWith(QStringLiteral(" to be written to log.txt.")))
+        showStatus(l, note, owner_.log);
 }
 
 void LiveFigures::cmdDelete_Click()
@@ -527,7 +532,7 @@ void LiveFigures::cmdDelete_Click()
     deleteLogRecord(n);
     ReloadAndRefresh();
     setEditButtonsVisible(false);
-    showOutsideNote();
+    showStoreNote();
 }
 
 void LiveFigures::mnuCopyListtoClipboard_Click()

@@ -122,8 +122,9 @@ private:
     QAction* modeAction(int row) const;
     void setText(const QString& name, const QString& text) const;
     // After an edit or a deletion: what the log store says of "log.txt"
-    // changed outside, if anything, on the status line.
-    void showOutsideNote() const;
+    // (contacts waiting to be written, the file changed outside), if
+    // anything, on the status line.
+    void showStoreNote() const;
     void fillList(QListWidget* list, const QStringList& entries) const;
     void showCountyHeadings() const;
     void setEditButtonsVisible(bool visible) const;

@@ -304,7 +304,7 @@ void MenuCommands::Form_Unload()
         owner_.unload(owner_.window<Form1>());
     if (owner_.isLoaded<frmWinKey>())
         owner_.unload(owner_.window<frmWinKey>());
-    BackupLog(owner_);
+    CloseLog(owner_);
 }
 
 void MenuCommands::Form_Terminate()

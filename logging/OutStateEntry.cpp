@@ -158,7 +158,7 @@ void OutStateEntry::Mains()
         CheckCounty();
     DupCheck();
 
-    bool kept = false;   // refused by the store: the contact stays in the boxes
+    bool kept = false;   // refused by a full store: the contact stays in the boxes
     if (MissingFieldFlag == 0 && DupeFlag == 0 && BadCountyFlag == 0) {
         LogRecord r;
         r.LogCall = txtCall_->text();
@@ -170,10 +170,7 @@ void OutStateEntry::Mains()
         r.LogMode = owner_.prefs.CurrentMode;
         r.LogBand = owner_.prefs.CurrentBand;
         r.LogFreq = owner_.RigFrequencyText;
-        const Append a = logRecord(r);
-        kept = a != Append::Logged;
-        if (a == Append::WriteFailed)
-            beep();
+        kept = logRecord(r) != Append::Logged;
     }
     endAttempt(MissingFieldFlag == 0 && BadCountyFlag == 0, kept);
 }

@@ -2,6 +2,8 @@
 
 #include "logging/RecentContacts.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <numeric>
 
@@ -115,10 +117,24 @@ int RecentContactsModel::columnCount(const QModelIndex& parent) const
 
 QVariant RecentContactsModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= rows_.size()
-        || index.column() >= columnCount())
+    if (!index.isValid() || size_t(index.row()) >= rows_.size() || index.column() >= columnCount())
         return {};
-    return text(rows_[size_t(index.row())], index.column());
+    const Row& row = rows_[size_t(index.row())];
+    if (role == Qt::DisplayRole)
+        return text(row, index.column());
+    // A contact that "log.txt" does not hold yet is told apart.
+    if (row.texts.isEmpty() && isWaiting(row.record)) {
+        if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
+            return NotInLogFileText;
+        if (role == Qt::ForegroundRole)
+            return QColor(Qt::red);
+    }
+    return {};
+}
+
+bool RecentContactsModel::isWaiting(int record) const
+{
+    return record > log_.LogCount - log_.waiting && record <= log_.LogCount;
 }
 
 QVariant RecentContactsModel::headerData(int section, Qt::Orientation orientation, int role) const

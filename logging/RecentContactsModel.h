@@ -18,6 +18,8 @@
 
 namespace zr {
 
+inline const QString NotInLogFileText = QStringLiteral("Not yet in log.txt");
+
 class RecentContactsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -41,6 +43,10 @@ public:
 
     // The record number a row stands for (its "Rec#"), 0 when none.
     int recordAt(int row) const;
+    // Whether record is a contact waiting to be written to "log.txt"
+    // (LogStore::waiting): its row is red, with NotInLogFileText as its tool
+    // tip and accessible description.
+    bool isWaiting(int record) const;
     // The texts of a row, one per column.
     QStringList rowTexts(int row) const;
     QStringList headers() const { return headers_; }

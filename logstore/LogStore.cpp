@@ -293,8 +293,9 @@ bool LoadLog(Station& station)
 
     // A file left as the store's records were last read or written: one
     // stat tells it (a band or mode change reloads an unchanged log).
+    const int read = log.LogCount - log.waiting;   // the records the file should hold
     const PathStamp now = stampOfPath(station.workFile(LogFileName));
-    if (now.kind == PathStamp::File && log.LogCount == log.readCount && unchangedSinceMarked(log, now.stamp)) {
+    if (now.kind == PathStamp::File && read == log.readCount && unchangedSinceMarked(log, now.stamp)) {
         if (log.LoadedLogCount == 0)
             log.LoadedLogCount = float(log.LogCount);
         return true;
@@ -310,7 +311,7 @@ bool LoadLog(Station& station)
         const LogLock lock(station.WorkDir, LogLock::Shared);
         isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
     }
-    if (isRead && log.readBytes && log.LogCount == log.readCount && data.size() == log.readBytes->size
+    if (isRead && log.readBytes && read == log.readCount && data.size() == log.readBytes->size
         && (unchangedSinceMarked(log, stamp) || fileHash(data) == log.readBytes->hash)) {
         // The store already holds these records (a band or mode change
         // reloads an unchanged log). The mark describes these bytes already:
@@ -322,9 +323,9 @@ bool LoadLog(Station& station)
             log.LoadedLogCount = float(log.LogCount);
         return true;
     }
-    LogSlots read;
-    const int n = isRead ? readLogInto(data, read) : -1;
-    if (n < 0) {
+    LogSlots records;
+    const int n = isRead ? readLogInto(data, records) : -1;
+    if (n < 0 || n + log.waiting > LogCapacity) {
         // The records in memory may now be the only copy of the log.
         if (log.LogCount > 0)
             writeBackup(station, logImage(log));
@@ -334,16 +335,18 @@ bool LoadLog(Station& station)
         return false;
     }
 
-    // The slots read before go; the new ones hold no record above the new
-    // count.
-    log.rec.swap(read);
-    read.clear();
-    log.LogCount = n;
+    // The contacts still waiting follow the records read. The slots read
+    // before go; the new ones hold no record above the new count.
+    for (int i = 1; i <= log.waiting; ++i)
+        records[size_t(n + i)] = std::move(log.rec[size_t(read + i)]);
+    log.rec.swap(records);
+    records.clear();
+    log.LogCount = n + log.waiting;
     log.fileMark = markOf(data, stamp, settled);
     log.fileBytes = data;
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
-    log.calls.rebuild(log.rec, n);
+    log.calls.rebuild(log.rec, log.LogCount);
     log.readBytes = LogStore::Bytes{data.size(), log.fileMark->hash};
     log.readCount = n;
     ++log.changes;
@@ -368,6 +371,8 @@ bool DeleteLogRecord(Station& station, int index)
         log.rec[i] = std::move(log.rec[i + 1]);
     log.rec[log.LogCount] = LogRecord{};
     --log.LogCount;
+    if (index > log.LogCount + 1 - log.waiting)
+        --log.waiting;
     return saveStore(station, index);
 }
 
@@ -397,6 +402,7 @@ bool StartNewLog(Station& station)
     }
     station.prefs.OperatingSeconds = 0;
     station.log.LogCount = 0;
+    station.log.waiting = 0;   // in the backup with the rest
     station.log.changedThisRun = true;
     ++station.log.changes;
     SavePreferences(station);
@@ -409,7 +415,8 @@ bool BackupLog(Station& station, bool always)
     const LogStore& log = station.log;
     station.makeWorkDirCurrent();
     QByteArray data;
-    const bool fileRead = bool(readWholeFile(station.workFile(LogFileName), data));
+    // The file lacks the contacts still waiting: the store holds the log.
+    const bool fileRead = log.waiting == 0 && readWholeFile(station.workFile(LogFileName), data);
     if (always) {
         // A log carried over from an earlier run may not be in the store yet;
         // a file that is gone or empty leaves the store as the log to keep.

@@ -120,7 +120,7 @@ struct LogStore {
     // "log.txt" as records 1..readCount were last read from it or written to
     // it by the functions below, told by the size and hash of its bytes;
     // nothing while the store may hold anything else. A reload that finds the file with these bytes and
-    // LogCount equal to readCount keeps the store as it is. A record changed
+    // LogCount - waiting equal to readCount keeps the store as it is. A record changed
     // in the store is saved with SaveLog, which brings these up to date. A
     // record written that the file holds otherwise (a double quote, a line
     // break, a letter outside Latin-1) leaves them empty, so the next reload
@@ -152,8 +152,16 @@ struct LogStore {
     QString outsideNote;
     QString outsideNoteDetail;
     // Called by an append after its look at "log.txt" and before its line is
+    // written, and by a rewrite after its look and before the new file is
     // written (tests write to the file in between).
     std::function<void()> afterLook;
+    // Contacts logged that "log.txt" does not hold yet, because their write
+    // failed: records LogCount - waiting + 1..LogCount, in the order logged.
+    // They count as logged (lists, figures, duplicate checks, the capacity);
+    // the next write that succeeds (a contact's append, an edit's or a
+    // deletion's rewrite) writes them, in order, behind whatever another
+    // writer appended meanwhile, and a reload keeps them.
+    int waiting = 0;
 };
 
 inline const QString LogFileName = QStringLiteral("log.txt");
@@ -181,13 +189,17 @@ int readLogInto(const QByteArray& data, std::vector<LogRecord>& into);
 // short or more than 11000 records shows "Error opening file." and ends the
 // program (Station::exitProgram); the store is then left as it was and false is
 // returned. When the store held records (a reload during the run), they are
-// first written to a rescue file in the backup folder, named as a backup. The running totals of the logging
+// first written to a rescue file in the backup folder, named as a backup. The
+// contacts still waiting (LogStore::waiting) stay in the store behind the
+// records read; a file too full to leave them room fails as above. The running totals of the logging
 // window are rebuilt by its caller.
 bool LoadLog(Station& station);
 
-// Appends record LogCount to "log.txt" and flushes it to the disk. On failure
-// the fault is reported, the record is taken back out of the store (LogCount
-// one less, the slot emptied) and false is returned: the contact is not logged.
+// Appends record LogCount to "log.txt", behind the contacts still waiting
+// (LogStore::waiting), and flushes it to the disk. On failure the fault is
+// reported and the contact stays in the store as one more waiting contact:
+// it is logged all the same (true). False only when LogCount is no record
+// number.
 // Copies of the program lock the station folder around the look at the file
 // and the write (OutsideChanges.h). What another program changed in the file
 // since this program last read or wrote it is taken in first: whole records
@@ -204,8 +216,18 @@ bool LoadLog(Station& station);
 // is first copied as found into the backup folder under a new name
 // ("yyyymmddhhnn-found.log"), then rewritten whole from the store, and the
 // operator is told where the copy is. When the copy cannot be made, the file
-// is left as it is and the contact is not logged (reported, false).
+// is left as it is and the contact waits (reported).
 bool AppendLastRecord(Station& station);
+
+// The status line's words for the contacts still waiting; empty when none.
+QString waitingNote(const LogStore& log);
+
+// At the program's end: the contacts still waiting are written to "log.txt"
+// when it can now be written; otherwise the whole log as the store holds it
+// goes into a new file of the backup folder (named as a backup,
+// "yyyymmddhhnn.log", never over a file there), and a message names the
+// contacts and that file. Then "log.txt" is backed up as BackupLog does.
+void CloseLog(Station& station);
 
 // Takes into the store what another program (a second copy on the same
 // folder, a hand correction) changed in "log.txt" since this program last
@@ -243,7 +265,8 @@ bool StartNewLog(Station& station);
 
 // Copies "log.txt" to <DataDir>/BACKUP/yyyymmddhhnn.log (local time) when the
 // log holds records and changed during the run (LogStore::changedThisRun),
-// or, with always, whenever it holds records. True when nothing needed
+// or, with always, whenever it holds records; while contacts wait, the copy
+// is of the store's records, theirs included. True when nothing needed
 // copying or the copy was written; a failure is reported.
 bool BackupLog(Station& station, bool always = false);
 

@@ -154,13 +154,17 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
     return look;
 }
 
-// What the store holds that "log.txt" does not: the contact being logged
-// (record LogCount), the record deleted (its number before it went), and
-// the records changed since the file was last read or written.
+// What the store holds that "log.txt" does not: the contacts waiting
+// (LogStore::waiting, the contact being logged the last of them), the
+// record deleted (its number before it went), and the records changed since
+// the file was last read or written.
 struct Pending {
-    bool contact = false;
+    bool contact = false;   // record LogCount, being logged: not yet indexed nor counted
     int deleted = 0;
 };
+
+// The first of the records that "log.txt" lacks at the store's end.
+int firstWaiting(const LogStore& log) { return log.LogCount - log.waiting + 1; }
 
 // Puts records into the store as records first, first + 1, ...; the
 // records from first on move up behind them.
@@ -183,6 +187,18 @@ void indexAll(LogStore& log)
         log.calls.rebuild(log.rec, log.LogCount);
 }
 
+// Keeps the call index, which held indexed records, in step once k records
+// were put in as records first.. : they are added behind the index's end;
+// records it held from first on moved up, so it is built again.
+void indexInserted(LogStore& log, int indexed, int first, int k)
+{
+    if (indexed == first - 1)
+        for (int j = 0; j < k; ++j)
+            log.calls.add(log.rec[size_t(first + j)], first + j);
+    else if (indexed >= first)
+        log.calls.rebuild(log.rec, indexed + k);
+}
+
 // Takes the records that another program appended to "log.txt" into the
 // store as records first, first + 1, ... (before the contact being logged,
 // or behind the store's records). False, with the store as it was, when it
@@ -193,7 +209,7 @@ bool takeInAppended(LogStore& log, Look& look, int first)
     if (log.LogCount + k > LogCapacity)
         return false;
     const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.fileMark->stamp.size);
-    const bool indexed = log.calls.count() == first - 1;
+    const int indexed = log.calls.count();
     insertRecords(log, first, look.records);
     // The bytes read so far and the lines taken in make the file now.
     if (log.readBytes && log.readCount == first - 1 && log.readBytes->size == log.fileMark->stamp.size) {
@@ -202,9 +218,7 @@ bool takeInAppended(LogStore& log, Look& look, int first)
     } else {
         log.readBytes.reset();
     }
-    if (indexed)
-        for (int j = 0; j < k; ++j)
-            log.calls.add(log.rec[size_t(first + j)], first + j);
+    indexInserted(log, indexed, first, k);
     log.fileBytes = look.bytes;
     log.fileMark = look.mark;
     ++log.changes;
@@ -221,7 +235,7 @@ struct TakenIn {
 // The file as found wins over the store: its records become the store's,
 // with the changes that the store holds and the file does not made to them
 // (a record changed by this program since the file was last read or written,
-// the record deleted) and the contact being logged behind them. The store's
+// the record deleted) and the contacts waiting behind them. The store's
 // version of a record that was changed outside goes into replaced; where
 // both sides changed a record, the store's change wins and the file's
 // version goes there.
@@ -231,7 +245,7 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
     std::vector<LogRecord>& file = look.records;
     const std::vector<LogRecord>& base = look.base;
     const auto keep = [&out](const LogRecord& r) { out.replaced += logRecordLine(r); };
-    const int own = log.LogCount - (pending.contact ? 1 : 0);
+    const int own = log.LogCount - log.waiting;
     std::vector<LogRecord> added;   // records of the store that the file never held
     size_t b = 0;
     for (int i = 1; i <= own; ++i, ++b) {
@@ -263,7 +277,7 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
         file.erase(file.begin() + qsizetype(d));
         out.rewrite = true;
     }
-    if (file.size() + added.size() + (pending.contact ? 1 : 0) > size_t(LogCapacity)) {
+    if (file.size() + added.size() + size_t(log.waiting) > size_t(LogCapacity)) {
         out.fits = false;
         return out;
     }
@@ -274,12 +288,12 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
         merged[size_t(++n)] = std::move(r);
     for (LogRecord& r : added)
         merged[size_t(++n)] = std::move(r);
-    if (pending.contact)
-        merged[size_t(++n)] = std::move(log.rec[size_t(log.LogCount)]);
+    for (int i = firstWaiting(log); i <= log.LogCount; ++i)
+        merged[size_t(++n)] = std::move(log.rec[size_t(i)]);
     log.rec.swap(merged);
     merged.clear();
     log.LogCount = n;
-    // The contact is indexed once it is written.
+    // The contact being logged is indexed once it is written or waits.
     log.calls.rebuild(log.rec, n - (pending.contact ? 1 : 0));
     log.fileBytes = look.bytes;
     log.fileMark = look.mark;
@@ -315,7 +329,7 @@ void keepReplaced(Station& station, const QByteArray& lines)
 }
 
 // Takes in what a look found that the store can follow: records appended
-// (before the contact being logged, if any) or a file that wins. False when
+// (before the contacts waiting, if any) or a file that wins. False when
 // the store cannot hold them or the file is lost. rewrite tells that the
 // store then holds changes the file does not.
 bool takeIn(Station& station, Look& look, const Pending& pending, bool& rewrite)
@@ -329,7 +343,7 @@ bool takeIn(Station& station, Look& look, const Pending& pending, bool& rewrite)
             log.fileMark = look.mark;
         return true;
     case Look::Grown:
-        return takeInAppended(log, look, pending.contact ? log.LogCount : log.LogCount + 1);
+        return takeInAppended(log, look, firstWaiting(log));
     case Look::Wins: {
         TakenIn t = takeInFileAsFound(log, look, pending);
         if (!t.fits)
@@ -410,12 +424,16 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
 {
     QByteArray data = logImage(log);
     bool changed = false;
+    if (log.afterLook)
+        log.afterLook();
     error = rewriteFileWithLastLook(path, data, [&](QByteArray& more) {
         Look again = lookAtLog(log, path);
         if (again.kind == Look::AsLeft)
             return true;
         const qsizetype left = log.fileMark->stamp.size;
-        if (again.kind == Look::Grown && takeInAppended(log, again, log.LogCount + 1)) {
+        // With contacts waiting, records appended meanwhile belong before
+        // them: the write starts over and its first look puts them there.
+        if (again.kind == Look::Grown && log.waiting == 0 && takeInAppended(log, again, log.LogCount + 1)) {
             more = again.bytes.sliced(left);
             data += more;
             return true;
@@ -434,20 +452,23 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
 
 enum class Appended { Done, Failed, Moved, Changed };
 
-// Appends the contact (record LogCount) as a line to "log.txt", found as
-// LogStore::fileBytes holds it, and reads the file back: whole records that
-// another program appended before the line or after it come in around the
-// contact. The line written to a file that another program meanwhile moved
-// away or replaced is taken back out of it (Moved: look again); a file
-// changed otherwise meanwhile holds the contact, and the rest is looked at
-// again (Changed).
+// Appends the contacts waiting (records LogCount - waiting + 1..LogCount) as
+// lines to "log.txt", found as LogStore::fileBytes holds it, in one write,
+// and reads the file back: whole records that another program appended
+// before the lines or after them come in around the contacts. The lines
+// written to a file that another program meanwhile moved away or replaced
+// are taken back out of it (Moved: look again); a file changed otherwise
+// meanwhile holds the contacts, and the rest is looked at again (Changed).
 Appended appendContact(LogStore& log, const QString& path, AppendFile& file, FileResult& error)
 {
     const LogFileMark left = *log.fileMark;
-    const int contact = log.LogCount;
-    QByteArray line = logRecordLine(log.rec[size_t(contact)]);
-    const bool readsBack = log.readBytes && log.readCount == contact - 1 && log.readBytes->size == left.stamp.size
-                           && readsBackAsIs(log.rec[size_t(contact)]);
+    const int contact = firstWaiting(log);
+    QByteArray line;
+    bool readsBack = log.readBytes && log.readCount == contact - 1 && log.readBytes->size == left.stamp.size;
+    for (int i = contact; i <= log.LogCount; ++i) {
+        line += logRecordLine(log.rec[size_t(i)]);
+        readsBack = readsBack && readsBackAsIs(log.rec[size_t(i)]);
+    }
     if (left.lastLineOpen)
         line.prepend("\r\n");
     if (log.afterLook)
@@ -470,6 +491,7 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, Fil
     }
     log.changedThisRun = true;
     ++log.changes;
+    log.waiting = 0;
     const QByteArrayView view(rest);
     const qsizetype start = end - line.size() - was;   // of the line in rest
     std::vector<LogRecord> before, after;
@@ -495,8 +517,10 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, Fil
     if (indexed)
         for (int i = contact; i <= log.LogCount; ++i)
             log.calls.add(log.rec[size_t(i)], i);
-    else
+    else if (before.empty())
         indexAll(log);
+    else
+        log.calls.rebuild(log.rec, log.LogCount);   // records it held moved up
     if (takenIn)
         ++log.changes;
     log.fileBytes += rest;
@@ -510,13 +534,15 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, Fil
     return Appended::Done;
 }
 
-// Appends the contact before the first load, with nothing known of the
-// file: it is read once afterwards.
+// Appends the contacts waiting before the first load, with nothing known of
+// the file: it is read once afterwards.
 FileResult appendUnmarked(LogStore& log, const QString& path)
 {
     AppendFile file(path, true);
     QByteArray bytes;
-    QByteArray line = logRecordLine(log.rec[size_t(log.LogCount)]);
+    QByteArray line;
+    for (int i = firstWaiting(log); i <= log.LogCount; ++i)
+        line += logRecordLine(log.rec[size_t(i)]);
     if (file.readAll(bytes) && !bytes.isEmpty() && !isLineEnd(bytes.back()))
         line.prepend("\r\n");
     const FileResult r = file.append(line);
@@ -531,6 +557,7 @@ FileResult appendUnmarked(LogStore& log, const QString& path)
     log.readBytes.reset();
     log.changedThisRun = true;
     ++log.changes;
+    log.waiting = 0;
     indexAll(log);
     return r;
 }
@@ -538,7 +565,7 @@ FileResult appendUnmarked(LogStore& log, const QString& path)
 // What is written once the look has taken in what changed outside.
 enum class Write {
     Nothing,   // a look before a duplicate check
-    Contact,   // record LogCount, appended
+    Contact,   // the contacts waiting (the one being logged the last), appended
     Store,     // records 1..LogCount, after an edit or a deletion
 };
 
@@ -552,28 +579,29 @@ struct Outcome {
 };
 
 // Looks at "log.txt" under the lock, takes in what changed outside and
-// writes what is pending. A contact that is not written is taken back out of
-// the store.
+// writes what is pending. Contacts that are not written wait in the store.
 Outcome bringTogether(Station& station, const QString& path, Pending pending, Write write)
 {
     LogStore& log = station.log;
     Outcome out;
-    // The store, or the contact, is on the disk.
-    const auto written = [&] {
+    // The contact being logged is in the store to stay, written or waiting.
+    const auto logged = [&] {
         if (pending.contact) {
             log.changedThisRun = true;
             ++log.changes;
+            pending.contact = false;
         }
         indexAll(log);
     };
-    // The contact or the change is not stored (a contact already in the
-    // file stays logged).
-    const auto takeBackContact = [&] {
-        if (pending.contact) {
-            log.rec[size_t(log.LogCount)] = LogRecord{};
-            --log.LogCount;
-        }
-        if (pending.contact || write == Write::Store)
+    // The store, the contacts waiting with it, is on the disk.
+    const auto written = [&] {
+        logged();
+        log.waiting = 0;
+    };
+    // The contacts waiting stay in the store; a change is not stored.
+    const auto notWritten = [&] {
+        logged();
+        if (write == Write::Store)
             out.ok = false;
     };
     // The file as found is kept, then the store written whole.
@@ -581,7 +609,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         if (write == Write::Nothing)
             return true;   // left for the next write, without a word
         if (!keepFoundLog(station, path, look, out.keptAs, out.notKept)) {
-            takeBackContact();
+            notWritten();
             return true;
         }
         // Written over the file as found (a missing one as an empty one),
@@ -598,7 +626,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         if (w == Written::Changed)
             return false;
         if (w == Written::Failed) {
-            takeBackContact();
+            notWritten();
             return true;
         }
         written();
@@ -608,16 +636,17 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
 
     const LogLock lock(station.WorkDir, LogLock::Exclusive);
     for (int looks = 0; looks < MaxLooks; ++looks) {
-        if (write == Write::Contact && pending.contact && !log.fileMark) {
+        if (write == Write::Contact && log.waiting > 0 && !log.fileMark) {
             out.failed = appendUnmarked(log, path);
             if (!out.failed)
-                takeBackContact();
+                notWritten();
+            pending.contact = false;
             return out;
         }
         std::optional<AppendFile> file;
         FileStamp opened;
         bool isOpen = false;
-        if (write == Write::Contact && pending.contact) {
+        if (write == Write::Contact && log.waiting > 0) {
             file.emplace(path);
             isOpen = file->isOpen() && stampOfFile(file->fd(), opened);
         }
@@ -630,14 +659,14 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         }
         if (write == Write::Nothing)
             return out;
-        if (write == Write::Store || rewrite || !pending.contact) {
-            if (write == Write::Contact && !pending.contact && !rewrite)
-                return out;   // the contact is in the file
+        if (write == Write::Store || rewrite || log.waiting == 0) {
+            if (write == Write::Contact && log.waiting == 0 && !rewrite)
+                return out;   // the contacts are in the file
             const Written w = rewriteLog(log, path, out.failed);
             if (w == Written::Changed)
                 continue;
             if (w == Written::Failed)
-                takeBackContact();
+                notWritten();
             else
                 written();
             return out;
@@ -649,7 +678,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         case Appended::Done:
             return out;
         case Appended::Failed:
-            takeBackContact();
+            notWritten();
             return out;
         case Appended::Moved:
             break;
@@ -659,9 +688,9 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         }
     }
     // The file kept changing under every look.
-    if (write != Write::Nothing && (pending.contact || write == Write::Store)) {
+    if (write != Write::Nothing && (log.waiting > 0 || write == Write::Store)) {
         out.failed = {false, QStringLiteral("The file kept changing while it was written.")};
-        takeBackContact();
+        notWritten();
     }
     return out;
 }
@@ -721,9 +750,60 @@ bool AppendLastRecord(Station& station)
         return false;
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
+    ++log.waiting;
     const Outcome out = bringTogether(station, path, {true, 0}, Write::Contact);
     tell(station, path, out);
     return out.ok;
+}
+
+QString waitingNote(const LogStore& log)
+{
+    if (log.waiting <= 0)
+        return {};
+    return log.waiting == 1 ? QStringLiteral("1 contact waits to be written to log.txt.")
+                            : QStringLiteral("%1 contacts wait to be written to log.txt.").arg(log.waiting);
+}
+
+void CloseLog(Station& station)
+{
+    LogStore& log = station.log;
+    if (log.waiting <= 0) {
+        BackupLog(station);
+        return;
+    }
+    station.makeWorkDirCurrent();
+    const QString path = station.workFile(LogFileName);
+    const Outcome out = bringTogether(station, path, {}, Write::Contact);
+    if (log.waiting == 0) {
+        tell(station, path, out);
+        BackupLog(station);
+        return;
+    }
+    // Still not in "log.txt": the whole log, theirs included, goes where a
+    // backup goes, and the operator is told which contacts they are.
+    QString contacts;
+    for (int i = firstWaiting(log); i <= log.LogCount; ++i) {
+        const LogRecord& r = log.rec[size_t(i)];
+        contacts += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                        .arg(r.LogCall, r.LogSpc, r.LogDate, r.LogTime, r.LogBand, r.LogMode);
+    }
+    QString target;
+    const FileResult r = writeNewBackup(station, QString(), logImage(log), target);
+    const QString why = !out.notKept.isEmpty() ? out.notKept : out.failed.error;
+    QString text = QStringLiteral("%1 could not be written to %2:\n\n%3\n%4\n\n")
+                       .arg(log.waiting == 1 ? QStringLiteral("This contact")
+                                             : QStringLiteral("These %1 contacts").arg(log.waiting),
+                            QDir::toNativeSeparators(path), contacts, why);
+    if (r)
+        text += QStringLiteral("The whole log, with them, was written to:\n%1").arg(QDir::toNativeSeparators(target));
+    else
+        text += QStringLiteral("The whole log could not be written to the backup folder either:\n%1\n%2\n\n"
+                               "Write these contacts down.")
+                    .arg(QDir::toNativeSeparators(target), r.error);
+    if (station.platform.beeper)
+        station.platform.beeper->beep();
+    station.platform.dialogs->message(nullptr, text, QStringLiteral("Unable to write file."), MsgButtons::Ok,
+                                      MsgIcon::Critical);
 }
 
 bool takeInAppendedRecords(Station& station)

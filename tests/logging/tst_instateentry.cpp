@@ -2,6 +2,7 @@
 // appended to "log.txt", what the status line says, where the focus goes.
 
 #include "keying/BlindFrm.h"
+#include "logging/RecentContactsModel.h"
 #include "logging/Score.h"
 #include "logging/WinColor.h"
 #include "reports/CountyDialogs.h"
@@ -595,29 +596,53 @@ private slots:
         QCOMPARE(s.t.owner.prefs.OwnCounty, QStringLiteral("Abernell"));
     }
 
-    void failedAppendKeepsTheContact()
+    void failedAppendClearsTheEntryAndTheContactWaits()
     {
+        // "log.txt" cannot be written (a folder stands in its place): each
+        // contact clears the entry as any contact does, the next call typed
+        // straight on is logged alone, and both count and show in the list as
+        // not yet in the file until the next write that succeeds takes them.
         TestStation s({record("K1ABC", "ZR", "Marrow", "Lanyon")});
         const float points = s.w->figures().figures.QsoPoints;
-        // The log file cannot be written: a folder stands in its place.
-        QVERIFY(QFile::remove(s.t.stationFile(QStringLiteral("log.txt"))));
-        QVERIFY(QDir().mkdir(s.t.stationFile(QStringLiteral("log.txt"))));
+        const QString path = s.t.stationFile(QStringLiteral("log.txt"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
         const int shown = s.t.fake.dialogs.shown.size();
-        s.type(QStringLiteral("w1aw ct\r"));
-        QCOMPARE(s.status(), NotLoggedText);
-        QCOMPARE(s.t.owner.log.LogCount, 1);
-        QCOMPARE(s.t.owner.log.rec[2].LogCall, QString());
-        QCOMPARE(s.w->figures().figures.QsoPoints, points);
-        QCOMPARE(s.call()->text(), QStringLiteral("W1AW"));
-        QCOMPARE(s.cntry()->text(), QStringLiteral("CT"));
-        QCOMPARE(s.t.fake.dialogs.shown.size(), shown + 1);   // the write failure was reported
-        // Once the file can be written again, Enter logs it.
-        QVERIFY(QDir().rmdir(s.t.stationFile(QStringLiteral("log.txt"))));
+        s.type(QStringLiteral("w1aw ct\rw5abc tx\r"));
+        QCOMPARE(s.t.owner.log.LogCount, 3);
+        QCOMPARE(s.t.owner.log.waiting, 2);
+        QCOMPARE(s.t.owner.log.rec[2].LogCall, QStringLiteral("W1AW"));
+        QCOMPARE(s.t.owner.log.rec[2].LogSpc, QStringLiteral("CT"));
+        QCOMPARE(s.t.owner.log.rec[3].LogCall, QStringLiteral("W5ABC"));
+        QCOMPARE(s.t.owner.log.rec[3].LogSpc, QStringLiteral("TX"));
+        QCOMPARE(s.call()->text(), QString());
+        QCOMPARE(s.cntry()->text(), QString());
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+        QCOMPARE(s.status(), QStringLiteral("2 contacts wait to be written to log.txt."));
+        QVERIFY(s.w->figures().figures.QsoPoints > points);
+        QCOMPARE(s.t.fake.dialogs.shown.size(), shown + 2);   // each failure reported
+        const RecentContactsModel* list = s.w->figures().recentContacts();
+        const auto waitingRows = [list] {
+            QStringList out;
+            for (int row = 0; row < list->rowCount(); ++row)
+                if (list->data(list->index(row, 1), Qt::ToolTipRole) == NotInLogFileText)
+                    out << list->data(list->index(row, 1)).toString();
+            return out;
+        };
+        QCOMPARE(list->rowCount(), 3);
+        QCOMPARE(waitingRows(), (QStringList{"W5ABC", "W1AW"}));
+        // Once the file can be written again, the next contact writes all three, in order.
+        QVERIFY(QDir().rmdir(path));
         s.t.writeStationFile(QStringLiteral("log.txt"), s.initialLog);
-        s.cntry()->setFocus();
-        s.type(QStringLiteral("\r"));
-        QCOMPARE(s.t.owner.log.LogCount, 2);
-        QCOMPARE(s.appended(), line("W1AW", "CT", "", "Lanyon"));
+        s.type(QStringLiteral("n4gry ne\r"));
+        QCOMPARE(s.appended(), line("W1AW", "CT", "", "Lanyon") + line("W5ABC", "TX", "", "Lanyon")
+                                   + line("N4GRY", "NE", "", "Lanyon"));
+        QCOMPARE(s.t.owner.log.waiting, 0);
+        QCOMPARE(waitingRows(), QStringList());
+        QCOMPARE(s.t.fake.dialogs.shown.size(), shown + 2);
+        // A contact that waited is a duplicate as any other.
+        s.type(QStringLiteral("w1aw "));
+        QVERIFY2(s.status().startsWith(QStringLiteral("Duplicate W1AW")), qPrintable(s.status()));
     }
 
     void fullStoreRefuses()

@@ -341,31 +341,27 @@ private slots:
         QCOMPARE(s.call()->text(), QStringLiteral("w1aw"));
     }
 
-    void failedAppendIsNotLogged()
+    void failedAppendClearsTheEntryAndTheContactWaits()
     {
         OutStation s({worked("K1ABC", "Lanyon")});
-        const float points = s.w->figures().figures.QsoPoints;
         const int worked = s.w->findChild<QListWidget*>(QStringLiteral("List2"))->count();
         // The log file cannot be written: a folder stands in its place.
-        QVERIFY(QFile::remove(s.t.stationFile(QStringLiteral("log.txt"))));
-        QVERIFY(QDir().mkdir(s.t.stationFile(QStringLiteral("log.txt"))));
-        const int shown = s.t.fake.dialogs.shown.size();
+        const QString path = s.t.stationFile(QStringLiteral("log.txt"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
         s.type(QStringLiteral("w1aw abe\r"));
-        QCOMPARE(s.status(), NotLoggedText);
-        QCOMPARE(s.t.owner.log.LogCount, 1);
-        QCOMPARE(s.t.owner.log.rec[2].LogCall, QString());
-        QCOMPARE(s.w->figures().figures.QsoPoints, points);
-        QCOMPARE(s.w->findChild<QListWidget*>(QStringLiteral("List2"))->count(), worked);
-        QCOMPARE(s.call()->text(), QStringLiteral("W1AW"));
-        QCOMPARE(s.sec()->text(), QStringLiteral("Abernell"));
-        QCOMPARE(s.t.fake.dialogs.shown.size(), shown + 1);   // the write failure was reported
-        // Once the file can be written again, Enter logs it.
-        QVERIFY(QDir().rmdir(s.t.stationFile(QStringLiteral("log.txt"))));
-        s.t.writeStationFile(QStringLiteral("log.txt"), s.initialLog);
-        s.sec()->setFocus();
-        s.type(QStringLiteral("\r"));
+        QCOMPARE(s.status(), QStringLiteral("1 contact waits to be written to log.txt."));
         QCOMPARE(s.t.owner.log.LogCount, 2);
-        QCOMPARE(s.appended(), line("W1AW", "Abernell"));
+        QCOMPARE(s.t.owner.log.waiting, 1);
+        QCOMPARE(s.w->findChild<QListWidget*>(QStringLiteral("List2"))->count(), worked + 1);
+        QCOMPARE(s.call()->text(), QString());
+        QCOMPARE(s.sec()->text(), QString());
+        // The next contact, with the file back, writes both.
+        QVERIFY(QDir().rmdir(path));
+        s.t.writeStationFile(QStringLiteral("log.txt"), s.initialLog);
+        s.type(QStringLiteral("w5abc lany\r"));
+        QCOMPARE(s.appended(), line("W1AW", "Abernell") + line("W5ABC", "Lanyon"));
+        QCOMPARE(s.t.owner.log.waiting, 0);
     }
 
     void fullStoreRefuses()

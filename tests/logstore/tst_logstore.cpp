@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -180,7 +181,15 @@ private Q_SLOTS:
     void backups();
     void appendAfterLastLineWithoutLineEnd_data();
     void appendAfterLastLineWithoutLineEnd();
-    void failedAppendIsNotLogged();
+    void failedAppendWaitsForTheNextWrite_data();
+    void failedAppendWaitsForTheNextWrite();
+    void anotherWritersRecordsComeBeforeTheWaiting();
+    void rewriteWritesTheWaiting_data();
+    void rewriteWritesTheWaiting();
+    void recordsAppendedDuringARewriteComeBeforeTheWaiting_data();
+    void recordsAppendedDuringARewriteComeBeforeTheWaiting();
+    void closeWritesTheWaiting_data();
+    void closeWritesTheWaiting();
     void failedSaveKeepsOldFile();
     void logPathThatIsAFolder();
     void leftoverTemporaryFileIsHarmless();
@@ -634,28 +643,266 @@ void TestLogStore::appendAfterLastLineWithoutLineEnd()
     QVERIFY(sameRecord(t.owner.log.rec[t.owner.log.LogCount], contact(3)));
 }
 
-void TestLogStore::failedAppendIsNotLogged()
+// Ways "log.txt" cannot be written, made and undone.
+struct WriteFault {
+    QString kind;
+    TestOwner& t;
+    std::optional<FileSizeLimit> full;
+    void make()
+    {
+        const QString path = t.stationFile("log.txt");
+        if (kind == "full disk") {
+            full.emplace(QFileInfo(path).size() + 10);   // room for less than one more line
+        } else if (kind == "a folder" || kind == "a fifo") {
+            QVERIFY(QFile::remove(path));
+            if (kind == "a folder")
+                QVERIFY(QDir(t.fake.env.current).mkdir("log.txt"));
+            else
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else if (kind == "no -found copy") {
+            // A record lost outside, and no backup folder to keep the file in.
+            t.writeStationFile("log.txt", logOf(1));
+            QDir(t.owner.DataDir).rmdir("BACKUP");
+            QFile blocker(t.owner.DataDir + "/BACKUP");
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+    }
+    void undo(const QByteArray& log)
+    {
+        const QString path = t.stationFile("log.txt");
+        full.reset();
+        if (QFileInfo(path).isDir())
+            QVERIFY(QDir(t.fake.env.current).rmdir("log.txt"));
+        if (kind != "full disk") {
+            QFile::remove(path);
+            t.writeStationFile("log.txt", log);
+        }
+        if (kind == "no -found copy") {
+            QVERIFY(QFile::remove(t.owner.DataDir + "/BACKUP"));
+            QVERIFY(QDir(t.owner.DataDir).mkdir("BACKUP"));
+        }
+    }
+};
+
+void TestLogStore::failedAppendWaitsForTheNextWrite_data()
 {
+    QTest::addColumn<QString>("fault");
+    for (const char* f : {"full disk", "a folder", "a fifo", "no -found copy"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+void TestLogStore::failedAppendWaitsForTheNextWrite()
+{
+    // Contacts that "log.txt" cannot take stay logged in the store, counted
+    // by the duplicate checks, through a reload, and go into the file, in
+    // order, with the next write that succeeds.
+    QFETCH(QString, fault);
     TestOwner t;
+    t.makeUserFolders();
     const QByteArray before = logOf(2);
     t.writeStationFile("log.txt", before);
     QVERIFY(LoadLog(t.owner));
-    bool appended = true;
-    {
-        FileSizeLimit full(before.size() + 10);   // room for less than one more line
-        appended = logContact(t.owner, contact(3));
-    }
-    QVERIFY(!appended);
-    QCOMPARE(t.owner.log.LogCount, 2);
-    QVERIFY(sameRecord(t.owner.log.rec[3], LogRecord{}));
-    QCOMPARE(t.readStationFile("log.txt"), before);   // no half line left behind
-    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
-    QVERIFY(t.fake.dialogs.shown.first().byItself);
-    QVERIFY(t.fake.dialogs.messages().at(0).contains("log.txt"));
-    QCOMPARE(t.fake.beeper.count, 1);
-    // With room again the same contact is logged.
+    WriteFault f{fault, t, {}};
+    f.make();
+    const QByteArray found = QFileInfo(t.stationFile("log.txt")).isFile() ? t.readStationFile("log.txt") : QByteArray();
     QVERIFY(logContact(t.owner, contact(3)));
-    QCOMPARE(t.readStationFile("log.txt"), logOf(3));
+    QVERIFY(logContact(t.owner, contact(4)));
+    QCOMPARE(t.owner.log.LogCount, 4);
+    QCOMPARE(t.owner.log.waiting, 2);
+    QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K2ABC", "K3ABC", "K4ABC"}));
+    QCOMPARE(t.owner.log.calls.withCall("K3ABC"), std::vector<int>{3});
+    QCOMPARE(waitingNote(t.owner.log), QString("2 contacts wait to be written to log.txt."));
+    if (QFileInfo(t.stationFile("log.txt")).isFile())
+        QCOMPARE(t.readStationFile("log.txt"), found);   // no half line left behind
+    QCOMPARE(t.fake.dialogs.titles(), (QStringList{"Unable to write file.", "Unable to write file."}));
+    QVERIFY(t.fake.dialogs.shown.first().byItself);
+    QCOMPARE(t.fake.beeper.count, 2);
+    if (fault == "full disk") {
+        // An edit that cannot be stored either, and the reload after it that
+        // reads the file again: the contacts still wait behind its records.
+        t.owner.log.rec[1].LogCall = "W1AW";
+        QVERIFY(!SaveLog(t.owner));
+        QVERIFY(LoadLog(t.owner));
+        QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K2ABC", "K3ABC", "K4ABC"}));
+        QCOMPARE(t.owner.log.waiting, 2);
+        QCOMPARE(t.owner.log.calls.withCall("K4ABC"), std::vector<int>{4});
+        t.fake.dialogs.shown.removeLast();
+        --t.fake.beeper.count;
+    }
+    f.undo(before);
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(t.owner.log.waiting, 0);
+    QCOMPARE(t.readStationFile("log.txt"), logOf(5));
+    QCOMPARE(callsOf(t.owner.log), callsOf(logOf(5)));
+    QCOMPARE(t.owner.log.calls.withCall("K5ABC"), std::vector<int>{5});
+    QCOMPARE(t.fake.dialogs.shown.size(), 2);
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 5);
+}
+
+void TestLogStore::anotherWritersRecordsComeBeforeTheWaiting()
+{
+    // Records another program appends while contacts wait come in before
+    // them, at a look before a duplicate check and at the write.
+    TestOwner t;
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    {
+        FileSizeLimit full(logOf(2).size() + 10);
+        QVERIFY(logContact(t.owner, contact(3)));
+    }
+    appendOutside(t.stationFile("log.txt"), logRecordLine(contact(7)));
+    QVERIFY(takeInAppendedRecords(t.owner));
+    QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K2ABC", "K7ABC", "K3ABC"}));
+    QCOMPARE(t.owner.log.waiting, 1);
+    QCOMPARE(t.owner.log.calls.withCall("K3ABC"), std::vector<int>{4});
+    QCOMPARE(t.owner.log.calls.withCall("K7ABC"), std::vector<int>{3});
+    appendOutside(t.stationFile("log.txt"), logRecordLine(contact(8)));
+    QVERIFY(logContact(t.owner, contact(4)));
+    const QByteArray expected = logOf(2) + logRecordLine(contact(7)) + logRecordLine(contact(8))
+                                + logRecordLine(contact(3)) + logRecordLine(contact(4));
+    QCOMPARE(t.readStationFile("log.txt"), expected);
+    QCOMPARE(callsOf(t.owner.log), callsOf(expected));
+    QCOMPARE(t.owner.log.waiting, 0);
+    for (int i = 1; i <= t.owner.log.LogCount; ++i)
+        QCOMPARE(t.owner.log.calls.withCall(t.owner.log.rec[size_t(i)].LogCall), std::vector<int>{i});
+}
+
+void TestLogStore::rewriteWritesTheWaiting_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("calls");   // in log.txt after it
+    QTest::newRow("an edit") << "edit 1" << QStringList{"W1AW", "K2ABC", "K3ABC", "K4ABC"};
+    QTest::newRow("an edit of a waiting contact") << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW"};
+    QTest::newRow("a deletion") << "delete 1" << QStringList{"K2ABC", "K3ABC", "K4ABC"};
+    QTest::newRow("a deletion of a waiting contact") << "delete 3" << QStringList{"K1ABC", "K2ABC", "K4ABC"};
+}
+
+void TestLogStore::rewriteWritesTheWaiting()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, calls);
+    TestOwner t;
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    {
+        FileSizeLimit full(logOf(2).size() + 10);
+        QVERIFY(logContact(t.owner, contact(3)));
+        QVERIFY(logContact(t.owner, contact(4)));
+    }
+    const int n = change.section(' ', 1).toInt();
+    if (change.startsWith("edit")) {
+        t.owner.log.rec[size_t(n)].LogCall = "W1AW";
+        QVERIFY(SaveLog(t.owner));
+    } else {
+        QVERIFY(DeleteLogRecord(t.owner, n));
+    }
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QCOMPARE(callsOf(t.owner.log), calls);
+    QCOMPARE(t.owner.log.waiting, 0);
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(callsOf(t.owner.log), calls);
+}
+
+void TestLogStore::recordsAppendedDuringARewriteComeBeforeTheWaiting_data()
+{
+    QTest::addColumn<bool>("fails");   // the rewrite cannot write what came meanwhile
+    QTest::newRow("written") << false;
+    QTest::newRow("the rewrite fails") << true;
+}
+
+void TestLogStore::recordsAppendedDuringARewriteComeBeforeTheWaiting()
+{
+    // An edit is saved while two contacts wait; another program appends a
+    // record while the new file is being written. It comes in before the
+    // contacts waiting, written or not, and nothing is written twice.
+    QFETCH(bool, fails);
+    TestOwner t;
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    {
+        FileSizeLimit full(logOf(2).size() + 10);
+        QVERIFY(logContact(t.owner, contact(3)));
+        QVERIFY(logContact(t.owner, contact(4)));
+    }
+    const QString path = t.stationFile("log.txt");
+    t.owner.log.afterLook = [&] {
+        t.owner.log.afterLook = {};
+        appendOutside(path, logRecordLine(contact(7)));
+    };
+    t.owner.log.rec[1].LogCall = "W1AW";
+    {
+        std::optional<FileSizeLimit> full;
+        if (fails)
+            full.emplace(logOf(4).size() + 2);
+        QCOMPARE(SaveLog(t.owner), !fails);
+    }
+    const QStringList edited{"W1AW", "K2ABC", "K7ABC", "K3ABC", "K4ABC"};
+    if (!fails) {
+        QCOMPARE(callsOf(t.readStationFile("log.txt")), edited);
+        QCOMPARE(t.owner.log.waiting, 0);
+    } else {
+        QCOMPARE(t.owner.log.waiting, 2);
+        QCOMPARE(callsOf(t.owner.log), edited);
+        // The edit was not stored: the log is read again, the contacts
+        // waiting kept; the next contact writes them behind the record that came.
+        QVERIFY(LoadLog(t.owner));
+        QCOMPARE(t.owner.log.waiting, 2);
+        QVERIFY(logContact(t.owner, contact(5)));
+        QCOMPARE(callsOf(t.readStationFile("log.txt")),
+                 (QStringList{"K1ABC", "K2ABC", "K7ABC", "K3ABC", "K4ABC", "K5ABC"}));
+        QCOMPARE(t.owner.log.waiting, 0);
+    }
+    QCOMPARE(callsOf(t.owner.log), callsOf(t.readStationFile("log.txt")));
+}
+
+void TestLogStore::closeWritesTheWaiting_data()
+{
+    QTest::addColumn<bool>("fileWorks");   // log.txt can be written again at the end
+    QTest::newRow("log.txt works again") << true;
+    QTest::newRow("log.txt still fails") << false;
+}
+
+void TestLogStore::closeWritesTheWaiting()
+{
+    // At the program's end, contacts still waiting go into log.txt when it
+    // can be written, else with the whole log into a new file of the backup
+    // folder; the message names them and the file.
+    QFETCH(bool, fileWorks);
+    TestOwner t;
+    t.makeUserFolders();
+    t.fake.clock.utc = QDateTime(QDate(2026, 9, 12), QTime(23, 7, 10), Qt::UTC);   // 18:07 local
+    const QDir backups(t.owner.DataDir + "/BACKUP");
+    QFile older(backups.filePath("202609121807.log"));   // an earlier backup, that minute
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.write("an older backup");
+    older.close();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    WriteFault f{"a folder", t, {}};
+    f.make();
+    QVERIFY(logContact(t.owner, contact(3)));
+    QVERIFY(logContact(t.owner, contact(4)));
+    if (fileWorks)
+        f.undo(logOf(2));
+    t.fake.dialogs.shown.clear();
+    CloseLog(t.owner);
+    if (fileWorks) {
+        QCOMPARE(t.readStationFile("log.txt"), logOf(4));
+        QCOMPARE(t.owner.log.waiting, 0);
+        QVERIFY(t.fake.dialogs.shown.isEmpty());
+        QCOMPARE(backups.entryList(QDir::Files), QStringList{"202609121807.log"});   // BackupLog's copy
+        QCOMPARE(backupFile(t, "202609121807.log"), logOf(4));
+        return;
+    }
+    QCOMPARE(backups.entryList(QDir::Files), (QStringList{"202609121807-2.log", "202609121807.log"}));
+    QCOMPARE(backupFile(t, "202609121807-2.log"), logOf(4));
+    QCOMPARE(backupFile(t, "202609121807.log"), QByteArray("an older backup"));
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    const QString message = t.fake.dialogs.messages().first();
+    QVERIFY2(message.startsWith("These 2 contacts could not be written to"), qPrintable(message));
+    QVERIFY2(message.contains("K3ABC MA 2026/09/12 14:03:00 20 CW\nK4ABC"), qPrintable(message));
+    QVERIFY2(message.endsWith(QDir::toNativeSeparators(backups.filePath("202609121807-2.log"))), qPrintable(message));
 }
 
 void TestLogStore::failedSaveKeepsOldFile()
@@ -683,8 +930,9 @@ void TestLogStore::logPathThatIsAFolder()
     t.owner.log.LogCount = 1;
     t.owner.log.rec[1] = contact(1);
     QVERIFY(!SaveLog(t.owner));
-    QVERIFY(!AppendLastRecord(t.owner));
-    QCOMPARE(t.owner.log.LogCount, 0);
+    QVERIFY(AppendLastRecord(t.owner));   // logged, waiting
+    QCOMPARE(t.owner.log.LogCount, 1);
+    QCOMPARE(t.owner.log.waiting, 1);
     QCOMPARE(t.fake.dialogs.titles(), (QStringList{"Unable to write file.", "Unable to write file."}));
     QVERIFY(!LoadLog(t.owner));
     QCOMPARE(t.fake.dialogs.messages().last(), QStringLiteral("Error opening file."));
@@ -939,8 +1187,8 @@ void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
 {
     // The backup folder cannot be made (a file stands in its place): the file
     // changed outside is left as it is, the operator is told, and a contact
-    // is not logged (the store takes it back); of an edit, the operator is
-    // told that it was not stored.
+    // waits in the store; of an edit, the operator is told that it was not
+    // stored.
     QFETCH(bool, save);
     TestOwner t;
     t.makeUserFolders();
@@ -957,9 +1205,9 @@ void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
         QVERIFY(!SaveLog(t.owner));
         QCOMPARE(t.owner.log.LogCount, 2);
     } else {
-        QVERIFY(!logContact(t.owner, contact(3)));
-        QCOMPARE(t.owner.log.LogCount, 2);
-        QCOMPARE(t.owner.log.rec[3].LogCall, QString());
+        QVERIFY(logContact(t.owner, contact(3)));
+        QCOMPARE(t.owner.log.LogCount, 3);
+        QCOMPARE(t.owner.log.waiting, 1);
     }
     QCOMPARE(t.readStationFile("log.txt"), outside);
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
@@ -1246,8 +1494,9 @@ void TestLogStore::logReplacedByAFolderIsNamed()
         t.owner.log.rec[2] = contact(4);
         QVERIFY(!SaveLog(t.owner));
     } else {
-        QVERIFY(!logContact(t.owner, contact(3)));
-        QCOMPARE(t.owner.log.LogCount, 2);
+        QVERIFY(logContact(t.owner, contact(3)));
+        QCOMPARE(t.owner.log.LogCount, 3);
+        QCOMPARE(t.owner.log.waiting, 1);
     }
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
     const QString message = t.fake.dialogs.messages().first();
