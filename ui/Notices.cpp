@@ -5,10 +5,39 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWindow>
 
 namespace zr {
+
+namespace {
+
+// A notice shown over the row the operator is typing in is moved below it
+// (above it when there is no room below), so the boxes he types into stay
+// in sight.
+void keepClearOfTyping(QWidget* box, QWindow* keyboard)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!keyboard || !focus || focus->window()->windowHandle() != keyboard)
+        return;
+    constexpr int Margin = 8;
+    const QRect window = focus->window()->frameGeometry();
+    const QPoint at = focus->mapToGlobal(QPoint(0, 0));
+    const QRect row(window.left(), at.y() - Margin, window.width(), focus->height() + 2 * Margin);
+    QRect placed = box->frameGeometry();
+    if (!placed.intersects(row))
+        return;
+    const QScreen* screen = focus->screen();
+    const QRect room = screen ? screen->availableGeometry() : window;
+    placed.moveTop(row.bottom() + 1);
+    if (placed.bottom() > room.bottom())
+        placed.moveBottom(row.top() - 1);
+    box->move(placed.topLeft());
+}
+
+} // namespace
 
 Notices::Notices(QObject* parent) : QObject(parent)
 {
@@ -60,6 +89,7 @@ void Notices::showWaiting()
         shown_.emplace_back(box);
         KeyPath::instance()->addNotice(box);
         box->show();
+        keepClearOfTyping(box, keyboard);
     }
 }
 
