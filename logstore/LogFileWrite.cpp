@@ -75,12 +75,16 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
 {
     QByteArray data = logImage(log) + log.beyond;
     bool changed = false;
+    if (log.afterLook)
+        log.afterLook();
     error = rewriteFileWithLastLook(path, data, [&](QByteArray& more) {
         Look again = lookAtLog(log, path);
         if (again.kind == Look::AsLeft)
             return true;
         const qsizetype left = log.fileMark->stamp.size;
-        if (again.kind == Look::Grown && takeInAppended(log, again, log.LogCount + 1)) {
+        // With contacts waiting, records appended meanwhile belong before
+        // them: the write starts over and its first look puts them there.
+        if (again.kind == Look::Grown && log.waiting == 0 && takeInAppended(log, again, log.LogCount + 1)) {
             more = again.bytes.sliced(left);
             data += more;
             return true;

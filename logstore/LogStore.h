@@ -152,6 +152,7 @@ struct LogStore {
     QString outsideNote;
     QString outsideNoteDetail;
     // Called by an append after its look at "log.txt" and before its line is
+    // written, and by a rewrite after its look and before the new file is
     // written (tests write to the file in between).
     std::function<void()> afterLook;
     // Contacts logged that "log.txt" does not hold yet, because their write

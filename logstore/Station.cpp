@@ -11,6 +11,9 @@ Station::Station(Platform p) : platform(p)
 {
     exitProgram = [this](int code) {
         FinishPreferencesWrites(*this);
+        // What was told on the way out is seen before the program goes.
+        if (platform.dialogs)
+            platform.dialogs->showWaitingMessages();
         std::_Exit(code);
     };
     sharedPrefs.dialogs = platform.dialogs;

@@ -77,6 +77,9 @@ public:
     virtual ~NoticeBoard() = default;
     // False when it cannot show it so (no window takes typing yet).
     virtual bool post(QWidget* parent, const QString& text, const QString& title, MsgIcon icon) = 0;
+    // The program is about to end: the messages posted that have not shown
+    // yet are shown now, one after the other, each as a modal box.
+    virtual void showWaitingNow() = 0;
 };
 
 class Dialogs {
@@ -101,6 +104,9 @@ public:
                              const QString& filter) = 0;
     // Colour dialog: 0xBBGGRR, or nothing when cancelled.
     virtual std::optional<std::uint32_t> chooseColor(QWidget* parent, std::uint32_t initial) = 0;
+    // The program is about to end: messages that opened by themselves and
+    // have not shown yet show now, so that none is lost.
+    virtual void showWaitingMessages() {}
 };
 
 class Beeper {

@@ -43,6 +43,11 @@ public:
     QString saveFile(QWidget* parent, const QString& title, const QString& dir,
                      const QString& filter) override;
     std::optional<std::uint32_t> chooseColor(QWidget* parent, std::uint32_t initial) override;
+    void showWaitingMessages() override
+    {
+        if (board_)
+            board_->showWaitingNow();
+    }
 
 private:
     NoticeBoard* board_ = nullptr;

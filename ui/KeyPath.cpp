@@ -25,6 +25,11 @@ KeyPath* KeyPath::instance()
 KeyPath::KeyPath(QObject* app) : QObject(app)
 {
     app->installEventFilter(this);
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+            if (QWindow* w = keyboardWindow())
+                typedInto_ = w;
+        });
 }
 
 void KeyPath::putFirst()
@@ -75,6 +80,13 @@ QWindow* KeyPath::keyboardWindow() const
         if (window && n.widget && n.widget->windowHandle() == window)
             return nullptr;
     return window;
+}
+
+QWindow* KeyPath::typingWindow() const
+{
+    if (QWindow* w = keyboardWindow())
+        return w;
+    return typedInto_ && typedInto_->isVisible() ? typedInto_.data() : nullptr;
 }
 
 void KeyPath::addHold(KeyHold* hold)

@@ -51,6 +51,11 @@ public:
     std::optional<std::int64_t> shownMs(const QWidget* notice) const;
     // The window with the keyboard, when it takes typing: never a notice.
     QWindow* keyboardWindow() const;
+    // The window the operator types into: the one with the keyboard, or,
+    // while none of the program's has it (the operator is in another
+    // program, the keyboard is on its way between two windows), the last
+    // that had it, while it is shown. None before any window took typing.
+    QWindow* typingWindow() const;
 
     void addHold(KeyHold* hold);
     void removeHold(KeyHold* hold);
@@ -98,6 +103,7 @@ private:
     std::optional<Sighting> lastAtHolds_;
     std::vector<QPointer<KeyHold>> holds_;
     int handingOn_ = 0;
+    QPointer<QWindow> typedInto_;   // the last window with the keyboard
 };
 
 } // namespace zr

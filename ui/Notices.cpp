@@ -5,15 +5,44 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWindow>
 
 namespace zr {
 
+namespace {
+
+// A notice shown over the row the operator is typing in is moved below it
+// (above it when there is no room below), so the boxes he types into stay
+// in sight.
+void keepClearOfTyping(QWidget* box, QWindow* keyboard)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!keyboard || !focus || focus->window()->windowHandle() != keyboard)
+        return;
+    constexpr int Margin = 8;
+    const QRect window = focus->window()->frameGeometry();
+    const QPoint at = focus->mapToGlobal(QPoint(0, 0));
+    const QRect row(window.left(), at.y() - Margin, window.width(), focus->height() + 2 * Margin);
+    QRect placed = box->frameGeometry();
+    if (!placed.intersects(row))
+        return;
+    const QScreen* screen = focus->screen();
+    const QRect room = screen ? screen->availableGeometry() : window;
+    placed.moveTop(row.bottom() + 1);
+    if (placed.bottom() > room.bottom())
+        placed.moveBottom(row.top() - 1);
+    box->move(placed.topLeft());
+}
+
+} // namespace
+
 Notices::Notices(QObject* parent) : QObject(parent)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &Notices::showModalWaiting);
+        connect(app, &QCoreApplication::aboutToQuit, this, &Notices::showWaitingNow);
     KeyPath::instance();   // learns the keys' times from now on
 }
 
@@ -26,7 +55,7 @@ Notices::~Notices()
 bool Notices::post(QWidget* parent, const QString& text, const QString& title, MsgIcon icon)
 {
     KeyPath* path = KeyPath::instance();
-    if (ending_ || !path || !path->keyboardWindow())
+    if (ending_ || !path || !path->typingWindow())
         return false;
     waiting_.push_back({parent, text, title, icon});
     if (waiting_.size() == 1)
@@ -51,7 +80,7 @@ void Notices::showWaiting()
         box->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         box->setAttribute(Qt::WA_DeleteOnClose);
         connect(box, &QDialog::finished, box, &QObject::deleteLater);
-        const QPointer<QWindow> keyboard = KeyPath::instance()->keyboardWindow();
+        const QPointer<QWindow> keyboard = KeyPath::instance()->typingWindow();
         connect(qApp, &QGuiApplication::focusWindowChanged, box, [box, keyboard](QWindow* now) {
             if (keyboard && now && now == box->windowHandle())
                 keyboard->requestActivate();
@@ -60,10 +89,11 @@ void Notices::showWaiting()
         shown_.emplace_back(box);
         KeyPath::instance()->addNotice(box);
         box->show();
+        keepClearOfTyping(box, keyboard);
     }
 }
 
-void Notices::showModalWaiting()
+void Notices::showWaitingNow()
 {
     ending_ = true;
     while (!waiting_.empty()) {

@@ -33,6 +33,7 @@ public:
     // The notices it showed that are still up close with it.
     ~Notices() override;
     bool post(QWidget* parent, const QString& text, const QString& title, MsgIcon icon) override;
+    void showWaitingNow() override;
 
 private:
     struct Waiting {
@@ -42,7 +43,6 @@ private:
         MsgIcon icon;
     };
     void showWaiting();
-    void showModalWaiting();
     QMessageBox* make(const Waiting& w) const;
 
     std::deque<Waiting> waiting_;

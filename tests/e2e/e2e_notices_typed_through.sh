@@ -27,23 +27,13 @@ notices_up() { xdotool search --all --onlyvisible --pid "$E2E_PID" --name '^log\
 
 # Two contacts to start with.
 type_contacts "w0aa ca" "w0ab ca"
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(line_count)" -ge 2 ]; do
-    e2e_running || e2e_fail "the program ended"
-    [ $SECONDS -lt $deadline ] || { e2e_texts | sed 's/^/    /' >&2; e2e_fail "the first contacts were not logged"; }
-    sleep 0.1
-done
+e2e_wait_until "the first contacts were not logged" '[ "$(line_count)" -ge 2 ]'
 
 for round in 1 2 3; do
     head -n -1 "$log" >"$E2E_ROOT/cut.txt"
     cat "$E2E_ROOT/cut.txt" >"$log"
     type_contacts "w${round}aa oh" "w${round}ab tx" "w${round}ac ny"
-    deadline=$((SECONDS + E2E_TIMEOUT))
-    until [ "$(line_count)" -ge $((2 + 3 * round)) ]; do
-        e2e_running || e2e_fail "the program ended"
-        [ $SECONDS -lt $deadline ] || { e2e_texts | sed 's/^/    /' >&2; e2e_fail "round $round: log.txt holds $(line_count) lines"; }
-        sleep 0.1
-    done
+    e2e_wait_until "round $round: the contacts were not logged" '[ "$(line_count)" -ge $((2 + 3 * round)) ]'
     e2e_wait_window '^log\.txt$' >/dev/null
     [ "$(notices_up)" = 1 ] || e2e_fail "round $round: $(notices_up) messages up, not 1"
     [ "$(xdotool getwindowfocus)" = "$E2E_LOGGING_WINDOW" ] || e2e_fail "round $round: the message took the keyboard"
@@ -62,10 +52,5 @@ done
 [ "$(line_count)" -eq 11 ] || e2e_fail "log.txt holds $(line_count) lines, not 11"
 # The keyboard is in the call box: one more contact.
 type_contacts "w4zz ca"
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(calls_of W4ZZ CA)" = 1 ]; do
-    e2e_running || e2e_fail "the program ended"
-    [ $SECONDS -lt $deadline ] || e2e_fail "W4ZZ was not logged"
-    sleep 0.1
-done
+e2e_wait_until "W4ZZ was not logged" '[ "$(calls_of W4ZZ CA)" = 1 ]'
 e2e_log "PASS"

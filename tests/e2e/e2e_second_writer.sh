@@ -38,12 +38,7 @@ for call in "${typed[@]}"; do
 done
 wait "$writer_pid"
 
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(line_count)" -ge $((9000 + 300 + 9)) ]; do
-    e2e_running || e2e_fail "the program ended"
-    [ $SECONDS -lt $deadline ] || { e2e_texts | sed 's/^/    /' >&2; e2e_fail "log.txt holds $(line_count) lines, not 9309"; }
-    sleep 0.1
-done
+e2e_wait_until "log.txt did not reach 9309 lines" '[ "$(line_count)" -ge $((9000 + 300 + 9)) ]'
 [ "$(line_count)" -eq 9309 ] || e2e_fail "log.txt holds $(line_count) lines, not 9309"
 for i in $(seq 1 300); do
     [ "$(calls_of "$(printf 'W9%04dX' "$i")")" = 1 ] || e2e_fail "the other writer's contact $i is not in log.txt once"
@@ -60,12 +55,7 @@ done
 sed -i 's/^"W90007X"/"W90007Y"/' "$log"
 xdotool type --delay 50 'w1zz oh'
 xdotool key Return
-deadline=$((SECONDS + E2E_TIMEOUT))
-until [ "$(calls_of W1ZZ)" = 1 ]; do
-    e2e_running || e2e_fail "the program ended"
-    [ $SECONDS -lt $deadline ] || e2e_fail "W1ZZ was not logged"
-    sleep 0.1
-done
+e2e_wait_until "W1ZZ was not logged" '[ "$(calls_of W1ZZ)" = 1 ]'
 [ "$(calls_of W90007Y)" = 1 ] && [ "$(calls_of W90007X)" = 0 ] || e2e_fail "the correction was undone"
 [ "$(line_count)" -eq 9310 ] || e2e_fail "log.txt holds $(line_count) lines, not 9310"
 grep -q '"W90007X"' "$backup"/*-replaced.log 2>/dev/null || e2e_fail "the window's own version is not in BACKUP"

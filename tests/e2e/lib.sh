@@ -226,6 +226,18 @@ e2e_start() {
 
 e2e_running() { kill -0 "$E2E_PID" 2>/dev/null; }
 
+# Waits, while the program runs, up to E2E_TIMEOUT seconds for CONDITION (a
+# shell test, evaluated at each look); fails with MESSAGE and what the windows
+# show when it does not come.
+e2e_wait_until() {
+    local message="$1" condition="$2" deadline=$((SECONDS + E2E_TIMEOUT))
+    until eval "$condition"; do
+        e2e_running || e2e_fail "the program ended"
+        [ $SECONDS -lt $deadline ] || { e2e_texts | sed 's/^/    /' >&2; e2e_fail "$message"; }
+        sleep 0.1
+    done
+}
+
 # Prints the id of the first visible window of the program whose title
 # matches the pattern, waiting at most E2E_TIMEOUT seconds.
 e2e_wait_window() {

@@ -11,10 +11,12 @@
 #include "ui/Notices.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace zr;
 using namespace zr::entrytest;
@@ -180,6 +182,60 @@ private slots:
             box->button(QMessageBox::Ok)->click();   // a click answers it
             QTRY_COMPARE(notices().size(), up - 1);
         }
+    }
+
+    void inTheBackgroundItIsANoticeToo()
+    {
+        // The operator is in another program when the keying port goes: the
+        // message is a notice all the same, and the keys typed on his return
+        // go to the entry.
+        const QVector<LogRecord> log{record("W1AAA", "CT", "", "Lanyon")};
+        NoticeStation n(log);
+        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
+        n.s.call()->setFocus();
+        bool modal = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                modal = true;
+                box->close();
+            }
+        });
+        watch.start(20);
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(nullptr);
+        QTRY_VERIFY(!QGuiApplication::focusWindow());
+        n.s.t.fake.keyLines.unplug(3);
+        QTRY_COMPARE(notices().size(), 1);
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            n.s.w->windowHandle());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), n.s.w->windowHandle());
+        QVERIFY(n.type(QStringLiteral("w4bbb oh\r"), log));
+        QTRY_COMPARE(n.s.t.readStationFile("log.txt"), logBytes(log) + line("W4BBB", "OH"));
+        QVERIFY(!modal);
+        QCOMPARE(notices().size(), 1);
+    }
+
+    void waitingWhenTheProgramEndsShowsBeforeIt()
+    {
+        // A message posted just before the program ends has not shown yet:
+        // it shows then, as a box the operator answers, before the end.
+        const QVector<LogRecord> log{record("W1AAA", "CT", "", "Lanyon")};
+        NoticeStation n(log);
+        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
+        QCOMPARE(n.dialogs.unaskedMessage(n.s.w, QStringLiteral("Error opening file."), QStringLiteral("ZR")),
+                 MsgResult::Ok);
+        QString shown;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->close();
+            }
+        });
+        watch.start(20);
+        n.dialogs.showWaitingMessages();
+        QCOMPARE(shown, QStringLiteral("Error opening file."));
+        QVERIFY(notices().isEmpty());
     }
 
     void beforeAnyWindowTakesTypingTheBoxIsModal()

@@ -188,6 +188,8 @@ private Q_SLOTS:
     void anotherWritersRecordsComeBeforeTheWaiting();
     void rewriteWritesTheWaiting_data();
     void rewriteWritesTheWaiting();
+    void recordsAppendedDuringARewriteComeBeforeTheWaiting_data();
+    void recordsAppendedDuringARewriteComeBeforeTheWaiting();
     void closeWritesTheWaiting_data();
     void closeWritesTheWaiting();
     void failedSaveKeepsOldFile();
@@ -804,6 +806,58 @@ void TestLogStore::rewriteWritesTheWaiting()
     QCOMPARE(t.owner.log.waiting, 0);
     QVERIFY(LoadLog(t.owner));
     QCOMPARE(callsOf(t.owner.log), calls);
+}
+
+void TestLogStore::recordsAppendedDuringARewriteComeBeforeTheWaiting_data()
+{
+    QTest::addColumn<bool>("fails");   // the rewrite cannot write what came meanwhile
+    QTest::newRow("written") << false;
+    QTest::newRow("the rewrite fails") << true;
+}
+
+void TestLogStore::recordsAppendedDuringARewriteComeBeforeTheWaiting()
+{
+    // An edit is saved while two contacts wait; another program appends a
+    // record while the new file is being written. It comes in before the
+    // contacts waiting, written or not, and nothing is written twice.
+    QFETCH(bool, fails);
+    TestOwner t;
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    {
+        FileSizeLimit full(logOf(2).size() + 10);
+        QVERIFY(logContact(t.owner, contact(3)));
+        QVERIFY(logContact(t.owner, contact(4)));
+    }
+    const QString path = t.stationFile("log.txt");
+    t.owner.log.afterLook = [&] {
+        t.owner.log.afterLook = {};
+        appendOutside(path, logRecordLine(contact(7)));
+    };
+    t.owner.log.rec[1].LogCall = "W1AW";
+    {
+        std::optional<FileSizeLimit> full;
+        if (fails)
+            full.emplace(logOf(4).size() + 2);
+        QCOMPARE(SaveLog(t.owner), !fails);
+    }
+    const QStringList edited{"W1AW", "K2ABC", "K7ABC", "K3ABC", "K4ABC"};
+    if (!fails) {
+        QCOMPARE(callsOf(t.readStationFile("log.txt")), edited);
+        QCOMPARE(t.owner.log.waiting, 0);
+    } else {
+        QCOMPARE(t.owner.log.waiting, 2);
+        QCOMPARE(callsOf(t.owner.log), edited);
+        // The edit was not stored: the log is read again, the contacts
+        // waiting kept; the next contact writes them behind the record that came.
+        QVERIFY(LoadLog(t.owner));
+        QCOMPARE(t.owner.log.waiting, 2);
+        QVERIFY(logContact(t.owner, contact(5)));
+        QCOMPARE(callsOf(t.readStationFile("log.txt")),
+                 (QStringList{"K1ABC", "K2ABC", "K7ABC", "K3ABC", "K4ABC", "K5ABC"}));
+        QCOMPARE(t.owner.log.waiting, 0);
+    }
+    QCOMPARE(callsOf(t.owner.log), callsOf(t.readStationFile("log.txt")));
 }
 
 void TestLogStore::closeWritesTheWaiting_data()
