@@ -5,6 +5,10 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <iterator>
+#include <unordered_map>
+
 namespace zr {
 
 namespace {
@@ -17,134 +21,195 @@ const QString NotStoredText = QStringLiteral("The change was not stored.");
 const QString LogChangedOutsideText =
     QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
 
-// Records another writer put past the log's capacity stay in the file: they
-// are kept as LogStore::beyond, and the operator is told that the log is full.
-void keepBeyond(LogStore& log, std::vector<LogRecord>& records, size_t fit)
-{
-    for (size_t j = fit; j < records.size(); ++j)
-        log.beyond += logRecordLine(records[j]);
-    records.resize(fit);
-    log.readBytes.reset();
-    log.outsideNote = QStringLiteral("Log full! 11000 contacts. log.txt holds more.");
-    log.outsideNoteDetail = QStringLiteral("Another writer put %1 more contacts in log.txt than the log can hold. "
-                                           "They stay in log.txt; this program does not count them.")
-                                .arg(log.beyond.count('\n'));
-}
-
 // What taking in a file that wins over the store did.
 struct TakenIn {
-    bool fits = true;      // the store could hold the file's records and its own
     bool rewrite = false;  // the store holds changes that the file does not
     QByteArray replaced;   // the versions that the log no longer holds, as lines
 };
 
+// The records of the file as this program last read or wrote it (base, by
+// their hashes) paired with those of the file as found (found): found[b] is
+// the record found for base record b, -1 for none. A record found as it was
+// is paired by its content (the n-th record of a content in base with the
+// n-th of it found), as many of them as stay in order on both sides; between
+// two such pairs, where both sides hold as many records, these are the same
+// records changed, paired in order.
+std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector<quint64>& found)
+{
+    std::vector<int> pairs(base.size(), -1);
+    std::unordered_map<quint64, std::vector<int>> where;
+    for (int f = 0; f < int(found.size()); ++f)
+        where[found[size_t(f)]].push_back(f);
+    std::unordered_map<quint64, size_t> seen;
+    std::vector<std::pair<int, int>> alike;   // (base, found), base in order
+    for (int b = 0; b < int(base.size()); ++b) {
+        const size_t nth = seen[base[size_t(b)]]++;
+        const auto it = where.find(base[size_t(b)]);
+        if (it != where.end() && nth < it->second.size())
+            alike.emplace_back(b, it->second[nth]);
+    }
+    // The longest run of them in order on the found side too.
+    std::vector<int> tails, tailAt, before(alike.size(), -1);
+    for (int i = 0; i < int(alike.size()); ++i) {
+        const int f = alike[size_t(i)].second;
+        const size_t at = size_t(std::lower_bound(tails.begin(), tails.end(), f) - tails.begin());
+        if (at == tails.size()) {
+            tails.push_back(f);
+            tailAt.push_back(i);
+        } else {
+            tails[at] = f;
+            tailAt[at] = i;
+        }
+        before[size_t(i)] = at > 0 ? tailAt[at - 1] : -1;
+    }
+    std::vector<bool> same(base.size(), false);
+    for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = before[size_t(i)]) {
+        pairs[size_t(alike[size_t(i)].first)] = alike[size_t(i)].second;
+        same[size_t(alike[size_t(i)].first)] = true;
+    }
+    int lastBase = -1, lastFound = -1;
+    for (int b = 0; b <= int(base.size()); ++b) {
+        if (b < int(base.size()) && !same[size_t(b)])
+            continue;
+        const int f = b < int(base.size()) ? pairs[size_t(b)] : int(found.size());
+        if (b - lastBase == f - lastFound)
+            for (int k = 1; k < b - lastBase; ++k)
+                pairs[size_t(lastBase + k)] = lastFound + k;
+        lastBase = b;
+        lastFound = f;
+    }
+    return pairs;
+}
+
 // The file as found wins over the store: its records become the store's,
 // with the changes that the store holds and the file does not made to them
-// (a record changed by this program since the file was last read or written,
-// the record deleted) and the contacts waiting behind them. The store's
-// version of a record that was changed outside goes into replaced; where
-// both sides changed a record, the store's change wins and the file's
-// version goes there. The file's records are matched to those this program
-// last read or wrote (base) record for record; a file of fewer records
-// (another copy's deletion), by the runs they share at the start and the
-// end: the records between them are the file's, and the store's versions of
-// them go into replaced.
+// (a record changed by this program since the file was last read or
+// written, the record deleted) and the contacts waiting behind them. Records
+// are matched by what they hold (pairRecords), not by their place: another
+// copy may have deleted or added records before them. The store's version
+// of a record that the file changed or no longer holds goes into replaced;
+// where both sides changed a record, the store's change wins and the file's
+// version goes there; a record this program changed that the file no longer
+// holds is kept, where it stood. What the store cannot hold stays in the
+// file beyond the capacity (LogStore::beyond).
 TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
 {
     TakenIn out;
     std::vector<LogRecord>& file = look.records;
-    const std::vector<LogRecord>& base = look.base;
-    const auto keep = [&out](const LogRecord& r) { out.replaced += logRecordLine(r); };
-    std::vector<QByteArray> baseLines, fileLines;
-    for (const LogRecord& r : base)
-        baseLines.push_back(logRecordLine(r));
+    const std::vector<quint64>& base = log.fileLines;
+    std::vector<quint64> found;
+    found.reserve(file.size());
     for (const LogRecord& r : file)
-        fileLines.push_back(logRecordLine(r));
-    size_t same = 0;   // records alike at the start
-    while (same < base.size() && same < file.size() && baseLines[same] == fileLines[same])
-        ++same;
-    size_t baseEnd = base.size(), fileEnd = file.size();   // and from these on, at the end
-    while (baseEnd > same && fileEnd > same && baseLines[baseEnd - 1] == fileLines[fileEnd - 1]) {
-        --baseEnd;
-        --fileEnd;
-    }
-    // A file of at least as many records is matched record for record.
-    const bool inPlace = file.size() >= base.size() || baseEnd == fileEnd;
-    // The file's record for base record b, or none where the file put others in its place.
-    const auto inFile = [&](size_t b) -> std::optional<size_t> {
-        if (b < same || inPlace)
-            return b;
-        if (b >= baseEnd)
-            return b - baseEnd + fileEnd;
-        return std::nullopt;
-    };
+        found.push_back(recordHash(r));
+    const std::vector<quint64> asFound = found;
+    const std::vector<int> pairs = pairRecords(base, found);
+    const auto keep = [&out](const LogRecord& r) { out.replaced += logRecordLine(r); };
+
+    // This program's records for the base records: records 1..own, then those
+    // kept beyond, base record deleted (when it held it) gone from them.
     const int own = log.LogCount - log.waiting;
+    const int deleted = pending.deleted > 0 && pending.deleted <= int(base.size()) ? pending.deleted - 1 : -1;
+    std::vector<const LogRecord*> mine(base.size(), nullptr);
     std::vector<LogRecord> added;   // records of the store that the file never held
-    size_t b = 0;
-    for (int i = 1; i <= own; ++i, ++b) {
-        if (pending.deleted > 0 && b == size_t(pending.deleted - 1))
+    const int count = own + int(log.beyond.size());
+    for (int m = 0, b = 0; m < count; ++m, ++b) {
+        if (b == deleted)
             ++b;
-        const LogRecord& mine = log.rec[size_t(i)];
-        if (b >= base.size()) {
-            added.push_back(mine);
+        const LogRecord& r = m < own ? log.rec[size_t(m + 1)] : log.beyond[size_t(m - own)];
+        if (b < int(base.size())) {
+            mine[size_t(b)] = &r;
+        } else {
+            added.push_back(r);
             out.rewrite = true;
+        }
+    }
+    std::vector<bool> erased(file.size(), false);
+    std::vector<std::vector<LogRecord>> insertedAfter(file.size() + 1);   // [f + 1]: after found record f
+    int lastFound = -1;
+    for (int b = 0; b < int(base.size()); ++b) {
+        const int f = pairs[size_t(b)];
+        if (f >= 0)
+            lastFound = f;
+        if (b == deleted) {
+            if (f >= 0) {
+                if (found[size_t(f)] != base[size_t(b)])
+                    keep(file[size_t(f)]);
+                erased[size_t(f)] = true;
+                out.rewrite = true;
+            }
             continue;
         }
-        const QByteArray& was = baseLines[b];
-        const QByteArray now = logRecordLine(mine);
-        const std::optional<size_t> f = inFile(b);
-        if (!f) {
-            keep(mine);
+        if (!mine[size_t(b)])
+            continue;
+        const LogRecord& r = *mine[size_t(b)];
+        const quint64 now = recordHash(r);
+        if (now == base[size_t(b)]) {
+            if (f < 0 || found[size_t(f)] != now)
+                keep(r);
             continue;
         }
-        const QByteArray& found = fileLines[*f];
-        if (now == was) {
-            if (found != now)
-                keep(mine);
-            continue;
-        }
-        if (found != was && found != now)
-            keep(file[*f]);
-        file[*f] = mine;
         out.rewrite = true;
-    }
-    if (pending.deleted > 0 && size_t(pending.deleted) <= base.size()) {
-        const size_t d = size_t(pending.deleted - 1);
-        if (const std::optional<size_t> f = inFile(d)) {
-            if (fileLines[*f] != baseLines[d])
-                keep(file[*f]);
-            file.erase(file.begin() + qsizetype(*f));
-            out.rewrite = true;
+        if (f < 0) {
+            insertedAfter[size_t(lastFound + 1)].push_back(r);
+            continue;
         }
+        if (found[size_t(f)] != base[size_t(b)] && found[size_t(f)] != now)
+            keep(file[size_t(f)]);
+        file[size_t(f)] = r;
+        found[size_t(f)] = now;
     }
-    if (file.size() + added.size() + size_t(log.waiting) > size_t(LogCapacity)) {
-        out.fits = false;
-        return out;
+    std::vector<LogRecord> merged;
+    merged.reserve(file.size() + added.size());
+    for (size_t f = 0; f <= file.size(); ++f) {
+        if (f > 0 && !erased[f - 1])
+            merged.push_back(std::move(file[f - 1]));
+        for (LogRecord& r : insertedAfter[f])
+            merged.push_back(std::move(r));
     }
-    const int fileCount = int(file.size());
-    LogSlots merged;
-    int n = 0;
-    for (LogRecord& r : file)
-        merged[size_t(++n)] = std::move(r);
     for (LogRecord& r : added)
-        merged[size_t(++n)] = std::move(r);
+        merged.push_back(std::move(r));
+
+    // The store holds what fits beside the contacts waiting; the rest stays
+    // in the file beyond it.
+    const size_t fits = std::min(merged.size(), size_t(LogCapacity - log.waiting));
+    LogSlots into;
+    int n = 0;
+    for (size_t i = 0; i < fits; ++i)
+        into[size_t(++n)] = std::move(merged[i]);
+    std::vector<LogRecord> beyond(std::make_move_iterator(merged.begin() + qsizetype(fits)),
+                                  std::make_move_iterator(merged.end()));
     for (int i = firstWaiting(log); i <= log.LogCount; ++i)
-        merged[size_t(++n)] = std::move(log.rec[size_t(i)]);
-    log.rec.swap(merged);
-    merged.clear();
+        into[size_t(++n)] = std::move(log.rec[size_t(i)]);
+    log.rec.swap(into);
+    into.clear();
     log.LogCount = n;
+    log.beyond = std::move(beyond);
     // The contact being logged is indexed once it is written or waits.
     log.calls.rebuild(log.rec, n - (pending.contact ? 1 : 0));
-    log.fileBytes = look.bytes;
+    log.fileLines = asFound;
     log.fileMark = look.mark;
-    if (out.rewrite) {
+    if (out.rewrite || !log.beyond.empty()) {
         log.readBytes.reset();
     } else {
-        log.readBytes = LogStore::Bytes{log.fileBytes.size(), log.fileMark->hash};
-        log.readCount = fileCount;
+        log.readBytes = LogStore::Bytes{log.fileMark->stamp.size, log.fileMark->hash};
+        log.readCount = int(fits);
     }
     ++log.changes;
     return out;
+}
+
+// Room made in the store (a deletion) takes in the records kept beyond the
+// capacity, in their order: they follow the store's records in the file.
+void fillFromBeyond(LogStore& log)
+{
+    const size_t k = std::min(log.beyond.size(), size_t(std::max(0, LogCapacity - log.LogCount)));
+    if (k == 0)
+        return;
+    std::vector<LogRecord> moved(std::make_move_iterator(log.beyond.begin()),
+                                 std::make_move_iterator(log.beyond.begin() + qsizetype(k)));
+    log.beyond.erase(log.beyond.begin(), log.beyond.begin() + qsizetype(k));
+    insertRecords(log, firstWaiting(log), moved);
+    log.readBytes.reset();
 }
 
 // Keeps the store's versions of the records that the file as found
@@ -169,9 +234,9 @@ void keepReplaced(Station& station, const QByteArray& lines)
 }
 
 // Takes in what a look found that the store can follow: records appended
-// (before the contacts waiting, if any) or a file that wins. False when
-// the store cannot hold them or the file is lost. rewrite tells that the
-// store then holds changes the file does not.
+// (before the contacts waiting, if any) or a file that wins. False when the
+// file is lost. rewrite tells that the store then holds changes the file
+// does not.
 bool takeIn(Station& station, Look& look, const Pending& pending, bool& rewrite)
 {
     LogStore& log = station.log;
@@ -183,14 +248,15 @@ bool takeIn(Station& station, Look& look, const Pending& pending, bool& rewrite)
             log.fileMark = look.mark;
         return true;
     case Look::Grown:
-        return takeInAppended(log, look, firstWaiting(log));
+        takeInAppended(log, look, firstWaiting(log));
+        return true;
     case Look::Wins: {
         TakenIn t = takeInFileAsFound(log, look, pending);
-        if (!t.fits)
-            return false;
         rewrite = t.rewrite;
         if (!t.replaced.isEmpty())
             keepReplaced(station, t.replaced);
+        if (!log.beyond.empty())
+            noteLogFull(log);
         return true;
     }
     case Look::Lost:
@@ -245,6 +311,14 @@ QString heldText(qint64 pid)
                    : QStringLiteral("log.txt is held by another copy of the program.");
 }
 
+// The words for a station folder that takes no lock.
+QString lockFailedText(const QString& why)
+{
+    return QStringLiteral("The station folder could not be locked against other copies of the program (%1), "
+                          "so log.txt was not written.")
+        .arg(why);
+}
+
 // What an operation tells the operator once the lock is released.
 struct Outcome {
     bool ok = true;
@@ -287,6 +361,16 @@ public:
         out_.heldBy = log_.heldBy = holder;
         if (write_ == Write::Store)
             out_.failed = {false, heldText(holder)};
+        notWritten();
+        return out_;
+    }
+
+    // A folder that cannot be locked is not written to, as a write that
+    // failed: contacts wait, a change is not stored.
+    Outcome unlocked(const QString& why)
+    {
+        if (write_ != Write::Nothing)
+            out_.failed = {false, lockFailedText(why)};
         notWritten();
         return out_;
     }
@@ -336,15 +420,20 @@ private:
             return rewriteFromMemory(look);
         if (write_ == Write::Nothing)
             return Step::Done;
-        if (write_ == Write::Store || rewrite || log_.waiting == 0) {
+        // Contacts go behind the records kept beyond the capacity once they
+        // are written, and the store holds them before those: written whole.
+        if (write_ == Write::Store || rewrite || log_.waiting == 0 || !log_.beyond.empty()) {
             if (write_ == Write::Contact && log_.waiting == 0 && !rewrite)
                 return Step::Done;   // the contacts are in the file
             return rewriteStore();
         }
-        // The file may have been replaced while it was read: written to as it is now.
-        if (look.mark || !isOpen)
+        // The file may have been replaced while it was read: written to as
+        // it is now. Unread, it was found as left by the stamp of the file
+        // open.
+        const bool asLeft = isOpen && !look.mark;
+        if (!asLeft)
             file.emplace(path_, true);
-        return appendWaiting(*file);
+        return appendWaiting(*file, asLeft);
     }
 
     Step appendBeforeTheFirstLoad()
@@ -369,9 +458,9 @@ private:
         return Step::Done;
     }
 
-    Step appendWaiting(AppendFile& file)
+    Step appendWaiting(AppendFile& file, bool asLeft)
     {
-        const Appended appended = appendContact(log_, path_, file, out_.failed);
+        const Appended appended = appendContact(log_, path_, file, asLeft, out_.failed);
         out_.wrote = out_.wrote || appended == Appended::Done || appended == Appended::Changed;
         switch (appended) {
         case Appended::Done:
@@ -400,14 +489,10 @@ private:
         // Written over the file as found (a missing one as an empty one),
         // unless it changes again meanwhile.
         const std::optional<LogFileMark> mark = log_.fileMark;
-        const QByteArray bytes = log_.fileBytes;
         log_.fileMark = look.mark ? look.mark : markOf(QByteArrayView(), FileStamp{}, false);
-        log_.fileBytes = look.bytes;
         const Written w = rewriteLog(log_, path_, out_.failed);
-        if (w != Written::Done) {
+        if (w != Written::Done)
             log_.fileMark = mark;
-            log_.fileBytes = bytes;
-        }
         if (w == Written::Changed)
             return Step::LookAgain;
         if (w == Written::Failed) {
@@ -441,9 +526,11 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
     log.heldBy = 0;
     if (lock.busy())
         return bringing.held(lock.holder());
+    if (!lock.held())
+        return bringing.unlocked(lock.failure());
     const Outcome out = bringing.run();
     if (out.wrote && log.fileMark)
-        leaveCopyNote(path, log.fileMark->stamp.size, log.fileMark->hash);
+        leaveCopyNote(path, *log.fileMark);
     return out;
 }
 
@@ -470,27 +557,33 @@ void tell(Station& station, const QString& path, const Outcome& out, const QStri
 
 // Takes the records that another program appended to "log.txt" into the
 // store as records first, first + 1, ... (before the contacts waiting, or
-// behind the store's records); those past the capacity are kept beyond it.
-bool takeInAppended(LogStore& log, Look& look, int first)
+// behind the store's records); those past the capacity, and all of them
+// while records are kept beyond it already, are kept beyond it.
+void takeInAppended(LogStore& log, Look& look, int first)
 {
-    if (log.LogCount + look.records.size() > size_t(LogCapacity))
-        keepBeyond(log, look.records, size_t(std::max(0, LogCapacity - log.LogCount)));
-    const int k = int(look.records.size());
+    for (const LogRecord& r : look.records)
+        log.fileLines.push_back(recordHash(r));
+    const size_t fits = log.beyond.empty() ? std::min(look.records.size(), size_t(LogCapacity - log.LogCount)) : 0;
+    for (size_t j = fits; j < look.records.size(); ++j)
+        log.beyond.push_back(std::move(look.records[j]));
+    look.records.resize(fits);
+    const int k = int(fits);
     const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.fileMark->stamp.size);
     const int indexed = log.calls.count();
     insertRecords(log, first, look.records);
     // The bytes read so far and the lines taken in make the file now.
-    if (log.readBytes && log.readCount == first - 1 && log.readBytes->size == log.fileMark->stamp.size) {
+    if (log.beyond.empty() && log.readBytes && log.readCount == first - 1
+        && log.readBytes->size == log.fileMark->stamp.size) {
         log.readBytes->append(appended);
         log.readCount += k;
     } else {
         log.readBytes.reset();
     }
     indexInserted(log, indexed, first, k);
-    log.fileBytes = look.bytes;
     log.fileMark = look.mark;
+    if (!log.beyond.empty())
+        noteLogFull(log);
     ++log.changes;
-    return true;
 }
 
 bool AppendLastRecord(Station& station)
@@ -540,9 +633,13 @@ FileResult ReplaceLogFile(Station& station, const QByteArray& data)
     const LogLock lock(station.WorkDir, LogLock::Exclusive, StoreLockWaitMs);
     if (lock.busy())
         return {false, heldText(lock.holder())};
+    if (!lock.held())
+        return {false, lockFailedText(lock.failure())};
     const FileResult r = rewriteFile(path, data);
-    if (r)
-        leaveCopyNote(path, data.size(), fileHash(data));
+    FileStamp stamp;
+    bool settled = false;
+    if (r && settleWrittenPath(path, stamp, settled))
+        leaveCopyNote(path, markOf(data, stamp, settled));
     return r;
 }
 
@@ -612,6 +709,7 @@ bool saveStore(Station& station, int deleted)
     log.changedThisRun = true;
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
+    fillFromBeyond(log);
     log.calls.rebuild(log.rec, log.LogCount);
     const Outcome out = bringTogether(station, path, {false, deleted}, Write::Store);
     if (!out.ok)

@@ -39,8 +39,9 @@ struct Station;
 
 // --- Provided by LogStore.cpp
 
-// Records 1..LogCount as the lines of "log.txt".
-QByteArray logImage(const LogStore& log);
+// Records 1..LogCount, then those kept beyond the capacity, as the lines of
+// "log.txt"; lines, when given, gets the hash of each (recordHash).
+QByteArray logImage(const LogStore& log, std::vector<quint64>* lines = nullptr);
 // Whether the record's line reads back as the record itself: the line
 // leaves out double quotes and line breaks, and holds Latin-1 letters only.
 bool readsBackAsIs(const LogRecord& r);
@@ -53,9 +54,12 @@ bool holdsLineBreak(const LogRecord& r);
 // starts a record of its own. False for anything else (a line cut short,
 // text that is no record, nothing).
 bool readAppendedRecords(QByteArrayView bytes, std::vector<LogRecord>& records);
-// "log.txt" holds LogStore::fileBytes, the lines of records 1..LogCount: a
-// reload may keep the store when every record reads back as it is.
+// "log.txt", as LogStore::fileMark describes it, holds the lines of records
+// 1..LogCount: a reload may keep the store when every record reads back as
+// it is.
 void noteLogWritten(LogStore& log);
+// The status line's words for records kept beyond the capacity.
+void noteLogFull(LogStore& log);
 // Writes data to a new file in the backup folder (made when missing) named
 // from the local time and tail ("-found": yyyymmddhhnn-found.log, then
 // yyyymmddhhnn-found-2.log, ...), never over a file already there. target
@@ -77,7 +81,7 @@ struct Pending {
 // Grown) into the store as records first, first + 1, ... (before the
 // contacts waiting, or behind the store's records); those past the capacity
 // are kept beyond it (LogStore::beyond).
-bool takeInAppended(LogStore& log, Look& look, int first);
+void takeInAppended(LogStore& log, Look& look, int first);
 
 
 // Writes the store to "log.txt" after records were changed or record

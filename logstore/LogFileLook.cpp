@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
+#include <limits>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -47,14 +49,9 @@ FileResult readAsFound(const QString& path, const LogFileMark& left, QByteArray&
 }
 
 // Whether bytes start with what the program left in the file.
-bool startsAsLeft(const LogStore& log, QByteArrayView bytes)
+bool startsAsLeft(const LogFileMark& left, QByteArrayView bytes)
 {
-    const qsizetype left = log.fileMark->stamp.size;
-    if (bytes.size() < left)
-        return false;
-    if (log.fileBytes.size() == left)
-        return bytes.first(left) == QByteArrayView(log.fileBytes);
-    return fileHash(bytes.first(left)) == log.fileMark->hash;
+    return bytes.size() >= left.stamp.size && fileHash(bytes.first(left.stamp.size)) == left.hash;
 }
 
 // Whether bytes read as a log that a line can be appended to: whole records
@@ -64,7 +61,8 @@ bool startsAsLeft(const LogStore& log, QByteArrayView bytes)
 // holds them.
 bool readsAsALog(const QByteArray& bytes, std::vector<LogRecord>& records)
 {
-    if (!readLogRecords(bytes, records))
+    constexpr int AnyNumber = std::numeric_limits<int>::max();
+    if (!readLogRecords(bytes, records, AnyNumber))
         return false;
     for (const LogRecord& r : records)
         if (holdsLineBreak(r))
@@ -74,10 +72,25 @@ bool readsAsALog(const QByteArray& bytes, std::vector<LogRecord>& records)
     const QByteArray line = logRecordLine(LogRecord{});
     const QByteArray tried = bytes + (isLineEnd(bytes.back()) ? QByteArray() : QByteArray("\r\n")) + line;
     std::vector<LogRecord> more;
-    return readLogRecords(tried, more) && more.size() == records.size() + 1
+    return readLogRecords(tried, more, AnyNumber) && more.size() == records.size() + 1
            && logRecordLine(more.back()) == line
            && logRecordLine(more[more.size() - 2]) == logRecordLine(records.back())
            && !holdsLineBreak(more[more.size() - 2]);
+}
+
+// Whether bytes, read from the file with stamp, are another copy's work:
+// the file its note describes, or that file with whole records after it.
+bool isCopysWork(const QString& path, QByteArrayView bytes, const FileStamp& stamp, quint64 hash)
+{
+    const std::optional<CopyNote> note = readCopyNote(path);
+    if (!note || note->stamp.device != stamp.device || note->stamp.inode != stamp.inode)
+        return false;
+    const qint64 size = note->stamp.size;
+    if (size == bytes.size())
+        return note->stamp == stamp && note->hash == hash;
+    std::vector<LogRecord> appended;
+    return size < bytes.size() && (size == 0 || bytes[size - 1] == '\n')
+           && fileHash(bytes.first(size)) == note->hash && readAppendedRecords(bytes.sliced(size), appended);
 }
 
 } // namespace
@@ -110,7 +123,7 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
         return look;
     }
     const QByteArrayView bytes(look.bytes);
-    if (startsAsLeft(log, bytes)) {
+    if (startsAsLeft(left, bytes)) {
         look.mark = markOf(bytes, left.stamp.size, left.hash, stamp, settled);
         if (bytes.size() == left.stamp.size)
             return look;
@@ -121,16 +134,14 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
         }
     }
     look.mark = markOf(bytes, stamp, settled);
-    if (!readsAsALog(look.bytes, look.records) || !readLogRecords(log.fileBytes, look.base))
+    if (!readsAsALog(look.bytes, look.records)) {
         look.kind = Look::Lost;
-    else if (look.records.size() >= look.base.size())
-        look.kind = Look::Wins;
-    else {
-        // Fewer records: another copy's deletion (its note matches the
-        // file), or a loss.
-        const std::optional<CopyNote> note = readCopyNote(path);
-        look.kind = note && note->size == bytes.size() && note->hash == look.mark->hash ? Look::Wins : Look::Lost;
+        return look;
     }
+    // Fewer records than the file held: another copy's deletion (its note
+    // describes the file), or a loss.
+    look.byCopy = isCopysWork(path, bytes, stamp, look.mark->hash);
+    look.kind = look.byCopy || look.records.size() >= log.fileLines.size() ? Look::Wins : Look::Lost;
     return look;
 }
 
@@ -138,8 +149,10 @@ LogLock::LogLock(const QString& folder, Kind kind, int waitMs)
 {
     fd_ = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        failure_ = QString::fromLocal8Bit(std::strerror(errno));
         return;
+    }
     const int op = (kind == Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     const qint64 until = monotonicMs() + waitMs;
     for (;;) {
@@ -147,8 +160,10 @@ LogLock::LogLock(const QString& folder, Kind kind, int waitMs)
             held_ = true;
             return;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return;   // a folder that takes no lock
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            failure_ = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
         if (errno == EWOULDBLOCK && monotonicMs() >= until) {
             busy_ = true;
             return;
@@ -191,13 +206,22 @@ QString copyNotePath(const QString& logPath)
     return logPath.left(logPath.lastIndexOf(QLatin1Char('/')) + 1) + CopyNoteName;
 }
 
-void leaveCopyNote(const QString& logPath, qint64 size, quint64 hash)
+void leaveCopyNote(const QString& logPath, const LogFileMark& written)
 {
-    // Not flushed: a note lost in a crash makes the next look compare bytes
-    // as for a change by something else.
+    // Not flushed: a note lost in a crash makes the next look take the file
+    // as changed by something else.
+    const FileStamp& st = written.stamp;
     QFile note(copyNotePath(logPath));
     if (note.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        note.write(QStringLiteral("%1 %2 %3\n").arg(size).arg(hash, 16, 16, QLatin1Char('0')).arg(::getpid()).toLatin1());
+        note.write(QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                       .arg(st.device)
+                       .arg(st.inode)
+                       .arg(st.size)
+                       .arg(st.modifiedNs)
+                       .arg(st.changedNs)
+                       .arg(written.hash, 16, 16, QLatin1Char('0'))
+                       .arg(::getpid())
+                       .toLatin1());
 }
 
 std::optional<CopyNote> readCopyNote(const QString& logPath)
@@ -205,15 +229,22 @@ std::optional<CopyNote> readCopyNote(const QString& logPath)
     QFile f(copyNotePath(logPath));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QList<QByteArray> parts = f.read(128).trimmed().split(' ');
-    CopyNote note;
-    bool ok[3] = {false, false, false};
-    if (parts.size() != 3)
+    const QList<QByteArray> parts = f.read(256).trimmed().split(' ');
+    if (parts.size() != 7)
         return std::nullopt;
-    note.size = parts[0].toLongLong(&ok[0]);
-    note.hash = parts[1].toULongLong(&ok[1], 16);
-    note.pid = parts[2].toLongLong(&ok[2]);
-    if (!ok[0] || !ok[1] || !ok[2])
+    CopyNote note;
+    bool ok[7] = {};
+    note.stamp.device = parts[0].toULongLong(&ok[0]);
+    note.stamp.inode = parts[1].toULongLong(&ok[1]);
+    note.stamp.size = parts[2].toLongLong(&ok[2]);
+    note.stamp.modifiedNs = parts[3].toLongLong(&ok[3]);
+    note.stamp.changedNs = parts[4].toLongLong(&ok[4]);
+    note.hash = parts[5].toULongLong(&ok[5], 16);
+    note.pid = parts[6].toLongLong(&ok[6]);
+    for (const bool b : ok)
+        if (!b)
+            return std::nullopt;
+    if (note.stamp.size < 0)
         return std::nullopt;
     return note;
 }

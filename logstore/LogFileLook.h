@@ -2,7 +2,7 @@
 // Looking at "log.txt" as other writers leave it: the station folder's lock
 // that copies of the program share, the note each copy leaves of what it
 // wrote, and the look that compares the file with the bytes this program
-// last read or wrote (LogStore::fileMark, fileBytes).
+// last read or wrote (LogStore::fileMark, fileLines).
 
 #include "logstore/LogStore.h"
 
@@ -13,21 +13,22 @@
 
 namespace zr {
 
-// What a look at "log.txt" found, against the bytes this program last read
-// or wrote (LogStore::fileBytes, described by fileMark).
+// What a look at "log.txt" found, against the file this program last read
+// or wrote (LogStore::fileMark, fileLines).
 struct Look {
     enum Kind {
-        AsLeft,   // those bytes
-        Grown,    // those bytes, then whole records (records)
-        Wins,     // changed otherwise, still a log of at least as many records,
-                  // or of fewer as another copy wrote it (its note matches)
-                  // (records: all of the file's; base: those of the bytes left)
-        Lost,     // missing, unreadable, cut, lost records or no longer a log
+        AsLeft,   // that file
+        Grown,    // that file, then whole records (records)
+        Wins,     // changed otherwise and still a log (records: all of the
+                  // file's), taken in as it stands: another copy's work, or
+                  // a change that left at least as many records
+        Lost,     // missing, unreadable, cut, lost records no copy removed,
+                  // or no longer a log
     } kind = AsLeft;
+    bool byCopy = false;               // Wins: another copy wrote the file so
     QByteArray bytes;                  // the file as read, when it was read
     std::optional<LogFileMark> mark;   // of bytes
     std::vector<LogRecord> records;
-    std::vector<LogRecord> base;
     QString unread;                    // Lost: why the file that is there could not be read
 };
 
@@ -42,8 +43,8 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
 // anew and renamed over. A holder never waits for the operator. A copy waits
 // for another's lock at most waitMs: a reader then reads without it, a
 // writer does not write (busy(); holder() names the copy). A folder that
-// takes no lock (some network file systems) is written without one.
-// Released when the object goes.
+// cannot be locked is not written either (failure() says why). Released
+// when the object goes.
 class LogLock {
 public:
     enum Kind { Shared, Exclusive };
@@ -54,6 +55,8 @@ public:
     bool held() const { return held_; }
     // Another copy held it all the time waited.
     bool busy() const { return busy_; }
+    // Why it could not be taken, when not busy: the system's description.
+    QString failure() const { return failure_; }
     // The process id of the copy that holds it (from /proc/locks), -1 when
     // not known.
     qint64 holder() const;
@@ -62,6 +65,7 @@ private:
     int fd_ = -1;
     bool held_ = false;
     bool busy_ = false;
+    QString failure_;
 };
 
 // How long a copy waits for another copy's lock: a holder keeps it for one
@@ -71,18 +75,22 @@ inline constexpr int StoreLockWaitMs = 2000;     // an edit, a deletion, a resto
 inline constexpr int ContactLockWaitMs = 250;    // a contact: it waits in the store meanwhile
 
 // What the last copy of the program to write "log.txt" left beside it,
-// under the lock: the size and hash of the file as it left it. A file that
-// matches is another copy's work (an edit, a deletion, a restore), taken in
-// as it stands; one that does not was changed by something else.
+// under the lock: the file as it left it (its stamp: identity, size and
+// times, and the hash of its bytes). A file that the note describes, or
+// whose bytes start with the file the note describes and go on with whole
+// records only, is another copy's work (an edit, a deletion, a restore, a new
+// log), taken in as it stands. Anything else (an editor that saves older
+// bytes over the file, a cut) was changed by something else: the file's
+// times or identity differ from the note's.
 inline const QString CopyNoteName = QStringLiteral(".log.txt.written");
 struct CopyNote {
-    qint64 size = -1;
+    FileStamp stamp;
     quint64 hash = 0;
     qint64 pid = 0;
 };
 // The note's path beside "log.txt" at logPath.
 QString copyNotePath(const QString& logPath);
-void leaveCopyNote(const QString& logPath, qint64 size, quint64 hash);
+void leaveCopyNote(const QString& logPath, const LogFileMark& written);
 std::optional<CopyNote> readCopyNote(const QString& logPath);
 
 } // namespace zr

@@ -127,6 +127,17 @@ LogFileMark markOf(QByteArrayView bytes, qsizetype hashed, quint64 hashOfThose, 
     return m;
 }
 
+LogFileMark markOfMore(const LogFileMark& before, QByteArrayView more, const FileStamp& stamp, bool settled)
+{
+    LogFileMark m;
+    m.stamp = stamp;
+    m.hash = fileHash(more, before.hash);
+    m.stamp.size = before.stamp.size + more.size();
+    m.settled = settled && stamp.size == m.stamp.size;
+    m.lastLineOpen = more.isEmpty() ? before.lastLineOpen : more.back() != '\n' && more.back() != '\r';
+    return m;
+}
+
 FileStamp settleWrittenFile(int fd, bool& settled)
 {
     settled = false;

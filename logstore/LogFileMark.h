@@ -72,6 +72,9 @@ LogFileMark markOf(QByteArrayView bytes, const FileStamp& stamp, bool settled);
 LogFileMark markOf(QByteArrayView bytes, qsizetype hashed, quint64 hashOfThose, const FileStamp& stamp,
                    bool settled);
 
+// The mark of the bytes that before describes followed by more, under stamp.
+LogFileMark markOfMore(const LogFileMark& before, QByteArrayView more, const FileStamp& stamp, bool settled);
+
 // For the file open as fd that the program has just written and flushed:
 // sets its modification time just below the clock's tick (see above) and
 // returns its stamp as it then stands; settled as for readFileStamped.

@@ -2,18 +2,21 @@
 
 #include "logstore/LogBringTogether.h"
 
+#include <limits>
+
 namespace zr {
 
 namespace {
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The mark of "log.txt" once this program has written data to it whole:
-// the file is read back, so that whatever else wrote to it meanwhile is seen
-// at the next look rather than taken for the program's own bytes.
-void noteFileWritten(LogStore& log, const QString& path, const QByteArray& data)
+// The mark of "log.txt" once this program has written data to it whole
+// (lines: the hash of each record of it): the file is read back, so that
+// whatever else wrote to it meanwhile is seen at the next look rather than
+// taken for the program's own bytes.
+void noteFileWritten(LogStore& log, const QString& path, const QByteArray& data, std::vector<quint64>&& lines)
 {
-    log.fileBytes = data;
+    log.fileLines = std::move(lines);
     FileStamp stamp;
     bool settled = false;
     bool asWritten = false;
@@ -73,7 +76,8 @@ void indexInserted(LogStore& log, int indexed, int first, int k)
 // is left as it is (Changed: look again).
 Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
 {
-    QByteArray data = logImage(log) + log.beyond;
+    std::vector<quint64> lines;
+    QByteArray data = logImage(log, &lines);
     bool changed = false;
     if (log.afterLook)
         log.afterLook();
@@ -84,7 +88,10 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
         const qsizetype left = log.fileMark->stamp.size;
         // With contacts waiting, records appended meanwhile belong before
         // them: the write starts over and its first look puts them there.
-        if (again.kind == Look::Grown && log.waiting == 0 && takeInAppended(log, again, log.LogCount + 1)) {
+        if (again.kind == Look::Grown && log.waiting == 0) {
+            for (const LogRecord& r : again.records)
+                lines.push_back(recordHash(r));
+            takeInAppended(log, again, log.LogCount + 1);
             more = again.bytes.sliced(left);
             data += more;
             return true;
@@ -96,48 +103,60 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
         return Written::Changed;
     if (!error)
         return Written::Failed;
-    noteFileWritten(log, path, data);
+    noteFileWritten(log, path, data, std::move(lines));
     noteLogWritten(log);
     return Written::Done;
 }
 
 // Appends the contacts waiting (records LogCount - waiting + 1..LogCount) as
-// lines to "log.txt", found as LogStore::fileBytes holds it, in one write,
-// and reads the file back: whole records that another program appended
-// before the lines or after them come in around the contacts. The lines
-// written to a file that another program meanwhile moved away or replaced
-// are taken back out of it (Moved: look again); a file changed otherwise
-// meanwhile holds the contacts, and the rest is looked at again (Changed).
-Appended appendContact(LogStore& log, const QString& path, AppendFile& file, FileResult& error)
+// lines to "log.txt", found as LogStore::fileMark describes it, in one write,
+// and reads the file back from where the program left it (with asLeft, the
+// lock and the file's stamp have shown that no other writer changed it;
+// otherwise what comes before is told by its hash): whole records that
+// another program appended before the lines or after them come in around
+// the contacts. Lines written to a file that another program meanwhile moved
+// away or replaced stay there, and the contacts wait (Moved: look again); a
+// file changed otherwise meanwhile holds the contacts, and the rest is
+// looked at again (Changed).
+Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, FileResult& error)
 {
     const LogFileMark left = *log.fileMark;
     const int contact = firstWaiting(log);
     QByteArray line;
+    std::vector<quint64> lines;   // of the contacts
     bool readsBack = log.readBytes && log.readCount == contact - 1 && log.readBytes->size == left.stamp.size;
     for (int i = contact; i <= log.LogCount; ++i) {
-        line += logRecordLine(log.rec[size_t(i)]);
+        const QByteArray one = logRecordLine(log.rec[size_t(i)]);
+        lines.push_back(fileHash(one));
+        line += one;
         readsBack = readsBack && readsBackAsIs(log.rec[size_t(i)]);
     }
     if (left.lastLineOpen)
         line.prepend("\r\n");
     if (log.afterLook)
         log.afterLook();
+    // Still as the look found it, up to the write.
+    FileStamp justBefore;
+    asLeft = asLeft && stampOfFile(file.fd(), justBefore) && justBefore == left.stamp;
     qint64 end = 0;
     error = file.append(line, &end);
     if (!error)
         return Appended::Failed;
     bool settled = false;
     const FileStamp stamp = settleWrittenFile(file.fd(), settled);
-    // The file read back: what the program left, then the rest.
     const qsizetype was = left.stamp.size;
     QByteArray rest;
-    const bool asLeft = log.fileBytes.size() == was && file.startsWith(log.fileBytes, rest);
-    const PathStamp now = stampOfPath(path);
-    if (now.kind != PathStamp::File || now.stamp.device != stamp.device || now.stamp.inode != stamp.inode) {
-        if (asLeft && end == was + rest.size() && rest.endsWith(line))
-            file.cutBack(end - line.size());
-        return Appended::Moved;
+    if (asLeft) {
+        asLeft = bool(file.readFrom(was, rest));
+    } else {
+        QByteArray all;
+        asLeft = file.readAll(all) && all.size() >= was && fileHash(QByteArrayView(all).first(was)) == left.hash;
+        if (asLeft)
+            rest = all.sliced(was);
     }
+    const PathStamp now = stampOfPath(path);
+    if (now.kind != PathStamp::File || now.stamp.device != stamp.device || now.stamp.inode != stamp.inode)
+        return Appended::Moved;
     log.changedThisRun = true;
     ++log.changes;
     log.waiting = 0;
@@ -151,17 +170,22 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, Fil
                                || readAppendedRecords(view.sliced(start + line.size()), after))
                            && log.LogCount + before.size() + after.size() <= size_t(LogCapacity);
     if (!asWritten) {
-        // The contact is in the file; what else changed is for the next look.
-        log.fileBytes += line;
+        // The contacts are in the file; what else changed is for the next look.
+        log.fileLines.insert(log.fileLines.end(), lines.begin(), lines.end());
         FileStamp assumed = stamp;
-        assumed.size = log.fileBytes.size();
-        log.fileMark = markOf(log.fileBytes, was, left.hash, assumed, false);
+        assumed.size = was + line.size();
+        log.fileMark = markOfMore(left, line, assumed, false);
         log.readBytes.reset();
         indexAll(log);
         return Appended::Changed;
     }
     const bool indexed = log.calls.count() == contact - 1;
     const bool takenIn = !before.empty() || !after.empty();
+    for (const LogRecord& r : before)
+        log.fileLines.push_back(recordHash(r));
+    log.fileLines.insert(log.fileLines.end(), lines.begin(), lines.end());
+    for (const LogRecord& r : after)
+        log.fileLines.push_back(recordHash(r));
     insertRecords(log, contact, before);
     insertRecords(log, log.LogCount + 1, after);
     if (indexed)
@@ -173,10 +197,9 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, Fil
         log.calls.rebuild(log.rec, log.LogCount);   // records it held moved up
     if (takenIn)
         ++log.changes;
-    log.fileBytes += rest;
-    log.fileMark = markOf(log.fileBytes, was, left.hash, stamp, settled);
+    log.fileMark = markOfMore(left, rest, stamp, settled);
     if (readsBack) {
-        log.readBytes = LogStore::Bytes{log.fileBytes.size(), log.fileMark->hash};
+        log.readBytes = LogStore::Bytes{log.fileMark->stamp.size, log.fileMark->hash};
         log.readCount = log.LogCount;
     } else {
         log.readBytes.reset();
@@ -202,7 +225,11 @@ FileResult appendUnmarked(LogStore& log, const QString& path)
     const FileStamp stamp = settleWrittenFile(file.fd(), settled);
     if (file.readAll(bytes)) {
         log.fileMark = markOf(bytes, stamp, settled);
-        log.fileBytes = bytes;
+        std::vector<LogRecord> records;
+        log.fileLines.clear();
+        if (readLogRecords(bytes, records, std::numeric_limits<int>::max()))
+            for (const LogRecord& rec : records)
+                log.fileLines.push_back(recordHash(rec));
     }
     log.readBytes.reset();
     log.changedThisRun = true;

@@ -32,8 +32,9 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error);
 
 enum class Appended { Done, Failed, Moved, Changed };
 // Appends the contacts waiting to "log.txt" opened as file (Moved, Changed:
-// look again).
-Appended appendContact(LogStore& log, const QString& path, AppendFile& file, FileResult& error);
+// look again); asLeft: the look found the file opened as the program left it
+// by its stamp alone.
+Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, FileResult& error);
 
 // Appends the contacts waiting before the first load.
 FileResult appendUnmarked(LogStore& log, const QString& path);

@@ -26,6 +26,8 @@ QByteArray logRecordLine(const LogRecord& r)
     return w.bytes();
 }
 
+quint64 recordHash(const LogRecord& r) { return fileHash(logRecordLine(r)); }
+
 LogSlots::LogSlots(const LogSlots& other)
 {
     blocks_.reserve(other.blocks_.size());
@@ -122,14 +124,24 @@ bool readRecord(SeqReader& in, LogRecord& r, RepeatedTexts* shared = nullptr)
 }
 
 template <class Slots>
-int readLogIntoSlots(const QByteArray& data, Slots& into)
+int readLogIntoSlots(const QByteArray& data, Slots& into, std::vector<LogRecord>* beyond = nullptr,
+                     int room = LogCapacity)
 {
-    const int capacity = std::min(LogCapacity, int(into.size()) - 1);
+    const int capacity = std::min({room, LogCapacity, int(into.size()) - 1});
     SeqReader in(data);
     RepeatedTexts shared;
     int n = 0;
     while (!in.atEnd()) {
-        if (n >= capacity || !readRecord(in, into[size_t(n + 1)], &shared))
+        if (n >= capacity) {
+            if (!beyond)
+                return -1;
+            LogRecord r;
+            if (!readRecord(in, r, &shared))
+                return -1;
+            beyond->push_back(std::move(r));
+            continue;
+        }
+        if (!readRecord(in, into[size_t(n + 1)], &shared))
             return -1;
         ++n;
     }
@@ -138,12 +150,12 @@ int readLogIntoSlots(const QByteArray& data, Slots& into)
 
 } // namespace
 
-bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
+bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records, int limit)
 {
     records.clear();
     SeqReader in(data);
     while (!in.atEnd()) {
-        if (int(records.size()) == LogCapacity)
+        if (int(records.size()) >= limit)
             return false;
         LogRecord r;
         if (!readRecord(in, r))
@@ -153,7 +165,10 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
     return true;
 }
 
-int readLogInto(const QByteArray& data, LogSlots& into) { return readLogIntoSlots(data, into); }
+int readLogInto(const QByteArray& data, LogSlots& into, std::vector<LogRecord>* beyond, int room)
+{
+    return readLogIntoSlots(data, into, beyond, room);
+}
 
 int readLogInto(const QByteArray& data, std::vector<LogRecord>& into) { return readLogIntoSlots(data, into); }
 
@@ -182,7 +197,7 @@ bool holdsLineBreak(const LogRecord& r)
 
 void noteLogWritten(LogStore& log)
 {
-    if (!log.beyond.isEmpty()) {
+    if (!log.beyond.empty() || !log.fileMark) {
         log.readBytes.reset();   // the file holds more than the store
         return;
     }
@@ -191,17 +206,26 @@ void noteLogWritten(LogStore& log)
             log.readBytes.reset();
             return;
         }
-    log.readBytes = LogStore::Bytes{};
-    log.readBytes->append(log.fileBytes);
+    log.readBytes = LogStore::Bytes{log.fileMark->stamp.size, log.fileMark->hash};
     log.readCount = log.LogCount;
 }
 
-QByteArray logImage(const LogStore& log)
+QByteArray logImage(const LogStore& log, std::vector<quint64>* lines)
 {
     QByteArray data;
-    data.reserve(qsizetype(log.LogCount) * 64);
+    data.reserve(qsizetype(log.LogCount + log.beyond.size()) * 64);
+    if (lines)
+        lines->clear();
+    const auto add = [&](const LogRecord& r) {
+        const QByteArray line = logRecordLine(r);
+        data.append(line);
+        if (lines)
+            lines->push_back(fileHash(line));
+    };
     for (int i = 1; i <= log.LogCount; ++i)
-        data.append(logRecordLine(log.rec[i]));
+        add(log.rec[size_t(i)]);
+    for (const LogRecord& r : log.beyond)
+        add(r);
     return data;
 }
 
@@ -301,7 +325,7 @@ bool LoadLog(Station& station)
     const PathStamp now = stampOfPath(station.workFile(LogFileName));
     // A file that holds records past the capacity (LogStore::beyond) and is
     // as the store left it stays as the store holds it.
-    const bool fullAsLeft = !log.beyond.isEmpty() && log.fileMark && log.fileMark->settled
+    const bool fullAsLeft = !log.beyond.empty() && log.fileMark && log.fileMark->settled
                             && log.fileMark->stamp == now.stamp;
     if (now.kind == PathStamp::File
         && ((read == log.readCount && unchangedSinceMarked(log, now.stamp)) || fullAsLeft)) {
@@ -327,14 +351,18 @@ bool LoadLog(Station& station)
         // only the stamp is new (a file written anew with the same bytes).
         const quint64 hash = log.readBytes->hash;
         log.fileMark = markOf(data, data.size(), hash, stamp, settled);
-        log.fileBytes = data;
         if (log.LoadedLogCount == 0)
             log.LoadedLogCount = float(log.LogCount);
         return true;
     }
     LogSlots records;
-    const int n = isRead ? readLogInto(data, records) : -1;
-    if (n < 0 || n + log.waiting > LogCapacity) {
+    // During the run, records another writer put past the capacity stay in
+    // the file and are kept beyond the store; at the start, such a file is
+    // no log this program can take.
+    std::vector<LogRecord> beyond;
+    const int room = LogCapacity - log.waiting;
+    const int n = !isRead ? -1 : readLogInto(data, records, log.fileMark ? &beyond : nullptr, room);
+    if (n < 0 || n > room) {
         // The records in memory may now be the only copy of the log.
         if (log.LogCount > 0)
             writeBackup(station, logImage(log));
@@ -351,16 +379,34 @@ bool LoadLog(Station& station)
     log.rec.swap(records);
     records.clear();
     log.LogCount = n + log.waiting;
-    log.beyond.clear();
+    log.beyond = std::move(beyond);
     log.fileMark = markOf(data, stamp, settled);
-    log.fileBytes = data;
+    log.fileLines.clear();
+    log.fileLines.reserve(size_t(n) + log.beyond.size());
+    for (int i = 1; i <= n; ++i)
+        log.fileLines.push_back(recordHash(log.rec[size_t(i)]));
+    for (const LogRecord& r : log.beyond)
+        log.fileLines.push_back(recordHash(r));
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
     log.calls.rebuild(log.rec, log.LogCount);
-    log.readBytes = LogStore::Bytes{data.size(), log.fileMark->hash};
-    log.readCount = n;
+    if (log.beyond.empty()) {
+        log.readBytes = LogStore::Bytes{data.size(), log.fileMark->hash};
+        log.readCount = n;
+    } else {
+        log.readBytes.reset();
+        noteLogFull(log);
+    }
     ++log.changes;
     return true;
+}
+
+void noteLogFull(LogStore& log)
+{
+    log.outsideNote = QStringLiteral("Log full! 11000 contacts. log.txt holds more.");
+    log.outsideNoteDetail = QStringLiteral("Another writer put %1 more contacts in log.txt than the log can hold. "
+                                           "They stay in log.txt; this program does not count them.")
+                                .arg(log.beyond.size());
 }
 
 void reportWriteFailure(Station& station, const QString& path, const QString& error)
@@ -381,9 +427,11 @@ bool DeleteLogRecord(Station& station, int index)
         log.rec[i] = std::move(log.rec[i + 1]);
     log.rec[log.LogCount] = LogRecord{};
     --log.LogCount;
-    if (index > log.LogCount + 1 - log.waiting)
+    // A contact still waiting is not in the file: nothing there to remove.
+    const bool waited = index > log.LogCount + 1 - log.waiting;
+    if (waited)
         --log.waiting;
-    return saveStore(station, index);
+    return saveStore(station, waited ? 0 : index);
 }
 
 bool StartNewLog(Station& station)

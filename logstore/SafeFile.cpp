@@ -197,9 +197,25 @@ bool AppendFile::startsWith(QByteArrayView bytes, QByteArray& rest) const
     }
 }
 
-bool AppendFile::cutBack(qint64 size)
+FileResult AppendFile::readFrom(qint64 from, QByteArray& out) const
 {
-    return fd_ >= 0 && ::ftruncate(fd_, off_t(size)) == 0 && ::fsync(fd_) == 0;
+    out.clear();
+    if (fd_ < 0)
+        return {false, QString::fromLocal8Bit(std::strerror(EBADF))};
+    char piece[65536];
+    for (;;) {
+        const ssize_t n = ::pread(fd_, piece, sizeof piece, off_t(from + out.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            out.clear();
+            return {false, QString::fromLocal8Bit(std::strerror(e))};
+        }
+        if (n == 0)
+            return {};
+        out.append(piece, n);
+    }
 }
 
 FileResult writeNewFile(const QString& path, const QByteArray& data)

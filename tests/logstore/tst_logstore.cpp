@@ -1426,7 +1426,8 @@ void TestLogStore::appendedRecordsBeyondTheCapacity()
                 calls << QString::fromLatin1(line.left(line.indexOf(','))).remove('"');
         return calls;
     };
-    QCOMPARE(fileCalls().mid(LogCapacity - 3), (QStringList{"K10998ABC", "K7ABC", "K8ABC", "K4ABC"}));
+    // The contact goes with the store's records, before those kept beyond.
+    QCOMPARE(fileCalls().mid(LogCapacity - 3), (QStringList{"K10998ABC", "K7ABC", "K4ABC", "K8ABC"}));
     QCOMPARE(t.owner.log.outsideNote, QString("Log full! 11000 contacts. log.txt holds more."));
     t.owner.log.rec[1].LogCall = "W1AW";
     QVERIFY(SaveLog(t.owner));
