@@ -224,6 +224,11 @@ private Q_SLOTS:
     void copiesSerialiseTheirLookAndWrite();
     void anotherCopysChangeIsTakenInAsItStands_data();
     void anotherCopysChangeIsTakenInAsItStands();
+    void copysNoteHoldsOnlyForTheFileItDescribes();
+    void recordsPastTheCapacityStayOnEveryPath_data();
+    void recordsPastTheCapacityStayOnEveryPath();
+    void aFolderThatTakesNoLockIsNotWritten();
+    void aFileMovedAwayDuringTheAppendIsNeverCut();
     void aWriterHoldsTheFolderLockAlone();
     void markOfAFileThatGrewWhileItWasRead_data();
     void markOfAFileThatGrewWhileItWasRead();
@@ -1843,6 +1848,15 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands_data()
         << without2 << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW"} << QStringList{"K2ABC"};
     QTest::newRow("a deletion, then a deletion of a later record")
         << without2 << "delete 3" << QStringList{"K1ABC", "K4ABC"} << QStringList{"K2ABC"};
+    QTest::newRow("a deletion, then a deletion of an earlier record")
+        << without2 << "delete 1" << QStringList{"K3ABC", "K4ABC"} << QStringList{"K2ABC"};
+    // The records are told by what they hold, not where they stand.
+    QTest::newRow("a deletion and a contact there, then an edit of the last record here")
+        << without2 + logRecordLine(contact(8)) << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW", "K8ABC"}
+        << QStringList{"K2ABC"};
+    QTest::newRow("a contact put first there, then an edit here")
+        << logRecordLine(contact(8)) + logOf(4) << "edit 2"
+        << QStringList{"K8ABC", "K1ABC", "W1AW", "K3ABC", "K4ABC"} << QStringList{};
     QTest::newRow("a new log, then a contact") << QByteArray() << "contact" << QStringList{"K9ABC"}
                                                << QStringList{"K1ABC", "K2ABC", "K3ABC", "K4ABC"};
     QTest::newRow("a restore of an older log, then a contact")
@@ -1878,9 +1892,162 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
     }
     QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
     QCOMPARE(callsOf(t.owner.log), calls);
-    QCOMPARE(callsOf(backupFile(t, replacedName(t))), replaced);
-    QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. See BACKUP."));
+    if (replaced.isEmpty()) {
+        QCOMPARE(backupFiles(t), QStringList());
+    } else {
+        QCOMPARE(callsOf(backupFile(t, replacedName(t))), replaced);
+        QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. See BACKUP."));
+    }
     QVERIFY(t.fake.dialogs.shown.isEmpty());
+}
+
+void TestLogStore::copysNoteHoldsOnlyForTheFileItDescribes()
+{
+    // Another copy deletes a record; a third program appends one, and this
+    // copy takes both in. An editor, open since before the append, saves
+    // the other copy's bytes over the file in place: the same bytes as the
+    // note describes, but not the file it describes. That is a loss no copy
+    // made: the file is written again from memory, the record appended kept.
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(4));
+    QVERIFY(LoadLog(t.owner));
+    const QByteArray without2 = logRecordLine(contact(1)) + logRecordLine(contact(3)) + logRecordLine(contact(4));
+    {
+        TestOwner other;
+        other.owner.WorkDir = t.owner.WorkDir;
+        QVERIFY(ReplaceLogFile(other.owner, without2));
+    }
+    const QString path = t.stationFile("log.txt");
+    appendOutside(path, logRecordLine(contact(7)));
+    QVERIFY(takeInAppendedRecords(t.owner));
+    QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K3ABC", "K4ABC", "K7ABC"}));
+    writeInPlace(path, 0, without2);
+    QCOMPARE(::truncate(QFile::encodeName(path).constData(), without2.size()), 0);
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), (QStringList{"K1ABC", "K3ABC", "K4ABC", "K7ABC", "K5ABC"}));
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);   // rewritten from memory, the file as found kept
+}
+
+void TestLogStore::recordsPastTheCapacityStayOnEveryPath_data()
+{
+    QTest::addColumn<QString>("how");   // how another writer took the log past its capacity
+    QTest::newRow("another copy's edit with records added") << "copy";
+    QTest::newRow("a correction by hand with records added") << "hand";
+    QTest::newRow("records appended, then a reload") << "reload";
+}
+
+void TestLogStore::recordsPastTheCapacityStayOnEveryPath()
+{
+    // However another writer puts more records in "log.txt" than the log
+    // holds, what fits is taken in, the operator is told the log is full,
+    // and no record leaves the file: not by an edit here, not by a
+    // deletion (which takes one more in), not by a reload.
+    QFETCH(QString, how);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(LogCapacity - 2));
+    QVERIFY(LoadLog(t.owner));
+    QByteArray more;
+    for (int n = 1; n <= 5; ++n) {
+        LogRecord r = contact(n);
+        r.LogCall = QStringLiteral("W%1XX").arg(n);
+        more += logRecordLine(r);
+    }
+    QByteArray file = logOf(LogCapacity - 2);
+    if (how != "reload")
+        file.replace("K1ABC", "K1ABD");
+    file += more;
+    if (how == "copy") {
+        TestOwner other;
+        other.owner.WorkDir = t.owner.WorkDir;
+        QVERIFY(ReplaceLogFile(other.owner, file));
+        QVERIFY(takeInAppendedRecords(t.owner));
+    } else if (how == "hand") {
+        t.writeStationFile("log.txt", file);
+        QVERIFY(takeInAppendedRecords(t.owner));
+    } else {
+        appendOutside(t.stationFile("log.txt"), more);
+        QVERIFY(LoadLog(t.owner));   // a band change
+        QCOMPARE(t.exitCode, -1);
+    }
+    const auto fileCalls = [&t] {
+        QStringList calls;
+        for (const QByteArray& line : t.readStationFile("log.txt").split('\n'))
+            if (!line.isEmpty())
+                calls << QString::fromLatin1(line.left(line.indexOf(','))).remove('"');
+        return calls;
+    };
+    QCOMPARE(t.owner.log.LogCount, LogCapacity);
+    QCOMPARE(t.owner.log.outsideNote, QString("Log full! 11000 contacts. log.txt holds more."));
+    QCOMPARE(callsOf(t.owner.log).mid(LogCapacity - 3), (QStringList{"K10998ABC", "W1XX", "W2XX"}));
+    QCOMPARE(fileCalls().mid(LogCapacity - 1), (QStringList{"W2XX", "W3XX", "W4XX", "W5XX"}));
+    t.owner.log.rec[2].LogCall = "W1AW";
+    QVERIFY(SaveLog(t.owner));
+    QStringList calls = fileCalls();
+    QCOMPARE(calls.size(), LogCapacity + 3);
+    QCOMPARE(calls[1], QString("W1AW"));
+    QCOMPARE(calls.mid(LogCapacity - 1), (QStringList{"W2XX", "W3XX", "W4XX", "W5XX"}));
+    QVERIFY(DeleteLogRecord(t.owner, 3));
+    calls = fileCalls();
+    QCOMPARE(calls.size(), LogCapacity + 2);
+    QVERIFY(!calls.contains("K3ABC"));
+    QCOMPARE(t.owner.log.LogCount, LogCapacity);
+    QCOMPARE(t.owner.log.rec[size_t(LogCapacity)].LogCall, QString("W3XX"));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, LogCapacity);
+    QCOMPARE(fileCalls().size(), LogCapacity + 2);
+    QCOMPARE(t.exitCode, -1);
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+}
+
+void TestLogStore::aFolderThatTakesNoLockIsNotWritten()
+{
+    // A station folder that takes no lock (the flock shim makes it so) is
+    // not written: the contact waits as after a failed write, and is
+    // written with the next contact once the folder takes the lock again.
+    if (!qEnvironmentVariableIsSet("ZR_FLOCK_SHIM"))
+        QSKIP("needs the flock shim preloaded");
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    qputenv("ZR_FLOCK_FAILS", "1");
+    const bool logged = logContact(t.owner, contact(3));
+    qunsetenv("ZR_FLOCK_FAILS");
+    QVERIFY(logged);
+    QCOMPARE(t.readStationFile("log.txt"), logOf(2));
+    QCOMPARE(t.owner.log.waiting, 1);
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);
+    QVERIFY(logContact(t.owner, contact(4)));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(4));
+    QCOMPARE(t.owner.log.waiting, 0);
+}
+
+void TestLogStore::aFileMovedAwayDuringTheAppendIsNeverCut()
+{
+    // "log.txt" is moved away between the append's look and its write, and
+    // a new one put in its place: the contact goes into the new file, and
+    // the file moved away keeps every byte written to it (another program
+    // may be appending to it too).
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    const QString path = t.stationFile("log.txt");
+    const QString moved = t.stationFile("log.old");
+    bool done = false;
+    t.owner.log.afterLook = [&] {
+        if (std::exchange(done, true))
+            return;
+        QCOMPARE(std::rename(QFile::encodeName(path).constData(), QFile::encodeName(moved).constData()), 0);
+        t.writeStationFile("log.txt", logOf(3) + logRecordLine(contact(7)));
+    };
+    QVERIFY(logContact(t.owner, contact(4)));
+    t.owner.log.afterLook = {};
+    QCOMPARE(t.readStationFile("log.txt"), logOf(3) + logRecordLine(contact(7)) + logRecordLine(contact(4)));
+    QCOMPARE(t.readStationFile("log.old"), logOf(4));
+    QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"}));
 }
 
 void TestLogStore::aWriterHoldsTheFolderLockAlone()
