@@ -321,6 +321,7 @@ QString lockFailedText(const QString& why)
 
 // What an operation tells the operator once the lock is released.
 struct Outcome {
+    std::optional<LogFileMark> appendedTo;   // the file as found, when the write only appended to it
     bool ok = true;
     bool wrote = false;               // "log.txt" was written
     qint64 heldBy = 0;                // the lock held by another copy (its process id, -1 unknown)
@@ -430,9 +431,14 @@ private:
         // The file may have been replaced while it was read: written to as
         // it is now. Unread, it was found as left by the stamp of the file
         // open.
-        const bool asLeft = isOpen && !look.mark;
-        if (!asLeft)
+        bool asLeft = isOpen && !look.mark;
+        if (!asLeft) {
+            // Read by the look: as it was read while its stamp is the mark's.
             file.emplace(path_, true);
+            FileStamp reopened;
+            asLeft = log_.fileMark->settled && file->isOpen() && stampOfFile(file->fd(), reopened)
+                     && reopened == log_.fileMark->stamp;
+        }
         return appendWaiting(*file, asLeft);
     }
 
@@ -460,10 +466,12 @@ private:
 
     Step appendWaiting(AppendFile& file, bool asLeft)
     {
+        const LogFileMark left = *log_.fileMark;
         const Appended appended = appendContact(log_, path_, file, asLeft, out_.failed);
         out_.wrote = out_.wrote || appended == Appended::Done || appended == Appended::Changed;
         switch (appended) {
         case Appended::Done:
+            out_.appendedTo = left;
             return Step::Done;
         case Appended::Failed:
             notWritten();
@@ -530,7 +538,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         return bringing.unlocked(lock.failure());
     const Outcome out = bringing.run();
     if (out.wrote && log.fileMark)
-        leaveCopyNote(path, *log.fileMark);
+        leaveCopyNote(path, *log.fileMark, out.appendedTo);
     return out;
 }
 
@@ -568,7 +576,7 @@ void takeInAppended(LogStore& log, Look& look, int first)
         log.beyond.push_back(std::move(look.records[j]));
     look.records.resize(fits);
     const int k = int(fits);
-    const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.fileMark->stamp.size);
+    const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.fileMark->stamp.size - look.from);
     const int indexed = log.calls.count();
     insertRecords(log, first, look.records);
     // The bytes read so far and the lines taken in make the file now.
@@ -639,7 +647,7 @@ FileResult ReplaceLogFile(Station& station, const QByteArray& data)
     FileStamp stamp;
     bool settled = false;
     if (r && settleWrittenPath(path, stamp, settled))
-        leaveCopyNote(path, markOf(data, stamp, settled));
+        leaveCopyNote(path, markOf(data, stamp, settled), std::nullopt);
     return r;
 }
 

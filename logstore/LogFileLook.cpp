@@ -93,6 +93,21 @@ bool isCopysWork(const QString& path, QByteArrayView bytes, const FileStamp& sta
            && fileHash(bytes.first(size)) == note->hash && readAppendedRecords(bytes.sliced(size), appended);
 }
 
+// Whether the file at path, found with stamp, is as another copy's note
+// describes it, grown by copies only from the file as this program left it.
+bool grownByCopies(const QString& path, const LogFileMark& left, const FileStamp& stamp)
+{
+    if (stamp.device != left.stamp.device || stamp.inode != left.stamp.inode || stamp.size <= left.stamp.size)
+        return false;
+    const std::optional<CopyNote> note = readCopyNote(path);
+    if (!note || note->stamp != stamp)
+        return false;
+    for (const CopyNote::Was& was : note->grownFrom)
+        if (was.size == left.stamp.size && was.hash == left.hash)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Looks at "log.txt": one stat tells a file left as it was (or, with
@@ -117,6 +132,23 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
         return look;
     FileStamp stamp;
     bool settled = false;
+    if (now.kind == PathStamp::File && grownByCopies(path, left, now.stamp)) {
+        // Only what came after the bytes left is read.
+        QByteArray rest;
+        if (readFileStamped(path, rest, stamp, settled, left.stamp.size) && stamp == now.stamp
+            && rest.size() == now.stamp.size - left.stamp.size) {
+            look.from = left.stamp.size;
+            look.mark = markOfMore(left, rest, stamp, settled);
+            look.bytes = std::move(rest);
+            if (look.bytes.isEmpty())
+                return look;
+            if (!left.lastLineOpen && readAppendedRecords(look.bytes, look.records)) {
+                look.kind = Look::Grown;
+                return look;
+            }
+        }
+        look = Look{};
+    }
     if (const FileResult r = readAsFound(path, left, look.bytes, stamp, settled); !r) {
         look.kind = Look::Lost;
         look.unread = r.error;
@@ -206,22 +238,34 @@ QString copyNotePath(const QString& logPath)
     return logPath.left(logPath.lastIndexOf(QLatin1Char('/')) + 1) + CopyNoteName;
 }
 
-void leaveCopyNote(const QString& logPath, const LogFileMark& written)
+void leaveCopyNote(const QString& logPath, const LogFileMark& written, const std::optional<LogFileMark>& appendedTo)
 {
+    std::vector<CopyNote::Was> grownFrom;
+    if (appendedTo) {
+        grownFrom.push_back({appendedTo->stamp.size, appendedTo->hash});
+        const std::optional<CopyNote> before = readCopyNote(logPath);
+        if (before && before->stamp.size == appendedTo->stamp.size && before->hash == appendedTo->hash)
+            for (const CopyNote::Was& was : before->grownFrom)
+                if (grownFrom.size() < CopyNoteGrowths)
+                    grownFrom.push_back(was);
+    }
     // Not flushed: a note lost in a crash makes the next look take the file
     // as changed by something else.
     const FileStamp& st = written.stamp;
+    QByteArray text = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                          .arg(st.device)
+                          .arg(st.inode)
+                          .arg(st.size)
+                          .arg(st.modifiedNs)
+                          .arg(st.changedNs)
+                          .arg(written.hash, 16, 16, QLatin1Char('0'))
+                          .arg(::getpid())
+                          .toLatin1();
+    for (const CopyNote::Was& was : grownFrom)
+        text += ' ' + QByteArray::number(was.size) + ':' + QByteArray::number(was.hash, 16);
     QFile note(copyNotePath(logPath));
     if (note.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        note.write(QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
-                       .arg(st.device)
-                       .arg(st.inode)
-                       .arg(st.size)
-                       .arg(st.modifiedNs)
-                       .arg(st.changedNs)
-                       .arg(written.hash, 16, 16, QLatin1Char('0'))
-                       .arg(::getpid())
-                       .toLatin1());
+        note.write(text + '\n');
 }
 
 std::optional<CopyNote> readCopyNote(const QString& logPath)
@@ -229,8 +273,8 @@ std::optional<CopyNote> readCopyNote(const QString& logPath)
     QFile f(copyNotePath(logPath));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QList<QByteArray> parts = f.read(256).trimmed().split(' ');
-    if (parts.size() != 7)
+    const QList<QByteArray> parts = f.read(4096).trimmed().split(' ');
+    if (parts.size() < 7 || parts.size() > 7 + qsizetype(CopyNoteGrowths))
         return std::nullopt;
     CopyNote note;
     bool ok[7] = {};
@@ -246,6 +290,14 @@ std::optional<CopyNote> readCopyNote(const QString& logPath)
             return std::nullopt;
     if (note.stamp.size < 0)
         return std::nullopt;
+    for (qsizetype i = 7; i < parts.size(); ++i) {
+        const qsizetype colon = parts[i].indexOf(':');
+        bool sizeOk = false, hashOk = false;
+        const CopyNote::Was was{parts[i].left(colon).toLongLong(&sizeOk), parts[i].mid(colon + 1).toULongLong(&hashOk, 16)};
+        if (colon < 0 || !sizeOk || !hashOk || was.size < 0 || was.size > note.stamp.size)
+            return std::nullopt;
+        note.grownFrom.push_back(was);
+    }
     return note;
 }
 

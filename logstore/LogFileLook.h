@@ -26,7 +26,8 @@ struct Look {
                   // or no longer a log
     } kind = AsLeft;
     bool byCopy = false;               // Wins: another copy wrote the file so
-    QByteArray bytes;                  // the file as read, when it was read
+    QByteArray bytes;                  // the file as read from offset from, when it was read
+    qint64 from = 0;                   // Grown: the bytes before it are those left
     std::optional<LogFileMark> mark;   // of bytes
     std::vector<LogRecord> records;
     QString unread;                    // Lost: why the file that is there could not be read
@@ -83,14 +84,27 @@ inline constexpr int ContactLockWaitMs = 250;    // a contact: it waits in the s
 // bytes over the file, a cut) was changed by something else: the file's
 // times or identity differ from the note's.
 inline const QString CopyNoteName = QStringLiteral(".log.txt.written");
+// A copy that only appended to the file as the note before described it
+// also notes the sizes and hashes of the files it grew from, newest first: a
+// copy that last left the file as one of them knows, while the file is as
+// the note says, that the file still starts with what it left, and reads
+// only what came after.
 struct CopyNote {
     FileStamp stamp;
     quint64 hash = 0;
     qint64 pid = 0;
+    struct Was {
+        qint64 size = 0;
+        quint64 hash = 0;
+    };
+    std::vector<Was> grownFrom;
 };
+inline constexpr size_t CopyNoteGrowths = 32;
 // The note's path beside "log.txt" at logPath.
 QString copyNotePath(const QString& logPath);
-void leaveCopyNote(const QString& logPath, const LogFileMark& written);
+// written: the file as the copy left it; appendedTo, when it only appended
+// to the file: the file as it found it.
+void leaveCopyNote(const QString& logPath, const LogFileMark& written, const std::optional<LogFileMark>& appendedTo);
 std::optional<CopyNote> readCopyNote(const QString& logPath);
 
 } // namespace zr

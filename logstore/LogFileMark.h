@@ -62,7 +62,8 @@ bool stampOfFile(int fd, FileStamp& stamp);
 // the reading, so that a write during the reading shows at the next check.
 // settled tells whether that stamp would show every later write. Anything
 // but an ordinary file (a folder, a pipe) is refused without waiting on it.
-FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stamp, bool& settled);
+// With from, the bytes from that offset on only.
+FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stamp, bool& settled, qint64 from = 0);
 
 // The mark of bytes as the program read or wrote them, under stamp: its size
 // is the number of bytes, and it is settled only when the stamp was of that

@@ -92,7 +92,7 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
             for (const LogRecord& r : again.records)
                 lines.push_back(recordHash(r));
             takeInAppended(log, again, log.LogCount + 1);
-            more = again.bytes.sliced(left);
+            more = again.bytes.sliced(left - again.from);
             data += more;
             return true;
         }

@@ -26,7 +26,38 @@ QByteArray logRecordLine(const LogRecord& r)
     return w.bytes();
 }
 
-quint64 recordHash(const LogRecord& r) { return fileHash(logRecordLine(r)); }
+quint64 recordHash(const LogRecord& r)
+{
+    // The bytes of logRecordLine, hashed as they are made, with no line built.
+    constexpr quint64 prime = 1099511628211ull;
+    quint64 h = FileHashStart;
+    const auto add = [&h](uchar c) {
+        h ^= c;
+        h *= prime;
+    };
+    bool first = true;
+    for (QString LogRecord::*field : LogColumns) {
+        if (!first)
+            add(',');
+        first = false;
+        if (!field) {
+            for (const char c : SeqWriter::formatNumber(r.LogSpareNumber))
+                add(uchar(c));
+            continue;
+        }
+        add('"');
+        for (const QChar c : r.*field) {
+            const char16_t u = c.unicode();
+            if (u == u'"')
+                continue;
+            add(u == u'\r' || u == u'\n' ? uchar(' ') : u > 0xff ? uchar('?') : uchar(u));
+        }
+        add('"');
+    }
+    add('\r');
+    add('\n');
+    return h;
+}
 
 LogSlots::LogSlots(const LogSlots& other)
 {

@@ -244,6 +244,12 @@ void TestLogStore::writesTheLineFormat()
                         "\"\",\"\",\"2026/09/12\",\"14:01:00\",\"CW\",\"20\",0,\"\",\"\",\"14.025\"\r\n"));
     r.LogSpareNumber = -2.5;
     QVERIFY(logRecordLine(r).contains(",\"20\",-2.5,\"\","));
+    // A record's hash is that of its line, whatever its fields hold.
+    QCOMPARE(recordHash(r), fileHash(logRecordLine(r)));
+    r.LogSpare9 = QStringLiteral("caf\u00e9 \u03a9 \U0001F600 a\rb\nc \"q\"");
+    r.LogSpareNumber = 1e300;
+    QCOMPARE(recordHash(r), fileHash(logRecordLine(r)));
+    QCOMPARE(recordHash(LogRecord{}), fileHash(logRecordLine(LogRecord{})));
 }
 
 void TestLogStore::appendedRecordsReadBack()
