@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <unordered_map>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr int MaxLooks = 4;
 
 const QString NotStoredText = QStringLiteral("The change was not stored.");
+
+const QString KeptChangingText = QStringLiteral("The file kept changing while it was written.");
 
 const QString LogChangedOutsideText =
     QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
@@ -32,9 +35,11 @@ struct TakenIn {
 // the record found for base record b, -1 for none. A record found as it was
 // is paired by its content (the n-th record of a content in base with the
 // n-th of it found), as many of them as stay in order on both sides; between
-// two such pairs, where both sides hold as many records, these are the same
-// records changed, paired in order.
-std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector<quint64>& found)
+// two such pairs, where both sides hold as many records, these are paired in
+// order as the same contacts changed where sameContact says so (made at the
+// same time): a record put in the place of another is another contact.
+std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector<quint64>& found,
+                             const std::function<bool(int b, int f)>& sameContact)
 {
     std::vector<int> pairs(base.size(), -1);
     std::unordered_map<quint64, std::vector<int>> where;
@@ -74,7 +79,8 @@ std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector
         const int f = b < int(base.size()) ? pairs[size_t(b)] : int(found.size());
         if (b - lastBase == f - lastFound)
             for (int k = 1; k < b - lastBase; ++k)
-                pairs[size_t(lastBase + k)] = lastFound + k;
+                if (sameContact(lastBase + k, lastFound + k))
+                    pairs[size_t(lastBase + k)] = lastFound + k;
         lastBase = b;
         lastFound = f;
     }
@@ -102,7 +108,6 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
     for (const LogRecord& r : file)
         found.push_back(recordHash(r));
     const std::vector<quint64> asFound = found;
-    const std::vector<int> pairs = pairRecords(base, found);
     const auto keep = [&out](const LogRecord& r) { out.replaced += logRecordLine(r); };
 
     // This program's records for the base records: records 1..own, then those
@@ -123,6 +128,13 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
             out.rewrite = true;
         }
     }
+    // Contacts are told apart by when they were made.
+    const auto sameContact = [&](int b, int f) {
+        const LogRecord* r = b == deleted ? pending.removed : mine[size_t(b)];
+        const LogRecord& there = file[size_t(f)];
+        return !r || (r->LogDate == there.LogDate && r->LogTime == there.LogTime);
+    };
+    const std::vector<int> pairs = pairRecords(base, found, sameContact);
     std::vector<bool> erased(file.size(), false);
     std::vector<std::vector<LogRecord>> insertedAfter(file.size() + 1);   // [f + 1]: after found record f
     int lastFound = -1;
@@ -349,7 +361,7 @@ public:
                 return out_;
         // The file kept changing under every look.
         if (write_ != Write::Nothing && (log_.waiting > 0 || write_ == Write::Store)) {
-            out_.failed = {false, QStringLiteral("The file kept changing while it was written.")};
+            out_.failed = {false, KeptChangingText};
             notWritten();
         }
         return out_;
@@ -416,6 +428,7 @@ private:
             isOpen = file->isOpen() && stampOfFile(file->fd(), opened);
         }
         Look look = lookAtLog(log_, path_, isOpen ? &opened : nullptr);
+        merged_ = merged_ || look.kind == Look::Wins;
         bool rewrite = false;
         if (look.kind == Look::Lost || !takeIn(station_, look, pending_, rewrite))
             return rewriteFromMemory(look);
@@ -455,6 +468,13 @@ private:
     Step rewriteStore()
     {
         const Written w = rewriteLog(log_, path_, out_.failed);
+        if (w == Written::Changed && merged_ && write_ == Write::Store) {
+            // The store no longer lines up with the file record for record:
+            // the change is not taken to a file that changed once more.
+            out_.failed = {false, KeptChangingText};
+            notWritten();
+            return Step::Done;
+        }
         if (w == Written::Changed)
             return Step::LookAgain;
         if (w == Written::Failed)
@@ -518,6 +538,7 @@ private:
     Pending pending_;
     const Write write_;
     Outcome out_;
+    bool merged_ = false;   // a file that wins was taken in
 };
 
 // Looks at "log.txt" under the lock, takes in what changed outside and
@@ -709,7 +730,7 @@ bool takeInAppendedRecords(Station& station)
     return log.changes != before;
 }
 
-bool saveStore(Station& station, int deleted)
+bool saveStore(Station& station, int deleted, const LogRecord* removed)
 {
     LogStore& log = station.log;
     // The records may have been changed in the store before (an edit).
@@ -719,9 +740,11 @@ bool saveStore(Station& station, int deleted)
     const QString path = station.workFile(LogFileName);
     fillFromBeyond(log);
     log.calls.rebuild(log.rec, log.LogCount);
-    const Outcome out = bringTogether(station, path, {false, deleted}, Write::Store);
-    if (!out.ok)
+    const Outcome out = bringTogether(station, path, {false, deleted, removed}, Write::Store);
+    if (!out.ok) {
         log.readBytes.reset();   // the store no longer holds what the file holds
+        log.unsaved = true;
+    }
     tell(station, path, out, NotStoredText);
     return out.ok;
 }

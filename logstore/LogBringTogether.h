@@ -75,6 +75,7 @@ FileResult writeNewBackup(Station& station, const QString& tail, const QByteArra
 struct Pending {
     bool contact = false;   // record LogCount, being logged: not yet indexed nor counted
     int deleted = 0;
+    const LogRecord* removed = nullptr;   // the record deleted
 };
 
 // Takes the records that another program appended to "log.txt" (look:
@@ -87,6 +88,6 @@ void takeInAppended(LogStore& log, Look& look, int first);
 // Writes the store to "log.txt" after records were changed or record
 // deleted (1..LogCount + 1 before it went) was removed from it: SaveLog
 // and DeleteLogRecord.
-bool saveStore(Station& station, int deleted);
+bool saveStore(Station& station, int deleted, const LogRecord* removed = nullptr);
 
 } // namespace zr

@@ -358,7 +358,7 @@ bool LoadLog(Station& station)
     // as the store left it stays as the store holds it.
     const bool fullAsLeft = !log.beyond.empty() && log.fileMark && log.fileMark->settled
                             && log.fileMark->stamp == now.stamp;
-    if (now.kind == PathStamp::File
+    if (now.kind == PathStamp::File && !log.unsaved
         && ((read == log.readCount && unchangedSinceMarked(log, now.stamp)) || fullAsLeft)) {
         if (log.LoadedLogCount == 0)
             log.LoadedLogCount = float(log.LogCount);
@@ -375,7 +375,7 @@ bool LoadLog(Station& station)
         const LogLock lock(station.WorkDir, LogLock::Shared, ReadLockWaitMs);
         isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
     }
-    if (isRead && log.readBytes && read == log.readCount && data.size() == log.readBytes->size
+    if (isRead && !log.unsaved && log.readBytes && read == log.readCount && data.size() == log.readBytes->size
         && (unchangedSinceMarked(log, stamp) || fileHash(data) == log.readBytes->hash)) {
         // The store already holds these records (a band or mode change
         // reloads an unchanged log). The mark describes these bytes already:
@@ -410,6 +410,7 @@ bool LoadLog(Station& station)
     log.rec.swap(records);
     records.clear();
     log.LogCount = n + log.waiting;
+    log.unsaved = false;
     log.beyond = std::move(beyond);
     log.fileMark = markOf(data, stamp, settled);
     log.fileLines.clear();
@@ -454,6 +455,7 @@ bool DeleteLogRecord(Station& station, int index)
     LogStore& log = station.log;
     if (index < 1 || index > log.LogCount)
         return false;
+    const LogRecord removed = std::move(log.rec[index]);
     for (int i = index; i < log.LogCount; ++i)
         log.rec[i] = std::move(log.rec[i + 1]);
     log.rec[log.LogCount] = LogRecord{};
@@ -462,7 +464,7 @@ bool DeleteLogRecord(Station& station, int index)
     const bool waited = index > log.LogCount + 1 - log.waiting;
     if (waited)
         --log.waiting;
-    return saveStore(station, waited ? 0 : index);
+    return saveStore(station, waited ? 0 : index, &removed);
 }
 
 bool StartNewLog(Station& station)

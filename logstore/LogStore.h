@@ -165,6 +165,10 @@ struct LogStore {
     // deletion's rewrite) writes them, in order, behind whatever another
     // writer appended meanwhile, and a reload keeps them.
     int waiting = 0;
+    // The store holds an edit or a deletion that "log.txt" does not (its
+    // write failed): the next reload reads the file whole, so that the
+    // change is undone as the operator was told.
+    bool unsaved = false;
     // Another copy of the program held "log.txt" (the station folder's lock)
     // at the last write: its process id, -1 when not known; 0 otherwise.
     // Nothing is written without the lock: the contacts wait meanwhile.

@@ -229,6 +229,7 @@ private Q_SLOTS:
     void recordsPastTheCapacityStayOnEveryPath();
     void aFolderThatTakesNoLockIsNotWritten();
     void aFileMovedAwayDuringTheAppendIsNeverCut();
+    void aFailedAppendNeverCutsWhatAnotherAppended();
     void aWriterHoldsTheFolderLockAlone();
     void markOfAFileThatGrewWhileItWasRead_data();
     void markOfAFileThatGrewWhileItWasRead();
@@ -1551,9 +1552,15 @@ void TestLogStore::fileAsFoundWins_data()
         << l1 + c2 + l3 + l7 << "edit" << l1 + c2 + e3 + l7 << l2;
     // Both changed record 3: the program's own change wins and the file's
     // version is kept.
-    const QByteArray other3 = logRecordLine(contact(33)).replace("K33ABC", "K3ABC");
+    LogRecord changed3 = contact(3);
+    changed3.LogCounty = "Marrow";
+    const QByteArray other3 = logRecordLine(changed3);
     QTest::newRow("the record edited here changed outside too")
         << l1 + l2 + other3 << "edit" << l1 + l2 + e3 << other3;
+    // Another contact (made at another time) in the place of the record
+    // edited here: both stay.
+    QTest::newRow("the record edited here gone outside, another in its place")
+        << l1 + l2 + l7 << "edit" << l1 + l2 + e3 + l7 << QByteArray();
     QByteArray lf = l1 + c2 + l3;
     lf.replace("\r\n", "\n");
     QTest::newRow("LF line ends and a letter corrected, then a contact") << lf << "contact" << lf + l4 << l2;
@@ -1860,6 +1867,13 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands_data()
     QTest::newRow("a deletion and a contact there, then an edit of the last record here")
         << without2 + logRecordLine(contact(8)) << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW", "K8ABC"}
         << QStringList{"K2ABC"};
+    // Another contact in the place of the record deleted or edited here
+    // stays: it is not the same contact.
+    const QByteArray without4 = logOf(3) + logRecordLine(contact(8));
+    QTest::newRow("the last record deleted and a contact there, then the same deletion here")
+        << without4 << "delete 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K8ABC"} << QStringList{};
+    QTest::newRow("the last record deleted and a contact there, then an edit of it here")
+        << without4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"} << QStringList{};
     QTest::newRow("a contact put first there, then an edit here")
         << logRecordLine(contact(8)) + logOf(4) << "edit 2"
         << QStringList{"K8ABC", "K1ABC", "W1AW", "K3ABC", "K4ABC"} << QStringList{};
@@ -2009,11 +2023,11 @@ void TestLogStore::recordsPastTheCapacityStayOnEveryPath()
 
 void TestLogStore::aFolderThatTakesNoLockIsNotWritten()
 {
-    // A station folder that takes no lock (the flock shim makes it so) is
+    // A station folder that takes no lock (the shim makes it so) is
     // not written: the contact waits as after a failed write, and is
     // written with the next contact once the folder takes the lock again.
-    if (!qEnvironmentVariableIsSet("ZR_FLOCK_SHIM"))
-        QSKIP("needs the flock shim preloaded");
+    if (!qEnvironmentVariableIsSet("ZR_LOGFILE_SHIM"))
+        QSKIP("needs the log file shim preloaded");
     TestOwner t;
     t.makeUserFolders();
     t.writeStationFile("log.txt", logOf(2));
@@ -2028,6 +2042,28 @@ void TestLogStore::aFolderThatTakesNoLockIsNotWritten()
     QVERIFY(logContact(t.owner, contact(4)));
     QCOMPARE(t.readStationFile("log.txt"), logOf(4));
     QCOMPARE(t.owner.log.waiting, 0);
+}
+
+void TestLogStore::aFailedAppendNeverCutsWhatAnotherAppended()
+{
+    // The flush of the contact's line fails after another program appended
+    // a record behind it: the file is not cut back over that record. The
+    // contact waits, and the next write keeps the record.
+    if (!qEnvironmentVariableIsSet("ZR_LOGFILE_SHIM"))
+        QSKIP("needs the log file shim preloaded");
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    qputenv("ZR_FSYNC_APPEND", logRecordLine(contact(7)));
+    QVERIFY(logContact(t.owner, contact(3)));
+    qunsetenv("ZR_FSYNC_APPEND");
+    QCOMPARE(t.owner.log.waiting, 1);
+    QVERIFY(t.readStationFile("log.txt").endsWith(logRecordLine(contact(7))));
+    QVERIFY(logContact(t.owner, contact(4)));
+    QVERIFY(callsOf(t.readStationFile("log.txt")).contains("K7ABC"));
+    QCOMPARE(callsOf(t.owner.log), callsOf(t.readStationFile("log.txt")));
+    QCOMPARE(callsOf(t.owner.log).count("K4ABC"), 1);
 }
 
 void TestLogStore::aFileMovedAwayDuringTheAppendIsNeverCut()
