@@ -174,6 +174,7 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
     // describes the file), or a loss.
     look.byCopy = isCopysWork(path, bytes, stamp, look.mark->hash);
     look.kind = look.byCopy || look.records.size() >= log.fileLines.size() ? Look::Wins : Look::Lost;
+    look.cut = look.kind == Look::Lost;
     return look;
 }
 

@@ -26,6 +26,7 @@ struct Look {
                   // or no longer a log
     } kind = AsLeft;
     bool byCopy = false;               // Wins: another copy wrote the file so
+    bool cut = false;                  // Lost: still a log, with fewer records
     QByteArray bytes;                  // the file as read from offset from, when it was read
     qint64 from = 0;                   // Grown: the bytes before it are those left
     std::optional<LogFileMark> mark;   // of bytes

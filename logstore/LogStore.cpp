@@ -1,6 +1,7 @@
 #include "logstore/LogStore.h"
 
 #include "logstore/LogBringTogether.h"
+#include "logstore/LogFileLook.h"
 #include "logstore/Station.h"
 #include "logstore/SafeFile.h"
 #include "logstore/SeqFile.h"
@@ -373,6 +374,12 @@ bool LoadLog(Station& station)
     bool isRead = false;
     {
         const LogLock lock(station.WorkDir, LogLock::Shared, ReadLockWaitMs);
+        // During the run, a file that lost records no copy removed is not
+        // taken as the log: the store keeps them, and the next write puts
+        // the file right (keeping it as found).
+        if (log.fileMark && !log.unsaved && now.kind == PathStamp::File
+            && lookAtLog(log, station.workFile(LogFileName)).cut)
+            return true;
         isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
     }
     if (isRead && !log.unsaved && log.readBytes && read == log.readCount && data.size() == log.readBytes->size

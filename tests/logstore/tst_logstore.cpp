@@ -230,6 +230,10 @@ private Q_SLOTS:
     void aFolderThatTakesNoLockIsNotWritten();
     void aFileMovedAwayDuringTheAppendIsNeverCut();
     void aFailedAppendNeverCutsWhatAnotherAppended();
+    void aReloadKeepsWhatACutTookAway();
+    void anEditNotStoredIsUndoneByTheReload_data();
+    void anEditNotStoredIsUndoneByTheReload();
+    void aChangeDuringTheWriteAfterACopysWorkIsNotStored();
     void aWriterHoldsTheFolderLockAlone();
     void markOfAFileThatGrewWhileItWasRead_data();
     void markOfAFileThatGrewWhileItWasRead();
@@ -2064,6 +2068,100 @@ void TestLogStore::aFailedAppendNeverCutsWhatAnotherAppended()
     QVERIFY(callsOf(t.readStationFile("log.txt")).contains("K7ABC"));
     QCOMPARE(callsOf(t.owner.log), callsOf(t.readStationFile("log.txt")));
     QCOMPARE(callsOf(t.owner.log).count("K4ABC"), 1);
+}
+
+void TestLogStore::aReloadKeepsWhatACutTookAway()
+{
+    // Another program cuts "log.txt" short during the run and a band change
+    // reloads the log: the store keeps the records the cut took, and the
+    // next contact writes the file again from memory, the file as found kept.
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(4));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(5)));
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(imageOf(t.owner.log), logOf(5));
+    QVERIFY(logContact(t.owner, contact(6)));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(6));
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);
+    QVERIFY(backupFiles(t).join(' ').contains("-found.log"));
+}
+
+void TestLogStore::anEditNotStoredIsUndoneByTheReload_data()
+{
+    QTest::addColumn<bool>("full");   // another writer put the log past its capacity
+    QTest::newRow("room") << false;
+    QTest::newRow("log full") << true;
+}
+
+void TestLogStore::anEditNotStoredIsUndoneByTheReload()
+{
+    // An edit that could not be written is not stored, as the operator is
+    // told: the reload that follows undoes it in the store, and no later
+    // write puts it into "log.txt".
+    if (!qEnvironmentVariableIsSet("ZR_LOGFILE_SHIM"))
+        QSKIP("needs the log file shim preloaded");
+    QFETCH(bool, full);
+    TestOwner t;
+    t.makeUserFolders();
+    const int n = full ? LogCapacity - 2 : 3;
+    t.writeStationFile("log.txt", logOf(n));
+    QVERIFY(LoadLog(t.owner));
+    if (full) {
+        QByteArray more;
+        for (int i = 1; i <= 5; ++i) {
+            LogRecord r = contact(i);
+            r.LogCall = QStringLiteral("W%1XX").arg(i);
+            more += logRecordLine(r);
+        }
+        appendOutside(t.stationFile("log.txt"), more);
+        QVERIFY(takeInAppendedRecords(t.owner));
+    }
+    t.owner.log.rec[2].LogCall = "W1AW";
+    QVERIFY(SaveLog(t.owner));
+    qputenv("ZR_FLOCK_FAILS", "1");
+    t.owner.log.rec[1].LogCall = "W9ZZ";
+    const bool saved = SaveLog(t.owner);
+    qunsetenv("ZR_FLOCK_FAILS");
+    QVERIFY(!saved);
+    QVERIFY(LoadLog(t.owner));   // as the window does after a change not stored
+    QCOMPARE(t.owner.log.rec[1].LogCall, QString("K1ABC"));
+    QCOMPARE(t.owner.log.rec[2].LogCall, QString("W1AW"));
+    t.owner.log.rec[3].LogCounty = "Marrow";
+    QVERIFY(SaveLog(t.owner));
+    QVERIFY(!t.readStationFile("log.txt").contains("W9ZZ"));
+    QCOMPARE(t.owner.log.LogCount, full ? LogCapacity : n);
+}
+
+void TestLogStore::aChangeDuringTheWriteAfterACopysWorkIsNotStored()
+{
+    // Another copy deleted two records; this program deletes another, and
+    // while it writes, an editor changes a letter in place. The deletion is
+    // not taken to the file changed once more: it is reported as not stored,
+    // and "log.txt" keeps every record it held.
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(6));
+    QVERIFY(LoadLog(t.owner));
+    {
+        TestOwner other;
+        other.owner.WorkDir = t.owner.WorkDir;
+        QByteArray without12 = logOf(6);
+        without12.remove(0, logOf(2).size());
+        QVERIFY(ReplaceLogFile(other.owner, without12));
+    }
+    const QString path = t.stationFile("log.txt");
+    bool done = false;
+    t.owner.log.afterLook = [&] {
+        if (!std::exchange(done, true))
+            writeInPlace(path, t.readStationFile("log.txt").indexOf("K3ABC"), "K3ABD");
+    };
+    const bool deleted = DeleteLogRecord(t.owner, 6);
+    t.owner.log.afterLook = {};
+    QVERIFY(!deleted);
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), (QStringList{"K3ABD", "K4ABC", "K5ABC", "K6ABC"}));
 }
 
 void TestLogStore::aFileMovedAwayDuringTheAppendIsNeverCut()
