@@ -352,8 +352,13 @@ void TestLogStore::reloadEmptiesSlotsAboveCount()
     QVERIFY(LoadLog(t.owner));
     t.owner.log.rec[7].LogSpare9 = QStringLiteral("stray");
     t.owner.log.rec[7].LogSpareNumber = 3;
-    t.writeStationFile("log.txt", logOf(2));
+    {
+        TestOwner other;   // another copy on the folder deletes three
+        other.owner.WorkDir = t.owner.WorkDir;
+        QVERIFY(ReplaceLogFile(other.owner, logOf(2)));
+    }
     QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 2);
     for (int i = 3; i <= 7; ++i)
         QVERIFY2(sameRecord(t.owner.log.rec[i], LogRecord{}), qPrintable(QString::number(i)));
 }
