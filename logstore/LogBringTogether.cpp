@@ -429,6 +429,8 @@ private:
         }
         Look look = lookAtLog(log_, path_, isOpen ? &opened : nullptr);
         merged_ = merged_ || look.kind == Look::Wins;
+        if (look.note)
+            log_.copyNote = look.note;
         bool rewrite = false;
         if (look.kind == Look::Lost || !takeIn(station_, look, pending_, rewrite))
             return rewriteFromMemory(look);
@@ -452,7 +454,7 @@ private:
             asLeft = log_.fileMark->settled && file->isOpen() && stampOfFile(file->fd(), reopened)
                      && reopened == log_.fileMark->stamp;
         }
-        return appendWaiting(*file, asLeft);
+        return appendWaiting(*file, asLeft, look.from == 0 && look.mark ? &look.bytes : nullptr);
     }
 
     Step appendBeforeTheFirstLoad()
@@ -484,10 +486,10 @@ private:
         return Step::Done;
     }
 
-    Step appendWaiting(AppendFile& file, bool asLeft)
+    Step appendWaiting(AppendFile& file, bool asLeft, const QByteArray* read)
     {
         const LogFileMark left = *log_.fileMark;
-        const Appended appended = appendContact(log_, path_, file, asLeft, out_.failed);
+        const Appended appended = appendContact(log_, path_, file, asLeft, read, out_.failed);
         out_.wrote = out_.wrote || appended == Appended::Done || appended == Appended::Changed;
         switch (appended) {
         case Appended::Done:
@@ -559,7 +561,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         return bringing.unlocked(lock.failure());
     const Outcome out = bringing.run();
     if (out.wrote && log.fileMark)
-        leaveCopyNote(path, *log.fileMark, out.appendedTo);
+        leaveCopyNote(log, path, *log.fileMark, out.appendedTo);
     return out;
 }
 
@@ -668,7 +670,7 @@ FileResult ReplaceLogFile(Station& station, const QByteArray& data)
     FileStamp stamp;
     bool settled = false;
     if (r && settleWrittenPath(path, stamp, settled))
-        leaveCopyNote(path, markOf(data, stamp, settled), std::nullopt);
+        leaveCopyNote(station.log, path, markOf(data, stamp, settled), std::nullopt);
     return r;
 }
 

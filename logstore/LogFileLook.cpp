@@ -78,8 +78,8 @@ bool readsAsALog(const QByteArray& bytes, std::vector<LogRecord>& records)
            && !holdsLineBreak(more[more.size() - 2]);
 }
 
-// Whether bytes, read from the file with stamp, are another copy's work:
-// the file its note describes, or that file with whole records after it.
+} // namespace
+
 bool isCopysWork(const QString& path, QByteArrayView bytes, const FileStamp& stamp, quint64 hash)
 {
     const std::optional<CopyNote> note = readCopyNote(path);
@@ -93,19 +93,21 @@ bool isCopysWork(const QString& path, QByteArrayView bytes, const FileStamp& sta
            && fileHash(bytes.first(size)) == note->hash && readAppendedRecords(bytes.sliced(size), appended);
 }
 
-// Whether the file at path, found with stamp, is as another copy's note
+namespace {
+
+// The note of the copies when the file at path, found with stamp, is as it
 // describes it, grown by copies only from the file as this program left it.
-bool grownByCopies(const QString& path, const LogFileMark& left, const FileStamp& stamp)
+std::optional<CopyNote> grownByCopies(const QString& path, const LogFileMark& left, const FileStamp& stamp)
 {
     if (stamp.device != left.stamp.device || stamp.inode != left.stamp.inode || stamp.size <= left.stamp.size)
-        return false;
-    const std::optional<CopyNote> note = readCopyNote(path);
+        return std::nullopt;
+    std::optional<CopyNote> note = readCopyNote(path);
     if (!note || note->stamp != stamp)
-        return false;
+        return std::nullopt;
     for (const CopyNote::Was& was : note->grownFrom)
         if (was.size == left.stamp.size && was.hash == left.hash)
-            return true;
-    return false;
+            return note;
+    return std::nullopt;
 }
 
 } // namespace
@@ -132,7 +134,8 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
         return look;
     FileStamp stamp;
     bool settled = false;
-    if (now.kind == PathStamp::File && grownByCopies(path, left, now.stamp)) {
+    std::optional<CopyNote> note;
+    if (now.kind == PathStamp::File && (note = grownByCopies(path, left, now.stamp))) {
         // Only what came after the bytes left is read.
         QByteArray rest;
         if (readFileStamped(path, rest, stamp, settled, left.stamp.size) && stamp == now.stamp
@@ -144,6 +147,7 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
                 return look;
             if (!left.lastLineOpen && readAppendedRecords(look.bytes, look.records)) {
                 look.kind = Look::Grown;
+                look.note = std::move(note);
                 return look;
             }
         }
@@ -174,7 +178,6 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
     // describes the file), or a loss.
     look.byCopy = isCopysWork(path, bytes, stamp, look.mark->hash);
     look.kind = look.byCopy || look.records.size() >= log.fileLines.size() ? Look::Wins : Look::Lost;
-    look.cut = look.kind == Look::Lost;
     return look;
 }
 
@@ -239,34 +242,41 @@ QString copyNotePath(const QString& logPath)
     return logPath.left(logPath.lastIndexOf(QLatin1Char('/')) + 1) + CopyNoteName;
 }
 
-void leaveCopyNote(const QString& logPath, const LogFileMark& written, const std::optional<LogFileMark>& appendedTo)
+void leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& written,
+                   const std::optional<LogFileMark>& appendedTo)
 {
-    std::vector<CopyNote::Was> grownFrom;
+    CopyNote note{written.stamp, written.hash, qint64(::getpid()), {}};
+    const std::optional<CopyNote>& before = log.copyNote;
     if (appendedTo) {
-        grownFrom.push_back({appendedTo->stamp.size, appendedTo->hash});
-        const std::optional<CopyNote> before = readCopyNote(logPath);
+        note.grownFrom.push_back({appendedTo->stamp.size, appendedTo->hash});
         if (before && before->stamp.size == appendedTo->stamp.size && before->hash == appendedTo->hash)
             for (const CopyNote::Was& was : before->grownFrom)
-                if (grownFrom.size() < CopyNoteGrowths)
-                    grownFrom.push_back(was);
+                if (note.grownFrom.size() < CopyNoteGrowths)
+                    note.grownFrom.push_back(was);
     }
-    // Not flushed: a note lost in a crash makes the next look take the file
-    // as changed by something else.
-    const FileStamp& st = written.stamp;
-    QByteArray text = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                          .arg(st.device)
-                          .arg(st.inode)
-                          .arg(st.size)
-                          .arg(st.modifiedNs)
-                          .arg(st.changedNs)
-                          .arg(written.hash, 16, 16, QLatin1Char('0'))
-                          .arg(::getpid())
-                          .toLatin1();
-    for (const CopyNote::Was& was : grownFrom)
+    const FileStamp& st = note.stamp;
+    QByteArray text = QByteArray::number(st.device) + ' ' + QByteArray::number(st.inode) + ' '
+                      + QByteArray::number(st.size) + ' ' + QByteArray::number(st.modifiedNs) + ' '
+                      + QByteArray::number(st.changedNs) + ' ' + QByteArray::number(note.hash, 16) + ' '
+                      + QByteArray::number(note.pid);
+    for (const CopyNote::Was& was : note.grownFrom)
         text += ' ' + QByteArray::number(was.size) + ':' + QByteArray::number(was.hash, 16);
-    QFile note(copyNotePath(logPath));
-    if (note.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        note.write(text + '\n');
+    text += '\n';
+    // Not flushed: a note lost in a crash makes the next look take the file
+    // as changed by something else. Written over the old one, then cut to
+    // its length (a file emptied first is written out at once by some file
+    // systems, at every contact). Read only under the lock, never half
+    // written.
+    const QByteArray native = QFile::encodeName(copyNotePath(logPath));
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        const bool whole = ::pwrite(fd, text.constData(), size_t(text.size()), 0) == ssize_t(text.size())
+                           && ::ftruncate(fd, off_t(text.size())) == 0;
+        ::close(fd);
+        if (!whole)
+            ::unlink(native.constData());
+    }
+    log.copyNote = std::move(note);
 }
 
 std::optional<CopyNote> readCopyNote(const QString& logPath)

@@ -26,9 +26,9 @@ struct Look {
                   // or no longer a log
     } kind = AsLeft;
     bool byCopy = false;               // Wins: another copy wrote the file so
-    bool cut = false;                  // Lost: still a log, with fewer records
     QByteArray bytes;                  // the file as read from offset from, when it was read
     qint64 from = 0;                   // Grown: the bytes before it are those left
+    std::optional<CopyNote> note;      // from: the copies' note that said so
     std::optional<LogFileMark> mark;   // of bytes
     std::vector<LogRecord> records;
     QString unread;                    // Lost: why the file that is there could not be read
@@ -76,36 +76,19 @@ inline constexpr int ReadLockWaitMs = 5000;
 inline constexpr int StoreLockWaitMs = 2000;     // an edit, a deletion, a restore, a new log
 inline constexpr int ContactLockWaitMs = 250;    // a contact: it waits in the store meanwhile
 
-// What the last copy of the program to write "log.txt" left beside it,
-// under the lock: the file as it left it (its stamp: identity, size and
-// times, and the hash of its bytes). A file that the note describes, or
-// whose bytes start with the file the note describes and go on with whole
-// records only, is another copy's work (an edit, a deletion, a restore, a new
-// log), taken in as it stands. Anything else (an editor that saves older
-// bytes over the file, a cut) was changed by something else: the file's
-// times or identity differ from the note's.
+// The copies' note (CopyNote, LogFileMark.h), beside "log.txt".
 inline const QString CopyNoteName = QStringLiteral(".log.txt.written");
-// A copy that only appended to the file as the note before described it
-// also notes the sizes and hashes of the files it grew from, newest first: a
-// copy that last left the file as one of them knows, while the file is as
-// the note says, that the file still starts with what it left, and reads
-// only what came after.
-struct CopyNote {
-    FileStamp stamp;
-    quint64 hash = 0;
-    qint64 pid = 0;
-    struct Was {
-        qint64 size = 0;
-        quint64 hash = 0;
-    };
-    std::vector<Was> grownFrom;
-};
-inline constexpr size_t CopyNoteGrowths = 32;
+// Whether bytes, read from "log.txt" at path with stamp (hash: of the
+// bytes), are another copy's work: the file its note describes, or that file
+// with whole records after it.
+bool isCopysWork(const QString& path, QByteArrayView bytes, const FileStamp& stamp, quint64 hash);
 // The note's path beside "log.txt" at logPath.
 QString copyNotePath(const QString& logPath);
 // written: the file as the copy left it; appendedTo, when it only appended
-// to the file: the file as it found it.
-void leaveCopyNote(const QString& logPath, const LogFileMark& written, const std::optional<LogFileMark>& appendedTo);
+// to the file: the file as it found it. The note is kept as
+// LogStore::copyNote too.
+void leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& written,
+                   const std::optional<LogFileMark>& appendedTo);
 std::optional<CopyNote> readCopyNote(const QString& logPath);
 
 } // namespace zr

@@ -23,6 +23,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 namespace zr {
 
@@ -41,6 +42,31 @@ struct LogFileMark {
     bool settled = false;        // an equal stamp means an unchanged file
     bool lastLineOpen = false;   // the last byte is not a line end
 };
+
+// What the last copy of the program to write "log.txt" left beside it,
+// under the lock: the file as it left it (its stamp: identity, size and
+// times, and the hash of its bytes). A file that the note describes, or
+// whose bytes start with the file the note describes and go on with whole
+// records only, is another copy's work (an edit, a deletion, a restore, a new
+// log), taken in as it stands. Anything else (an editor that saves older
+// bytes over the file, a cut) was changed by something else: the file's
+// times or identity differ from the note's.
+// A copy that only appended to the file as it last knew the note also notes
+// the sizes and hashes of the files it grew from, newest first: a copy that
+// last left the file as one of them knows, while the file is as the note
+// says, that the file still starts with what it left, and reads only what
+// came after.
+struct CopyNote {
+    FileStamp stamp;
+    quint64 hash = 0;
+    qint64 pid = 0;
+    struct Was {
+        qint64 size = 0;
+        quint64 hash = 0;
+    };
+    std::vector<Was> grownFrom;
+};
+inline constexpr size_t CopyNoteGrowths = 32;
 
 // A 64-bit FNV-1a hash; a hash of a whole is the hash of its second part
 // continued from the hash of its first. A change of one byte always changes it.

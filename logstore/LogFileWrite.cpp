@@ -112,13 +112,15 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
 // lines to "log.txt", found as LogStore::fileMark describes it, in one write,
 // and reads the file back from where the program left it (with asLeft, the
 // lock and the file's stamp have shown that no other writer changed it;
-// otherwise what comes before is told by its hash): whole records that
+// otherwise what comes before is told by the bytes the look read, read, or
+// by its hash): whole records that
 // another program appended before the lines or after them come in around
 // the contacts. Lines written to a file that another program meanwhile moved
 // away or replaced stay there, and the contacts wait (Moved: look again); a
 // file changed otherwise meanwhile holds the contacts, and the rest is
 // looked at again (Changed).
-Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, FileResult& error)
+Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, const QByteArray* read,
+                       FileResult& error)
 {
     const LogFileMark left = *log.fileMark;
     const int contact = firstWaiting(log);
@@ -148,6 +150,9 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, boo
     QByteArray rest;
     if (asLeft) {
         asLeft = bool(file.readFrom(was, rest));
+    } else if (read && read->size() >= was) {
+        // Against the bytes the look read, whose hash it checked.
+        asLeft = file.startsWith(QByteArrayView(*read).first(was), rest);
     } else {
         QByteArray all;
         asLeft = file.readAll(all) && all.size() >= was && fileHash(QByteArrayView(all).first(was)) == left.hash;

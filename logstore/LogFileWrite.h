@@ -33,8 +33,10 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error);
 enum class Appended { Done, Failed, Moved, Changed };
 // Appends the contacts waiting to "log.txt" opened as file (Moved, Changed:
 // look again); asLeft: the look found the file opened as the program left it
-// by its stamp alone.
-Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, FileResult& error);
+// by its stamp alone; read: the file from its start as the look read it, if
+// it did.
+Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, const QByteArray* read,
+                       FileResult& error);
 
 // Appends the contacts waiting before the first load.
 FileResult appendUnmarked(LogStore& log, const QString& path);

@@ -374,12 +374,6 @@ bool LoadLog(Station& station)
     bool isRead = false;
     {
         const LogLock lock(station.WorkDir, LogLock::Shared, ReadLockWaitMs);
-        // During the run, a file that lost records no copy removed is not
-        // taken as the log: the store keeps them, and the next write puts
-        // the file right (keeping it as found).
-        if (log.fileMark && !log.unsaved && now.kind == PathStamp::File
-            && lookAtLog(log, station.workFile(LogFileName)).cut)
-            return true;
         isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
     }
     if (isRead && !log.unsaved && log.readBytes && read == log.readCount && data.size() == log.readBytes->size
@@ -400,6 +394,12 @@ bool LoadLog(Station& station)
     std::vector<LogRecord> beyond;
     const int room = LogCapacity - log.waiting;
     const int n = !isRead ? -1 : readLogInto(data, records, log.fileMark ? &beyond : nullptr, room);
+    // During the run, a file that lost records no copy removed is not taken
+    // as the log: the store keeps them, and the next write puts the file
+    // right (keeping it as found).
+    if (n >= 0 && log.fileMark && !log.unsaved && size_t(n) + beyond.size() < log.fileLines.size()
+        && !isCopysWork(station.workFile(LogFileName), data, stamp, fileHash(data)))
+        return true;
     if (n < 0 || n > room) {
         // The records in memory may now be the only copy of the log.
         if (log.LogCount > 0)

@@ -119,6 +119,9 @@ struct LogStore {
     // differs from its line here was changed by this program, a line of the
     // file that differs was changed by another.
     std::vector<quint64> fileLines;
+    // The copies' note beside "log.txt" as this program last read it or left
+    // it (CopyNote).
+    std::optional<CopyNote> copyNote;
     // "log.txt" as records 1..readCount were last read from it or written to
     // it by the functions below, told by the size and hash of its bytes;
     // nothing while the store may hold anything else. A reload that finds the file with these bytes and
