@@ -119,6 +119,27 @@ QStringList backupFiles(const TestOwner& t)
     return QDir(t.owner.DataDir + "/BACKUP").entryList(QDir::Files | QDir::Hidden);
 }
 
+// Writes bytes as the whole of "log.txt" as another copy of the program on
+// the same folder does (File > Restore, or its edit or deletion).
+bool writeAsAnotherCopy(const TestOwner& t, const QByteArray& bytes)
+{
+    TestOwner other;
+    other.owner.WorkDir = t.owner.WorkDir;
+    return bool(ReplaceLogFile(other.owner, bytes));
+}
+
+// Five records, W1XX .. W5XX, as lines.
+QByteArray fiveMore()
+{
+    QByteArray more;
+    for (int n = 1; n <= 5; ++n) {
+        LogRecord r = contact(n);
+        r.LogCall = QStringLiteral("W%1XX").arg(n);
+        more += logRecordLine(r);
+    }
+    return more;
+}
+
 // Writes bytes over the file's own at offset, as an editor that saves in
 // place does: the same file, the same size.
 void writeInPlace(const QString& path, qint64 offset, const QByteArray& bytes)
@@ -352,11 +373,7 @@ void TestLogStore::reloadEmptiesSlotsAboveCount()
     QVERIFY(LoadLog(t.owner));
     t.owner.log.rec[7].LogSpare9 = QStringLiteral("stray");
     t.owner.log.rec[7].LogSpareNumber = 3;
-    {
-        TestOwner other;   // another copy on the folder deletes three
-        other.owner.WorkDir = t.owner.WorkDir;
-        QVERIFY(ReplaceLogFile(other.owner, logOf(2)));
-    }
+    QVERIFY(writeAsAnotherCopy(t, logOf(2)));   // another copy deletes three
     QVERIFY(LoadLog(t.owner));
     QCOMPARE(t.owner.log.LogCount, 2);
     for (int i = 3; i <= 7; ++i)
@@ -1905,11 +1922,7 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
     t.makeUserFolders();
     t.writeStationFile("log.txt", logOf(4));
     QVERIFY(LoadLog(t.owner));
-    {
-        TestOwner other;   // the other copy, on the same folder
-        other.owner.WorkDir = t.owner.WorkDir;
-        QVERIFY(ReplaceLogFile(other.owner, written));
-    }
+    QVERIFY(writeAsAnotherCopy(t, written));
     const int n = then.section(' ', 1).toInt();
     if (then == "contact") {
         QVERIFY(logContact(t.owner, contact(9)));
@@ -1942,11 +1955,7 @@ void TestLogStore::copysNoteHoldsOnlyForTheFileItDescribes()
     t.writeStationFile("log.txt", logOf(4));
     QVERIFY(LoadLog(t.owner));
     const QByteArray without2 = logRecordLine(contact(1)) + logRecordLine(contact(3)) + logRecordLine(contact(4));
-    {
-        TestOwner other;
-        other.owner.WorkDir = t.owner.WorkDir;
-        QVERIFY(ReplaceLogFile(other.owner, without2));
-    }
+    QVERIFY(writeAsAnotherCopy(t, without2));
     const QString path = t.stationFile("log.txt");
     appendOutside(path, logRecordLine(contact(7)));
     QVERIFY(takeInAppendedRecords(t.owner));
@@ -1977,20 +1986,13 @@ void TestLogStore::recordsPastTheCapacityStayOnEveryPath()
     t.makeUserFolders();
     t.writeStationFile("log.txt", logOf(LogCapacity - 2));
     QVERIFY(LoadLog(t.owner));
-    QByteArray more;
-    for (int n = 1; n <= 5; ++n) {
-        LogRecord r = contact(n);
-        r.LogCall = QStringLiteral("W%1XX").arg(n);
-        more += logRecordLine(r);
-    }
+    const QByteArray more = fiveMore();
     QByteArray file = logOf(LogCapacity - 2);
     if (how != "reload")
         file.replace("K1ABC", "K1ABD");
     file += more;
     if (how == "copy") {
-        TestOwner other;
-        other.owner.WorkDir = t.owner.WorkDir;
-        QVERIFY(ReplaceLogFile(other.owner, file));
+        QVERIFY(writeAsAnotherCopy(t, file));
         QVERIFY(takeInAppendedRecords(t.owner));
     } else if (how == "hand") {
         t.writeStationFile("log.txt", file);
@@ -2115,13 +2117,7 @@ void TestLogStore::anEditNotStoredIsUndoneByTheReload()
     t.writeStationFile("log.txt", logOf(n));
     QVERIFY(LoadLog(t.owner));
     if (full) {
-        QByteArray more;
-        for (int i = 1; i <= 5; ++i) {
-            LogRecord r = contact(i);
-            r.LogCall = QStringLiteral("W%1XX").arg(i);
-            more += logRecordLine(r);
-        }
-        appendOutside(t.stationFile("log.txt"), more);
+        appendOutside(t.stationFile("log.txt"), fiveMore());
         QVERIFY(takeInAppendedRecords(t.owner));
     }
     t.owner.log.rec[2].LogCall = "W1AW";
@@ -2150,13 +2146,7 @@ void TestLogStore::aChangeDuringTheWriteAfterACopysWorkIsNotStored()
     t.makeUserFolders();
     t.writeStationFile("log.txt", logOf(6));
     QVERIFY(LoadLog(t.owner));
-    {
-        TestOwner other;
-        other.owner.WorkDir = t.owner.WorkDir;
-        QByteArray without12 = logOf(6);
-        without12.remove(0, logOf(2).size());
-        QVERIFY(ReplaceLogFile(other.owner, without12));
-    }
+    QVERIFY(writeAsAnotherCopy(t, logOf(6).sliced(logOf(2).size())));   // K1 and K2 deleted there
     const QString path = t.stationFile("log.txt");
     bool done = false;
     t.owner.log.afterLook = [&] {
