@@ -26,8 +26,10 @@ const QString LogChangedOutsideText =
 
 // What taking in a file that wins over the store did.
 struct TakenIn {
-    bool rewrite = false;  // the store holds changes that the file does not
-    QByteArray replaced;   // the versions that the log no longer holds, as lines
+    bool rewrite = false;    // the store holds changes that the file does not
+    bool restored = false;   // records the file lost came back from the store
+    bool leftAlone = false;  // lost records that only a write can put back: nothing taken in
+    QByteArray replaced;     // the versions that the log no longer holds, as lines
 };
 
 // The records of the file as this program last read or wrote it (base, by
@@ -87,6 +89,30 @@ std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector
     return pairs;
 }
 
+} // namespace
+
+bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
+                  const std::function<const LogRecord&(int f)>& foundRecord)
+{
+    const int own = log.LogCount - log.waiting;
+    const auto mine = [&](int b) -> const LogRecord* {
+        if (b < own)
+            return &log.rec[size_t(b + 1)];
+        return size_t(b - own) < log.beyond.size() ? &log.beyond[size_t(b - own)] : nullptr;
+    };
+    const std::vector<int> pairs = pairRecords(log.fileLines, found, [&](int b, int f) {
+        const LogRecord* r = mine(b);
+        const LogRecord& there = foundRecord(f);
+        return !r || (r->LogDate == there.LogDate && r->LogTime == there.LogTime);
+    });
+    for (const int f : pairs)
+        if (f < 0)
+            return true;
+    return false;
+}
+
+namespace {
+
 // The file as found wins over the store: its records become the store's,
 // with the changes that the store holds and the file does not made to them
 // (a record changed by this program since the file was last read or
@@ -96,9 +122,13 @@ std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector
 // of a record that the file changed or no longer holds goes into replaced;
 // where both sides changed a record, the store's change wins and the file's
 // version goes there; a record this program changed that the file no longer
-// holds is kept, where it stood. What the store cannot hold stays in the
-// file beyond the capacity (LogStore::beyond).
-TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
+// holds is kept, where it stood. A file that no copy wrote so loses no
+// record: a record of the store that it lost comes back where it stood.
+// What the store cannot hold stays in the file beyond the capacity
+// (LogStore::beyond). mayWrite false: a file that would have records come
+// back is left alone (TakenIn::leftAlone); with onlyLook, nothing is taken
+// in, the result only tells whether records would come back.
+TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, bool mayWrite, bool onlyLook = false)
 {
     TakenIn out;
     std::vector<LogRecord>& file = look.records;
@@ -135,6 +165,18 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
         return !r || (r->LogDate == there.LogDate && r->LogTime == there.LogTime);
     };
     const std::vector<int> pairs = pairRecords(base, found, sameContact);
+    // A file that no copy wrote so keeps no record from losing one: the
+    // store's comes back where it stood. Only a write can put it back.
+    const bool restore = !look.byCopy;
+    if (restore && !mayWrite) {
+        for (size_t b = 0; b < base.size(); ++b)
+            if (int(b) != deleted && pairs[b] < 0 && mine[b]) {
+                out.leftAlone = true;
+                return out;
+            }
+    }
+    if (onlyLook)
+        return out;
     std::vector<bool> erased(file.size(), false);
     std::vector<std::vector<LogRecord>> insertedAfter(file.size() + 1);   // [f + 1]: after found record f
     int lastFound = -1;
@@ -156,8 +198,12 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending)
         const LogRecord& r = *mine[size_t(b)];
         const quint64 now = recordHash(r);
         if (now == base[size_t(b)]) {
-            if (f < 0 || found[size_t(f)] != now)
+            if (f < 0 && restore) {
+                insertedAfter[size_t(lastFound + 1)].push_back(r);
+                out.rewrite = out.restored = true;
+            } else if (f < 0 || found[size_t(f)] != now) {
                 keep(r);
+            }
             continue;
         }
         out.rewrite = true;
@@ -248,11 +294,12 @@ void keepReplaced(Station& station, const QByteArray& lines)
 // Takes in what a look found that the store can follow: records appended
 // (before the contacts waiting, if any) or a file that wins. False when the
 // file is lost. rewrite tells that the store then holds changes the file
-// does not.
-bool takeIn(Station& station, Look& look, const Pending& pending, bool& rewrite)
+// does not; restored, that among them are records the file lost (only
+// when mayWrite: otherwise such a file is left for the next write).
+bool takeIn(Station& station, Look& look, const Pending& pending, bool mayWrite, bool& rewrite, bool& restored)
 {
     LogStore& log = station.log;
-    rewrite = false;
+    rewrite = restored = false;
     switch (look.kind) {
     case Look::AsLeft:
         // Read with the bytes left (touched, or written anew alike).
@@ -263,8 +310,9 @@ bool takeIn(Station& station, Look& look, const Pending& pending, bool& rewrite)
         takeInAppended(log, look, firstWaiting(log));
         return true;
     case Look::Wins: {
-        TakenIn t = takeInFileAsFound(log, look, pending);
+        TakenIn t = takeInFileAsFound(log, look, pending, mayWrite);
         rewrite = t.rewrite;
+        restored = t.restored;
         if (!t.replaced.isEmpty())
             keepReplaced(station, t.replaced);
         if (!log.beyond.empty())
@@ -431,8 +479,19 @@ private:
         merged_ = merged_ || look.kind == Look::Wins;
         if (look.note)
             log_.copyNote = look.note;
-        bool rewrite = false;
-        if (look.kind == Look::Lost || !takeIn(station_, look, pending_, rewrite))
+        // A file that lost records is kept as found before they are written
+        // back; one that cannot be kept is left as it is.
+        if (look.kind == Look::Wins && !look.byCopy && write_ != Write::Nothing
+            && takeInFileAsFound(log_, look, pending_, false, true).leftAlone) {
+            if (!keepFoundLog(station_, path_, look, out_.keptAs, out_.notKept)) {
+                notWritten();
+                return Step::Done;
+            }
+            restored_ = true;
+        }
+        bool rewrite = false, restored = false;
+        if (look.kind == Look::Lost
+            || !takeIn(station_, look, pending_, write_ != Write::Nothing, rewrite, restored))
             return rewriteFromMemory(look);
         if (write_ == Write::Nothing)
             return Step::Done;
@@ -479,10 +538,12 @@ private:
         }
         if (w == Written::Changed)
             return Step::LookAgain;
-        if (w == Written::Failed)
+        if (w == Written::Failed) {
             notWritten();
-        else
+        } else {
             written();
+            out_.rewrittenFromMemory = out_.rewrittenFromMemory || restored_;
+        }
         return Step::Done;
     }
 
@@ -540,7 +601,8 @@ private:
     Pending pending_;
     const Write write_;
     Outcome out_;
-    bool merged_ = false;   // a file that wins was taken in
+    bool merged_ = false;     // a file that wins was taken in
+    bool restored_ = false;   // with records it lost put back from the store
 };
 
 // Looks at "log.txt" under the lock, takes in what changed outside and

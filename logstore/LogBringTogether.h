@@ -30,6 +30,7 @@
 #include "logstore/SafeFile.h"
 
 #include <QByteArrayView>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,13 @@ struct Pending {
     int deleted = 0;
     const LogRecord* removed = nullptr;   // the record deleted
 };
+
+// Whether the file of records found (their hashes; foundRecord(f): record
+// f) lost any record of the file as this program last read or wrote it
+// (LogStore::fileLines), matched by what they hold and, changed, by when
+// they were made.
+bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
+                  const std::function<const LogRecord&(int f)>& foundRecord);
 
 // Takes the records that another program appended to "log.txt" (look:
 // Grown) into the store as records first, first + 1, ... (before the

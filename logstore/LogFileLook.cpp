@@ -102,7 +102,7 @@ std::optional<CopyNote> grownByCopies(const QString& path, const LogFileMark& le
     if (stamp.device != left.stamp.device || stamp.inode != left.stamp.inode || stamp.size <= left.stamp.size)
         return std::nullopt;
     std::optional<CopyNote> note = readCopyNote(path);
-    if (!note || note->stamp != stamp)
+    if (!note || !note->settled || note->stamp != stamp)
         return std::nullopt;
     for (const CopyNote::Was& was : note->grownFrom)
         if (was.size == left.stamp.size && was.hash == left.hash)
@@ -174,10 +174,10 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
         look.kind = Look::Lost;
         return look;
     }
-    // Fewer records than the file held: another copy's deletion (its note
-    // describes the file), or a loss.
+    // Still a log: another copy's work (its note describes the file), or a
+    // change by something else, whose lost records come back.
     look.byCopy = isCopysWork(path, bytes, stamp, look.mark->hash);
-    look.kind = look.byCopy || look.records.size() >= log.fileLines.size() ? Look::Wins : Look::Lost;
+    look.kind = Look::Wins;
     return look;
 }
 
@@ -245,7 +245,7 @@ QString copyNotePath(const QString& logPath)
 void leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& written,
                    const std::optional<LogFileMark>& appendedTo)
 {
-    CopyNote note{written.stamp, written.hash, qint64(::getpid()), {}};
+    CopyNote note{written.stamp, written.hash, qint64(::getpid()), written.settled, {}};
     const std::optional<CopyNote>& before = log.copyNote;
     if (appendedTo) {
         note.grownFrom.push_back({appendedTo->stamp.size, appendedTo->hash});
@@ -258,7 +258,7 @@ void leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& wri
     QByteArray text = QByteArray::number(st.device) + ' ' + QByteArray::number(st.inode) + ' '
                       + QByteArray::number(st.size) + ' ' + QByteArray::number(st.modifiedNs) + ' '
                       + QByteArray::number(st.changedNs) + ' ' + QByteArray::number(note.hash, 16) + ' '
-                      + QByteArray::number(note.pid);
+                      + QByteArray::number(note.pid) + (note.settled ? " 1" : " 0");
     for (const CopyNote::Was& was : note.grownFrom)
         text += ' ' + QByteArray::number(was.size) + ':' + QByteArray::number(was.hash, 16);
     text += '\n';
@@ -285,7 +285,7 @@ std::optional<CopyNote> readCopyNote(const QString& logPath)
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QList<QByteArray> parts = f.read(4096).trimmed().split(' ');
-    if (parts.size() < 7 || parts.size() > 7 + qsizetype(CopyNoteGrowths))
+    if (parts.size() < 8 || parts.size() > 8 + qsizetype(CopyNoteGrowths) || (parts[7] != "0" && parts[7] != "1"))
         return std::nullopt;
     CopyNote note;
     bool ok[7] = {};
@@ -301,7 +301,8 @@ std::optional<CopyNote> readCopyNote(const QString& logPath)
             return std::nullopt;
     if (note.stamp.size < 0)
         return std::nullopt;
-    for (qsizetype i = 7; i < parts.size(); ++i) {
+    note.settled = parts[7] == "1";
+    for (qsizetype i = 8; i < parts.size(); ++i) {
         const qsizetype colon = parts[i].indexOf(':');
         bool sizeOk = false, hashOk = false;
         const CopyNote::Was was{parts[i].left(colon).toLongLong(&sizeOk), parts[i].mid(colon + 1).toULongLong(&hashOk, 16)};

@@ -20,10 +20,9 @@ struct Look {
         AsLeft,   // that file
         Grown,    // that file, then whole records (records)
         Wins,     // changed otherwise and still a log (records: all of the
-                  // file's), taken in as it stands: another copy's work, or
-                  // a change that left at least as many records
-        Lost,     // missing, unreadable, cut, lost records no copy removed,
-                  // or no longer a log
+                  // file's), taken in: as it stands when another copy wrote
+                  // it, otherwise with the records it lost put back
+        Lost,     // missing, unreadable, or no longer a log
     } kind = AsLeft;
     bool byCopy = false;               // Wins: another copy wrote the file so
     QByteArray bytes;                  // the file as read from offset from, when it was read

@@ -60,6 +60,7 @@ struct CopyNote {
     FileStamp stamp;
     quint64 hash = 0;
     qint64 pid = 0;
+    bool settled = false;   // the stamp shows every later write (LogFileMark::settled)
     struct Was {
         qint64 size = 0;
         quint64 hash = 0;

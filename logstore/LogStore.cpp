@@ -395,9 +395,20 @@ bool LoadLog(Station& station)
     const int room = LogCapacity - log.waiting;
     const int n = !isRead ? -1 : readLogInto(data, records, log.fileMark ? &beyond : nullptr, room);
     // During the run, a file that lost records no copy removed is not taken
-    // as the log: the store keeps them, and the next write puts the file
-    // right (keeping it as found).
-    if (n >= 0 && log.fileMark && !log.unsaved && size_t(n) + beyond.size() < log.fileLines.size()
+    // as the log: the store keeps them, and the next write puts them back
+    // (keeping the file as found).
+    std::vector<quint64> lines;
+    if (n >= 0) {
+        lines.reserve(size_t(n) + beyond.size());
+        for (int i = 1; i <= n; ++i)
+            lines.push_back(recordHash(records[size_t(i)]));
+        for (const LogRecord& r : beyond)
+            lines.push_back(recordHash(r));
+    }
+    const auto foundRecord = [&](int f) -> const LogRecord& {
+        return f < n ? records[size_t(f + 1)] : beyond[size_t(f - n)];
+    };
+    if (n >= 0 && log.fileMark && !log.unsaved && losesRecords(log, lines, foundRecord)
         && !isCopysWork(station.workFile(LogFileName), data, stamp, fileHash(data)))
         return true;
     if (n < 0 || n > room) {
@@ -420,12 +431,7 @@ bool LoadLog(Station& station)
     log.unsaved = false;
     log.beyond = std::move(beyond);
     log.fileMark = markOf(data, stamp, settled);
-    log.fileLines.clear();
-    log.fileLines.reserve(size_t(n) + log.beyond.size());
-    for (int i = 1; i <= n; ++i)
-        log.fileLines.push_back(recordHash(log.rec[size_t(i)]));
-    for (const LogRecord& r : log.beyond)
-        log.fileLines.push_back(recordHash(r));
+    log.fileLines = std::move(lines);
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
     log.calls.rebuild(log.rec, log.LogCount);

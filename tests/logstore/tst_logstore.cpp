@@ -252,6 +252,8 @@ private Q_SLOTS:
     void aFileMovedAwayDuringTheAppendIsNeverCut();
     void aFailedAppendNeverCutsWhatAnotherAppended();
     void aReloadKeepsWhatACutTookAway();
+    void aChangeNoCopyMadeLosesNoRecord_data();
+    void aChangeNoCopyMadeLosesNoRecord();
     void anEditNotStoredIsUndoneByTheReload_data();
     void anEditNotStoredIsUndoneByTheReload();
     void aChangeDuringTheWriteAfterACopysWorkIsNotStored();
@@ -426,7 +428,7 @@ void TestLogStore::reloadReplacesEveryField()
     shorter.LogCall = QStringLiteral("W1");
     QByteArray second = logRecordLine(contact(4));
     second.replace("\"K4ABC\"", "  N4\xe9X  ");   // a bare item: blanks trimmed, Latin-1 read
-    t.writeStationFile("log.txt", logRecordLine(shorter) + second);
+    QVERIFY(writeAsAnotherCopy(t, logRecordLine(shorter) + second));
     QVERIFY(LoadLog(t.owner));
     QVERIFY(sameRecord(t.owner.log.rec[1], shorter));
     QCOMPARE(t.owner.log.rec[1].LogSpare8, QString());
@@ -1583,10 +1585,7 @@ void TestLogStore::fileAsFoundWins_data()
     const QByteArray other3 = logRecordLine(changed3);
     QTest::newRow("the record edited here changed outside too")
         << l1 + l2 + other3 << "edit" << l1 + l2 + e3 << other3;
-    // Another contact (made at another time) in the place of the record
-    // edited here: both stay.
-    QTest::newRow("the record edited here gone outside, another in its place")
-        << l1 + l2 + l7 << "edit" << l1 + l2 + e3 + l7 << QByteArray();
+
     QByteArray lf = l1 + c2 + l3;
     lf.replace("\r\n", "\n");
     QTest::newRow("LF line ends and a letter corrected, then a contact") << lf << "contact" << lf + l4 << l2;
@@ -2092,6 +2091,50 @@ void TestLogStore::aReloadKeepsWhatACutTookAway()
     QCOMPARE(imageOf(t.owner.log), logOf(5));
     QVERIFY(logContact(t.owner, contact(6)));
     QCOMPARE(t.readStationFile("log.txt"), logOf(6));
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);
+    QVERIFY(backupFiles(t).join(' ').contains("-found.log"));
+}
+
+void TestLogStore::aChangeNoCopyMadeLosesNoRecord_data()
+{
+    QTest::addColumn<QByteArray>("outside");   // log.txt as something that is no copy left it
+    QTest::addColumn<bool>("reload");          // a band change before the next contact
+    QTest::addColumn<QStringList>("calls");    // log.txt after the next contact
+    const QByteArray k7 = logRecordLine(contact(7)), k8 = logRecordLine(contact(8));
+    const QByteArray without23 = logRecordLine(contact(1)) + logRecordLine(contact(4));
+    const QStringList all{"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K7ABC", "K5ABC"};
+    // Another copy's deletion whose note a touch no longer matches, with
+    // a contact behind it: nothing is dropped.
+    QTest::newRow("two lost, one added") << without23 + k7 << false << all;
+    QTest::newRow("two lost, one added; a reload") << without23 + k7 << true << all;
+    // An editor opened before two contacts were logged saves two others:
+    // as many records, yet two lost.
+    // The records lost come back where they stood.
+    const QStringList both{"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K7ABC", "K8ABC", "K5ABC"};
+    QTest::newRow("as many records, two others") << logOf(2) + k7 + k8 << false << both;
+    QTest::newRow("as many records, two others; a reload") << logOf(2) + k7 + k8 << true << both;
+}
+
+void TestLogStore::aChangeNoCopyMadeLosesNoRecord()
+{
+    // A change that no copy made loses no record: the records it took away
+    // come back, the records it added stay, the file as found is kept in
+    // BACKUP and the operator is told; a reload before keeps them too.
+    QFETCH(QByteArray, outside);
+    QFETCH(bool, reload);
+    QFETCH(QStringList, calls);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(3)));
+    QVERIFY(logContact(t.owner, contact(4)));
+    t.writeStationFile("log.txt", outside);
+    if (reload)
+        QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QCOMPARE(callsOf(t.owner.log), calls);
     QCOMPARE(t.fake.dialogs.shown.size(), 1);
     QVERIFY(backupFiles(t).join(' ').contains("-found.log"));
 }
