@@ -37,9 +37,9 @@ struct TakenIn {
 // the record found for base record b, -1 for none. A record found as it was
 // is paired by its content (the n-th record of a content in base with the
 // n-th of it found), as many of them as stay in order on both sides; between
-// two such pairs, where both sides hold as many records, these are paired in
-// order as the same contacts changed where sameContact says so (made at the
-// same time): a record put in the place of another is another contact.
+// two such pairs, the records are paired in order as the same contacts
+// changed where sameContact says so (made at the same time): a record put
+// in the place of another is another contact.
 std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector<quint64>& found,
                              const std::function<bool(int b, int f)>& sameContact)
 {
@@ -79,10 +79,15 @@ std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector
         if (b < int(base.size()) && !same[size_t(b)])
             continue;
         const int f = b < int(base.size()) ? pairs[size_t(b)] : int(found.size());
-        if (b - lastBase == f - lastFound)
-            for (int k = 1; k < b - lastBase; ++k)
-                if (sameContact(lastBase + k, lastFound + k))
-                    pairs[size_t(lastBase + k)] = lastFound + k;
+        // In order, each with the next record there made at the same time
+        // (a few records on at the most).
+        for (int k = lastBase + 1, next = lastFound + 1; k < b && next < f; ++k)
+            for (int g = next; g < f && g < next + 64; ++g)
+                if (sameContact(k, g)) {
+                    pairs[size_t(k)] = g;
+                    next = g + 1;
+                    break;
+                }
         lastBase = b;
         lastFound = f;
     }

@@ -1899,6 +1899,11 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands_data()
         << without4 << "delete 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K8ABC"} << QStringList{};
     QTest::newRow("the last record deleted and a contact there, then an edit of it here")
         << without4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"} << QStringList{};
+    // The same contact changed on both sides, a contact behind it there.
+    QByteArray fixed4 = logOf(4) + logRecordLine(contact(8));
+    fixed4.replace("K4ABC", "K4ABD");
+    QTest::newRow("the last record fixed and a contact there, then an edit of it here")
+        << fixed4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"} << QStringList{"K4ABD"};
     QTest::newRow("a contact put first there, then an edit here")
         << logRecordLine(contact(8)) + logOf(4) << "edit 2"
         << QStringList{"K8ABC", "K1ABC", "W1AW", "K3ABC", "K4ABC"} << QStringList{};
