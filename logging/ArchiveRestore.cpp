@@ -32,7 +32,8 @@ FileResult archiveLogFile(const QString& logPath, const QString& target)
     return rewriteFile(target, data);
 }
 
-FileResult restoreLogFile(const QString& source, const QString& logPath)
+FileResult restoreLogFile(const QString& source, const QString& logPath,
+                          const std::function<FileResult(const QByteArray&)>& replace)
 {
     QByteArray data;
     if (FileResult r = readWholeFile(source, data); !r)
@@ -43,7 +44,7 @@ FileResult restoreLogFile(const QString& source, const QString& logPath)
                            .arg(QDir::toNativeSeparators(source))};
     if (sameFile(source, logPath))
         return {};
-    return rewriteFile(logPath, data);
+    return replace ? replace(data) : rewriteFile(logPath, data);
 }
 
 } // namespace zr

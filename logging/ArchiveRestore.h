@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace zr {
 
@@ -23,8 +24,10 @@ FileResult archiveLogFile(const QString& logPath, const QString& target);
 // Replaces the working log with the archive or backup at source. The source
 // is read and checked as a log first: a file that is not a log this program
 // can read is refused and the working log is not touched. The replacement
-// goes through a temporary file; choosing the working log itself leaves it
-// as it is.
-FileResult restoreLogFile(const QString& source, const QString& logPath);
+// goes through a temporary file (written by replace when given: the log
+// store's ReplaceLogFile, under the station folder's lock); choosing the
+// working log itself leaves it as it is.
+FileResult restoreLogFile(const QString& source, const QString& logPath,
+                          const std::function<FileResult(const QByteArray&)>& replace = {});
 
 } // namespace zr

@@ -512,8 +512,26 @@ void LiveFigures::showStoreNote() const
         return;
     // Words about contacts that waited go once they are written.
     const QString note = storeNote(owner_.log);
-    if (!note.isEmpty() || l->text().endsWith(QStringLiteral(" to be written to log.txt.")))
+    if (!note.isEmpty() || isWaitingNote(l->text()))
         showStatus(l, note, owner_.log);
+}
+
+void LiveFigures::writeWaitingLater()
+{
+    if (!waitingTimer_) {
+        waitingTimer_ = new QTimer(this);
+        waitingTimer_->setInterval(500);
+        connect(waitingTimer_, &QTimer::timeout, this, [this] {
+            const LogStore& log = owner_.log;
+            if (log.waiting > 0 && log.heldBy != 0 && WriteWaitingContacts(owner_))
+                refreshFromLog();
+            showStoreNote();
+            if (log.waiting == 0 || log.heldBy == 0)
+                waitingTimer_->stop();
+        });
+    }
+    if (!waitingTimer_->isActive())
+        waitingTimer_->start();
 }
 
 void LiveFigures::cmdDelete_Click()

@@ -60,7 +60,7 @@ bool stampOfFile(int fd, FileStamp& stamp)
     return true;
 }
 
-FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stamp, bool& settled)
+FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stamp, bool& settled, qint64 from)
 {
     out.clear();
     settled = false;
@@ -87,9 +87,11 @@ FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stam
     }
     stamp = stampOf(st);
     settled = stamp.modifiedNs < clock;
+    if (from > 0 && ::lseek(fd, off_t(from), SEEK_SET) != off_t(from))
+        return fail(errno);
     // Read straight into the buffer, with room for a file that grew.
     qsizetype have = 0;
-    out.resize(qsizetype(std::max<off_t>(st.st_size, 0)) + 4096);
+    out.resize(qsizetype(std::max<off_t>(st.st_size - from, 0)) + 4096);
     for (;;) {
         if (have == out.size())
             out.resize(out.size() * 2);
@@ -124,6 +126,17 @@ LogFileMark markOf(QByteArrayView bytes, qsizetype hashed, quint64 hashOfThose, 
     m.stamp.size = bytes.size();
     m.settled = settled && stamp.size == bytes.size();
     m.lastLineOpen = !bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r';
+    return m;
+}
+
+LogFileMark markOfMore(const LogFileMark& before, QByteArrayView more, const FileStamp& stamp, bool settled)
+{
+    LogFileMark m;
+    m.stamp = stamp;
+    m.hash = fileHash(more, before.hash);
+    m.stamp.size = before.stamp.size + more.size();
+    m.settled = settled && stamp.size == m.stamp.size;
+    m.lastLineOpen = more.isEmpty() ? before.lastLineOpen : more.back() != '\n' && more.back() != '\r';
     return m;
 }
 

@@ -23,6 +23,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 namespace zr {
 
@@ -41,6 +42,32 @@ struct LogFileMark {
     bool settled = false;        // an equal stamp means an unchanged file
     bool lastLineOpen = false;   // the last byte is not a line end
 };
+
+// What the last copy of the program to write "log.txt" left beside it,
+// under the lock: the file as it left it (its stamp: identity, size and
+// times, and the hash of its bytes). A file that the note describes, or
+// whose bytes start with the file the note describes and go on with whole
+// records only, is another copy's work (an edit, a deletion, a restore, a new
+// log), taken in as it stands. Anything else (an editor that saves older
+// bytes over the file, a cut) was changed by something else: the file's
+// times or identity differ from the note's.
+// A copy that only appended to the file as it last knew the note also notes
+// the sizes and hashes of the files it grew from, newest first: a copy that
+// last left the file as one of them knows, while the file is as the note
+// says, that the file still starts with what it left, and reads only what
+// came after.
+struct CopyNote {
+    FileStamp stamp;
+    quint64 hash = 0;
+    qint64 pid = 0;
+    bool settled = false;   // the stamp shows every later write (LogFileMark::settled)
+    struct Was {
+        qint64 size = 0;
+        quint64 hash = 0;
+    };
+    std::vector<Was> grownFrom;
+};
+inline constexpr size_t CopyNoteGrowths = 32;
 
 // A 64-bit FNV-1a hash; a hash of a whole is the hash of its second part
 // continued from the hash of its first. A change of one byte always changes it.
@@ -62,7 +89,8 @@ bool stampOfFile(int fd, FileStamp& stamp);
 // the reading, so that a write during the reading shows at the next check.
 // settled tells whether that stamp would show every later write. Anything
 // but an ordinary file (a folder, a pipe) is refused without waiting on it.
-FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stamp, bool& settled);
+// With from, the bytes from that offset on only.
+FileResult readFileStamped(const QString& path, QByteArray& out, FileStamp& stamp, bool& settled, qint64 from = 0);
 
 // The mark of bytes as the program read or wrote them, under stamp: its size
 // is the number of bytes, and it is settled only when the stamp was of that
@@ -71,6 +99,9 @@ LogFileMark markOf(QByteArrayView bytes, const FileStamp& stamp, bool settled);
 // The same, where the hash of the first hashed bytes is known already.
 LogFileMark markOf(QByteArrayView bytes, qsizetype hashed, quint64 hashOfThose, const FileStamp& stamp,
                    bool settled);
+
+// The mark of the bytes that before describes followed by more, under stamp.
+LogFileMark markOfMore(const LogFileMark& before, QByteArrayView more, const FileStamp& stamp, bool settled);
 
 // For the file open as fd that the program has just written and flushed:
 // sets its modification time just below the clock's tick (see above) and

@@ -1,6 +1,7 @@
 #include "logstore/LogStore.h"
 
-#include "logstore/OutsideChanges.h"
+#include "logstore/LogBringTogether.h"
+#include "logstore/LogFileLook.h"
 #include "logstore/Station.h"
 #include "logstore/SafeFile.h"
 #include "logstore/SeqFile.h"
@@ -24,6 +25,39 @@ QByteArray logRecordLine(const LogRecord& r)
             w.number(r.LogSpareNumber);
     w.endLine();
     return w.bytes();
+}
+
+quint64 recordHash(const LogRecord& r)
+{
+    // The bytes of logRecordLine, hashed as they are made, with no line built.
+    constexpr quint64 prime = 1099511628211ull;
+    quint64 h = FileHashStart;
+    const auto add = [&h](uchar c) {
+        h ^= c;
+        h *= prime;
+    };
+    bool first = true;
+    for (QString LogRecord::*field : LogColumns) {
+        if (!first)
+            add(',');
+        first = false;
+        if (!field) {
+            for (const char c : SeqWriter::formatNumber(r.LogSpareNumber))
+                add(uchar(c));
+            continue;
+        }
+        add('"');
+        for (const QChar c : r.*field) {
+            const char16_t u = c.unicode();
+            if (u == u'"')
+                continue;
+            add(u == u'\r' || u == u'\n' ? uchar(' ') : u > 0xff ? uchar('?') : uchar(u));
+        }
+        add('"');
+    }
+    add('\r');
+    add('\n');
+    return h;
 }
 
 LogSlots::LogSlots(const LogSlots& other)
@@ -122,14 +156,24 @@ bool readRecord(SeqReader& in, LogRecord& r, RepeatedTexts* shared = nullptr)
 }
 
 template <class Slots>
-int readLogIntoSlots(const QByteArray& data, Slots& into)
+int readLogIntoSlots(const QByteArray& data, Slots& into, std::vector<LogRecord>* beyond = nullptr,
+                     int room = LogCapacity)
 {
-    const int capacity = std::min(LogCapacity, int(into.size()) - 1);
+    const int capacity = std::min({room, LogCapacity, int(into.size()) - 1});
     SeqReader in(data);
     RepeatedTexts shared;
     int n = 0;
     while (!in.atEnd()) {
-        if (n >= capacity || !readRecord(in, into[size_t(n + 1)], &shared))
+        if (n >= capacity) {
+            if (!beyond)
+                return -1;
+            LogRecord r;
+            if (!readRecord(in, r, &shared))
+                return -1;
+            beyond->push_back(std::move(r));
+            continue;
+        }
+        if (!readRecord(in, into[size_t(n + 1)], &shared))
             return -1;
         ++n;
     }
@@ -138,12 +182,12 @@ int readLogIntoSlots(const QByteArray& data, Slots& into)
 
 } // namespace
 
-bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
+bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records, int limit)
 {
     records.clear();
     SeqReader in(data);
     while (!in.atEnd()) {
-        if (int(records.size()) == LogCapacity)
+        if (int(records.size()) >= limit)
             return false;
         LogRecord r;
         if (!readRecord(in, r))
@@ -153,7 +197,10 @@ bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records)
     return true;
 }
 
-int readLogInto(const QByteArray& data, LogSlots& into) { return readLogIntoSlots(data, into); }
+int readLogInto(const QByteArray& data, LogSlots& into, std::vector<LogRecord>* beyond, int room)
+{
+    return readLogIntoSlots(data, into, beyond, room);
+}
 
 int readLogInto(const QByteArray& data, std::vector<LogRecord>& into) { return readLogIntoSlots(data, into); }
 
@@ -182,22 +229,35 @@ bool holdsLineBreak(const LogRecord& r)
 
 void noteLogWritten(LogStore& log)
 {
+    if (!log.beyond.empty() || !log.fileMark) {
+        log.readBytes.reset();   // the file holds more than the store
+        return;
+    }
     for (int i = 1; i <= log.LogCount; ++i)
         if (!readsBackAsIs(log.rec[size_t(i)])) {
             log.readBytes.reset();
             return;
         }
-    log.readBytes = LogStore::Bytes{};
-    log.readBytes->append(log.fileBytes);
+    log.readBytes = LogStore::Bytes{log.fileMark->stamp.size, log.fileMark->hash};
     log.readCount = log.LogCount;
 }
 
-QByteArray logImage(const LogStore& log)
+QByteArray logImage(const LogStore& log, std::vector<quint64>* lines)
 {
     QByteArray data;
-    data.reserve(qsizetype(log.LogCount) * 64);
+    data.reserve(qsizetype(log.LogCount + log.beyond.size()) * 64);
+    if (lines)
+        lines->clear();
+    const auto add = [&](const LogRecord& r) {
+        const QByteArray line = logRecordLine(r);
+        data.append(line);
+        if (lines)
+            lines->push_back(fileHash(line));
+    };
     for (int i = 1; i <= log.LogCount; ++i)
-        data.append(logRecordLine(log.rec[i]));
+        add(log.rec[size_t(i)]);
+    for (const LogRecord& r : log.beyond)
+        add(r);
     return data;
 }
 
@@ -295,7 +355,12 @@ bool LoadLog(Station& station)
     // stat tells it (a band or mode change reloads an unchanged log).
     const int read = log.LogCount - log.waiting;   // the records the file should hold
     const PathStamp now = stampOfPath(station.workFile(LogFileName));
-    if (now.kind == PathStamp::File && read == log.readCount && unchangedSinceMarked(log, now.stamp)) {
+    // A file that holds records past the capacity (LogStore::beyond) and is
+    // as the store left it stays as the store holds it.
+    const bool fullAsLeft = !log.beyond.empty() && log.fileMark && log.fileMark->settled
+                            && log.fileMark->stamp == now.stamp;
+    if (now.kind == PathStamp::File && !log.unsaved
+        && ((read == log.readCount && unchangedSinceMarked(log, now.stamp)) || fullAsLeft)) {
         if (log.LoadedLogCount == 0)
             log.LoadedLogCount = float(log.LogCount);
         return true;
@@ -308,24 +373,45 @@ bool LoadLog(Station& station)
     bool settled = false;
     bool isRead = false;
     {
-        const LogLock lock(station.WorkDir, LogLock::Shared);
+        const LogLock lock(station.WorkDir, LogLock::Shared, ReadLockWaitMs);
         isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
     }
-    if (isRead && log.readBytes && read == log.readCount && data.size() == log.readBytes->size
+    if (isRead && !log.unsaved && log.readBytes && read == log.readCount && data.size() == log.readBytes->size
         && (unchangedSinceMarked(log, stamp) || fileHash(data) == log.readBytes->hash)) {
         // The store already holds these records (a band or mode change
         // reloads an unchanged log). The mark describes these bytes already:
         // only the stamp is new (a file written anew with the same bytes).
         const quint64 hash = log.readBytes->hash;
         log.fileMark = markOf(data, data.size(), hash, stamp, settled);
-        log.fileBytes = data;
         if (log.LoadedLogCount == 0)
             log.LoadedLogCount = float(log.LogCount);
         return true;
     }
     LogSlots records;
-    const int n = isRead ? readLogInto(data, records) : -1;
-    if (n < 0 || n + log.waiting > LogCapacity) {
+    // During the run, records another writer put past the capacity stay in
+    // the file and are kept beyond the store; at the start, such a file is
+    // no log this program can take.
+    std::vector<LogRecord> beyond;
+    const int room = LogCapacity - log.waiting;
+    const int n = !isRead ? -1 : readLogInto(data, records, log.fileMark ? &beyond : nullptr, room);
+    // During the run, a file that lost records no copy removed is not taken
+    // as the log: the store keeps them, and the next write puts them back
+    // (keeping the file as found).
+    std::vector<quint64> lines;
+    if (n >= 0) {
+        lines.reserve(size_t(n) + beyond.size());
+        for (int i = 1; i <= n; ++i)
+            lines.push_back(recordHash(records[size_t(i)]));
+        for (const LogRecord& r : beyond)
+            lines.push_back(recordHash(r));
+    }
+    const auto foundRecord = [&](int f) -> const LogRecord& {
+        return f < n ? records[size_t(f + 1)] : beyond[size_t(f - n)];
+    };
+    if (n >= 0 && log.fileMark && !log.unsaved && losesRecords(log, lines, foundRecord)
+        && !isCopysWork(station.workFile(LogFileName), data, stamp, fileHash(data)))
+        return true;
+    if (n < 0 || n > room) {
         // The records in memory may now be the only copy of the log.
         if (log.LogCount > 0)
             writeBackup(station, logImage(log));
@@ -342,15 +428,30 @@ bool LoadLog(Station& station)
     log.rec.swap(records);
     records.clear();
     log.LogCount = n + log.waiting;
+    log.unsaved = false;
+    log.beyond = std::move(beyond);
     log.fileMark = markOf(data, stamp, settled);
-    log.fileBytes = data;
+    log.fileLines = std::move(lines);
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
     log.calls.rebuild(log.rec, log.LogCount);
-    log.readBytes = LogStore::Bytes{data.size(), log.fileMark->hash};
-    log.readCount = n;
+    if (log.beyond.empty()) {
+        log.readBytes = LogStore::Bytes{data.size(), log.fileMark->hash};
+        log.readCount = n;
+    } else {
+        log.readBytes.reset();
+        noteLogFull(log);
+    }
     ++log.changes;
     return true;
+}
+
+void noteLogFull(LogStore& log)
+{
+    log.outsideNote = QStringLiteral("Log full! 11000 contacts. log.txt holds more.");
+    log.outsideNoteDetail = QStringLiteral("Another writer put %1 more contacts in log.txt than the log can hold. "
+                                           "They stay in log.txt; this program does not count them.")
+                                .arg(log.beyond.size());
 }
 
 void reportWriteFailure(Station& station, const QString& path, const QString& error)
@@ -367,13 +468,16 @@ bool DeleteLogRecord(Station& station, int index)
     LogStore& log = station.log;
     if (index < 1 || index > log.LogCount)
         return false;
+    const LogRecord removed = std::move(log.rec[index]);
     for (int i = index; i < log.LogCount; ++i)
         log.rec[i] = std::move(log.rec[i + 1]);
     log.rec[log.LogCount] = LogRecord{};
     --log.LogCount;
-    if (index > log.LogCount + 1 - log.waiting)
+    // A contact still waiting is not in the file: nothing there to remove.
+    const bool waited = index > log.LogCount + 1 - log.waiting;
+    if (waited)
         --log.waiting;
-    return saveStore(station, index);
+    return saveStore(station, waited ? 0 : index, &removed);
 }
 
 bool StartNewLog(Station& station)
@@ -391,11 +495,7 @@ bool StartNewLog(Station& station)
         return false;
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
-    FileResult r;
-    {
-        const LogLock lock(station.WorkDir, LogLock::Exclusive);
-        r = rewriteFile(path, QByteArray());
-    }
+    const FileResult r = ReplaceLogFile(station, QByteArray());
     if (!r) {
         reportWriteFailure(station, path, r.error);
         return false;

@@ -112,11 +112,16 @@ struct LogStore {
     // as the mark says (while nothing changed: for an append, one look at the
     // file it opened to write to; for a rewrite, one stat).
     std::optional<LogFileMark> fileMark;
-    // The bytes that fileMark describes. Against them a change found in the
-    // file and a change made in the store are told apart: a record of the
-    // store that differs from its line here was changed by this program, one
-    // of the file that differs was changed outside it.
-    QByteArray fileBytes;
+    // The hash (recordHash) of each record of the file that fileMark
+    // describes, in the file's order: the store's records, then those kept
+    // beyond its capacity. Against them a change found in the file and a
+    // change made in the store are told apart: a record of the store that
+    // differs from its line here was changed by this program, a line of the
+    // file that differs was changed by another.
+    std::vector<quint64> fileLines;
+    // The copies' note beside "log.txt" as this program last read it or left
+    // it (CopyNote).
+    std::optional<CopyNote> copyNote;
     // "log.txt" as records 1..readCount were last read from it or written to
     // it by the functions below, told by the size and hash of its bytes;
     // nothing while the store may hold anything else. A reload that finds the file with these bytes and
@@ -124,7 +129,8 @@ struct LogStore {
     // in the store is saved with SaveLog, which brings these up to date. A
     // record written that the file holds otherwise (a double quote, a line
     // break, a letter outside Latin-1) leaves them empty, so the next reload
-    // reads what the file holds. While held, they are fileBytes.
+    // reads what the file holds. While held, they describe the bytes that
+    // fileMark describes.
     struct Bytes {
         qint64 size = 0;
         quint64 hash = FileHashStart;   // fileHash
@@ -162,6 +168,21 @@ struct LogStore {
     // deletion's rewrite) writes them, in order, behind whatever another
     // writer appended meanwhile, and a reload keeps them.
     int waiting = 0;
+    // The store holds an edit or a deletion that "log.txt" does not (its
+    // write failed): the next reload reads the file whole, so that the
+    // change is undone as the operator was told.
+    bool unsaved = false;
+    // Another copy of the program held "log.txt" (the station folder's lock)
+    // at the last write: its process id, -1 when not known; 0 otherwise.
+    // Nothing is written without the lock: the contacts wait meanwhile.
+    qint64 heldBy = 0;
+    // Records that another writer put in "log.txt" past the log's capacity:
+    // the store cannot hold them, and they stay in the file behind the
+    // store's records written there (those of the contacts waiting come
+    // after them once written, and every rewrite writes them back behind the
+    // store's records). While any are here the log is full (outsideNote says
+    // so); room made in the store (a deletion) takes them in first.
+    std::vector<LogRecord> beyond;
 };
 
 inline const QString LogFileName = QStringLiteral("log.txt");
@@ -169,18 +190,23 @@ inline const QString LogFileName = QStringLiteral("log.txt");
 // One record as its line of "log.txt", CR LF included. Double quotes and line
 // breaks cannot be held by the format and are left out of the written fields.
 QByteArray logRecordLine(const LogRecord& r);
+// The hash of a record's line (fileHash of logRecordLine).
+quint64 recordHash(const LogRecord& r);
 
 // Reads the records of a "log.txt" image. False when the last record is cut
-// short or there are more than LogCapacity records; records then holds what
-// was read.
-bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records);
+// short or there are more than limit records; records then holds what was
+// read.
+bool readLogRecords(const QByteArray& data, std::vector<LogRecord>& records, int limit = LogCapacity);
 
 // Reads the records of a "log.txt" image into slots 1..n. The number of
 // records n, or -1 when the last record is cut short or there are more than
 // LogCapacity records (or slots for them). A text that repeats in a column
 // (a mode, a band, a date, a state) is held once, shared by the records that
 // hold it.
-int readLogInto(const QByteArray& data, LogSlots& into);
+// With beyond given, the records past room (at most LogCapacity) go there
+// instead of failing.
+int readLogInto(const QByteArray& data, LogSlots& into, std::vector<LogRecord>* beyond = nullptr,
+                int room = LogCapacity);
 int readLogInto(const QByteArray& data, std::vector<LogRecord>& into);
 
 // Reads "log.txt" into the store in one pass; a file whose bytes are those
@@ -201,7 +227,7 @@ bool LoadLog(Station& station);
 // it is logged all the same (true). False only when LogCount is no record
 // number.
 // Copies of the program lock the station folder around the look at the file
-// and the write (OutsideChanges.h). What another program changed in the file
+// and the write (LogFileLook.h). What another program changed in the file
 // since this program last read or wrote it is taken in first: whole records
 // appended come into the store before the contact (which moves up behind
 // them; LogCount grows by their number and LogStore::changes counts one more
@@ -219,8 +245,23 @@ bool LoadLog(Station& station);
 // is left as it is and the contact waits (reported).
 bool AppendLastRecord(Station& station);
 
-// The status line's words for the contacts still waiting; empty when none.
+// The status line's words for the contacts still waiting (and the copy
+// that holds "log.txt", if one does); empty when none.
 QString waitingNote(const LogStore& log);
+// Whether text is such words.
+bool isWaitingNote(const QString& text);
+
+// Tries again to write the contacts waiting, as the next contact would,
+// without a message: for contacts that wait while another copy holds
+// "log.txt". True when the store changed (contacts written, records taken
+// in).
+bool WriteWaitingContacts(Station& station);
+
+// Writes data as the whole of "log.txt" (a restore, a new log) under the
+// station folder's lock, leaving beside it the note by which the other
+// copies take it in as it stands (fewer records included). Fails, writing
+// nothing, while another copy holds the lock.
+FileResult ReplaceLogFile(Station& station, const QByteArray& data);
 
 // At the program's end: the contacts still waiting are written to "log.txt"
 // when it can now be written; otherwise the whole log as the store holds it

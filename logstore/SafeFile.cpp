@@ -29,7 +29,7 @@ static void syncFolderOf(const QString& path)
 
 // Writes all of data to fd and flushes it to the disk: 0, or the errno of
 // the failure.
-static int writeAllAndFlush(int fd, const QByteArray& data)
+static int writeAllAndFlush(int fd, const QByteArray& data, qsizetype* written = nullptr)
 {
     const char* p = data.constData();
     qsizetype left = data.size();
@@ -42,6 +42,8 @@ static int writeAllAndFlush(int fd, const QByteArray& data)
         }
         p += n;
         left -= n;
+        if (written)
+            *written += n;
     }
     return ::fsync(fd) == 0 ? 0 : errno;
 }
@@ -98,12 +100,17 @@ FileResult rewriteFileWithLastLook(const QString& path, const QByteArray& data,
 
 // Appends data to fd, open for appending, and flushes it to the disk; on a
 // failure the file is cut back to where it was, so a half line never stays
-// behind: 0, or the errno of the failure.
+// behind, but only while it ends with what this write put there: bytes
+// another writer appended meanwhile are never cut. 0, or the errno of the
+// failure.
 static int appendAndFlush(int fd, const QByteArray& data)
 {
     const off_t before = ::lseek(fd, 0, SEEK_END);
-    const int e = writeAllAndFlush(fd, data);
-    if (e != 0 && before >= 0 && ::ftruncate(fd, before) == 0)
+    qsizetype written = 0;
+    const int e = writeAllAndFlush(fd, data, &written);
+    struct stat st {};
+    if (e != 0 && before >= 0 && ::fstat(fd, &st) == 0 && st.st_size == before + off_t(written)
+        && ::ftruncate(fd, before) == 0)
         ::fsync(fd);
     return e;
 }
@@ -197,9 +204,25 @@ bool AppendFile::startsWith(QByteArrayView bytes, QByteArray& rest) const
     }
 }
 
-bool AppendFile::cutBack(qint64 size)
+FileResult AppendFile::readFrom(qint64 from, QByteArray& out) const
 {
-    return fd_ >= 0 && ::ftruncate(fd_, off_t(size)) == 0 && ::fsync(fd_) == 0;
+    out.clear();
+    if (fd_ < 0)
+        return {false, QString::fromLocal8Bit(std::strerror(EBADF))};
+    char piece[65536];
+    for (;;) {
+        const ssize_t n = ::pread(fd_, piece, sizeof piece, off_t(from + out.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            out.clear();
+            return {false, QString::fromLocal8Bit(std::strerror(e))};
+        }
+        if (n == 0)
+            return {};
+        out.append(piece, n);
+    }
 }
 
 FileResult writeNewFile(const QString& path, const QByteArray& data)

@@ -52,8 +52,8 @@ public:
     // Whether the file, as it stands now, starts with bytes (read a piece at
     // a time); its bytes after them, to the end, go into rest.
     bool startsWith(QByteArrayView bytes, QByteArray& rest) const;
-    // Cuts the file back to size bytes and flushes it.
-    bool cutBack(qint64 size);
+    // Reads the file as it stands now from offset from to its end.
+    FileResult readFrom(qint64 from, QByteArray& out) const;
 
 private:
     QString path_;

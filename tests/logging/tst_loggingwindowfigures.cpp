@@ -362,7 +362,8 @@ void TestLoggingWindowFigures::bandChangeShowsTheLogAsItIs()
     } else if (change == "deleted") {
         QVERIFY(DeleteLogRecord(s.t.owner, 4));
     } else if (change == "outside") {
-        s.t.writeStationFile("log.txt", logFile({spc + "|Borrowdale|CW|20"}, s.t.fake.clock.utcNow()));
+        s.t.writeStationFile("log.txt", s.t.readStationFile("log.txt")
+                                            + logFile({spc + "|Borrowdale|CW|20"}, s.t.fake.clock.utcNow()));
     } else if (change == "sorted") {
         s.recent()->header()->sectionClicked(1);
         QCOMPARE(s.cell(0, 0), QString("1"));   // K1AB first

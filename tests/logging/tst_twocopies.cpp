@@ -2,8 +2,10 @@
 // window, on one station folder: what one operator logs or edits reaches
 // "log.txt" and the other operator's window, and nothing either did is lost.
 
+#include "logstore/LogBringTogether.h"
 #include "reports/QsoEditDialogs.h"
 #include "tests/logging/EntryFixture.h"
+#include "tests/support/SecondCopy.h"
 
 #include <QHeaderView>
 #include <QProcess>
@@ -46,12 +48,22 @@ QStringList callsOfLog(const LogStore& log)
     return calls;
 }
 
+// Copy A, an out-of-state station over three contacts, and copy B started on
+// its folder; the message boxes A showed before.
+struct TwoCopies {
+    OutStation a{{record("K1AB", "", "Lanyon", ""), record("K2AB", "", "Marrow", ""),
+                  record("K3AB", "", "Abernell", "")}};
+    QStringList atStart = a.t.fake.dialogs.titles();
+    SecondCopy b{a.t.owner.WorkDir};
+};
+
 } // namespace
 
 class TestTwoCopies : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void oneEditsWhileTheOtherLogs();
+    void oneDeletesAndHoldsTheLog();
 };
 
 // Copy A opens the edit dialog of a contact; while it is open, copy B logs a
@@ -61,25 +73,11 @@ private Q_SLOTS:
 // message box opens in either.
 void TestTwoCopies::oneEditsWhileTheOtherLogs()
 {
-    OutStation a({record("K1AB", "", "Lanyon", ""), record("K2AB", "", "Marrow", ""),
-                  record("K3AB", "", "Abernell", "")});
-    const QStringList atStart = a.t.fake.dialogs.titles();
-    QProcess b;
-    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    b.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-copy"), a.t.owner.WorkDir});
-    QVERIFY(b.waitForStarted());
-    // The other copy's answer to one command: one line.
-    const auto answer = [&b] {
-        while (!b.canReadLine())
-            if (!b.waitForReadyRead(-1))
-                return QStringLiteral("<no answer>");
-        return QString::fromLatin1(b.readLine()).trimmed();
-    };
-    const auto ask = [&](const QByteArray& command) {
-        b.write(command + '\n');
-        return answer();
-    };
-    QCOMPARE(answer(), QStringLiteral("ready K1AB K2AB K3AB"));
+    TwoCopies copies;
+    OutStation& a = copies.a;
+    SecondCopy& b = copies.b;
+    QVERIFY(b.started());
+    QCOMPARE(b.answer(), QStringLiteral("ready K1AB K2AB K3AB"));
 
     // A edits K2AB (the list's middle row) into K2XYZ; B logs W4AAA meanwhile.
     QString whileOpen;
@@ -88,7 +86,7 @@ void TestTwoCopies::oneEditsWhileTheOtherLogs()
         auto* d = qobject_cast<QsoEditDialog*>(QApplication::activeModalWidget());
         if (!d)
             return;
-        whileOpen = ask("log w4aaa lany");
+        whileOpen = b.ask("log w4aaa lany");
         auto* call = d->findChild<QLineEdit*>(QStringLiteral("txtEditCall"));
         call->setText(QStringLiteral("K2XYZ"));
         QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdDone")), Qt::LeftButton);
@@ -105,7 +103,7 @@ void TestTwoCopies::oneEditsWhileTheOtherLogs()
     QCOMPARE(listedCalls(a.w), afterEdit);
 
     // B's next contact goes after A's edit, which B's window now shows too.
-    const QString fromB = ask("log w4bbb marr");
+    const QString fromB = b.ask("log w4bbb marr");
     const QStringList all{"K1AB", "K2XYZ", "K3AB", "W4AAA", "W4BBB"};
     QCOMPARE(fromB, "list " + all.join(' ') + " | log " + all.join(' '));
     QCOMPARE(callsOfFile(a.t.readStationFile(QStringLiteral("log.txt"))), all);
@@ -121,14 +119,48 @@ void TestTwoCopies::oneEditsWhileTheOtherLogs()
 
     // B kept its own version of the edited contact and said so on its status
     // line; neither copy opened a message box.
-    const QString status = ask("status");
+    const QString status = b.ask("status");
     QVERIFY2(status.startsWith(QStringLiteral("log.txt changed outside: taken in. See BACKUP. | ")), qPrintable(status));
     QVERIFY2(status.endsWith(QStringLiteral("-replaced.log")), qPrintable(status));
-    b.closeWriteChannel();
-    QCOMPARE(answer(), QStringLiteral("messages 0"));
-    QVERIFY(b.waitForFinished(-1));
-    QCOMPARE(b.exitCode(), 0);
-    QCOMPARE(a.t.fake.dialogs.titles(), atStart);
+    QCOMPARE(b.finish(), QStringLiteral("messages 0"));
+    QCOMPARE(a.t.fake.dialogs.titles(), copies.atStart);
+}
+
+// Copy B deletes one of A's contacts: A's next contact keeps the deletion,
+// as a hand correction is kept. While B holds "log.txt" (a copy stopped in
+// its write), A's contact waits, the status line names B, and the contact is
+// written once B lets go, with no message box in either copy.
+void TestTwoCopies::oneDeletesAndHoldsTheLog()
+{
+    TwoCopies copies;
+    OutStation& a = copies.a;
+    SecondCopy& b = copies.b;
+    QVERIFY(b.started());
+    const auto file = [&a] { return callsOfFile(a.t.readStationFile(QStringLiteral("log.txt"))); };
+    QCOMPARE(b.answer(), QStringLiteral("ready K1AB K2AB K3AB"));
+
+    QCOMPARE(b.ask("delete K2AB"), QStringLiteral("list K1AB K3AB | log K1AB K3AB"));
+    a.type(QStringLiteral("w4aaa lany\r"));
+    const QStringList afterDelete{"K1AB", "K3AB", "W4AAA"};
+    QCOMPARE(file(), afterDelete);
+    QCOMPARE(listedCalls(a.w), afterDelete);
+    QCOMPARE(a.status(), QStringLiteral("log.txt changed outside: taken in. See BACKUP."));
+
+    QCOMPARE(b.ask("hold"), QStringLiteral("held"));
+    a.type(QStringLiteral("w4bbb marr\r"));
+    QCOMPARE(a.call()->text(), QString());
+    QCOMPARE(file(), afterDelete);
+    QCOMPARE(listedCalls(a.w), afterDelete + QStringList{"W4BBB"});
+    QCOMPARE(a.status(), QStringLiteral("log.txt held by copy %1: 1 contact waits.").arg(b.processId()));
+    QCOMPARE(b.ask("release"), QStringLiteral("released"));
+    const QStringList all = afterDelete + QStringList{"W4BBB"};
+    QTRY_COMPARE(file(), all);
+    QTRY_COMPARE(a.status(), QString());
+    QCOMPARE(a.t.owner.log.waiting, 0);
+    QCOMPARE(b.ask("log w4ccc abe"), "list " + (all + QStringList{"W4CCC"}).join(' ') + " | log "
+                                       + (all + QStringList{"W4CCC"}).join(' '));
+    QCOMPARE(b.finish(), QStringLiteral("messages 0"));
+    QCOMPARE(a.t.fake.dialogs.titles(), copies.atStart);
 }
 
 namespace {
@@ -136,9 +168,11 @@ namespace {
 // The second copy: an out-of-state station with its window on the folder
 // given. It answers "ready" with the calls of its log, then for each line
 // "log KEYS" types KEYS and Enter into its window and answers with the calls
-// its recent list shows and those of its log; for "status" it answers with
-// its status line; at the end of its input, with the number of message
-// boxes it showed.
+// its recent list shows and those of its log; for "delete CALL" it deletes
+// that contact and answers the same way; for "status" it answers with its
+// status line; "hold" takes the station folder's lock and keeps it until
+// "release"; at the end of its input, with the number of message boxes it
+// showed.
 int secondCopy(const QString& folder)
 {
     EntryStation s;
@@ -161,11 +195,22 @@ int secondCopy(const QString& folder)
     out.flush();
     const int shownAtStart = int(s.t.fake.dialogs.shown.size());
     QString line;
+    std::unique_ptr<LogLock> held;
     while (in.readLineInto(&line)) {
         if (line.startsWith(QStringLiteral("log "))) {
             s.call()->setFocus();
             s.type(line.mid(4) + QLatin1Char('\r'));
             out << "list " << listedCalls(s.w).join(' ') << " | log " << callsOfLog(s.t.owner.log).join(' ') << '\n';
+        } else if (line.startsWith(QStringLiteral("delete "))) {
+            DeleteLogRecord(s.t.owner, int(callsOfLog(s.t.owner.log).indexOf(line.mid(7))) + 1);
+            s.w->figures().ReloadAndRefresh();
+            out << "list " << listedCalls(s.w).join(' ') << " | log " << callsOfLog(s.t.owner.log).join(' ') << '\n';
+        } else if (line == QLatin1String("hold")) {
+            held = std::make_unique<LogLock>(folder, LogLock::Exclusive, 0);
+            out << (held->held() ? "held" : "not held") << '\n';
+        } else if (line == QLatin1String("release")) {
+            held.reset();
+            out << "released\n";
         } else if (line == QLatin1String("status")) {
             out << s.status() << " | " << s.label("lblDialog")->toolTip() << '\n';
         } else {

@@ -1,5 +1,7 @@
 #include "logstore/LogStore.h"
+#include "logstore/LogBringTogether.h"
 #include "logstore/Preferences.h"
+#include "tests/support/SecondCopy.h"
 #include "tests/support/TestOwner.h"
 
 #include <QDir>
@@ -117,6 +119,27 @@ QStringList backupFiles(const TestOwner& t)
     return QDir(t.owner.DataDir + "/BACKUP").entryList(QDir::Files | QDir::Hidden);
 }
 
+// Writes bytes as the whole of "log.txt" as another copy of the program on
+// the same folder does (File > Restore, or its edit or deletion).
+bool writeAsAnotherCopy(const TestOwner& t, const QByteArray& bytes)
+{
+    TestOwner other;
+    other.owner.WorkDir = t.owner.WorkDir;
+    return bool(ReplaceLogFile(other.owner, bytes));
+}
+
+// Five records, W1XX .. W5XX, as lines.
+QByteArray fiveMore()
+{
+    QByteArray more;
+    for (int n = 1; n <= 5; ++n) {
+        LogRecord r = contact(n);
+        r.LogCall = QStringLiteral("W%1XX").arg(n);
+        more += logRecordLine(r);
+    }
+    return more;
+}
+
 // Writes bytes over the file's own at offset, as an editor that saves in
 // place does: the same file, the same size.
 void writeInPlace(const QString& path, qint64 offset, const QByteArray& bytes)
@@ -220,6 +243,20 @@ private Q_SLOTS:
     void sameSizeChangeInPlaceDuringTheAppend();
     void fastWriterDuringSlowReads();
     void copiesSerialiseTheirLookAndWrite();
+    void anotherCopysChangeIsTakenInAsItStands_data();
+    void anotherCopysChangeIsTakenInAsItStands();
+    void copysNoteHoldsOnlyForTheFileItDescribes();
+    void recordsPastTheCapacityStayOnEveryPath_data();
+    void recordsPastTheCapacityStayOnEveryPath();
+    void aFolderThatTakesNoLockIsNotWritten();
+    void aFileMovedAwayDuringTheAppendIsNeverCut();
+    void aFailedAppendNeverCutsWhatAnotherAppended();
+    void aReloadKeepsWhatACutTookAway();
+    void aChangeNoCopyMadeLosesNoRecord_data();
+    void aChangeNoCopyMadeLosesNoRecord();
+    void anEditNotStoredIsUndoneByTheReload_data();
+    void anEditNotStoredIsUndoneByTheReload();
+    void aChangeDuringTheWriteAfterACopysWorkIsNotStored();
     void aWriterHoldsTheFolderLockAlone();
     void markOfAFileThatGrewWhileItWasRead_data();
     void markOfAFileThatGrewWhileItWasRead();
@@ -235,6 +272,12 @@ void TestLogStore::writesTheLineFormat()
                         "\"\",\"\",\"2026/09/12\",\"14:01:00\",\"CW\",\"20\",0,\"\",\"\",\"14.025\"\r\n"));
     r.LogSpareNumber = -2.5;
     QVERIFY(logRecordLine(r).contains(",\"20\",-2.5,\"\","));
+    // A record's hash is that of its line, whatever its fields hold.
+    QCOMPARE(recordHash(r), fileHash(logRecordLine(r)));
+    r.LogSpare9 = QStringLiteral("caf\u00e9 \u03a9 \U0001F600 a\rb\nc \"q\"");
+    r.LogSpareNumber = 1e300;
+    QCOMPARE(recordHash(r), fileHash(logRecordLine(r)));
+    QCOMPARE(recordHash(LogRecord{}), fileHash(logRecordLine(LogRecord{})));
 }
 
 void TestLogStore::appendedRecordsReadBack()
@@ -332,8 +375,9 @@ void TestLogStore::reloadEmptiesSlotsAboveCount()
     QVERIFY(LoadLog(t.owner));
     t.owner.log.rec[7].LogSpare9 = QStringLiteral("stray");
     t.owner.log.rec[7].LogSpareNumber = 3;
-    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(writeAsAnotherCopy(t, logOf(2)));   // another copy deletes three
     QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, 2);
     for (int i = 3; i <= 7; ++i)
         QVERIFY2(sameRecord(t.owner.log.rec[i], LogRecord{}), qPrintable(QString::number(i)));
 }
@@ -384,7 +428,7 @@ void TestLogStore::reloadReplacesEveryField()
     shorter.LogCall = QStringLiteral("W1");
     QByteArray second = logRecordLine(contact(4));
     second.replace("\"K4ABC\"", "  N4\xe9X  ");   // a bare item: blanks trimmed, Latin-1 read
-    t.writeStationFile("log.txt", logRecordLine(shorter) + second);
+    QVERIFY(writeAsAnotherCopy(t, logRecordLine(shorter) + second));
     QVERIFY(LoadLog(t.owner));
     QVERIFY(sameRecord(t.owner.log.rec[1], shorter));
     QCOMPARE(t.owner.log.rec[1].LogSpare8, QString());
@@ -1402,24 +1446,40 @@ void TestLogStore::recordsAppendedOutsideAreTakenIn()
 
 void TestLogStore::appendedRecordsBeyondTheCapacity()
 {
-    // Records appended outside that the store cannot hold beside its own
-    // and the new contact: the file as found is kept and the operator told,
-    // as for any other outside change.
+    // Records appended outside past the log's capacity: what fits beside the
+    // store's own and the new contact is taken in, the rest stays in the
+    // file through the contact, an edit and a reload, and the operator is
+    // told that the log is full.
     TestOwner t;
     t.makeUserFolders();
     t.writeStationFile("log.txt", logOf(LogCapacity - 2));
     QVERIFY(LoadLog(t.owner));
-    const QByteArray lines = logRecordLine(contact(7)) + logRecordLine(contact(8));
-    appendOutside(t.stationFile("log.txt"), lines);
+    appendOutside(t.stationFile("log.txt"), logRecordLine(contact(7)) + logRecordLine(contact(8)));
     QVERIFY(logContact(t.owner, contact(4)));
-    QCOMPARE(t.owner.log.LogCount, LogCapacity - 1);
-    QCOMPARE(t.readStationFile("log.txt"), imageOf(t.owner.log));
-    const QString name = t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-found.log";
-    QCOMPARE(backupFiles(t), QStringList{name});
-    QFile kept(QDir(t.owner.DataDir + "/BACKUP").filePath(name));
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QVERIFY(kept.readAll().endsWith(lines));
-    QCOMPARE(t.fake.dialogs.messages().size(), 1);
+    QCOMPARE(t.owner.log.LogCount, LogCapacity);
+    QCOMPARE(callsOf(t.owner.log).mid(LogCapacity - 3), (QStringList{"K10998ABC", "K7ABC", "K4ABC"}));
+    // The file's calls, line by line: it holds more records than a log reads.
+    const auto fileCalls = [&t] {
+        QStringList calls;
+        for (const QByteArray& line : t.readStationFile("log.txt").split('\n'))
+            if (!line.isEmpty())
+                calls << QString::fromLatin1(line.left(line.indexOf(','))).remove('"');
+        return calls;
+    };
+    // The contact goes with the store's records, before those kept beyond.
+    QCOMPARE(fileCalls().mid(LogCapacity - 3), (QStringList{"K10998ABC", "K7ABC", "K4ABC", "K8ABC"}));
+    QCOMPARE(t.owner.log.outsideNote, QString("Log full! 11000 contacts. log.txt holds more."));
+    t.owner.log.rec[1].LogCall = "W1AW";
+    QVERIFY(SaveLog(t.owner));
+    const QStringList file = fileCalls();
+    QCOMPARE(file.size(), LogCapacity + 1);
+    QCOMPARE(file.first(), QString("W1AW"));
+    QVERIFY(file.contains("K8ABC"));
+    QVERIFY(LoadLog(t.owner));   // a band change
+    QCOMPARE(t.owner.log.LogCount, LogCapacity);
+    QCOMPARE(t.owner.log.rec[1].LogCall, QString("W1AW"));
+    QCOMPARE(backupFiles(t), QStringList());
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
 }
 
 void TestLogStore::twoCopiesLoggingInTurn()
@@ -1432,17 +1492,8 @@ void TestLogStore::twoCopiesLoggingInTurn()
     a.makeUserFolders();
     a.writeStationFile("log.txt", logOf(2));
     QVERIFY(LoadLog(a.owner));
-    QProcess b;
-    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    b.start(QCoreApplication::applicationFilePath(), {"--second-copy", a.owner.WorkDir});
-    QVERIFY(b.waitForStarted());
-    // The other copy's answer to one command: one line.
-    const auto answer = [&b] {
-        while (!b.canReadLine())
-            if (!b.waitForReadyRead(-1))
-                return QStringLiteral("<no answer>");
-        return QString::fromLatin1(b.readLine()).trimmed();
-    };
+    SecondCopy b(a.owner.WorkDir);
+    QVERIFY(b.started());
     QStringList calls{"K1ABC", "K2ABC"};
     for (int n = 3; n <= 8; ++n) {
         calls << contact(n).LogCall;
@@ -1450,8 +1501,7 @@ void TestLogStore::twoCopiesLoggingInTurn()
             QVERIFY(logContact(a.owner, contact(n)));
             QCOMPARE(callsOf(a.owner.log), calls);
         } else {
-            b.write("log " + QByteArray::number(n) + "\n");
-            QCOMPARE(answer(), calls.join(' '));
+            QCOMPARE(b.ask("log " + QByteArray::number(n)), calls.join(' '));
         }
         QCOMPARE(callsOf(a.readStationFile("log.txt")), calls);
     }
@@ -1462,11 +1512,7 @@ void TestLogStore::twoCopiesLoggingInTurn()
     QVERIFY(LoadLog(a.owner));
     QCOMPARE(callsOf(a.owner.log), calls);
     QCOMPARE(a.owner.log.calls.withCall("K4ABC"), std::vector<int>{4});
-    b.closeWriteChannel();
-    QCOMPARE(answer(), QStringLiteral("messages 0"));
-    QVERIFY(b.waitForFinished(-1));
-    QCOMPARE(b.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(b.exitCode(), 0);
+    QCOMPARE(b.finish(), QStringLiteral("messages 0"));
     QVERIFY(a.fake.dialogs.shown.isEmpty());
     QCOMPARE(backupFiles(a), QStringList());
 }
@@ -1534,9 +1580,12 @@ void TestLogStore::fileAsFoundWins_data()
         << l1 + c2 + l3 + l7 << "edit" << l1 + c2 + e3 + l7 << l2;
     // Both changed record 3: the program's own change wins and the file's
     // version is kept.
-    const QByteArray other3 = logRecordLine(contact(33)).replace("K33ABC", "K3ABC");
+    LogRecord changed3 = contact(3);
+    changed3.LogCounty = "Marrow";
+    const QByteArray other3 = logRecordLine(changed3);
     QTest::newRow("the record edited here changed outside too")
         << l1 + l2 + other3 << "edit" << l1 + l2 + e3 << other3;
+
     QByteArray lf = l1 + c2 + l3;
     lf.replace("\r\n", "\n");
     QTest::newRow("LF line ends and a letter corrected, then a contact") << lf << "contact" << lf + l4 << l2;
@@ -1791,8 +1840,9 @@ void TestLogStore::fastWriterDuringSlowReads()
 
 void TestLogStore::copiesSerialiseTheirLookAndWrite()
 {
-    // While another copy holds the station folder's lock (its look and
-    // write), a contact waits for it, then goes behind what that copy wrote.
+    // While another copy holds the station folder's lock, nothing is
+    // written: the contact waits in the store, and the status line's words
+    // say why; once the lock is free it goes behind what that copy wrote.
     TestOwner t;
     t.makeUserFolders();
     t.writeStationFile("log.txt", logOf(2));
@@ -1800,21 +1850,387 @@ void TestLogStore::copiesSerialiseTheirLookAndWrite()
     const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY);
     QVERIFY(folder >= 0);
     QCOMPARE(::flock(folder, LOCK_EX), 0);
-    std::atomic<bool> appended{false};
-    std::thread copy([&] {
-        appended = logContact(t.owner, contact(3));
-    });
-    // The other copy looks, then writes while the contact waits.
-    const timespec pause{0, 200 * 1000000};
-    nanosleep(&pause, nullptr);
-    QVERIFY(!appended);
+    QVERIFY(logContact(t.owner, contact(3)));
+    QCOMPARE(t.owner.log.waiting, 1);
     QCOMPARE(t.readStationFile("log.txt"), logOf(2));
+    QCOMPARE(waitingNote(t.owner.log), QString("log.txt held by another copy: 1 contact waits."));
+    QVERIFY(!WriteWaitingContacts(t.owner));
+    QCOMPARE(t.owner.log.waiting, 1);
+    // An edit is not stored while the lock is held, and says why.
+    t.owner.log.rec[1].LogCall = "W1AW";
+    QVERIFY(!SaveLog(t.owner));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(2));
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
+    QVERIFY2(t.fake.dialogs.messages().first().contains("log.txt is held by another copy of the program."),
+             qPrintable(t.fake.dialogs.messages().first()));
+    QVERIFY(LoadLog(t.owner));
     appendOutside(t.stationFile("log.txt"), logRecordLine(contact(7)));
     ::close(folder);   // releases the lock
-    copy.join();
-    QVERIFY(appended);
+    QVERIFY(WriteWaitingContacts(t.owner));
+    QCOMPARE(t.owner.log.waiting, 0);
+    QCOMPARE(t.owner.log.heldBy, 0);
     QCOMPARE(t.readStationFile("log.txt"), logOf(2) + logRecordLine(contact(7)) + logRecordLine(contact(3)));
     QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABC", "K7ABC", "K3ABC"}));
+}
+
+void TestLogStore::anotherCopysChangeIsTakenInAsItStands_data()
+{
+    QTest::addColumn<QByteArray>("written");   // log.txt as the other copy wrote it
+    QTest::addColumn<QString>("then");          // this copy's next step
+    QTest::addColumn<QStringList>("calls");     // log.txt and the store after it
+    QTest::addColumn<QStringList>("replaced");  // the store's versions kept in BACKUP
+    const QByteArray without2 = logRecordLine(contact(1)) + logRecordLine(contact(3)) + logRecordLine(contact(4));
+    QTest::newRow("a deletion, then a contact")
+        << without2 << "contact" << QStringList{"K1ABC", "K3ABC", "K4ABC", "K9ABC"} << QStringList{"K2ABC"};
+    QTest::newRow("a deletion, then an edit of a later record")
+        << without2 << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW"} << QStringList{"K2ABC"};
+    QTest::newRow("a deletion, then a deletion of a later record")
+        << without2 << "delete 3" << QStringList{"K1ABC", "K4ABC"} << QStringList{"K2ABC"};
+    QTest::newRow("a deletion, then a deletion of an earlier record")
+        << without2 << "delete 1" << QStringList{"K3ABC", "K4ABC"} << QStringList{"K2ABC"};
+    // The records are told by what they hold, not where they stand.
+    QTest::newRow("a deletion and a contact there, then an edit of the last record here")
+        << without2 + logRecordLine(contact(8)) << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW", "K8ABC"}
+        << QStringList{"K2ABC"};
+    // Another contact in the place of the record deleted or edited here
+    // stays: it is not the same contact.
+    const QByteArray without4 = logOf(3) + logRecordLine(contact(8));
+    QTest::newRow("the last record deleted and a contact there, then the same deletion here")
+        << without4 << "delete 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K8ABC"} << QStringList{};
+    QTest::newRow("the last record deleted and a contact there, then an edit of it here")
+        << without4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"} << QStringList{};
+    // The same contact changed on both sides, a contact behind it there.
+    QByteArray fixed4 = logOf(4) + logRecordLine(contact(8));
+    fixed4.replace("K4ABC", "K4ABD");
+    QTest::newRow("the last record fixed and a contact there, then an edit of it here")
+        << fixed4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"} << QStringList{"K4ABD"};
+    QTest::newRow("a contact put first there, then an edit here")
+        << logRecordLine(contact(8)) + logOf(4) << "edit 2"
+        << QStringList{"K8ABC", "K1ABC", "W1AW", "K3ABC", "K4ABC"} << QStringList{};
+    QTest::newRow("a new log, then a contact") << QByteArray() << "contact" << QStringList{"K9ABC"}
+                                               << QStringList{"K1ABC", "K2ABC", "K3ABC", "K4ABC"};
+    QTest::newRow("a restore of an older log, then a contact")
+        << logOf(2) << "contact" << QStringList{"K1ABC", "K2ABC", "K9ABC"} << QStringList{"K3ABC", "K4ABC"};
+}
+
+void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
+{
+    // Another copy's change under the lock, fewer records included, is taken
+    // in as a hand correction is; only a change no copy made is written over
+    // from memory (appendAfterAnOutsideChange).
+    QFETCH(QByteArray, written);
+    QFETCH(QString, then);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, replaced);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(4));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(writeAsAnotherCopy(t, written));
+    const int n = then.section(' ', 1).toInt();
+    if (then == "contact") {
+        QVERIFY(logContact(t.owner, contact(9)));
+    } else if (then.startsWith("edit")) {
+        t.owner.log.rec[size_t(n)].LogCall = "W1AW";
+        QVERIFY(SaveLog(t.owner));
+    } else {
+        QVERIFY(DeleteLogRecord(t.owner, n));
+    }
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QCOMPARE(callsOf(t.owner.log), calls);
+    if (replaced.isEmpty()) {
+        QCOMPARE(backupFiles(t), QStringList());
+    } else {
+        QCOMPARE(callsOf(backupFile(t, replacedName(t))), replaced);
+        QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. See BACKUP."));
+    }
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+}
+
+void TestLogStore::copysNoteHoldsOnlyForTheFileItDescribes()
+{
+    // Another copy deletes a record; a third program appends one, and this
+    // copy takes both in. An editor, open since before the append, saves
+    // the other copy's bytes over the file in place: the same bytes as the
+    // note describes, but not the file it describes. That is a loss no copy
+    // made: the file is written again from memory, the record appended kept.
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(4));
+    QVERIFY(LoadLog(t.owner));
+    const QByteArray without2 = logRecordLine(contact(1)) + logRecordLine(contact(3)) + logRecordLine(contact(4));
+    QVERIFY(writeAsAnotherCopy(t, without2));
+    const QString path = t.stationFile("log.txt");
+    appendOutside(path, logRecordLine(contact(7)));
+    QVERIFY(takeInAppendedRecords(t.owner));
+    QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K3ABC", "K4ABC", "K7ABC"}));
+    writeInPlace(path, 0, without2);
+    QCOMPARE(::truncate(QFile::encodeName(path).constData(), without2.size()), 0);
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), (QStringList{"K1ABC", "K3ABC", "K4ABC", "K7ABC", "K5ABC"}));
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);   // rewritten from memory, the file as found kept
+}
+
+void TestLogStore::recordsPastTheCapacityStayOnEveryPath_data()
+{
+    QTest::addColumn<QString>("how");   // how another writer took the log past its capacity
+    QTest::newRow("another copy's edit with records added") << "copy";
+    QTest::newRow("a correction by hand with records added") << "hand";
+    QTest::newRow("records appended, then a reload") << "reload";
+}
+
+void TestLogStore::recordsPastTheCapacityStayOnEveryPath()
+{
+    // However another writer puts more records in "log.txt" than the log
+    // holds, what fits is taken in, the operator is told the log is full,
+    // and no record leaves the file: not by an edit here, not by a
+    // deletion (which takes one more in), not by a reload.
+    QFETCH(QString, how);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(LogCapacity - 2));
+    QVERIFY(LoadLog(t.owner));
+    const QByteArray more = fiveMore();
+    QByteArray file = logOf(LogCapacity - 2);
+    if (how != "reload")
+        file.replace("K1ABC", "K1ABD");
+    file += more;
+    if (how == "copy") {
+        QVERIFY(writeAsAnotherCopy(t, file));
+        QVERIFY(takeInAppendedRecords(t.owner));
+    } else if (how == "hand") {
+        t.writeStationFile("log.txt", file);
+        QVERIFY(takeInAppendedRecords(t.owner));
+    } else {
+        appendOutside(t.stationFile("log.txt"), more);
+        QVERIFY(LoadLog(t.owner));   // a band change
+        QCOMPARE(t.exitCode, -1);
+    }
+    const auto fileCalls = [&t] {
+        QStringList calls;
+        for (const QByteArray& line : t.readStationFile("log.txt").split('\n'))
+            if (!line.isEmpty())
+                calls << QString::fromLatin1(line.left(line.indexOf(','))).remove('"');
+        return calls;
+    };
+    QCOMPARE(t.owner.log.LogCount, LogCapacity);
+    QCOMPARE(t.owner.log.outsideNote, QString("Log full! 11000 contacts. log.txt holds more."));
+    QCOMPARE(callsOf(t.owner.log).mid(LogCapacity - 3), (QStringList{"K10998ABC", "W1XX", "W2XX"}));
+    QCOMPARE(fileCalls().mid(LogCapacity - 1), (QStringList{"W2XX", "W3XX", "W4XX", "W5XX"}));
+    t.owner.log.rec[2].LogCall = "W1AW";
+    QVERIFY(SaveLog(t.owner));
+    QStringList calls = fileCalls();
+    QCOMPARE(calls.size(), LogCapacity + 3);
+    QCOMPARE(calls[1], QString("W1AW"));
+    QCOMPARE(calls.mid(LogCapacity - 1), (QStringList{"W2XX", "W3XX", "W4XX", "W5XX"}));
+    QVERIFY(DeleteLogRecord(t.owner, 3));
+    calls = fileCalls();
+    QCOMPARE(calls.size(), LogCapacity + 2);
+    QVERIFY(!calls.contains("K3ABC"));
+    QCOMPARE(t.owner.log.LogCount, LogCapacity);
+    QCOMPARE(t.owner.log.rec[size_t(LogCapacity)].LogCall, QString("W3XX"));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, LogCapacity);
+    QCOMPARE(fileCalls().size(), LogCapacity + 2);
+    QCOMPARE(t.exitCode, -1);
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+}
+
+void TestLogStore::aFolderThatTakesNoLockIsNotWritten()
+{
+    // A station folder that takes no lock (the shim makes it so) is
+    // not written: the contact waits as after a failed write, and is
+    // written with the next contact once the folder takes the lock again.
+    if (!qEnvironmentVariableIsSet("ZR_LOGFILE_SHIM"))
+        QSKIP("needs the log file shim preloaded");
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    qputenv("ZR_FLOCK_FAILS", "1");
+    const bool logged = logContact(t.owner, contact(3));
+    qunsetenv("ZR_FLOCK_FAILS");
+    QVERIFY(logged);
+    QCOMPARE(t.readStationFile("log.txt"), logOf(2));
+    QCOMPARE(t.owner.log.waiting, 1);
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);
+    QVERIFY(logContact(t.owner, contact(4)));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(4));
+    QCOMPARE(t.owner.log.waiting, 0);
+}
+
+void TestLogStore::aFailedAppendNeverCutsWhatAnotherAppended()
+{
+    // The flush of the contact's line fails after another program appended
+    // a record behind it: the file is not cut back over that record. The
+    // contact waits, and the next write keeps the record.
+    if (!qEnvironmentVariableIsSet("ZR_LOGFILE_SHIM"))
+        QSKIP("needs the log file shim preloaded");
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    qputenv("ZR_FSYNC_APPEND", logRecordLine(contact(7)));
+    QVERIFY(logContact(t.owner, contact(3)));
+    qunsetenv("ZR_FSYNC_APPEND");
+    QCOMPARE(t.owner.log.waiting, 1);
+    QVERIFY(t.readStationFile("log.txt").endsWith(logRecordLine(contact(7))));
+    QVERIFY(logContact(t.owner, contact(4)));
+    QVERIFY(callsOf(t.readStationFile("log.txt")).contains("K7ABC"));
+    QCOMPARE(callsOf(t.owner.log), callsOf(t.readStationFile("log.txt")));
+    QCOMPARE(callsOf(t.owner.log).count("K4ABC"), 1);
+}
+
+void TestLogStore::aReloadKeepsWhatACutTookAway()
+{
+    // Another program cuts "log.txt" short during the run and a band change
+    // reloads the log: the store keeps the records the cut took, and the
+    // next contact writes the file again from memory, the file as found kept.
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(4));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(5)));
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(imageOf(t.owner.log), logOf(5));
+    QVERIFY(logContact(t.owner, contact(6)));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(6));
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);
+    QVERIFY(backupFiles(t).join(' ').contains("-found.log"));
+}
+
+void TestLogStore::aChangeNoCopyMadeLosesNoRecord_data()
+{
+    QTest::addColumn<QByteArray>("outside");   // log.txt as something that is no copy left it
+    QTest::addColumn<bool>("reload");          // a band change before the next contact
+    QTest::addColumn<QStringList>("calls");    // log.txt after the next contact
+    const QByteArray k7 = logRecordLine(contact(7)), k8 = logRecordLine(contact(8));
+    const QByteArray without23 = logRecordLine(contact(1)) + logRecordLine(contact(4));
+    const QStringList all{"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K7ABC", "K5ABC"};
+    // Another copy's deletion whose note a touch no longer matches, with
+    // a contact behind it: nothing is dropped.
+    QTest::newRow("two lost, one added") << without23 + k7 << false << all;
+    QTest::newRow("two lost, one added; a reload") << without23 + k7 << true << all;
+    // An editor opened before two contacts were logged saves two others:
+    // as many records, yet two lost.
+    // The records lost come back where they stood.
+    const QStringList both{"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K7ABC", "K8ABC", "K5ABC"};
+    QTest::newRow("as many records, two others") << logOf(2) + k7 + k8 << false << both;
+    QTest::newRow("as many records, two others; a reload") << logOf(2) + k7 + k8 << true << both;
+}
+
+void TestLogStore::aChangeNoCopyMadeLosesNoRecord()
+{
+    // A change that no copy made loses no record: the records it took away
+    // come back, the records it added stay, the file as found is kept in
+    // BACKUP and the operator is told; a reload before keeps them too.
+    QFETCH(QByteArray, outside);
+    QFETCH(bool, reload);
+    QFETCH(QStringList, calls);
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(3)));
+    QVERIFY(logContact(t.owner, contact(4)));
+    t.writeStationFile("log.txt", outside);
+    if (reload)
+        QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QCOMPARE(callsOf(t.owner.log), calls);
+    QCOMPARE(t.fake.dialogs.shown.size(), 1);
+    QVERIFY(backupFiles(t).join(' ').contains("-found.log"));
+}
+
+void TestLogStore::anEditNotStoredIsUndoneByTheReload_data()
+{
+    QTest::addColumn<bool>("full");   // another writer put the log past its capacity
+    QTest::newRow("room") << false;
+    QTest::newRow("log full") << true;
+}
+
+void TestLogStore::anEditNotStoredIsUndoneByTheReload()
+{
+    // An edit that could not be written is not stored, as the operator is
+    // told: the reload that follows undoes it in the store, and no later
+    // write puts it into "log.txt".
+    if (!qEnvironmentVariableIsSet("ZR_LOGFILE_SHIM"))
+        QSKIP("needs the log file shim preloaded");
+    QFETCH(bool, full);
+    TestOwner t;
+    t.makeUserFolders();
+    const int n = full ? LogCapacity - 2 : 3;
+    t.writeStationFile("log.txt", logOf(n));
+    QVERIFY(LoadLog(t.owner));
+    if (full) {
+        appendOutside(t.stationFile("log.txt"), fiveMore());
+        QVERIFY(takeInAppendedRecords(t.owner));
+    }
+    t.owner.log.rec[2].LogCall = "W1AW";
+    QVERIFY(SaveLog(t.owner));
+    qputenv("ZR_FLOCK_FAILS", "1");
+    t.owner.log.rec[1].LogCall = "W9ZZ";
+    const bool saved = SaveLog(t.owner);
+    qunsetenv("ZR_FLOCK_FAILS");
+    QVERIFY(!saved);
+    QVERIFY(LoadLog(t.owner));   // as the window does after a change not stored
+    QCOMPARE(t.owner.log.rec[1].LogCall, QString("K1ABC"));
+    QCOMPARE(t.owner.log.rec[2].LogCall, QString("W1AW"));
+    t.owner.log.rec[3].LogCounty = "Marrow";
+    QVERIFY(SaveLog(t.owner));
+    QVERIFY(!t.readStationFile("log.txt").contains("W9ZZ"));
+    QCOMPARE(t.owner.log.LogCount, full ? LogCapacity : n);
+}
+
+void TestLogStore::aChangeDuringTheWriteAfterACopysWorkIsNotStored()
+{
+    // Another copy deleted two records; this program deletes another, and
+    // while it writes, an editor changes a letter in place. The deletion is
+    // not taken to the file changed once more: it is reported as not stored,
+    // and "log.txt" keeps every record it held.
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(6));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(writeAsAnotherCopy(t, logOf(6).sliced(logOf(2).size())));   // K1 and K2 deleted there
+    const QString path = t.stationFile("log.txt");
+    bool done = false;
+    t.owner.log.afterLook = [&] {
+        if (!std::exchange(done, true))
+            writeInPlace(path, t.readStationFile("log.txt").indexOf("K3ABC"), "K3ABD");
+    };
+    const bool deleted = DeleteLogRecord(t.owner, 6);
+    t.owner.log.afterLook = {};
+    QVERIFY(!deleted);
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), (QStringList{"K3ABD", "K4ABC", "K5ABC", "K6ABC"}));
+}
+
+void TestLogStore::aFileMovedAwayDuringTheAppendIsNeverCut()
+{
+    // "log.txt" is moved away between the append's look and its write, and
+    // a new one put in its place: the contact goes into the new file, and
+    // the file moved away keeps every byte written to it (another program
+    // may be appending to it too).
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(3));
+    QVERIFY(LoadLog(t.owner));
+    const QString path = t.stationFile("log.txt");
+    const QString moved = t.stationFile("log.old");
+    bool done = false;
+    t.owner.log.afterLook = [&] {
+        if (std::exchange(done, true))
+            return;
+        QCOMPARE(std::rename(QFile::encodeName(path).constData(), QFile::encodeName(moved).constData()), 0);
+        t.writeStationFile("log.txt", logOf(3) + logRecordLine(contact(7)));
+    };
+    QVERIFY(logContact(t.owner, contact(4)));
+    t.owner.log.afterLook = {};
+    QCOMPARE(t.readStationFile("log.txt"), logOf(3) + logRecordLine(contact(7)) + logRecordLine(contact(4)));
+    QCOMPARE(t.readStationFile("log.old"), logOf(4));
+    QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"}));
 }
 
 void TestLogStore::aWriterHoldsTheFolderLockAlone()

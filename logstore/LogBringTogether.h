@@ -8,26 +8,30 @@
 // or wrote (LogStore::fileMark, fileBytes):
 // - whole records appended come into the store behind its own;
 // - a file changed otherwise that still reads as a log of at least as many
-//   records wins: the store takes its records, the changes that this
+//   records, or that another copy wrote so (its note beside the file says
+//   so: an edit, a deletion, a restore, a new log), wins: the store takes its records, the changes that this
 //   program made since (an edit, a deletion, the contact being logged) are
 //   made to them, and the store's own version of each record that the file
 //   changed is kept in the backup folder ("yyyymmddhhnn-replaced.log"); the
 //   logging window's status line says so (LogStore::outsideNote);
-// - only a file that lost records or no longer reads as a log is written
-//   again from the store, once the file as found is kept in the backup
+// - only a file that lost records no copy removed, or that no longer reads
+//   as a log, is written again from the store, once the file as found is kept in the backup
 //   folder ("yyyymmddhhnn-found.log") and named in a message.
 // An append reads the file back once its line is on the disk, so that a
 // write by anything else between its look and its own, or during it, is
 // taken in rather than taken for its own.
 //
-// AppendLastRecord, SaveLog and takeInAppendedRecords live in
-// OutsideChanges.cpp; the record reading and writing they use lives in
-// LogStore.cpp.
+// The look lives in LogFileLook.cpp, the writes in LogFileWrite.cpp, and
+// what brings the file and the store together (AppendLastRecord, SaveLog,
+// takeInAppendedRecords, ...) in LogBringTogether.cpp; the record reading
+// and writing they use lives in LogStore.cpp.
 
-#include "logstore/LogStore.h"
+#include "logstore/LogFileLook.h"
 #include "logstore/SafeFile.h"
 
 #include <QByteArrayView>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace zr {
@@ -36,8 +40,9 @@ struct Station;
 
 // --- Provided by LogStore.cpp
 
-// Records 1..LogCount as the lines of "log.txt".
-QByteArray logImage(const LogStore& log);
+// Records 1..LogCount, then those kept beyond the capacity, as the lines of
+// "log.txt"; lines, when given, gets the hash of each (recordHash).
+QByteArray logImage(const LogStore& log, std::vector<quint64>* lines = nullptr);
 // Whether the record's line reads back as the record itself: the line
 // leaves out double quotes and line breaks, and holds Latin-1 letters only.
 bool readsBackAsIs(const LogRecord& r);
@@ -50,40 +55,47 @@ bool holdsLineBreak(const LogRecord& r);
 // starts a record of its own. False for anything else (a line cut short,
 // text that is no record, nothing).
 bool readAppendedRecords(QByteArrayView bytes, std::vector<LogRecord>& records);
-// "log.txt" holds LogStore::fileBytes, the lines of records 1..LogCount: a
-// reload may keep the store when every record reads back as it is.
+// "log.txt", as LogStore::fileMark describes it, holds the lines of records
+// 1..LogCount: a reload may keep the store when every record reads back as
+// it is.
 void noteLogWritten(LogStore& log);
+// The status line's words for records kept beyond the capacity.
+void noteLogFull(LogStore& log);
 // Writes data to a new file in the backup folder (made when missing) named
 // from the local time and tail ("-found": yyyymmddhhnn-found.log, then
 // yyyymmddhhnn-found-2.log, ...), never over a file already there. target
 // names the file written, or the one that could not be.
 FileResult writeNewBackup(Station& station, const QString& tail, const QByteArray& data, QString& target);
 
-// --- Provided by OutsideChanges.cpp
+// --- Provided by LogBringTogether.cpp
 
-// The advisory lock that copies of the program hold on the station folder
-// while they look at "log.txt" and write to it (or, shared, read it). The
-// folder, unlike the file, stays the same object when the file is written
-// anew and renamed over. A holder never waits for the operator; a lock held
-// longer than a few seconds (a stopped program) is given up on and the work
-// goes on without it. Released when the object goes.
-class LogLock {
-public:
-    enum Kind { Shared, Exclusive };
-    LogLock(const QString& folder, Kind kind);
-    ~LogLock();
-    LogLock(const LogLock&) = delete;
-    LogLock& operator=(const LogLock&) = delete;
-    bool held() const { return held_; }
-
-private:
-    int fd_ = -1;
-    bool held_ = false;
+// What the store holds that "log.txt" does not: the contacts waiting
+// (LogStore::waiting, the contact being logged the last of them), the
+// record deleted (its number before it went), and the records changed since
+// the file was last read or written.
+struct Pending {
+    bool contact = false;   // record LogCount, being logged: not yet indexed nor counted
+    int deleted = 0;
+    const LogRecord* removed = nullptr;   // the record deleted
 };
+
+// Whether the file of records found (their hashes; foundRecord(f): record
+// f) lost any record of the file as this program last read or wrote it
+// (LogStore::fileLines), matched by what they hold and, changed, by when
+// they were made.
+bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
+                  const std::function<const LogRecord&(int f)>& foundRecord);
+
+// Takes the records that another program appended to "log.txt" (look:
+// Grown) into the store as records first, first + 1, ... (before the
+// contacts waiting, or behind the store's records); those past the capacity
+// are kept beyond it (LogStore::beyond).
+void takeInAppended(LogStore& log, Look& look, int first);
+
 
 // Writes the store to "log.txt" after records were changed or record
 // deleted (1..LogCount + 1 before it went) was removed from it: SaveLog
 // and DeleteLogRecord.
-bool saveStore(Station& station, int deleted);
+bool saveStore(Station& station, int deleted, const LogRecord* removed = nullptr);
 
 } // namespace zr

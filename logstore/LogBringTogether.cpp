@@ -1,0 +1,823 @@
+#include "logstore/LogBringTogether.h"
+
+#include "logstore/LogFileWrite.h"
+#include "logstore/Station.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <unordered_map>
+
+namespace zr {
+
+namespace {
+
+// Looks and writes in one operation while the file keeps changing under it.
+constexpr int MaxLooks = 4;
+
+const QString NotStoredText = QStringLiteral("The change was not stored.");
+
+const QString KeptChangingText = QStringLiteral("The file kept changing while it was written.");
+
+const QString LogChangedOutsideText =
+    QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
+
+// What taking in a file that wins over the store did.
+struct TakenIn {
+    bool rewrite = false;    // the store holds changes that the file does not
+    bool restored = false;   // records the file lost came back from the store
+    bool leftAlone = false;  // lost records that only a write can put back: nothing taken in
+    QByteArray replaced;     // the versions that the log no longer holds, as lines
+};
+
+// The records of the file as this program last read or wrote it (base, by
+// their hashes) paired with those of the file as found (found): found[b] is
+// the record found for base record b, -1 for none. A record found as it was
+// is paired by its content (the n-th record of a content in base with the
+// n-th of it found), as many of them as stay in order on both sides; between
+// two such pairs, the records are paired in order as the same contacts
+// changed where sameContact says so (made at the same time): a record put
+// in the place of another is another contact.
+std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector<quint64>& found,
+                             const std::function<bool(int b, int f)>& sameContact)
+{
+    std::vector<int> pairs(base.size(), -1);
+    std::unordered_map<quint64, std::vector<int>> where;
+    for (int f = 0; f < int(found.size()); ++f)
+        where[found[size_t(f)]].push_back(f);
+    std::unordered_map<quint64, size_t> seen;
+    std::vector<std::pair<int, int>> alike;   // (base, found), base in order
+    for (int b = 0; b < int(base.size()); ++b) {
+        const size_t nth = seen[base[size_t(b)]]++;
+        const auto it = where.find(base[size_t(b)]);
+        if (it != where.end() && nth < it->second.size())
+            alike.emplace_back(b, it->second[nth]);
+    }
+    // The longest run of them in order on the found side too.
+    std::vector<int> tails, tailAt, before(alike.size(), -1);
+    for (int i = 0; i < int(alike.size()); ++i) {
+        const int f = alike[size_t(i)].second;
+        const size_t at = size_t(std::lower_bound(tails.begin(), tails.end(), f) - tails.begin());
+        if (at == tails.size()) {
+            tails.push_back(f);
+            tailAt.push_back(i);
+        } else {
+            tails[at] = f;
+            tailAt[at] = i;
+        }
+        before[size_t(i)] = at > 0 ? tailAt[at - 1] : -1;
+    }
+    std::vector<bool> same(base.size(), false);
+    for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = before[size_t(i)]) {
+        pairs[size_t(alike[size_t(i)].first)] = alike[size_t(i)].second;
+        same[size_t(alike[size_t(i)].first)] = true;
+    }
+    int lastBase = -1, lastFound = -1;
+    for (int b = 0; b <= int(base.size()); ++b) {
+        if (b < int(base.size()) && !same[size_t(b)])
+            continue;
+        const int f = b < int(base.size()) ? pairs[size_t(b)] : int(found.size());
+        // In order, each with the next record there made at the same time
+        // (a few records on at the most).
+        for (int k = lastBase + 1, next = lastFound + 1; k < b && next < f; ++k)
+            for (int g = next; g < f && g < next + 64; ++g)
+                if (sameContact(k, g)) {
+                    pairs[size_t(k)] = g;
+                    next = g + 1;
+                    break;
+                }
+        lastBase = b;
+        lastFound = f;
+    }
+    return pairs;
+}
+
+} // namespace
+
+bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
+                  const std::function<const LogRecord&(int f)>& foundRecord)
+{
+    const int own = log.LogCount - log.waiting;
+    const auto mine = [&](int b) -> const LogRecord* {
+        if (b < own)
+            return &log.rec[size_t(b + 1)];
+        return size_t(b - own) < log.beyond.size() ? &log.beyond[size_t(b - own)] : nullptr;
+    };
+    const std::vector<int> pairs = pairRecords(log.fileLines, found, [&](int b, int f) {
+        const LogRecord* r = mine(b);
+        const LogRecord& there = foundRecord(f);
+        return !r || (r->LogDate == there.LogDate && r->LogTime == there.LogTime);
+    });
+    for (const int f : pairs)
+        if (f < 0)
+            return true;
+    return false;
+}
+
+namespace {
+
+// The file as found wins over the store: its records become the store's,
+// with the changes that the store holds and the file does not made to them
+// (a record changed by this program since the file was last read or
+// written, the record deleted) and the contacts waiting behind them. Records
+// are matched by what they hold (pairRecords), not by their place: another
+// copy may have deleted or added records before them. The store's version
+// of a record that the file changed or no longer holds goes into replaced;
+// where both sides changed a record, the store's change wins and the file's
+// version goes there; a record this program changed that the file no longer
+// holds is kept, where it stood. A file that no copy wrote so loses no
+// record: a record of the store that it lost comes back where it stood.
+// What the store cannot hold stays in the file beyond the capacity
+// (LogStore::beyond). mayWrite false: a file that would have records come
+// back is left alone (TakenIn::leftAlone); with onlyLook, nothing is taken
+// in, the result only tells whether records would come back.
+TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, bool mayWrite, bool onlyLook = false)
+{
+    TakenIn out;
+    std::vector<LogRecord>& file = look.records;
+    const std::vector<quint64>& base = log.fileLines;
+    std::vector<quint64> found;
+    found.reserve(file.size());
+    for (const LogRecord& r : file)
+        found.push_back(recordHash(r));
+    const std::vector<quint64> asFound = found;
+    const auto keep = [&out](const LogRecord& r) { out.replaced += logRecordLine(r); };
+
+    // This program's records for the base records: records 1..own, then those
+    // kept beyond, base record deleted (when it held it) gone from them.
+    const int own = log.LogCount - log.waiting;
+    const int deleted = pending.deleted > 0 && pending.deleted <= int(base.size()) ? pending.deleted - 1 : -1;
+    std::vector<const LogRecord*> mine(base.size(), nullptr);
+    std::vector<LogRecord> added;   // records of the store that the file never held
+    const int count = own + int(log.beyond.size());
+    for (int m = 0, b = 0; m < count; ++m, ++b) {
+        if (b == deleted)
+            ++b;
+        const LogRecord& r = m < own ? log.rec[size_t(m + 1)] : log.beyond[size_t(m - own)];
+        if (b < int(base.size())) {
+            mine[size_t(b)] = &r;
+        } else {
+            added.push_back(r);
+            out.rewrite = true;
+        }
+    }
+    // Contacts are told apart by when they were made.
+    const auto sameContact = [&](int b, int f) {
+        const LogRecord* r = b == deleted ? pending.removed : mine[size_t(b)];
+        const LogRecord& there = file[size_t(f)];
+        return !r || (r->LogDate == there.LogDate && r->LogTime == there.LogTime);
+    };
+    const std::vector<int> pairs = pairRecords(base, found, sameContact);
+    // A file that no copy wrote so keeps no record from losing one: the
+    // store's comes back where it stood. Only a write can put it back.
+    const bool restore = !look.byCopy;
+    if (restore && !mayWrite) {
+        for (size_t b = 0; b < base.size(); ++b)
+            if (int(b) != deleted && pairs[b] < 0 && mine[b]) {
+                out.leftAlone = true;
+                return out;
+            }
+    }
+    if (onlyLook)
+        return out;
+    std::vector<bool> erased(file.size(), false);
+    std::vector<std::vector<LogRecord>> insertedAfter(file.size() + 1);   // [f + 1]: after found record f
+    int lastFound = -1;
+    for (int b = 0; b < int(base.size()); ++b) {
+        const int f = pairs[size_t(b)];
+        if (f >= 0)
+            lastFound = f;
+        if (b == deleted) {
+            if (f >= 0) {
+                if (found[size_t(f)] != base[size_t(b)])
+                    keep(file[size_t(f)]);
+                erased[size_t(f)] = true;
+                out.rewrite = true;
+            }
+            continue;
+        }
+        if (!mine[size_t(b)])
+            continue;
+        const LogRecord& r = *mine[size_t(b)];
+        const quint64 now = recordHash(r);
+        if (now == base[size_t(b)]) {
+            if (f < 0 && restore) {
+                insertedAfter[size_t(lastFound + 1)].push_back(r);
+                out.rewrite = out.restored = true;
+            } else if (f < 0 || found[size_t(f)] != now) {
+                keep(r);
+            }
+            continue;
+        }
+        out.rewrite = true;
+        if (f < 0) {
+            insertedAfter[size_t(lastFound + 1)].push_back(r);
+            continue;
+        }
+        if (found[size_t(f)] != base[size_t(b)] && found[size_t(f)] != now)
+            keep(file[size_t(f)]);
+        file[size_t(f)] = r;
+        found[size_t(f)] = now;
+    }
+    std::vector<LogRecord> merged;
+    merged.reserve(file.size() + added.size());
+    for (size_t f = 0; f <= file.size(); ++f) {
+        if (f > 0 && !erased[f - 1])
+            merged.push_back(std::move(file[f - 1]));
+        for (LogRecord& r : insertedAfter[f])
+            merged.push_back(std::move(r));
+    }
+    for (LogRecord& r : added)
+        merged.push_back(std::move(r));
+
+    // The store holds what fits beside the contacts waiting; the rest stays
+    // in the file beyond it.
+    const size_t fits = std::min(merged.size(), size_t(LogCapacity - log.waiting));
+    LogSlots into;
+    int n = 0;
+    for (size_t i = 0; i < fits; ++i)
+        into[size_t(++n)] = std::move(merged[i]);
+    std::vector<LogRecord> beyond(std::make_move_iterator(merged.begin() + qsizetype(fits)),
+                                  std::make_move_iterator(merged.end()));
+    for (int i = firstWaiting(log); i <= log.LogCount; ++i)
+        into[size_t(++n)] = std::move(log.rec[size_t(i)]);
+    log.rec.swap(into);
+    into.clear();
+    log.LogCount = n;
+    log.beyond = std::move(beyond);
+    // The contact being logged is indexed once it is written or waits.
+    log.calls.rebuild(log.rec, n - (pending.contact ? 1 : 0));
+    log.fileLines = asFound;
+    log.fileMark = look.mark;
+    if (out.rewrite || !log.beyond.empty()) {
+        log.readBytes.reset();
+    } else {
+        log.readBytes = LogStore::Bytes{log.fileMark->stamp.size, log.fileMark->hash};
+        log.readCount = int(fits);
+    }
+    ++log.changes;
+    return out;
+}
+
+// Room made in the store (a deletion) takes in the records kept beyond the
+// capacity, in their order: they follow the store's records in the file.
+void fillFromBeyond(LogStore& log)
+{
+    const size_t k = std::min(log.beyond.size(), size_t(std::max(0, LogCapacity - log.LogCount)));
+    if (k == 0)
+        return;
+    std::vector<LogRecord> moved(std::make_move_iterator(log.beyond.begin()),
+                                 std::make_move_iterator(log.beyond.begin() + qsizetype(k)));
+    log.beyond.erase(log.beyond.begin(), log.beyond.begin() + qsizetype(k));
+    insertRecords(log, firstWaiting(log), moved);
+    log.readBytes.reset();
+}
+
+// Keeps the store's versions of the records that the file as found
+// replaced in a new file of the backup folder, and words the status line
+// (a few words: it has room for no more) and the detail that names the copy.
+void keepReplaced(Station& station, const QByteArray& lines)
+{
+    QString target;
+    const FileResult r = writeNewBackup(station, QStringLiteral("-replaced"), lines, target);
+    const QString taken =
+        QStringLiteral("log.txt was changed outside the program, and the log now follows it. This program's "
+                       "earlier version of the contacts it changed");
+    LogStore& log = station.log;
+    if (r) {
+        log.outsideNote = QStringLiteral("log.txt changed outside: taken in. See BACKUP.");
+        log.outsideNoteDetail = QStringLiteral("%1 is in %2").arg(taken, QDir::toNativeSeparators(target));
+    } else {
+        log.outsideNote = QStringLiteral("log.txt changed outside: taken in. No copy kept!");
+        log.outsideNoteDetail = QStringLiteral("%1 could not be kept in %2: %3")
+                                    .arg(taken, QDir::toNativeSeparators(target), r.error);
+    }
+}
+
+// Takes in what a look found that the store can follow: records appended
+// (before the contacts waiting, if any) or a file that wins. False when the
+// file is lost. rewrite tells that the store then holds changes the file
+// does not; restored, that among them are records the file lost (only
+// when mayWrite: otherwise such a file is left for the next write).
+bool takeIn(Station& station, Look& look, const Pending& pending, bool mayWrite, bool& rewrite, bool& restored)
+{
+    LogStore& log = station.log;
+    rewrite = restored = false;
+    switch (look.kind) {
+    case Look::AsLeft:
+        // Read with the bytes left (touched, or written anew alike).
+        if (look.mark)
+            log.fileMark = look.mark;
+        return true;
+    case Look::Grown:
+        takeInAppended(log, look, firstWaiting(log));
+        return true;
+    case Look::Wins: {
+        TakenIn t = takeInFileAsFound(log, look, pending, mayWrite);
+        rewrite = t.rewrite;
+        restored = t.restored;
+        if (!t.replaced.isEmpty())
+            keepReplaced(station, t.replaced);
+        if (!log.beyond.empty())
+            noteLogFull(log);
+        return true;
+    }
+    case Look::Lost:
+        break;
+    }
+    return false;
+}
+
+// The message for a file changed outside that could not be kept.
+QString notKeptText(const QString& what, const QString& where, const QString& error)
+{
+    return QStringLiteral("The log file had been changed outside the program, and %1:\n\n%2\n\n%3\n\n"
+                          "It was left as it is.")
+        .arg(what, QDir::toNativeSeparators(where), error);
+}
+
+// Before "log.txt", lost or no longer a log, is rewritten from the store:
+// the file as found is kept in the backup folder under a new name
+// ("yyyymmddhhnn-found.log", then "-found-2.log", ...). keptAs names the copy
+// (empty when the file held nothing to keep). False when it could not be
+// kept: notKept then holds the message, and the file must be left as it is.
+bool keepFoundLog(Station& station, const QString& path, const Look& look, QString& keptAs, QString& notKept)
+{
+    keptAs.clear();
+    if (!look.unread.isEmpty()) {
+        notKept = notKeptText(QStringLiteral("it could not be read"), path, look.unread);
+        return false;
+    }
+    if (look.bytes.isEmpty())
+        return true;   // deleted or emptied: nothing to keep
+    QString target;
+    const FileResult r = writeNewBackup(station, QStringLiteral("-found"), look.bytes, target);
+    if (!r) {
+        notKept = notKeptText(QStringLiteral("it could not be copied to the backup folder"), target, r.error);
+        return false;
+    }
+    keptAs = target;
+    return true;
+}
+
+// What is written once the look has taken in what changed outside.
+enum class Write {
+    Nothing,   // a look before a duplicate check
+    Contact,   // the contacts waiting (the one being logged the last), appended
+    Store,     // records 1..LogCount, after an edit or a deletion
+};
+
+// The words for "log.txt" locked by another copy that does not let go.
+QString heldText(qint64 pid)
+{
+    return pid > 0 ? QStringLiteral("log.txt is held by another copy of the program (process %1).").arg(pid)
+                   : QStringLiteral("log.txt is held by another copy of the program.");
+}
+
+// The words for a station folder that takes no lock.
+QString lockFailedText(const QString& why)
+{
+    return QStringLiteral("The station folder could not be locked against other copies of the program (%1), "
+                          "so log.txt was not written.")
+        .arg(why);
+}
+
+// What an operation tells the operator once the lock is released.
+struct Outcome {
+    std::optional<LogFileMark> appendedTo;   // the file as found, when the write only appended to it
+    bool ok = true;
+    bool wrote = false;               // "log.txt" was written
+    qint64 heldBy = 0;                // the lock held by another copy (its process id, -1 unknown)
+    bool rewrittenFromMemory = false;
+    QString keptAs;      // the file as found, kept before it was rewritten from memory
+    QString notKept;     // the message: the file as found could not be kept
+    FileResult failed;   // a write that failed
+};
+
+// One look at "log.txt" under the lock and the write that follows it, in
+// steps: what is pending is taken to the file, or waits in the store.
+class Bringing {
+public:
+    Bringing(Station& station, const QString& path, Pending pending, Write write)
+        : station_(station), log_(station.log), path_(path), pending_(pending), write_(write)
+    {
+    }
+
+    // Looks, takes in what changed outside and writes what is pending, as
+    // often as the file changes under the look (at most MaxLooks times).
+    Outcome run()
+    {
+        for (int looks = 0; looks < MaxLooks; ++looks)
+            if (lookAndWrite() == Step::Done)
+                return out_;
+        // The file kept changing under every look.
+        if (write_ != Write::Nothing && (log_.waiting > 0 || write_ == Write::Store)) {
+            out_.failed = {false, KeptChangingText};
+            notWritten();
+        }
+        return out_;
+    }
+
+    // While another copy holds the lock, nothing is written: contacts wait
+    // for it, a change is not stored.
+    Outcome held(qint64 holder)
+    {
+        out_.heldBy = log_.heldBy = holder;
+        if (write_ == Write::Store)
+            out_.failed = {false, heldText(holder)};
+        notWritten();
+        return out_;
+    }
+
+    // A folder that cannot be locked is not written to, as a write that
+    // failed: contacts wait, a change is not stored.
+    Outcome unlocked(const QString& why)
+    {
+        if (write_ != Write::Nothing)
+            out_.failed = {false, lockFailedText(why)};
+        notWritten();
+        return out_;
+    }
+
+private:
+    enum class Step { Done, LookAgain };
+
+    // The contact being logged is in the store to stay, written or waiting.
+    void logged()
+    {
+        if (pending_.contact) {
+            log_.changedThisRun = true;
+            ++log_.changes;
+            pending_.contact = false;
+        }
+        indexAll(log_);
+    }
+    // The store, the contacts waiting with it, is on the disk.
+    void written()
+    {
+        logged();
+        log_.waiting = 0;
+        out_.wrote = true;
+    }
+    // The contacts waiting stay in the store; a change is not stored.
+    void notWritten()
+    {
+        logged();
+        if (write_ == Write::Store)
+            out_.ok = false;
+    }
+
+    Step lookAndWrite()
+    {
+        if (write_ == Write::Contact && log_.waiting > 0 && !log_.fileMark)
+            return appendBeforeTheFirstLoad();
+        std::optional<AppendFile> file;
+        FileStamp opened;
+        bool isOpen = false;
+        if (write_ == Write::Contact && log_.waiting > 0) {
+            file.emplace(path_);
+            isOpen = file->isOpen() && stampOfFile(file->fd(), opened);
+        }
+        Look look = lookAtLog(log_, path_, isOpen ? &opened : nullptr);
+        merged_ = merged_ || look.kind == Look::Wins;
+        if (look.note)
+            log_.copyNote = look.note;
+        // A file that lost records is kept as found before they are written
+        // back; one that cannot be kept is left as it is.
+        if (look.kind == Look::Wins && !look.byCopy && write_ != Write::Nothing
+            && takeInFileAsFound(log_, look, pending_, false, true).leftAlone) {
+            if (!keepFoundLog(station_, path_, look, out_.keptAs, out_.notKept)) {
+                notWritten();
+                return Step::Done;
+            }
+            restored_ = true;
+        }
+        bool rewrite = false, restored = false;
+        if (look.kind == Look::Lost
+            || !takeIn(station_, look, pending_, write_ != Write::Nothing, rewrite, restored))
+            return rewriteFromMemory(look);
+        if (write_ == Write::Nothing)
+            return Step::Done;
+        // Contacts go behind the records kept beyond the capacity once they
+        // are written, and the store holds them before those: written whole.
+        if (write_ == Write::Store || rewrite || log_.waiting == 0 || !log_.beyond.empty()) {
+            if (write_ == Write::Contact && log_.waiting == 0 && !rewrite)
+                return Step::Done;   // the contacts are in the file
+            return rewriteStore();
+        }
+        // The file may have been replaced while it was read: written to as
+        // it is now. Unread, it was found as left by the stamp of the file
+        // open.
+        bool asLeft = isOpen && !look.mark;
+        if (!asLeft) {
+            // Read by the look: as it was read while its stamp is the mark's.
+            file.emplace(path_, true);
+            FileStamp reopened;
+            asLeft = log_.fileMark->settled && file->isOpen() && stampOfFile(file->fd(), reopened)
+                     && reopened == log_.fileMark->stamp;
+        }
+        return appendWaiting(*file, asLeft, look.from == 0 && look.mark ? &look.bytes : nullptr);
+    }
+
+    Step appendBeforeTheFirstLoad()
+    {
+        out_.failed = appendUnmarked(log_, path_);
+        out_.wrote = bool(out_.failed);
+        if (!out_.failed)
+            notWritten();
+        pending_.contact = false;
+        return Step::Done;
+    }
+
+    Step rewriteStore()
+    {
+        const Written w = rewriteLog(log_, path_, out_.failed);
+        if (w == Written::Changed && merged_ && write_ == Write::Store) {
+            // The store no longer lines up with the file record for record:
+            // the change is not taken to a file that changed once more.
+            out_.failed = {false, KeptChangingText};
+            notWritten();
+            return Step::Done;
+        }
+        if (w == Written::Changed)
+            return Step::LookAgain;
+        if (w == Written::Failed) {
+            notWritten();
+        } else {
+            written();
+            out_.rewrittenFromMemory = out_.rewrittenFromMemory || restored_;
+        }
+        return Step::Done;
+    }
+
+    Step appendWaiting(AppendFile& file, bool asLeft, const QByteArray* read)
+    {
+        const LogFileMark left = *log_.fileMark;
+        const Appended appended = appendContact(log_, path_, file, asLeft, read, out_.failed);
+        out_.wrote = out_.wrote || appended == Appended::Done || appended == Appended::Changed;
+        switch (appended) {
+        case Appended::Done:
+            out_.appendedTo = left;
+            return Step::Done;
+        case Appended::Failed:
+            notWritten();
+            return Step::Done;
+        case Appended::Moved:
+            break;
+        case Appended::Changed:
+            pending_.contact = false;
+            break;
+        }
+        return Step::LookAgain;
+    }
+
+    // The file as found is kept, then the store written whole over it.
+    Step rewriteFromMemory(const Look& look)
+    {
+        if (write_ == Write::Nothing)
+            return Step::Done;   // left for the next write, without a word
+        if (!keepFoundLog(station_, path_, look, out_.keptAs, out_.notKept)) {
+            notWritten();
+            return Step::Done;
+        }
+        // Written over the file as found (a missing one as an empty one),
+        // unless it changes again meanwhile.
+        const std::optional<LogFileMark> mark = log_.fileMark;
+        log_.fileMark = look.mark ? look.mark : markOf(QByteArrayView(), FileStamp{}, false);
+        const Written w = rewriteLog(log_, path_, out_.failed);
+        if (w != Written::Done)
+            log_.fileMark = mark;
+        if (w == Written::Changed)
+            return Step::LookAgain;
+        if (w == Written::Failed) {
+            notWritten();
+            return Step::Done;
+        }
+        written();
+        out_.rewrittenFromMemory = true;
+        return Step::Done;
+    }
+
+    Station& station_;
+    LogStore& log_;
+    const QString& path_;
+    Pending pending_;
+    const Write write_;
+    Outcome out_;
+    bool merged_ = false;     // a file that wins was taken in
+    bool restored_ = false;   // with records it lost put back from the store
+};
+
+// Looks at "log.txt" under the lock, takes in what changed outside and
+// writes what is pending; what this copy wrote is noted beside the file
+// before the lock goes. Contacts that are not written wait in the store.
+Outcome bringTogether(Station& station, const QString& path, Pending pending, Write write)
+{
+    LogStore& log = station.log;
+    Bringing bringing(station, path, pending, write);
+    const LogLock lock(station.WorkDir, LogLock::Exclusive,
+                       write == Write::Store      ? StoreLockWaitMs
+                       : write == Write::Contact ? ContactLockWaitMs
+                                                 : 0);
+    log.heldBy = 0;
+    if (lock.busy())
+        return bringing.held(lock.holder());
+    if (!lock.held())
+        return bringing.unlocked(lock.failure());
+    const Outcome out = bringing.run();
+    if (out.wrote && log.fileMark)
+        leaveCopyNote(log, path, *log.fileMark, out.appendedTo);
+    return out;
+}
+
+// Tells the operator, with the lock released, what became of the file.
+void tell(Station& station, const QString& path, const Outcome& out, const QString& more = {})
+{
+    const QString tail = more.isEmpty() ? QString() : QStringLiteral("\n\n") + more;
+    if (!out.notKept.isEmpty()) {
+        if (station.platform.beeper)
+            station.platform.beeper->beep();
+        station.platform.dialogs->unaskedMessage(nullptr, out.notKept + tail, QStringLiteral("Unable to write file."),
+                                                 MsgButtons::Ok, MsgIcon::Critical);
+    } else if (!out.failed) {
+        reportWriteFailure(station, path, out.failed.error + tail);
+    } else if (out.rewrittenFromMemory) {
+        QString text = LogChangedOutsideText;
+        if (!out.keptAs.isEmpty())
+            text += QStringLiteral("\n\nThe file as found was copied to:\n") + QDir::toNativeSeparators(out.keptAs);
+        station.platform.dialogs->unaskedMessage(nullptr, text, LogFileName, MsgButtons::Ok, MsgIcon::Warning);
+    }
+}
+
+} // namespace
+
+// Takes the records that another program appended to "log.txt" into the
+// store as records first, first + 1, ... (before the contacts waiting, or
+// behind the store's records); those past the capacity, and all of them
+// while records are kept beyond it already, are kept beyond it.
+void takeInAppended(LogStore& log, Look& look, int first)
+{
+    for (const LogRecord& r : look.records)
+        log.fileLines.push_back(recordHash(r));
+    const size_t fits = log.beyond.empty() ? std::min(look.records.size(), size_t(LogCapacity - log.LogCount)) : 0;
+    for (size_t j = fits; j < look.records.size(); ++j)
+        log.beyond.push_back(std::move(look.records[j]));
+    look.records.resize(fits);
+    const int k = int(fits);
+    const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.fileMark->stamp.size - look.from);
+    const int indexed = log.calls.count();
+    insertRecords(log, first, look.records);
+    // The bytes read so far and the lines taken in make the file now.
+    if (log.beyond.empty() && log.readBytes && log.readCount == first - 1
+        && log.readBytes->size == log.fileMark->stamp.size) {
+        log.readBytes->append(appended);
+        log.readCount += k;
+    } else {
+        log.readBytes.reset();
+    }
+    indexInserted(log, indexed, first, k);
+    log.fileMark = look.mark;
+    if (!log.beyond.empty())
+        noteLogFull(log);
+    ++log.changes;
+}
+
+bool AppendLastRecord(Station& station)
+{
+    LogStore& log = station.log;
+    if (log.LogCount < 1 || log.LogCount > LogCapacity)
+        return false;
+    station.makeWorkDirCurrent();
+    const QString path = station.workFile(LogFileName);
+    ++log.waiting;
+    const Outcome out = bringTogether(station, path, {true, 0}, Write::Contact);
+    tell(station, path, out);
+    return out.ok;
+}
+
+QString waitingNote(const LogStore& log)
+{
+    if (log.waiting <= 0)
+        return {};
+    const QString wait = log.waiting == 1 ? QStringLiteral("1 contact waits") : QStringLiteral("%1 contacts wait").arg(log.waiting);
+    if (log.heldBy > 0)
+        return QStringLiteral("log.txt held by copy %1: %2.").arg(log.heldBy).arg(wait);
+    if (log.heldBy != 0)
+        return QStringLiteral("log.txt held by another copy: %1.").arg(wait);
+    return wait + QStringLiteral(" to be written to log.txt.");
+}
+
+bool isWaitingNote(const QString& text)
+{
+    return text.startsWith(QStringLiteral("log.txt held by ")) || text.endsWith(QStringLiteral(" to be written to log.txt."));
+}
+
+bool WriteWaitingContacts(Station& station)
+{
+    LogStore& log = station.log;
+    if (log.waiting <= 0)
+        return false;
+    const quint64 before = log.changes;
+    const int waiting = log.waiting;
+    bringTogether(station, station.workFile(LogFileName), {}, Write::Contact);
+    return log.changes != before || log.waiting != waiting;
+}
+
+FileResult ReplaceLogFile(Station& station, const QByteArray& data)
+{
+    const QString path = station.workFile(LogFileName);
+    const LogLock lock(station.WorkDir, LogLock::Exclusive, StoreLockWaitMs);
+    if (lock.busy())
+        return {false, heldText(lock.holder())};
+    if (!lock.held())
+        return {false, lockFailedText(lock.failure())};
+    const FileResult r = rewriteFile(path, data);
+    FileStamp stamp;
+    bool settled = false;
+    if (r && settleWrittenPath(path, stamp, settled))
+        leaveCopyNote(station.log, path, markOf(data, stamp, settled), std::nullopt);
+    return r;
+}
+
+void CloseLog(Station& station)
+{
+    LogStore& log = station.log;
+    if (log.waiting <= 0) {
+        BackupLog(station);
+        return;
+    }
+    station.makeWorkDirCurrent();
+    const QString path = station.workFile(LogFileName);
+    const Outcome out = bringTogether(station, path, {}, Write::Contact);
+    if (log.waiting == 0) {
+        tell(station, path, out);
+        BackupLog(station);
+        return;
+    }
+    // Still not in "log.txt": the whole log, theirs included, goes where a
+    // backup goes, and the operator is told which contacts they are.
+    QString contacts;
+    for (int i = firstWaiting(log); i <= log.LogCount; ++i) {
+        const LogRecord& r = log.rec[size_t(i)];
+        contacts += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                        .arg(r.LogCall, r.LogSpc, r.LogDate, r.LogTime, r.LogBand, r.LogMode);
+    }
+    QString target;
+    const FileResult r = writeNewBackup(station, QString(), logImage(log), target);
+    const QString why = !out.notKept.isEmpty() ? out.notKept : out.heldBy != 0 ? heldText(out.heldBy) : out.failed.error;
+    QString text = QStringLiteral("%1 could not be written to %2:\n\n%3\n%4\n\n")
+                       .arg(log.waiting == 1 ? QStringLiteral("This contact")
+                                             : QStringLiteral("These %1 contacts").arg(log.waiting),
+                            QDir::toNativeSeparators(path), contacts, why);
+    if (r)
+        text += QStringLiteral("The whole log, with them, was written to:\n%1").arg(QDir::toNativeSeparators(target));
+    else
+        text += QStringLiteral("The whole log could not be written to the backup folder either:\n%1\n%2\n\n"
+                               "Write these contacts down.")
+                    .arg(QDir::toNativeSeparators(target), r.error);
+    if (station.platform.beeper)
+        station.platform.beeper->beep();
+    station.platform.dialogs->message(nullptr, text, QStringLiteral("Unable to write file."), MsgButtons::Ok,
+                                      MsgIcon::Critical);
+}
+
+bool takeInAppendedRecords(Station& station)
+{
+    LogStore& log = station.log;
+    // The path names the working folder itself: no change of folder needed.
+    const QString path = station.workFile(LogFileName);
+    // One stat while the file is as this program left it.
+    if (!log.fileMark)
+        return false;
+    const PathStamp now = stampOfPath(path);
+    if (now.kind == PathStamp::File && log.fileMark->settled && now.stamp == log.fileMark->stamp)
+        return false;
+    const quint64 before = log.changes;
+    bringTogether(station, path, {}, Write::Nothing);
+    return log.changes != before;
+}
+
+bool saveStore(Station& station, int deleted, const LogRecord* removed)
+{
+    LogStore& log = station.log;
+    // The records may have been changed in the store before (an edit).
+    ++log.changes;
+    log.changedThisRun = true;
+    station.makeWorkDirCurrent();
+    const QString path = station.workFile(LogFileName);
+    fillFromBeyond(log);
+    log.calls.rebuild(log.rec, log.LogCount);
+    const Outcome out = bringTogether(station, path, {false, deleted, removed}, Write::Store);
+    if (!out.ok) {
+        log.readBytes.reset();   // the store no longer holds what the file holds
+        log.unsaved = true;
+    }
+    tell(station, path, out, NotStoredText);
+    return out.ok;
+}
+
+bool SaveLog(Station& station) { return saveStore(station, 0); }
+
+} // namespace zr

@@ -1,0 +1,247 @@
+#include "logstore/LogFileWrite.h"
+
+#include "logstore/LogBringTogether.h"
+
+#include <limits>
+
+namespace zr {
+
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The mark of "log.txt" once this program has written data to it whole
+// (lines: the hash of each record of it): the file is read back, so that
+// whatever else wrote to it meanwhile is seen at the next look rather than
+// taken for the program's own bytes.
+void noteFileWritten(LogStore& log, const QString& path, const QByteArray& data, std::vector<quint64>&& lines)
+{
+    log.fileLines = std::move(lines);
+    FileStamp stamp;
+    bool settled = false;
+    bool asWritten = false;
+    {
+        AppendFile file(path);
+        QByteArray rest;
+        if (file.isOpen()) {
+            stamp = settleWrittenFile(file.fd(), settled);
+            asWritten = file.startsWith(data, rest) && rest.isEmpty();
+        }
+    }
+    if (!asWritten) {
+        stamp.size = data.size();
+        settled = false;
+    }
+    log.fileMark = markOf(data, stamp, settled);
+}
+
+} // namespace
+
+// Puts records into the store as records first, first + 1, ...; the
+// records from first on move up behind them.
+void insertRecords(LogStore& log, int first, std::vector<LogRecord>& records)
+{
+    const int k = int(records.size());
+    for (int i = log.LogCount; i >= first; --i)
+        log.rec[size_t(i + k)] = std::move(log.rec[size_t(i)]);
+    for (int j = 0; j < k; ++j)
+        log.rec[size_t(first + j)] = std::move(records[size_t(j)]);
+    log.LogCount += k;
+}
+
+// Brings the call index up to records 1..LogCount.
+void indexAll(LogStore& log)
+{
+    if (log.calls.count() == log.LogCount - 1)
+        log.calls.add(log.rec[size_t(log.LogCount)], log.LogCount);
+    else if (log.calls.count() != log.LogCount)
+        log.calls.rebuild(log.rec, log.LogCount);
+}
+
+// Keeps the call index, which held indexed records, in step once k records
+// were put in as records first.. : they are added behind the index's end;
+// records it held from first on moved up, so it is built again.
+void indexInserted(LogStore& log, int indexed, int first, int k)
+{
+    if (indexed == first - 1)
+        for (int j = 0; j < k; ++j)
+            log.calls.add(log.rec[size_t(first + j)], first + j);
+    else if (indexed >= first)
+        log.calls.rebuild(log.rec, indexed + k);
+}
+
+// Writes records 1..LogCount, and the records kept beyond the capacity, as
+// the whole of "log.txt". Records that another program appends meanwhile are
+// written too, behind them, and taken in; a file changed otherwise meanwhile
+// is left as it is (Changed: look again).
+Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
+{
+    std::vector<quint64> lines;
+    QByteArray data = logImage(log, &lines);
+    bool changed = false;
+    if (log.afterLook)
+        log.afterLook();
+    error = rewriteFileWithLastLook(path, data, [&](QByteArray& more) {
+        Look again = lookAtLog(log, path);
+        if (again.kind == Look::AsLeft)
+            return true;
+        const qsizetype left = log.fileMark->stamp.size;
+        // With contacts waiting, records appended meanwhile belong before
+        // them: the write starts over and its first look puts them there.
+        if (again.kind == Look::Grown && log.waiting == 0) {
+            for (const LogRecord& r : again.records)
+                lines.push_back(recordHash(r));
+            takeInAppended(log, again, log.LogCount + 1);
+            more = again.bytes.sliced(left - again.from);
+            data += more;
+            return true;
+        }
+        changed = true;
+        return false;
+    });
+    if (changed)
+        return Written::Changed;
+    if (!error)
+        return Written::Failed;
+    noteFileWritten(log, path, data, std::move(lines));
+    noteLogWritten(log);
+    return Written::Done;
+}
+
+// Appends the contacts waiting (records LogCount - waiting + 1..LogCount) as
+// lines to "log.txt", found as LogStore::fileMark describes it, in one write,
+// and reads the file back from where the program left it (with asLeft, the
+// lock and the file's stamp have shown that no other writer changed it;
+// otherwise what comes before is told by the bytes the look read, read, or
+// by its hash): whole records that
+// another program appended before the lines or after them come in around
+// the contacts. Lines written to a file that another program meanwhile moved
+// away or replaced stay there, and the contacts wait (Moved: look again); a
+// file changed otherwise meanwhile holds the contacts, and the rest is
+// looked at again (Changed).
+Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, const QByteArray* read,
+                       FileResult& error)
+{
+    const LogFileMark left = *log.fileMark;
+    const int contact = firstWaiting(log);
+    QByteArray line;
+    std::vector<quint64> lines;   // of the contacts
+    bool readsBack = log.readBytes && log.readCount == contact - 1 && log.readBytes->size == left.stamp.size;
+    for (int i = contact; i <= log.LogCount; ++i) {
+        const QByteArray one = logRecordLine(log.rec[size_t(i)]);
+        lines.push_back(fileHash(one));
+        line += one;
+        readsBack = readsBack && readsBackAsIs(log.rec[size_t(i)]);
+    }
+    if (left.lastLineOpen)
+        line.prepend("\r\n");
+    if (log.afterLook)
+        log.afterLook();
+    // Still as the look found it, up to the write.
+    FileStamp justBefore;
+    asLeft = asLeft && stampOfFile(file.fd(), justBefore) && justBefore == left.stamp;
+    qint64 end = 0;
+    error = file.append(line, &end);
+    if (!error)
+        return Appended::Failed;
+    bool settled = false;
+    const FileStamp stamp = settleWrittenFile(file.fd(), settled);
+    const qsizetype was = left.stamp.size;
+    QByteArray rest;
+    if (asLeft) {
+        asLeft = bool(file.readFrom(was, rest));
+    } else if (read && read->size() >= was) {
+        // Against the bytes the look read, whose hash it checked.
+        asLeft = file.startsWith(QByteArrayView(*read).first(was), rest);
+    } else {
+        QByteArray all;
+        asLeft = file.readAll(all) && all.size() >= was && fileHash(QByteArrayView(all).first(was)) == left.hash;
+        if (asLeft)
+            rest = all.sliced(was);
+    }
+    const PathStamp now = stampOfPath(path);
+    if (now.kind != PathStamp::File || now.stamp.device != stamp.device || now.stamp.inode != stamp.inode)
+        return Appended::Moved;
+    log.changedThisRun = true;
+    ++log.changes;
+    log.waiting = 0;
+    const QByteArrayView view(rest);
+    const qsizetype start = end - line.size() - was;   // of the line in rest
+    std::vector<LogRecord> before, after;
+    const bool asWritten = asLeft && start >= 0 && start + line.size() <= view.size()
+                           && view.sliced(start, line.size()) == QByteArrayView(line)
+                           && (start == 0 || (!left.lastLineOpen && readAppendedRecords(view.first(start), before)))
+                           && (start + line.size() == view.size()
+                               || readAppendedRecords(view.sliced(start + line.size()), after))
+                           && log.LogCount + before.size() + after.size() <= size_t(LogCapacity);
+    if (!asWritten) {
+        // The contacts are in the file; what else changed is for the next look.
+        log.fileLines.insert(log.fileLines.end(), lines.begin(), lines.end());
+        FileStamp assumed = stamp;
+        assumed.size = was + line.size();
+        log.fileMark = markOfMore(left, line, assumed, false);
+        log.readBytes.reset();
+        indexAll(log);
+        return Appended::Changed;
+    }
+    const bool indexed = log.calls.count() == contact - 1;
+    const bool takenIn = !before.empty() || !after.empty();
+    for (const LogRecord& r : before)
+        log.fileLines.push_back(recordHash(r));
+    log.fileLines.insert(log.fileLines.end(), lines.begin(), lines.end());
+    for (const LogRecord& r : after)
+        log.fileLines.push_back(recordHash(r));
+    insertRecords(log, contact, before);
+    insertRecords(log, log.LogCount + 1, after);
+    if (indexed)
+        for (int i = contact; i <= log.LogCount; ++i)
+            log.calls.add(log.rec[size_t(i)], i);
+    else if (before.empty())
+        indexAll(log);
+    else
+        log.calls.rebuild(log.rec, log.LogCount);   // records it held moved up
+    if (takenIn)
+        ++log.changes;
+    log.fileMark = markOfMore(left, rest, stamp, settled);
+    if (readsBack) {
+        log.readBytes = LogStore::Bytes{log.fileMark->stamp.size, log.fileMark->hash};
+        log.readCount = log.LogCount;
+    } else {
+        log.readBytes.reset();
+    }
+    return Appended::Done;
+}
+
+// Appends the contacts waiting before the first load, with nothing known of
+// the file: it is read once afterwards.
+FileResult appendUnmarked(LogStore& log, const QString& path)
+{
+    AppendFile file(path, true);
+    QByteArray bytes;
+    QByteArray line;
+    for (int i = firstWaiting(log); i <= log.LogCount; ++i)
+        line += logRecordLine(log.rec[size_t(i)]);
+    if (file.readAll(bytes) && !bytes.isEmpty() && !isLineEnd(bytes.back()))
+        line.prepend("\r\n");
+    const FileResult r = file.append(line);
+    if (!r)
+        return r;
+    bool settled = false;
+    const FileStamp stamp = settleWrittenFile(file.fd(), settled);
+    if (file.readAll(bytes)) {
+        log.fileMark = markOf(bytes, stamp, settled);
+        std::vector<LogRecord> records;
+        log.fileLines.clear();
+        if (readLogRecords(bytes, records, std::numeric_limits<int>::max()))
+            for (const LogRecord& rec : records)
+                log.fileLines.push_back(recordHash(rec));
+    }
+    log.readBytes.reset();
+    log.changedThisRun = true;
+    ++log.changes;
+    log.waiting = 0;
+    indexAll(log);
+    return r;
+}
+
+} // namespace zr

@@ -1,0 +1,44 @@
+#pragma once
+// Writing "log.txt": the contacts waiting appended, the store written whole,
+// each read back so that what another writer did meanwhile is taken in
+// rather than taken for this program's own bytes.
+
+#include "logstore/LogFileLook.h"
+#include "logstore/SafeFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace zr {
+
+// The first of the records that "log.txt" lacks at the store's end.
+inline int firstWaiting(const LogStore& log) { return log.LogCount - log.waiting + 1; }
+
+// Puts records into the store as records first, first + 1, ...; the
+// records from first on move up behind them.
+void insertRecords(LogStore& log, int first, std::vector<LogRecord>& records);
+// Brings the call index up to records 1..LogCount.
+void indexAll(LogStore& log);
+// Keeps the call index, which held indexed records, in step once k records
+// were put in as records first.
+void indexInserted(LogStore& log, int indexed, int first, int k);
+
+enum class Written { Done, Failed, Changed };
+// Writes records 1..LogCount, and those kept beyond the capacity, as the
+// whole of "log.txt" (Changed: the file changed otherwise meanwhile, left as
+// it is; look again).
+Written rewriteLog(LogStore& log, const QString& path, FileResult& error);
+
+enum class Appended { Done, Failed, Moved, Changed };
+// Appends the contacts waiting to "log.txt" opened as file (Moved, Changed:
+// look again); asLeft: the look found the file opened as the program left it
+// by its stamp alone; read: the file from its start as the look read it, if
+// it did.
+Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, const QByteArray* read,
+                       FileResult& error);
+
+// Appends the contacts waiting before the first load.
+FileResult appendUnmarked(LogStore& log, const QString& path);
+
+} // namespace zr
