@@ -38,8 +38,8 @@ struct TakenIn {
 // is paired by its content (the n-th record of a content in base with the
 // n-th of it found), as many of them as stay in order on both sides; between
 // two such pairs, the records are paired in order as the same contacts
-// changed where sameContact says so (made at the same time): a record put
-// in the place of another is another contact.
+// changed where sameContact says so (madeAsOne): a record put in the
+// place of another is another contact.
 std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector<quint64>& found,
                              const std::function<bool(int b, int f)>& sameContact)
 {
@@ -94,6 +94,39 @@ std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector
     return pairs;
 }
 
+// Whether two versions of a record are the same contact: made at the same
+// time, or with the same call, band and mode (its time corrected).
+bool madeAsOne(const LogRecord& a, const LogRecord& b)
+{
+    return (a.LogDate == b.LogDate && a.LogTime == b.LogTime)
+           || (a.LogCall == b.LogCall && a.LogBand == b.LogBand && a.LogMode == b.LogMode);
+}
+
+// The base records that the file as found lost: not paired, and not there
+// elsewhere either (a line moved). held(b): whether this program holds base
+// record b (not deleted here).
+std::vector<bool> lostRecords(const std::vector<quint64>& base, const std::vector<quint64>& found,
+                              const std::vector<int>& pairs, const std::function<bool(int b)>& held)
+{
+    std::unordered_map<quint64, int> unclaimed;
+    for (const quint64 h : found)
+        ++unclaimed[h];
+    for (size_t b = 0; b < base.size(); ++b)
+        if (pairs[b] >= 0 && found[size_t(pairs[b])] == base[b])
+            --unclaimed[base[b]];
+    std::vector<bool> lost(base.size(), false);
+    for (size_t b = 0; b < base.size(); ++b) {
+        if (pairs[b] >= 0 || !held(int(b)))
+            continue;
+        const auto it = unclaimed.find(base[b]);
+        if (it != unclaimed.end() && it->second > 0)
+            --it->second;
+        else
+            lost[b] = true;
+    }
+    return lost;
+}
+
 } // namespace
 
 bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
@@ -107,11 +140,10 @@ bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
     };
     const std::vector<int> pairs = pairRecords(log.fileLines, found, [&](int b, int f) {
         const LogRecord* r = mine(b);
-        const LogRecord& there = foundRecord(f);
-        return !r || (r->LogDate == there.LogDate && r->LogTime == there.LogTime);
+        return !r || madeAsOne(*r, foundRecord(f));
     });
-    for (const int f : pairs)
-        if (f < 0)
+    for (const bool lost : lostRecords(log.fileLines, found, pairs, [](int) { return true; }))
+        if (lost)
             return true;
     return false;
 }
@@ -163,19 +195,19 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
             out.rewrite = true;
         }
     }
-    // Contacts are told apart by when they were made.
     const auto sameContact = [&](int b, int f) {
         const LogRecord* r = b == deleted ? pending.removed : mine[size_t(b)];
-        const LogRecord& there = file[size_t(f)];
-        return !r || (r->LogDate == there.LogDate && r->LogTime == there.LogTime);
+        return !r || madeAsOne(*r, file[size_t(f)]);
     };
     const std::vector<int> pairs = pairRecords(base, found, sameContact);
     // A file that no copy wrote so keeps no record from losing one: the
     // store's comes back where it stood. Only a write can put it back.
     const bool restore = !look.byCopy;
+    const std::vector<bool> lost =
+        lostRecords(base, found, pairs, [&](int b) { return b != deleted && mine[size_t(b)]; });
     if (restore && !mayWrite) {
         for (size_t b = 0; b < base.size(); ++b)
-            if (int(b) != deleted && pairs[b] < 0 && mine[b]) {
+            if (lost[b]) {
                 out.leftAlone = true;
                 return out;
             }
@@ -203,10 +235,10 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
         const LogRecord& r = *mine[size_t(b)];
         const quint64 now = recordHash(r);
         if (now == base[size_t(b)]) {
-            if (f < 0 && restore) {
+            if (lost[size_t(b)] && restore) {
                 insertedAfter[size_t(lastFound + 1)].push_back(r);
                 out.rewrite = out.restored = true;
-            } else if (f < 0 || found[size_t(f)] != now) {
+            } else if (lost[size_t(b)] || (f >= 0 && found[size_t(f)] != now)) {
                 keep(r);
             }
             continue;
@@ -317,6 +349,7 @@ bool takeIn(Station& station, Look& look, const Pending& pending, bool mayWrite,
     case Look::Wins: {
         TakenIn t = takeInFileAsFound(log, look, pending, mayWrite);
         rewrite = t.rewrite;
+        log.fileBehind = log.fileBehind || t.rewrite;
         restored = t.restored;
         if (!t.replaced.isEmpty())
             keepReplaced(station, t.replaced);
@@ -494,10 +527,15 @@ private:
             }
             restored_ = true;
         }
+        // A store ahead of the file is not merged again with a file changed
+        // otherwise once more: it is written whole, the file as found kept.
+        if (log_.fileBehind && look.kind == Look::Wins)
+            return rewriteFromMemory(look);
         bool rewrite = false, restored = false;
         if (look.kind == Look::Lost
             || !takeIn(station_, look, pending_, write_ != Write::Nothing, rewrite, restored))
             return rewriteFromMemory(look);
+        rewrite = rewrite || log_.fileBehind;
         if (write_ == Write::Nothing)
             return Step::Done;
         // Contacts go behind the records kept beyond the capacity once they

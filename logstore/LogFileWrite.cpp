@@ -105,6 +105,7 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
         return Written::Failed;
     noteFileWritten(log, path, data, std::move(lines));
     noteLogWritten(log);
+    log.fileBehind = false;
     return Written::Done;
 }
 

@@ -387,6 +387,10 @@ bool LoadLog(Station& station)
             log.LoadedLogCount = float(log.LogCount);
         return true;
     }
+    // A store ahead of the file (records it lost came back) stays as it is
+    // until the next write.
+    if (log.fileBehind && !log.unsaved && now.kind == PathStamp::File)
+        return true;
     LogSlots records;
     // During the run, records another writer put past the capacity stay in
     // the file and are kept beyond the store; at the start, such a file is
@@ -428,7 +432,7 @@ bool LoadLog(Station& station)
     log.rec.swap(records);
     records.clear();
     log.LogCount = n + log.waiting;
-    log.unsaved = false;
+    log.unsaved = log.fileBehind = false;
     log.beyond = std::move(beyond);
     log.fileMark = markOf(data, stamp, settled);
     log.fileLines = std::move(lines);

@@ -172,6 +172,10 @@ struct LogStore {
     // write failed): the next reload reads the file whole, so that the
     // change is undone as the operator was told.
     bool unsaved = false;
+    // The store holds records that "log.txt" lost and that came back from
+    // it, or changes taken in with a file that won, not yet written: the
+    // next write writes the store whole, and a reload keeps the store.
+    bool fileBehind = false;
     // Another copy of the program held "log.txt" (the station folder's lock)
     // at the last write: its process id, -1 when not known; 0 otherwise.
     // Nothing is written without the lock: the contacts wait meanwhile.

@@ -254,6 +254,7 @@ private Q_SLOTS:
     void aReloadKeepsWhatACutTookAway();
     void aChangeNoCopyMadeLosesNoRecord_data();
     void aChangeNoCopyMadeLosesNoRecord();
+    void recordsPutBackAreWrittenAfterAnAppendDuringTheWrite();
     void anEditNotStoredIsUndoneByTheReload_data();
     void anEditNotStoredIsUndoneByTheReload();
     void aChangeDuringTheWriteAfterACopysWorkIsNotStored();
@@ -1586,6 +1587,11 @@ void TestLogStore::fileAsFoundWins_data()
     QTest::newRow("the record edited here changed outside too")
         << l1 + l2 + other3 << "edit" << l1 + l2 + e3 << other3;
 
+    LogRecord retimed = contact(2);
+    retimed.LogTime = "14:12:00";   // the PC's clock was off
+    const QByteArray t2 = logRecordLine(retimed);
+    QTest::newRow("a time corrected, then a contact") << l1 + t2 + l3 << "contact" << l1 + t2 + l3 + l4 << l2;
+    QTest::newRow("a line moved, then a contact") << l2 + l3 + l1 << "contact" << l2 + l3 + l1 + l4 << QByteArray();
     QByteArray lf = l1 + c2 + l3;
     lf.replace("\r\n", "\n");
     QTest::newRow("LF line ends and a letter corrected, then a contact") << lf << "contact" << lf + l4 << l2;
@@ -2142,6 +2148,34 @@ void TestLogStore::aChangeNoCopyMadeLosesNoRecord()
     QCOMPARE(callsOf(t.owner.log), calls);
     QCOMPARE(t.fake.dialogs.shown.size(), 1);
     QVERIFY(backupFiles(t).join(' ').contains("-found.log"));
+}
+
+void TestLogStore::recordsPutBackAreWrittenAfterAnAppendDuringTheWrite()
+{
+    // Records a change no copy made took away come back; another program
+    // appends while the log is written with them, so the write starts over:
+    // they are still written, and a reload keeps them.
+    TestOwner t;
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", logOf(2));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(logContact(t.owner, contact(3)));
+    QVERIFY(logContact(t.owner, contact(4)));
+    t.writeStationFile("log.txt", logRecordLine(contact(1)) + logRecordLine(contact(4)));
+    const QString path = t.stationFile("log.txt");
+    bool appended = false;
+    t.owner.log.afterLook = [&] {
+        if (!std::exchange(appended, true))
+            appendOutside(path, logRecordLine(contact(9)));
+    };
+    QVERIFY(logContact(t.owner, contact(5)));
+    t.owner.log.afterLook = {};
+    const QStringList all{"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K9ABC", "K5ABC"};
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), all);
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(callsOf(t.owner.log), all);
+    QVERIFY(logContact(t.owner, contact(6)));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), all + QStringList{"K6ABC"});
 }
 
 void TestLogStore::anEditNotStoredIsUndoneByTheReload_data()
