@@ -4,19 +4,22 @@
 //
 // Copies of the program lock the station folder around each look at the file
 // and the write that follows it, so neither slips between the other's look
-// and write. A look compares the file with the bytes this program last read
-// or wrote (LogStore::fileMark, fileBytes):
+// and write; nothing is written without the lock. A look compares the file
+// with what this program last read or wrote (LogStore::fileMark, and the
+// hash of each record, fileLines):
 // - whole records appended come into the store behind its own;
-// - a file changed otherwise that still reads as a log of at least as many
-//   records, or that another copy wrote so (its note beside the file says
-//   so: an edit, a deletion, a restore, a new log), wins: the store takes its records, the changes that this
-//   program made since (an edit, a deletion, the contact being logged) are
-//   made to them, and the store's own version of each record that the file
-//   changed is kept in the backup folder ("yyyymmddhhnn-replaced.log"); the
-//   logging window's status line says so (LogStore::outsideNote);
-// - only a file that lost records no copy removed, or that no longer reads
-//   as a log, is written again from the store, once the file as found is kept in the backup
-//   folder ("yyyymmddhhnn-found.log") and named in a message.
+// - a file changed otherwise that still reads as a log wins: the store
+//   takes its records, matched with its own by what they hold, the changes
+//   that this program made since (an edit, a deletion, the contact being
+//   logged) are made to them, and the store's own version of each record
+//   that the file changed is kept in the backup folder
+//   ("yyyymmddhhnn-replaced.log"); the logging window's status line says so
+//   (LogStore::outsideNote). Unless another copy wrote the file so (its note
+//   beside the file says so: an edit, a deletion, a restore, a new log), the
+//   records it lost come back, once the file as found is kept in the backup
+//   folder ("yyyymmddhhnn-found.log") and named in a message;
+// - a file that no longer reads as a log is written again from the store,
+//   once the file as found is kept so.
 // An append reads the file back once its line is on the disk, so that a
 // write by anything else between its look and its own, or during it, is
 // taken in rather than taken for its own.

@@ -236,17 +236,21 @@ bool LoadLog(Station& station);
 // appended come into the store before the contact (which moves up behind
 // them; LogCount grows by their number and LogStore::changes counts one more
 // change), also those found, once the line is written, between the look and
-// the line or after it. A file changed otherwise that still reads as a log of
-// at least as many records (a correction by hand, another copy's edit) wins:
-// the store takes its records, the contact is appended to it as found, the
-// store's own versions of the records it changed are kept in the backup
-// folder ("yyyymmddhhnn-replaced.log") and LogStore::outsideNote says so. A
-// file that lost records or no longer reads as a log (deleted, cut short,
-// grown by what is not a record, replaced by something that is not a file)
-// is first copied as found into the backup folder under a new name
-// ("yyyymmddhhnn-found.log"), then rewritten whole from the store, and the
-// operator is told where the copy is. When the copy cannot be made, the file
-// is left as it is and the contact waits (reported).
+// the line or after it. A file changed otherwise that still reads as a log
+// (a correction by hand, another copy's edit or deletion) wins: the store
+// takes its records, the contact is appended to it as found, the store's
+// own versions of the records it changed are kept in the backup folder
+// ("yyyymmddhhnn-replaced.log") and LogStore::outsideNote says so. When no
+// copy wrote it so (LogFileLook.h: the copies' note) and it lost records,
+// the file as found is first copied into the backup folder under a new name
+// ("yyyymmddhhnn-found.log"), the records it lost are written back where
+// they stood, and the operator is told where the copy is. A file that no
+// longer reads as a log (deleted, cut short in a line, grown by what is not
+// a record, replaced by something that is not a file) is copied so, then
+// rewritten whole from the store. When the copy cannot be made, the file is
+// left as it is and the contact waits (reported). Nothing is written
+// without the station folder's lock: while another copy holds it, the
+// contact waits (LogStore::heldBy).
 bool AppendLastRecord(Station& station);
 
 // The status line's words for the contacts still waiting (and the copy
@@ -278,9 +282,9 @@ void CloseLog(Station& station);
 // folder, a hand correction) changed in "log.txt" since this program last
 // read or wrote it, as AppendLastRecord takes it in, so that a duplicate
 // check made now sees it. One stat while the file is as this program left it.
-// A file that lost records or no longer reads as a log is left as it is,
-// without a word: the next append or rewrite keeps it as AppendLastRecord
-// says. True when the store changed (LogStore::changes then counts one more
+// A file that lost records no copy removed, or that no longer reads as a
+// log, is left as it is, without a word: the next append or rewrite puts it
+// right as AppendLastRecord says. True when the store changed (LogStore::changes then counts one more
 // change).
 bool takeInAppendedRecords(Station& station);
 
@@ -291,9 +295,10 @@ bool takeInAppendedRecords(Station& station);
 // saved this way, which also brings the call index up to date. What another
 // program changed in the file is first taken in as AppendLastRecord takes it
 // in: the records that differ from the file as this program last read or
-// wrote it are this program's changes, made to the file as found; records
-// that another program appends while the file is written are written too. A
-// file that lost records or no longer reads as a log is first kept as
+// wrote it are this program's changes, made to the file as found (records
+// matched by what they hold); records that another program appends while
+// the file is written are written too. A file that lost records no copy
+// removed, or that no longer reads as a log, is first kept as
 // AppendLastRecord keeps it; when it cannot be kept, it is not rewritten.
 bool SaveLog(Station& station);
 
