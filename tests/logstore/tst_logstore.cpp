@@ -119,6 +119,14 @@ QStringList backupFiles(const TestOwner& t)
     return QDir(t.owner.DataDir + "/BACKUP").entryList(QDir::Files | QDir::Hidden);
 }
 
+// A station whose "log.txt" holds bytes, loaded as at the start.
+bool loadedWith(TestOwner& t, const QByteArray& bytes)
+{
+    t.makeUserFolders();
+    t.writeStationFile("log.txt", bytes);
+    return LoadLog(t.owner);
+}
+
 // Writes bytes as the whole of "log.txt" as another copy of the program on
 // the same folder does (File > Restore, or its edit or deletion).
 bool writeAsAnotherCopy(const TestOwner& t, const QByteArray& bytes)
@@ -594,9 +602,7 @@ void TestLogStore::startNewLogAnswers()
     QFETCH(QString, answer);
     QFETCH(bool, started);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(5));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(5)));
     t.owner.prefs.OperatingSeconds = 3600;
     t.fake.dialogs.inputAnswers.enqueue(answer);
 
@@ -1090,9 +1096,7 @@ void TestLogStore::failedReloadWritesARescueFile()
     // backup folder before the program ends.
     QFETCH(bool, folder);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(2));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(2)));
     QVERIFY(logContact(t.owner, contact(3)));
     const QString path = QDir(t.fake.env.current).filePath("log.txt");
     if (folder) {
@@ -1144,9 +1148,7 @@ void TestLogStore::appendAfterAnOutsideChange()
     QFETCH(bool, deleted);
     QFETCH(bool, save);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(3));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(3)));
     if (deleted)
         QVERIFY(QFile::remove(QDir(t.fake.env.current).filePath("log.txt")));
     else
@@ -1295,9 +1297,7 @@ void TestLogStore::sameSizeOutsideChanges()
     QFETCH(bool, save);
     QFETCH(bool, changed);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(3));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(3)));
     if (afterContact)
         QVERIFY(logContact(t.owner, contact(4)));
     const QString path = t.stationFile("log.txt");
@@ -1400,9 +1400,7 @@ void TestLogStore::recordsAppendedOutsideAreTakenIn()
     QFETCH(QString, then);
     QFETCH(QStringList, calls);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(3));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(3)));
     const quint64 changes = t.owner.log.changes;
     appendOutside(t.stationFile("log.txt"), lines);
 
@@ -1452,9 +1450,7 @@ void TestLogStore::appendedRecordsBeyondTheCapacity()
     // file through the contact, an edit and a reload, and the operator is
     // told that the log is full.
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(LogCapacity - 2));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(LogCapacity - 2)));
     appendOutside(t.stationFile("log.txt"), logRecordLine(contact(7)) + logRecordLine(contact(8)));
     QVERIFY(logContact(t.owner, contact(4)));
     QCOMPARE(t.owner.log.LogCount, LogCapacity);
@@ -1531,9 +1527,7 @@ void TestLogStore::logReplacedByAFolderIsNamed()
     // "log.txt", and the message names it; nothing is written.
     QFETCH(bool, save);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(2));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(2)));
     const QString path = t.stationFile("log.txt");
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir(t.fake.env.current).mkdir("log.txt"));
@@ -1608,9 +1602,7 @@ void TestLogStore::fileAsFoundWins()
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, replaced);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(3));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(3)));
     const quint64 changes = t.owner.log.changes;
     t.writeStationFile("log.txt", outside);
     if (then == "contact") {
@@ -1658,9 +1650,7 @@ void TestLogStore::handCorrectionKeptThroughAContactAndAnEdit()
     // One letter of a call fixed by hand in an editor: the next contact and
     // the next edit both leave it in "log.txt" and bring it into the store.
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(3));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(3)));
     QByteArray fixed = logOf(3);
     fixed.replace("K2ABC", "K2ABD");
     t.writeStationFile("log.txt.new", fixed);
@@ -1737,9 +1727,7 @@ void TestLogStore::writeBetweenTheLookAndTheAppend()
     QFETCH(QByteArray, between);
     QFETCH(QStringList, calls);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(3));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(3)));
     const QString path = t.stationFile("log.txt");
     int looks = 0;
     t.owner.log.afterLook = [&] {
@@ -1766,9 +1754,7 @@ void TestLogStore::writeBetweenTheLookAndTheAppend()
 void TestLogStore::sameSizeChangeInPlaceDuringTheAppend()
 {
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(3));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(3)));
     QVERIFY(logContact(t.owner, contact(4)));   // the mark of the program's own write
     const QString path = t.stationFile("log.txt");
     struct stat before {};
@@ -1803,9 +1789,7 @@ void TestLogStore::sameSizeChangeInPlaceDuringTheAppend()
 void TestLogStore::fastWriterDuringSlowReads()
 {
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(9000));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(9000)));
     const QByteArray path = QFile::encodeName(t.stationFile("log.txt"));
     std::atomic<bool> done{false};
     constexpr int written = 800;
@@ -1850,9 +1834,7 @@ void TestLogStore::copiesSerialiseTheirLookAndWrite()
     // written: the contact waits in the store, and the status line's words
     // say why; once the lock is free it goes behind what that copy wrote.
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(2));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(2)));
     const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY);
     QVERIFY(folder >= 0);
     QCOMPARE(::flock(folder, LOCK_EX), 0);
@@ -1929,9 +1911,7 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
     QFETCH(QStringList, calls);
     QFETCH(QStringList, replaced);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(4));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(4)));
     QVERIFY(writeAsAnotherCopy(t, written));
     const int n = then.section(' ', 1).toInt();
     if (then == "contact") {
@@ -1961,9 +1941,7 @@ void TestLogStore::copysNoteHoldsOnlyForTheFileItDescribes()
     // note describes, but not the file it describes. That is a loss no copy
     // made: the file is written again from memory, the record appended kept.
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(4));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(4)));
     const QByteArray without2 = logRecordLine(contact(1)) + logRecordLine(contact(3)) + logRecordLine(contact(4));
     QVERIFY(writeAsAnotherCopy(t, without2));
     const QString path = t.stationFile("log.txt");
@@ -1993,9 +1971,7 @@ void TestLogStore::recordsPastTheCapacityStayOnEveryPath()
     // deletion (which takes one more in), not by a reload.
     QFETCH(QString, how);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(LogCapacity - 2));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(LogCapacity - 2)));
     const QByteArray more = fiveMore();
     QByteArray file = logOf(LogCapacity - 2);
     if (how != "reload")
@@ -2050,9 +2026,7 @@ void TestLogStore::aFolderThatTakesNoLockIsNotWritten()
     if (!qEnvironmentVariableIsSet("ZR_LOGFILE_SHIM"))
         QSKIP("needs the log file shim preloaded");
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(2));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(2)));
     qputenv("ZR_FLOCK_FAILS", "1");
     const bool logged = logContact(t.owner, contact(3));
     qunsetenv("ZR_FLOCK_FAILS");
@@ -2073,9 +2047,7 @@ void TestLogStore::aFailedAppendNeverCutsWhatAnotherAppended()
     if (!qEnvironmentVariableIsSet("ZR_LOGFILE_SHIM"))
         QSKIP("needs the log file shim preloaded");
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(2));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(2)));
     qputenv("ZR_FSYNC_APPEND", logRecordLine(contact(7)));
     QVERIFY(logContact(t.owner, contact(3)));
     qunsetenv("ZR_FSYNC_APPEND");
@@ -2093,9 +2065,7 @@ void TestLogStore::aReloadKeepsWhatACutTookAway()
     // reloads the log: the store keeps the records the cut took, and the
     // next contact writes the file again from memory, the file as found kept.
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(4));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(4)));
     QVERIFY(logContact(t.owner, contact(5)));
     t.writeStationFile("log.txt", logOf(3));
     QVERIFY(LoadLog(t.owner));
@@ -2135,9 +2105,7 @@ void TestLogStore::aChangeNoCopyMadeLosesNoRecord()
     QFETCH(bool, reload);
     QFETCH(QStringList, calls);
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(2));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(2)));
     QVERIFY(logContact(t.owner, contact(3)));
     QVERIFY(logContact(t.owner, contact(4)));
     t.writeStationFile("log.txt", outside);
@@ -2156,9 +2124,7 @@ void TestLogStore::recordsPutBackAreWrittenAfterAnAppendDuringTheWrite()
     // appends while the log is written with them, so the write starts over:
     // they are still written, and a reload keeps them.
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(2));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(2)));
     QVERIFY(logContact(t.owner, contact(3)));
     QVERIFY(logContact(t.owner, contact(4)));
     t.writeStationFile("log.txt", logRecordLine(contact(1)) + logRecordLine(contact(4)));
@@ -2225,9 +2191,7 @@ void TestLogStore::aChangeDuringTheWriteAfterACopysWorkIsNotStored()
     // not taken to the file changed once more: it is reported as not stored,
     // and "log.txt" keeps every record it held.
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(6));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(6)));
     QVERIFY(writeAsAnotherCopy(t, logOf(6).sliced(logOf(2).size())));   // K1 and K2 deleted there
     const QString path = t.stationFile("log.txt");
     bool done = false;
@@ -2248,9 +2212,7 @@ void TestLogStore::aFileMovedAwayDuringTheAppendIsNeverCut()
     // the file moved away keeps every byte written to it (another program
     // may be appending to it too).
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(3));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(3)));
     const QString path = t.stationFile("log.txt");
     const QString moved = t.stationFile("log.old");
     bool done = false;
@@ -2273,9 +2235,7 @@ void TestLogStore::aWriterHoldsTheFolderLockAlone()
     // folder's lock alone: another copy can take it neither to write nor
     // to read (a lock of its own open folder, as another process holds it).
     TestOwner t;
-    t.makeUserFolders();
-    t.writeStationFile("log.txt", logOf(2));
-    QVERIFY(LoadLog(t.owner));
+    QVERIFY(loadedWith(t, logOf(2)));
     const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(folder >= 0);
     QStringList othersGot;
