@@ -24,6 +24,7 @@ namespace zr {
 
 namespace {
 constexpr int KeyEsc = 27;
+} // namespace
 
 void setBack(QLabel* l, std::uint32_t bgr)
 {
@@ -34,7 +35,6 @@ void setBack(QLabel* l, std::uint32_t bgr)
     l->setPalette(pal);
     l->setAutoFillBackground(true);
 }
-} // namespace
 
 bool dropPastedQuotes(QLineEdit* box)
 {

@@ -197,6 +197,8 @@ bool dropPastedQuotes(QLineEdit* box);
 // Writes the status line: text, with the detail of what the log store says
 // of "log.txt" changed outside as its tool tip while text is those words.
 void showStatus(QLabel* status, const QString& text, const LogStore& log);
+// Paints a label's background in a colour given as 0xBBGGRR.
+void setBack(QLabel* l, std::uint32_t bgr);
 
 // What the log store says of "log.txt" for the status line: the contacts
 // waiting to be written to it, else the words on the file changed outside

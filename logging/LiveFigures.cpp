@@ -8,6 +8,7 @@
 #include "logging/Rates.h"
 #include "logging/RecentContacts.h"
 #include "logging/RecentContactsModel.h"
+#include "logging/WinColor.h"
 #include "logstore/LogStore.h"
 #include "logstore/Preferences.h"
 
@@ -523,8 +524,12 @@ void LiveFigures::writeWaitingLater()
         waitingTimer_->setInterval(500);
         connect(waitingTimer_, &QTimer::timeout, this, [this] {
             const LogStore& log = owner_.log;
-            if (log.waiting > 0 && log.heldBy != 0 && WriteWaitingContacts(owner_))
+            if (log.waiting > 0 && log.heldBy != 0 && WriteWaitingContacts(owner_)) {
                 refreshFromLog();
+                // The status line's red for contacts waiting goes with them.
+                if (log.waiting == 0)
+                    setBack(window_->label(QStringLiteral("lblDialog")), ColorTeal);
+            }
             showStoreNote();
             if (log.waiting == 0 || log.heldBy == 0)
                 waitingTimer_->stop();

@@ -156,6 +156,9 @@ void TestTwoCopies::oneDeletesAndHoldsTheLog()
     const QStringList all = afterDelete + QStringList{"W4BBB"};
     QTRY_COMPARE(file(), all);
     QTRY_COMPARE(a.status(), QString());
+    // The status line is no longer red once they are written.
+    QCOMPARE(a.w->findChild<QLabel*>(QStringLiteral("lblDialog"))->palette().color(QPalette::Window),
+             QColor(0x00, 0xC0, 0xC0));
     QCOMPARE(a.t.owner.log.waiting, 0);
     QCOMPARE(b.ask("log w4ccc abe"), "list " + (all + QStringList{"W4CCC"}).join(' ') + " | log "
                                        + (all + QStringList{"W4CCC"}).join(' '));
