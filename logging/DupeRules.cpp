@@ -134,6 +134,12 @@ QString partialList(const LogStore& log, const DupeContext& ctx, const QString& 
 
 } // namespace
 
+bool isCall(const QString& text)
+{
+    const auto digitOrSlash = [](QChar c) { return c.unicode() >= '/' && c.unicode() <= '9'; };
+    return text.size() >= 3 && (digitOrSlash(text.at(1)) || digitOrSlash(text.at(2)));
+}
+
 PartialDupes PartialDupCheck(const LogStore& log, const DupeContext& ctx, int key,
                              const QString& callText, bool partialDupesOn, bool timeOnRunning,
                              bool inState)
@@ -150,8 +156,7 @@ PartialDupes PartialDupCheck(const LogStore& log, const DupeContext& ctx, int ke
     else if (timeOnRunning)
         out.lblDialog = QStringLiteral(" ");
     if (typed.size() == 3 && callCharacter) {
-        const auto digitOrSlash = [](QChar c) { return c.unicode() >= '/' && c.unicode() <= '9'; };
-        if (digitOrSlash(typed.at(1)) || digitOrSlash(typed.at(2))) {
+        if (isCall(typed)) {
             out.lblDialog = QStringLiteral(" ");
         } else {
             out.lblDialog = NotNumericText;

@@ -49,6 +49,10 @@ struct EntryBoxes {
     bool secSelected = false;
 };
 
+// Whether text can be a call by the check made while a call is typed: three
+// characters or more, the second or the third a digit (or "/").
+bool isCall(const QString& text);
+
 // The partial-duplicate list while a call is typed. key is the character
 // code about to enter the call box (already upper-cased; 0 when the box's
 // handler consumed it); callText the box's text before it.

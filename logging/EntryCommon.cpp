@@ -597,16 +597,15 @@ EntryCommon::Append EntryCommon::logRecord(const LogRecord& record)
     return appendAndCount(record);
 }
 
-void EntryCommon::endAttempt(bool entryDone, bool kept)
+void EntryCommon::endAttempt(bool entryDone)
 {
-    if (!kept && entryDone) {
+    if (entryDone) {
         clearEntryBoxes();
         txtCall_->setFocus();
     }
     setDupeList(QString(), false);
     window_->figures().UpdateQsoRate();
-    if (!kept)
-        owner_.RigFrequencyText.clear();
+    owner_.RigFrequencyText.clear();
 }
 
 void EntryCommon::mnuRecall_Click()

@@ -170,10 +170,10 @@ protected:
     // The status line and the partial list made plain, then the append.
     Append logRecord(const LogRecord& record);
     // The end of every logging attempt that passed the post-contest checks:
-    // the entry emptied and the cursor in the call box when entryDone and the
-    // contact was not kept back, the partial list plain, the rates, and the
-    // rig frequency used up unless the contact stays in the boxes.
-    void endAttempt(bool entryDone, bool kept);
+    // the entry emptied and the cursor in the call box when entryDone (the
+    // contact logged, or refused as a duplicate or by a full log), the
+    // partial list plain, the rates, and the rig frequency used up.
+    void endAttempt(bool entryDone);
     // Empties the entry boxes of the window and the read-outs; in-state the
     // county heading greys.
     void clearEntryBoxes();

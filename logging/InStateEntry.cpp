@@ -351,23 +351,28 @@ void InStateEntry::CheckPreviousContacts()
     EntryBoxes b = readBoxes();
     const DupeOutcome out = instate::CheckPreviousContacts(owner_.log, dupeContext(), b);
     applyOutcome(out, b);
-    // Refused as the operator left the call box: what is typed on into the
-    // emptied call box is judged against what that contact was logged with.
-    // (The re-log leaves the box itself.)
-    if (DupeFlag == 1 && RelogIndex == 0 && out.record > 0) {
-        const LogRecord& refused = owner_.log.rec[size_t(out.record)];
-        refusedRest_.start(lastKeyTypedMs(), {refused.LogSpc, refused.LogCounty,
-                                              ShortCountyForCw(owner_.counties, refused.LogCounty)});
-        keyHold_->setGate([this](const QKeyEvent& key, std::int64_t typedMs) {
-            const QString text = key.text();
-            const RefusedContactRest::Step step =
-                refusedRest_.next(restKeyOf(key), text.isEmpty() ? QChar() : text.at(0), typedMs,
-                                  window_->focusWidget() == txtCall_, txtCall_->text());
-            if (step.callText)
-                replaceCallText(*step.callText);
-            return KeyHold::Verdict{step.drop, !refusedRest_.open()};
-        });
-    }
+    judgeRestAfterRefusal(out);
+}
+
+void InStateEntry::judgeRestAfterRefusal(const DupeOutcome& out)
+{
+    // Refused as the operator left the call box or pressed Enter: what is
+    // typed on into the emptied call box is judged against what that contact
+    // was logged with. (The re-log leaves the box itself.)
+    if (DupeFlag != 1 || RelogIndex != 0 || out.record <= 0)
+        return;
+    const LogRecord& refused = owner_.log.rec[size_t(out.record)];
+    refusedRest_.start(lastKeyTypedMs(), {refused.LogSpc, refused.LogCounty,
+                                          ShortCountyForCw(owner_.counties, refused.LogCounty)});
+    keyHold_->setGate([this](const QKeyEvent& key, std::int64_t typedMs) {
+        const QString text = key.text();
+        const RefusedContactRest::Step step =
+            refusedRest_.next(restKeyOf(key), text.isEmpty() ? QChar() : text.at(0), typedMs,
+                              window_->focusWidget() == txtCall_, txtCall_->text());
+        if (step.callText)
+            replaceCallText(*step.callText);
+        return KeyHold::Verdict{step.drop, !refusedRest_.open()};
+    });
 }
 
 void InStateEntry::DupCheck()
@@ -377,6 +382,7 @@ void InStateEntry::DupCheck()
     EntryBoxes b = readBoxes();
     const DupeOutcome out = instate::DupCheck(owner_.log, dupeContext(), b);
     applyOutcome(out, b);
+    judgeRestAfterRefusal(out);
 }
 
 // ---- logging ----
@@ -430,7 +436,6 @@ void InStateEntry::Mains()
         CheckCounty();
 
     bool logged = false;
-    bool kept = false;   // refused by a full store: the contact stays in the boxes
     LogRecord r;
     if (MissingFieldFlag == 0 && DupeFlag == 0 && BadSectionFlag == 0 && BadCountyFlag == 0) {
         if (relogSource_) {
@@ -448,11 +453,11 @@ void InStateEntry::Mains()
             r.LogBand = owner_.prefs.CurrentBand;
             r.LogFreq = owner_.RigFrequencyText;
         }
-        // A refusal here is shown (and heard) by the append step itself.
+        // A refusal here (the log full) is shown and heard by the append
+        // step itself; the boxes are emptied as after any refusal.
         logged = logRecord(r) == Append::Logged;
-        kept = !logged;
     }
-    endAttempt(BadSectionFlag == 0 && MissingFieldFlag == 0 && BadCountyFlag == 0, kept);
+    endAttempt(BadSectionFlag == 0 && MissingFieldFlag == 0 && BadCountyFlag == 0);
 
     if (logged && owner_.prefs.IsRover == 1 && RelogIndex == 0 && roverDialog()->count() > 1)
         RelogForOtherCounties(r);

@@ -57,9 +57,9 @@ public:
     // DupeHoldMs; the keys typed meanwhile are handled then, in order.
     void HoldAfterDupe();
     const KeyHold& keyHold() const { return *keyHold_; }
-    // The rest of a contact refused as the call box was left, typed on into
-    // the emptied call box: its exchange is taken out, never logged; the
-    // next call is kept whole.
+    // The rest of a contact refused as the call box was left or at Enter,
+    // typed on into the emptied call box: its exchange is taken out, never
+    // logged; the next call is kept whole.
     const RefusedContactRest& refusedRest() const { return refusedRest_; }
 
 protected:
@@ -71,6 +71,9 @@ protected:
 private:
     void CheckPreviousContacts();
     void DupCheck();
+    // After a check that refused a duplicate: the keys typed on go through
+    // refusedRest_.
+    void judgeRestAfterRefusal(const DupeOutcome& out);
     void CheckRequiredFields();
     void CheckSection();
     void LookupCallPrefix();

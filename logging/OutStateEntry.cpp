@@ -158,7 +158,6 @@ void OutStateEntry::Mains()
         CheckCounty();
     DupCheck();
 
-    bool kept = false;   // refused by a full store: the contact stays in the boxes
     if (MissingFieldFlag == 0 && DupeFlag == 0 && BadCountyFlag == 0) {
         LogRecord r;
         r.LogCall = txtCall_->text();
@@ -170,9 +169,11 @@ void OutStateEntry::Mains()
         r.LogMode = owner_.prefs.CurrentMode;
         r.LogBand = owner_.prefs.CurrentBand;
         r.LogFreq = owner_.RigFrequencyText;
-        kept = logRecord(r) != Append::Logged;
+        // A refusal here (the log full) is shown and heard by the append
+        // step itself; the boxes are emptied as after any refusal.
+        logRecord(r);
     }
-    endAttempt(MissingFieldFlag == 0 && BadCountyFlag == 0, kept);
+    endAttempt(MissingFieldFlag == 0 && BadCountyFlag == 0);
 }
 
 } // namespace zr

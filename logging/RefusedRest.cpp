@@ -1,5 +1,7 @@
 #include "logging/RefusedRest.h"
 
+#include "logging/DupeRules.h"
+
 namespace zr {
 
 namespace {
@@ -48,7 +50,10 @@ bool RefusedContactRest::isExchange(const QString& run) const
 
 QString RefusedContactRest::withoutExchange() const
 {
+    // Where the text is cut: after each of its leading runs that are the
+    // exchange.
     const qsizetype size = callText_.size();
+    std::vector<qsizetype> cuts;
     qsizetype from = 0;
     while (from < size) {
         qsizetype to = from + 1;
@@ -57,8 +62,17 @@ QString RefusedContactRest::withoutExchange() const
         if (!isExchange(callText_.mid(from, to - from)))
             break;
         from = to;
+        cuts.push_back(from);
     }
-    return callText_.mid(from);
+    if (from == size)
+        return {};   // the exchange alone
+    // Many prefixes are also states (NH, WA, ...): a run is the exchange only
+    // where what is left is a call on its own; where only the whole text is
+    // one, it is the call.
+    for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut)
+        if (isCall(callText_.mid(*cut)))
+            return callText_.mid(*cut);
+    return isCall(callText_) ? callText_ : callText_.mid(from);
 }
 
 RefusedContactRest::Step RefusedContactRest::decide(bool enter, bool paused)

@@ -1,6 +1,6 @@
 #pragma once
-// Keys typed on through a duplicate that was refused as the call box was
-// left. A fast operator goes on with the refused contact's exchange and its
+// Keys typed on through a refused duplicate (refused as the call box was
+// left, or at Enter). A fast operator goes on with the refused contact's exchange and its
 // Enter before the refusal is seen; those keys land in the emptied call box,
 // where they must not join the next call or be logged as a contact. An
 // operator copying a weak call types it as he hears it, with pauses inside
@@ -12,8 +12,10 @@
 // between two keys, by the keys' own times). Leading runs that are the
 // refused contact's exchange (what it was logged with: its state, section or
 // country, its county or the county's abbreviation) are that exchange, typed
-// on: they are taken out. What is left is the next call, kept whole however
-// haltingly it was typed:
+// on: they are taken out where what is left is a call on its own (isCall in
+// DupeRules.h). Many prefixes are also states, so where only the whole text
+// is a call ("NH", a pause, "2YYU"), the whole is the call. What is left is
+// the next call, kept whole however haltingly it was typed:
 // - Enter on text that is the exchange alone logs nothing: the call box is
 //   emptied for the next call; so is Space or Tab on it, which then leaves
 //   nothing and stays in the call box;
@@ -57,7 +59,7 @@ public:
     static constexpr std::int64_t PauseMs = 1000;
 
     // The contact was refused at refusedMs (the time the key that left the
-    // call box was typed, on the clock of the key events); exchange: the
+    // call box, or its Enter, was typed, on the clock of the key events); exchange: the
     // texts it was logged with (empty ones are ignored).
     void start(std::int64_t refusedMs, const QStringList& exchange);
     bool open() const { return open_; }

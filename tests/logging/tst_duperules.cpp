@@ -1,5 +1,6 @@
 #include "logging/DupeRules.h"
 #include "logging/RefusedRest.h"
+#include "tests/support/KeyScript.h"
 #include "tests/support/TableHelpers.h"
 
 #include <QtTest>
@@ -482,50 +483,62 @@ void TestDupeRules::emptyLogShowsNoDuplicates()
 
 void TestDupeRules::refusedContactRest_data()
 {
-    // Keys typed into the emptied call box after the refusal, 50 ms apart by
-    // their own times, on a 32-bit clock that wraps a quarter of a second in:
-    // letters and digits are typed into it; ">" Enter, "_" a blank (it
-    // leaves the call box), "~" a click elsewhere (the box loses the cursor),
-    // "!" Esc, "<" Backspace, "@" Left, "^" a command that changes nothing,
-    // "#" a paste of "X"; "|" before a key: it comes a full pause after the
-    // one before, "+" a millisecond less. Steps: . the key goes on, x it goes
-    // no further, r the call box's text is replaced first, R replaced and the
-    // key goes no further. went: the call box's text each time an Enter, a
-    // blank or a click went on, with that key.
+    // Keys typed into the emptied call box after the refusal, in the tests'
+    // key notation (tests/support/KeyScript.h), 50 ms apart by their own
+    // times unless a pause says otherwise, on a 32-bit clock that wraps a
+    // quarter of a second in. Besides keys: "{click}" a click elsewhere (the
+    // call box loses the cursor); Alt+L is a command that changes nothing
+    // here, Ctrl+V a paste of "X". Steps, one a key or click: . it goes on,
+    // x it goes no further, r the call box's text is replaced first, R
+    // replaced and it goes no further. went: the call box's text each time
+    // an Enter, a blank or a click went on, followed by that key as written.
     QTest::addColumn<QStringList>("exchange");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("went");
     QTest::addColumn<bool>("open");   // after the last key
     const QStringList va{"VA"};
-    QTest::newRow("its exchange and Enter, then the next call") << va << "va>n4gry_" << "..R......" << "N4GRY_" << false;
-    QTest::newRow("a pause, its exchange and Enter") << va << "|va>n4grz_" << "..R......" << "N4GRZ_" << false;
-    QTest::newRow("its exchange, a pause, the next call") << va << "va|n4grz_" << ".......r" << "N4GRZ_" << false;
+    QTest::newRow("its exchange and Enter, then the next call")
+        << va << "va\rn4gry " << "..R......" << "N4GRY " << false;
+    QTest::newRow("a pause, its exchange and Enter") << va << "[1000]va\rn4grz " << "..R......" << "N4GRZ " << false;
+    QTest::newRow("its exchange, a pause, the next call") << va << "va[1000]n4grz " << ".......r" << "N4GRZ " << false;
     QTest::newRow("its exchange, then the next call in pieces")
-        << va << "va|n|4grz_" << ".......r" << "N4GRZ_" << false;
-    QTest::newRow("its exchange twice") << va << "va|va|n4_" << "......r" << "N4_" << false;
-    QTest::newRow("a pause inside the next call") << va << "w5a|bc_" << "......" << "W5ABC_" << false;
-    QTest::newRow("a call copied in three pieces") << va << "kd|3n|xu_" << "......." << "KD3NXU_" << false;
-    QTest::newRow("one letter, then the rest") << va << "k|d3nxu_" << "......." << "KD3NXU_" << false;
-    QTest::newRow("its exchange's letters apart are a call") << va << "v|a|n4_" << "....." << "VAN4_" << false;
-    QTest::newRow("a call and Enter at once") << va << "dl2ab>" << "......" << "DL2AB>" << false;
-    QTest::newRow("just short of a pause") << va << "va+n4_" << "....." << "VAN4_" << false;
-    QTest::newRow("Enter at once on the empty box") << va << ">" << "x" << "" << true;
-    QTest::newRow("Enter after a pause on the empty box") << va << "|>" << "." << ">" << false;
-    QTest::newRow("Enter again at once after its Enter") << va << "va>>" << "..Rx" << "" << true;
-    QTest::newRow("Enter again after a pause") << va << "va>|>" << "..R." << ">" << false;
-    QTest::newRow("a blank after its exchange stays") << va << "va_n4_" << "..R..." << "N4_" << false;
-    QTest::newRow("a click elsewhere after the next call") << va << "va|n4grz~" << ".......r" << "N4GRZ~" << false;
-    QTest::newRow("a click elsewhere after its exchange") << va << "va~" << "..r" << "~" << false;
-    QTest::newRow("Backspace is typing on") << va << "vx<a>n4_" << "....R..." << "N4_" << false;
-    QTest::newRow("the cursor moved: a call as it stands") << va << "va@|n4_" << "......" << "VAN4_" << false;
-    QTest::newRow("a paste: a call as it stands") << va << "va#|n4_" << "......" << "VAXN4_" << false;
-    QTest::newRow("commands go on inside it") << va << "v^a>" << "...R" << "" << true;
-    QTest::newRow("Esc ends it and goes on") << va << "v!a>" << "...." << "A>" << false;
+        << va << "va[1000]n[1000]4grz " << ".......r" << "N4GRZ " << false;
+    QTest::newRow("its exchange twice") << va << "va[1000]va[1000]n4 " << "......r" << "N4 " << false;
+    QTest::newRow("a pause inside the next call") << va << "w5a[1000]bc " << "......" << "W5ABC " << false;
+    QTest::newRow("a call copied in three pieces") << va << "kd[1000]3n[1000]xu " << "......." << "KD3NXU " << false;
+    QTest::newRow("one letter, then the rest") << va << "k[1000]d3nxu " << "......." << "KD3NXU " << false;
+    QTest::newRow("its exchange's letters apart are a call") << va << "v[1000]a[1000]n4 " << "....." << "VAN4 " << false;
+    QTest::newRow("a call and Enter at once") << va << "dl2ab\r" << "......" << "DL2AB\r" << false;
+    QTest::newRow("just short of a pause") << va << "va[999]n4 " << "....." << "VAN4 " << false;
+    QTest::newRow("Enter at once on the empty box") << va << "\r" << "x" << "" << true;
+    QTest::newRow("Enter after a pause on the empty box") << va << "[1000]\r" << "." << "\r" << false;
+    QTest::newRow("Enter again at once after its Enter") << va << "va\r\r" << "..Rx" << "" << true;
+    QTest::newRow("Enter again after a pause") << va << "va\r[1000]\r" << "..R." << "\r" << false;
+    QTest::newRow("a blank after its exchange stays") << va << "va n4 " << "..R..." << "N4 " << false;
+    QTest::newRow("a click elsewhere after the next call")
+        << va << "va[1000]n4grz{click}" << ".......r" << "N4GRZ{click}" << false;
+    QTest::newRow("a click elsewhere after its exchange") << va << "va{click}" << "..r" << "{click}" << false;
+    QTest::newRow("Backspace is typing on") << va << "vx\ba\rn4 " << "....R..." << "N4 " << false;
+    QTest::newRow("the cursor moved: a call as it stands")
+        << va << "va<Left>[1000]n4 " << "......" << "VAN4 " << false;
+    QTest::newRow("a paste: a call as it stands") << va << "va<Ctrl+V>[1000]n4 " << "......" << "VAXN4 " << false;
+    QTest::newRow("commands go on inside it") << va << "v<Alt+L>a\r" << "...R" << "" << true;
+    QTest::newRow("Esc ends it and goes on") << va << "v\x1b" "a\r" << "...." << "A\r" << false;
     QTest::newRow("a county or its abbreviation")
-        << QStringList{"ZR", "Marrowdale", "MRDL", ""} << "mrdl|marrowdale|k1abc_" << QString(19, u'.') + u'r'
-        << "K1ABC_" << false;
-    QTest::newRow("a country") << QStringList{"Germany"} << "germany>" << ".......R" << "" << true;
+        << QStringList{"ZR", "Marrowdale", "MRDL", ""} << "mrdl[1000]marrowdale[1000]k1abc "
+        << QString(19, u'.') + u'r' << "K1ABC " << false;
+    QTest::newRow("a country") << QStringList{"Germany"} << "germany\r" << ".......R" << "" << true;
+    // Many prefixes are also states: a piece is the exchange only where what
+    // is left is a call on its own.
+    const QStringList nh{"NH"};
+    QTest::newRow("a prefix that is its state, a pause, the rest of the call")
+        << nh << "nh[1300]2yyu " << "......." << "NH2YYU " << false;
+    QTest::newRow("its state and Enter, then a call") << nh << "nh\rn2yyu " << "..R......" << "N2YYU " << false;
+    QTest::newRow("its state, a pause, a call") << nh << "nh[1300]n2yyu " << ".......r" << "N2YYU " << false;
+    QTest::newRow("its state twice, then the rest of a call")
+        << nh << "nh[1300]nh[1300]2yyu " << "........r" << "NH2YYU " << false;
+    QTest::newRow("neither the rest nor the whole a call") << va << "va[1000]ab " << "....r" << "AB " << false;
 }
 
 void TestDupeRules::refusedContactRest()
@@ -544,45 +557,47 @@ void TestDupeRules::refusedContactRest()
     QString box;
     QString steps;
     QString went;
-    for (QChar c : keys) {
-        if (c == u'|' || c == u'+') {
-            gap = RefusedContactRest::PauseMs - (c == u'+' ? 1 : 0);
+    for (const test::ScriptStep& k : test::keyScript(keys)) {
+        if (k.kind == test::ScriptStep::Kind::Gap) {
+            gap = k.ms;
             continue;
         }
         now = (now + gap) & 0xFFFFFFFF;
         gap = 50;
-        if (c == u'~') {
+        if (k.kind == test::ScriptStep::Kind::Action) {
+            QCOMPARE(k.action, QStringLiteral("click"));
             const std::optional<QString> call = rest.left(box);
             steps += call ? u'r' : u'.';
-            went += call.value_or(box) + c;
+            went += call.value_or(box) + QStringLiteral("{click}");
             inCallBox = false;
             continue;
         }
-        const Key key = c == u'>'   ? Key::Enter
-                        : c == u'_' ? Key::Leave
-                        : c == u'!' ? Key::Esc
-                        : c == u'<' ? Key::Backspace
-                        : c == u'@' ? Key::Edit
-                        : c == u'^' || c == u'#' ? Key::Command
-                                    : Key::Character;
-        const RefusedContactRest::Step step = rest.next(key, c, now, inCallBox, box);
+        const Key key = k.modifiers != Qt::NoModifier   ? Key::Command
+                        : k.is(Qt::Key_Return)          ? Key::Enter
+                        : k.is(Qt::Key_Space)           ? Key::Leave
+                        : k.is(Qt::Key_Escape)          ? Key::Esc
+                        : k.is(Qt::Key_Backspace)       ? Key::Backspace
+                        : k.is(Qt::Key_Left)            ? Key::Edit
+                                                        : Key::Character;
+        const QChar typed = k.text.isEmpty() ? QChar() : k.text.at(0);
+        const RefusedContactRest::Step step = rest.next(key, typed, now, inCallBox, box);
         if (step.callText)
             box = *step.callText;
         steps += step.drop ? (step.callText ? u'R' : u'x') : (step.callText ? u'r' : u'.');
         if (step.drop)
             continue;
-        if (c.isLetterOrNumber()) {
-            box += c.toUpper();
-        } else if (c == u'<') {
+        if (key == Key::Character) {
+            box += typed.toUpper();
+        } else if (key == Key::Backspace) {
             box.chop(1);
-        } else if (c == u'#') {
+        } else if (k.is(Qt::Key_V, Qt::ControlModifier)) {
             box += u'X';
-        } else if (c == u'!') {
+        } else if (key == Key::Esc) {
             box.clear();
-        } else if (c == u'>' || c == u'_') {
-            went += box + c;
+        } else if (key == Key::Enter || key == Key::Leave) {
+            went += box + k.text;
             box.clear();
-            inCallBox = c == u'>';
+            inCallBox = key == Key::Enter;
         }
     }
     QTEST(steps, "steps");

@@ -7,16 +7,20 @@
 #include "logging/WinColor.h"
 #include "reports/CountyDialogs.h"
 #include "tests/logging/EntryFixture.h"
+#include "tests/support/KeyScript.h"
 #include "tests/support/TypedKeys.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
+
+#include <optional>
 
 using namespace zr;
 using namespace zr::entrytest;
@@ -44,38 +48,35 @@ bool holdSettled(const TestStation& s)
     return QTest::qWaitFor([&] { return hold.holding() ? hold.remainingMs() > 0 : hold.idle(); }, StateWaitMs);
 }
 
-// Types keys into the window as the keyboard sends them, paceMs a key apart
-// by the keys' own times and on the clock the hold reads, the event loop
-// running between keys: "\r" Enter, "\x1b" Esc, "\b" Backspace, "^" Alt+L,
-// "~" a pause of a second and a half before the next key, "[ms]" a pause of
-// that many milliseconds. However long the machine takes over a key, the
-// keys are typed at this pace.
+// Types a key script (tests/support/KeyScript.h) into the window as the
+// keyboard sends it, paceMs a key apart by the keys' own times and on the
+// clock the hold reads unless a pause says otherwise, the event loop running
+// between keys. However long the machine takes over a key, the keys are
+// typed at this pace.
 bool typeAtPace(TestStation& s, const QString& keys, int paceMs)
 {
     static zr::test::TypedKeys typed;   // one keyboard clock for the whole run
     QWindow* window = s.w->windowHandle();
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const QChar c = keys.at(i);
-        if (c == u'~' || c == u'[') {
-            int pause = 1500;
-            if (c == u'[') {
-                const qsizetype close = keys.indexOf(u']', i);
-                pause = keys.mid(i + 1, close - i - 1).toInt();
-                i = close;
-            }
-            s.t.fake.clock.mono += pause;
-            typed.wait(std::uint32_t(pause));
+    std::optional<int> pause;
+    const auto wait = [&](int ms) {
+        s.t.fake.clock.mono += ms;
+        typed.wait(std::uint32_t(ms));
+    };
+    for (const test::ScriptStep& k : test::keyScript(keys)) {
+        if (k.kind == test::ScriptStep::Kind::Gap) {
+            pause = k.ms;
             continue;
         }
-        s.t.fake.clock.mono += paceMs;
-        typed.wait(std::uint32_t(paceMs));
+        if (k.kind != test::ScriptStep::Kind::Key)
+            return false;   // no action of its own here
+        wait(pause.value_or(paceMs));
+        pause.reset();
         if (!holdSettled(s))
             return false;
-        if (c == u'^')
-            typed.click(window, Qt::Key_L, QStringLiteral("l"), Qt::AltModifier);
-        else
-            typed.click(window, c.toLatin1());
+        typed.click(window, k);
     }
+    if (pause)
+        wait(*pause);
     return true;
 }
 
@@ -419,44 +420,44 @@ private slots:
         QTest::addColumn<int>("logOnPresses");
         const QByteArray next = line("N4GRY", "NE", "", "Lanyon");
         QTest::newRow("its exchange and Enter") << "kb1dm va\rn4gry ne\r" << 50 << next << "" << 0;
-        QTest::newRow("a pause, then its exchange and Enter") << "kb1dm ~va\rn4gry ne\r" << 50 << next << "" << 0;
+        QTest::newRow("a pause, then its exchange and Enter") << "kb1dm [1550]va\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("its exchange, a pause, then the next contact")
-            << "kb1dm va~n4gry ne\r" << 50 << next << "" << 0;
+            << "kb1dm va[1550]n4gry ne\r" << 50 << next << "" << 0;
         const QByteArray w5abc = line("W5ABC", "TX", "", "Lanyon");
         const QByteArray kd3nxu = line("KD3NXU", "TX", "", "Lanyon");
         const QByteArray dl2ab = line("DL2AB", "Germany", "", "Lanyon");
-        QTest::newRow("a hesitation inside the next call") << "kb1dm w5a[1300]bc tx\r" << 50 << w5abc << "" << 0;
+        QTest::newRow("a hesitation inside the next call") << "kb1dm w5a[1350]bc tx\r" << 50 << w5abc << "" << 0;
         QTest::newRow("a call copied in three pieces")
-            << "kb1dm kd[1200]3n[1200]xu tx\r" << 50 << kd3nxu << "" << 0;
-        QTest::newRow("a call's first letter, then the rest") << "kb1dm k[1200]d3nxu tx\r" << 50 << kd3nxu << "" << 0;
+            << "kb1dm kd[1250]3n[1250]xu tx\r" << 50 << kd3nxu << "" << 0;
+        QTest::newRow("a call's first letter, then the rest") << "kb1dm k[1250]d3nxu tx\r" << 50 << kd3nxu << "" << 0;
         QTest::newRow("its exchange, then the next call in pieces")
-            << "kb1dm va[1200]n[1200]4grz ne\r" << 50 << line("N4GRZ", "NE", "", "Lanyon") << "" << 0;
+            << "kb1dm va[1250]n[1250]4grz ne\r" << 50 << line("N4GRZ", "NE", "", "Lanyon") << "" << 0;
         QTest::newRow("a call and Enter at once") << "kb1dm dl2ab\r" << 50 << dl2ab << "" << 0;
         QTest::newRow("typed after the hold, with nothing held")
-            << "kb1dm [3500]va\rn4gry ne\r" << 50 << next << "" << 0;
+            << "kb1dm [3550]va\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("its exchange a pause after the hold, then the next contact")
-            << "kb1dm [3500]va~n4gry ne\r" << 50 << next << "" << 0;
+            << "kb1dm [3550]va[1550]n4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("after the hold: a hesitation inside the next call")
-            << "kb1dm [3500]w5a[1300]bc tx\r" << 50 << w5abc << "" << 0;
+            << "kb1dm [3550]w5a[1350]bc tx\r" << 50 << w5abc << "" << 0;
         QTest::newRow("after the hold: a call copied in three pieces")
-            << "kb1dm [3500]kd[1200]3n[1200]xu tx\r" << 50 << kd3nxu << "" << 0;
+            << "kb1dm [3550]kd[1250]3n[1250]xu tx\r" << 50 << kd3nxu << "" << 0;
         QTest::newRow("after the hold: a call's first letter, then the rest")
-            << "kb1dm [3500]k[1200]d3nxu tx\r" << 50 << kd3nxu << "" << 0;
+            << "kb1dm [3550]k[1250]d3nxu tx\r" << 50 << kd3nxu << "" << 0;
         QTest::newRow("after the hold: its exchange, then the next call in pieces")
-            << "kb1dm [3500]va[1200]n[1200]4grz ne\r" << 50 << line("N4GRZ", "NE", "", "Lanyon") << "" << 0;
-        QTest::newRow("after the hold: a call and Enter") << "kb1dm [3500]dl2ab\r" << 50 << dl2ab << "" << 0;
+            << "kb1dm [3550]va[1250]n[1250]4grz ne\r" << 50 << line("N4GRZ", "NE", "", "Lanyon") << "" << 0;
+        QTest::newRow("after the hold: a call and Enter") << "kb1dm [3550]dl2ab\r" << 50 << dl2ab << "" << 0;
         QTest::newRow("through the hold's end: a call copied in three pieces")
-            << "kb1dm [1500]kd[1200]3n[1200]xu tx\r" << 50 << kd3nxu << "" << 0;
+            << "kb1dm [1550]kd[1250]3n[1250]xu tx\r" << 50 << kd3nxu << "" << 0;
         QTest::newRow("a country as its exchange") << "dl1abc germany\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("edited before its Enter") << "kb1dm vx\ba\rn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("typed on slowly through the hold")
             << "dl1abc germany\rn4gry ne\r" << 400 << next << "" << 0;
         QTest::newRow("the same duplicate again as the held keys go on")
             << "kb1dm va\rkb1dm va\rn4gry ne\r" << 50 << next << "" << 0;
-        QTest::newRow("a window command inside it goes on") << "kb1dm va^\rn4gry ne\r" << 50 << next << "" << 1;
+        QTest::newRow("a window command inside it goes on") << "kb1dm va<Alt+L>\rn4gry ne\r" << 50 << next << "" << 1;
         QTest::newRow("Esc ends it") << "kb1dm va\x1bn4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("the next call typed slowly after a pause")
-            << "kb1dm va~n4~gry ne\r" << 50 << next << "" << 0;
+            << "kb1dm va[1550]n4[1550]gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("no exchange: the next contact at once") << "kb1dm n4gry ne\r" << 50 << next << "" << 0;
         QTest::newRow("stopped after its Enter") << "kb1dm va\r" << 50 << QByteArray() << "" << 0;
         QTest::newRow("its exchange and a blank") << "kb1dm va n4gry ne\r" << 50 << next << "" << 0;
@@ -497,8 +498,8 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::newRow("no refusal") << "\r";
-        QTest::newRow("5 s after a refusal") << "kb1dm [5000]\r";
-        QTest::newRow("a pause after a refusal, after the hold") << "kb1dm [3000]~\r";
+        QTest::newRow("5 s after a refusal") << "kb1dm [5050]\r";
+        QTest::newRow("a pause after a refusal, after the hold") << "kb1dm [4550]\r";
     }
     void enterLongAfterARefusal()
     {
@@ -518,7 +519,7 @@ private slots:
         // The call box left by a click, its text the refused contact's
         // exchange, a pause, then a call: the call goes on alone.
         TestStation s({record("KB1DM", "VA", "", "Lanyon")});
-        QVERIFY(typeAtPace(s, QStringLiteral("kb1dm [3500]va~n4grz"), 50));
+        QVERIFY(typeAtPace(s, QStringLiteral("kb1dm [3550]va[1550]n4grz"), 50));
         QVERIFY(runOutHolds(s));
         QCOMPARE(s.call()->text(), QStringLiteral("VAN4GRZ"));
         QTest::mouseClick(s.cntry(), Qt::LeftButton);
@@ -528,6 +529,72 @@ private slots:
         QVERIFY(typeAtPace(s, QStringLiteral("ne\r"), 50));
         QVERIFY(runOutHolds(s));
         QCOMPARE(s.appended(), line("N4GRZ", "NE", "", "Lanyon"));
+    }
+
+    void typedOnAfterARefusal_data()
+    {
+        QTest::addColumn<QVector<LogRecord>>("log");
+        QTest::addColumn<bool>("logFull");   // another copy fills the log as the first call is typed
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QByteArray>("appended");
+        const QVector<LogRecord> marrowdale{record("K1ABC", "ZR", "Marrowdale", "Lanyon")};
+        const QVector<LogRecord> nh{record("W3WRV", "NH", "", "Lanyon")};
+        const QVector<LogRecord> va{record("KB1DM", "VA", "", "Lanyon")};
+        QTest::newRow("refused at Enter, its county's abbreviation typed on")
+            << marrowdale << false << "k1abc zr mrdl\r[500]mrdl\r[1000]w2wa ga\r" << line("W2WA", "GA", "", "Lanyon");
+        QTest::newRow("refused at Enter, its county typed on")
+            << marrowdale << false << "k1abc zr mrdl\r[500]marrowdale\r[1000]w2wa ga\r"
+            << line("W2WA", "GA", "", "Lanyon");
+        QTest::newRow("a prefix that is its state, a pause, the rest of the call")
+            << nh << false << "w3wrv nh[1300]2yyu wi\r" << line("NH2YYU", "WI", "", "Lanyon");
+        QTest::newRow("its state and Enter, then a call")
+            << nh << false << "w3wrv nh\rn2yyu wi\r" << line("N2YYU", "WI", "", "Lanyon");
+        QTest::newRow("its state, a pause, a call")
+            << va << false << "kb1dm va[1500]n4grz ne\r" << line("N4GRZ", "NE", "", "Lanyon");
+        QTest::newRow("a call copied in three pieces")
+            << va << false << "kb1dm kd[1200]3n[1200]xu tx\r" << line("KD3NXU", "TX", "", "Lanyon");
+        QTest::newRow("the log full: each refused contact leaves the boxes")
+            << va << true << "w4a2 oh\rw4a3 oh\r" << QByteArray();
+    }
+    void typedOnAfterARefusal()
+    {
+        // A contact refused (a duplicate as the call box is left or at Enter,
+        // or the log full), then keys typed on with the pauses shown: what is
+        // the refused contact's exchange is never logged, a call whose prefix
+        // is also a state is kept whole, and the next call never joins the
+        // refused one.
+        QFETCH(QVector<LogRecord>, log);
+        QFETCH(bool, logFull);
+        QFETCH(QString, keys);
+        QFETCH(QByteArray, appended);
+        TestStation s(log);
+        // "M" is England here: a county's abbreviation taken for a call
+        // would be logged.
+        QByteArray prefixes = kPrefixes;
+        prefixes.insert(prefixes.indexOf("\"VE\""), "\"M\",\"England\",\"EU\",0,51.5,14,27,0\r\n");
+        QVERIFY(readPrefixTable(prefixes, s.t.owner.prefixes));
+        QByteArray before = s.initialLog;
+        if (logFull) {
+            QByteArray others;
+            for (int i = int(log.size()); i < LogCapacity; ++i)
+                others += logRecordLine(record(qPrintable(QStringLiteral("K%1X").arg(i)), "OH", "", "Lanyon"));
+            QFile file(s.t.stationFile(QStringLiteral("log.txt")));
+            QVERIFY(file.open(QIODevice::Append));
+            QCOMPARE(file.write(others), others.size());
+            file.close();
+            before += others;
+        }
+        QVERIFY(typeAtPace(s, keys, 50));
+        QVERIFY(runOutHolds(s));
+        QCOMPARE(s.t.readStationFile(QStringLiteral("log.txt")), before + appended);
+        QCOMPARE(s.call()->text(), QString());
+        QCOMPARE(s.cntry()->text(), QString());
+        QCOMPARE(s.sec()->text(), QString());
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
+        if (logFull) {
+            QCOMPARE(s.t.owner.log.LogCount, LogCapacity);
+            QVERIFY2(s.status().startsWith(StoreFullText), qPrintable(s.status()));
+        }
     }
 
     void roverRelog_data()
@@ -653,7 +720,10 @@ private slots:
         QCOMPARE(s.status(), StoreFullText);
         QCOMPARE(s.t.owner.log.LogCount, LogCapacity);
         QCOMPARE(s.appended(), QByteArray());
-        QCOMPARE(s.call()->text(), QStringLiteral("W1AW"));
+        // Emptied as after any refusal: the next call cannot join it.
+        QCOMPARE(s.call()->text(), QString());
+        QCOMPARE(s.cntry()->text(), QString());
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
     }
 
     void figuresMatchARecount()

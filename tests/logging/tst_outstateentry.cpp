@@ -372,8 +372,10 @@ private slots:
         QCOMPARE(s.status(), StoreFullText);
         QCOMPARE(s.t.owner.log.LogCount, LogCapacity);
         QCOMPARE(s.appended(), QByteArray());
-        QCOMPARE(s.call()->text(), QStringLiteral("W1AW"));
-        QCOMPARE(s.sec()->text(), QStringLiteral("Lanyon"));
+        // Emptied as after any refusal: the next call cannot join it.
+        QCOMPARE(s.call()->text(), QString());
+        QCOMPARE(s.sec()->text(), QString());
+        QCOMPARE(s.focusName(), QStringLiteral("txtCall"));
     }
 
     void boxPrompts_data()

@@ -6,6 +6,7 @@
 #include "keying/CWFrm.h"
 #include "platform/RealPlatform.h"
 #include "tests/logging/EntryFixture.h"
+#include "tests/support/KeyScript.h"
 #include "tests/support/TypedKeys.h"
 #include "ui/KeyPath.h"
 #include "ui/Notices.h"
@@ -60,13 +61,14 @@ struct NoticeStation {
         cw->sender().CWSetup();
     }
 
-    // Types script at 50 ms a key: "!" raises a message (the first cuts
-    // log.txt by a record outside, so the next contact's write finds it and
-    // rewrites it; "!p" pulls the keying port), "@" waits for the newest
-    // notice to be on the screen and counts pauses from then, "[ms]" types
-    // the next key ms after the key before (or the notice), "{ms}" makes the
-    // keys from here arrive ms later than typed, "#n" waits for n notices
-    // up, "$" checks that no contact was asked for ("Need Country!").
+    // Types a key script (tests/support/KeyScript.h) at 50 ms a key. Its
+    // own words: "{cut}" raises a message (the first cuts log.txt by a
+    // record outside, so the next contact's write finds it and rewrites it),
+    // "{unplug}" pulls the keying port (a message too), "{shown}" waits for
+    // the newest notice to be on the screen and counts a pause right after
+    // it from then, "{late ms}" makes the keys from here arrive ms later
+    // than typed, "{up n}" waits for n notices up, "{nothing asked}" checks
+    // that no contact was asked for ("Need Country!").
     bool type(const QString& script, const QVector<LogRecord>& log)
     {
         QWindow* window = s.w->windowHandle();
@@ -82,40 +84,43 @@ struct NoticeStation {
             gap = 0;
             return typed;
         };
-        for (qsizetype i = 0; i < script.size(); ++i) {
-            const QChar c = script.at(i);
-            if (QStringLiteral("!@[{#$").contains(c) && !typeRun())
+        for (const test::ScriptStep& k : test::keyScript(script)) {
+            if (k.kind == test::ScriptStep::Kind::Key) {
+                if (k.text.size() != 1 || k.modifiers != Qt::NoModifier)
+                    return false;   // typed here as characters
+                run += k.text;
+                from = -1;
+                continue;
+            }
+            if (!typeRun())
                 return false;
-            if (c == u'!' && script.mid(i + 1, 1) == QStringLiteral("p")) {
+            if (k.kind == test::ScriptStep::Kind::Gap) {
+                const std::int64_t after = from >= 0 ? from : KeyPath::instance()->nowMs() - lateMs;
+                gap = std::uint32_t(
+                    std::max<std::int64_t>(0, k.ms - 50 + after - (KeyPath::instance()->nowMs() - lateMs)));
+                from = -1;
+            } else if (k.action == QStringLiteral("unplug")) {
                 s.t.fake.keyLines.unplug(3);
-                ++i;
-            } else if (c == u'!') {
+            } else if (k.action == QStringLiteral("cut")) {
                 ++cuts;
                 s.t.writeStationFile("log.txt", logBytes(log.mid(0, log.size() - cuts)));
-            } else if (c == u'@') {
+            } else if (k.action == QStringLiteral("shown")) {
                 if (!QTest::qWaitFor([] { return newest() && KeyPath::instance()->shownMs(newest()); }, StateWaitMs))
                     return false;
                 from = *KeyPath::instance()->shownMs(newest());
-            } else if (c == u'[' || c == u'{' || c == u'#') {
-                const qsizetype close = script.indexOf(c == u'[' ? u']' : c == u'{' ? u'}' : u'#', i + 1);
-                const qsizetype end = c == u'#' ? i + 2 : close + 1;
-                const int n = script.mid(i + 1, end - i - 2 + (c == u'#' ? 1 : 0)).toInt();
-                if (c == u'[') {
-                    const std::int64_t after = from >= 0 ? from : KeyPath::instance()->nowMs() - lateMs;
-                    gap = std::uint32_t(std::max<std::int64_t>(0, n - 50 + after - (KeyPath::instance()->nowMs() - lateMs)));
-                } else if (c == u'{') {
-                    lateMs += n;
-                } else if (!QTest::qWaitFor([n] { return notices().size() == n; }, StateWaitMs)) {
-                    return false;
-                }
+            } else if (k.action == QStringLiteral("late")) {
+                lateMs += k.number;
                 from = -1;
-                i = end - 1;
-            } else if (c == u'$') {
+            } else if (k.action == QStringLiteral("up")) {
+                const int n = k.number;
+                if (!QTest::qWaitFor([n] { return notices().size() == n; }, StateWaitMs))
+                    return false;
+                from = -1;
+            } else if (k.action == QStringLiteral("nothing asked")) {
                 if (s.status() == QStringLiteral("Need Country!") || s.focusName() != QStringLiteral("txtCall"))
                     return false;
             } else {
-                run += c;
-                from = -1;
+                return false;   // words this test does not know
             }
         }
         return typeRun();
@@ -143,18 +148,24 @@ private slots:
         QTest::addColumn<int>("up");   // notices up at the end
         const QByteArray b = line("W4BBB", "OH"), c = line("W4CCC", "TX"), d = line("W4DDD", "NY");
         QTest::newRow("log.txt cut, contacts typed straight on")
-            << "!w4bbb oh\rw4ccc tx\rw4ddd ny\rw4eee ia\r" << b + c + d + line("W4EEE", "IA") << 1;
-        QTest::newRow("the keying port pulled while a call is typed") << "w4b!pbb oh\rw4ccc tx\r" << b + c << 1;
-        QTest::newRow("a call half typed when it opens") << "k5o!p@[400]az nh\r" << line("K5OAZ", "NH") << 1;
-        QTest::newRow("Return 0.5 s after it shows") << "!w4bbb oh\r@[500]\r#0$[1000]w4ccc tx\r" << b + c << 0;
-        QTest::newRow("the next contact 0.3 s after, straight on") << "!w4bbb oh\r[300]w4ccc tx\r" << b + c << 1;
-        QTest::newRow("a stop, then Enter") << "!w4bbb oh\rw4c[1000]\r#0cc tx\r" << b + c << 0;
-        QTest::newRow("a stop, then Space") << "!w4bbb oh\r[1000] #0$w4ccc tx\r" << b + c << 0;
-        QTest::newRow("a stop, then Esc") << "!w4bbb oh\r[1000]\x1b#0$w4ccc tx\r" << b + c << 0;
+            << "{cut}w4bbb oh\rw4ccc tx\rw4ddd ny\rw4eee ia\r" << b + c + d + line("W4EEE", "IA") << 1;
+        QTest::newRow("the keying port pulled while a call is typed") << "w4b{unplug}bb oh\rw4ccc tx\r" << b + c << 1;
+        QTest::newRow("a call half typed when it opens")
+            << "k5o{unplug}{shown}[400]az nh\r" << line("K5OAZ", "NH") << 1;
+        QTest::newRow("Return 0.5 s after it shows")
+            << "{cut}w4bbb oh\r{shown}[500]\r{up 0}{nothing asked}[1000]w4ccc tx\r" << b + c << 0;
+        QTest::newRow("the next contact 0.3 s after, straight on") << "{cut}w4bbb oh\r[300]w4ccc tx\r" << b + c << 1;
+        QTest::newRow("a stop, then Enter") << "{cut}w4bbb oh\rw4c[1000]\r{up 0}cc tx\r" << b + c << 0;
+        QTest::newRow("a stop, then Space")
+            << "{cut}w4bbb oh\r[1000] {up 0}{nothing asked}w4ccc tx\r" << b + c << 0;
+        QTest::newRow("a stop, then Esc")
+            << "{cut}w4bbb oh\r[1000]\x1b{up 0}{nothing asked}w4ccc tx\r" << b + c << 0;
         QTest::newRow("typed straight on, arriving a second late")
-            << "!w4bbb oh\r@w4ccc{1000} tx\rw4ddd ny\r" << b + c + d << 1;
+            << "{cut}w4bbb oh\r{shown}w4ccc{late 1000} tx\rw4ddd ny\r" << b + c + d << 1;
         QTest::newRow("three in a row")
-            << "!w4bbb oh\r#1[1000]\r#0$!w4ccc tx\r#1[1000]\r#0$!w4ddd ny\r#1[1000]\r#0$" << b + c + d << 0;
+            << "{cut}w4bbb oh\r{up 1}[1000]\r{up 0}{nothing asked}"
+               "{cut}w4ccc tx\r{up 1}[1000]\r{up 0}{nothing asked}"
+               "{cut}w4ddd ny\r{up 1}[1000]\r{up 0}{nothing asked}" << b + c + d << 0;
     }
     void typedOnThroughNotices()
     {
@@ -173,7 +184,7 @@ private slots:
         QCOMPARE(n.s.focusName(), QStringLiteral("txtCall"));
         QCOMPARE(QGuiApplication::focusWindow(), n.s.w->windowHandle());
         if (QMessageBox* box = newest()) {
-            if (script.contains(QStringLiteral("!p")))
+            if (script.contains(QStringLiteral("{unplug}")))
                 QCOMPARE(box->text(), QString("The port you have selected for CW keying is invalid.  Please select "
                                               "another or enter 0 for none.\n/dev/ttyUSB0: Input/output error"));
             else

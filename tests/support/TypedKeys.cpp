@@ -1,5 +1,6 @@
 #include "tests/support/TypedKeys.h"
 
+#include "tests/support/KeyScript.h"
 #include "tests/support/StateWait.h"
 
 #include <QApplication>
@@ -44,18 +45,9 @@ void TypedKeys::click(QWindow* window, Qt::Key key, const QString& text, Qt::Key
             send(window, false, mods[i].key, down, QString());
 }
 
-void TypedKeys::click(QWindow* window, char c)
-{
-    const QChar ch = QChar::fromLatin1(c);
-    Qt::Key key = Qt::Key(ch.toUpper().unicode());
-    if (c == '\r')
-        key = Qt::Key_Return;
-    else if (c == '\b')
-        key = Qt::Key_Backspace;
-    else if (c == 0x1b)
-        key = Qt::Key_Escape;
-    click(window, key, QString(ch));
-}
+void TypedKeys::click(QWindow* window, const ScriptStep& key) { click(window, key.key, key.text, key.modifiers); }
+
+void TypedKeys::click(QWindow* window, char c) { click(window, keyOf(QChar::fromLatin1(c))); }
 
 bool TypedKeys::type(QWindow* window, const QString& keys, std::uint32_t paceMs, std::uint32_t gapMs)
 {

@@ -14,6 +14,8 @@ class QWindow;
 
 namespace zr::test {
 
+struct ScriptStep;
+
 class TypedKeys {
 public:
     explicit TypedKeys(std::uint32_t startMs = 0xFFFFF000u) : nowMs_(startMs) {}
@@ -24,7 +26,10 @@ public:
     // keys around it as a keyboard sends them.
     void click(QWindow* window, Qt::Key key, const QString& text,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // A printable character's key; "\r" Enter, "\b" Backspace, "\x1b" Esc.
+    // A key step of a script (tests/support/KeyScript.h).
+    void click(QWindow* window, const ScriptStep& key);
+    // A character's key as the script notation reads it alone: a printable
+    // character; "\r" Enter, "\b" Backspace, "\x1b" Esc.
     void click(QWindow* window, char c);
     // Types keys as click(window, char) does, the first gapMs + paceMs after
     // the clock's time, then one every paceMs, the clock moving on with
