@@ -209,7 +209,7 @@ int secondCopy(const QString& folder)
             s.w->figures().ReloadAndRefresh();
             out << "list " << listedCalls(s.w).join(' ') << " | log " << callsOfLog(s.t.owner.log).join(' ') << '\n';
         } else if (line == QLatin1String("hold")) {
-            held = std::make_unique<LogLock>(folder, LogLock::Exclusive, 0);
+            held = std::make_unique<LogLock>(folder, LogLock::Exclusive);
             out << (held->held() ? "held" : "not held") << '\n';
         } else if (line == QLatin1String("release")) {
             held.reset();
