@@ -959,7 +959,7 @@ int main(int argc, char** argv)
     printRow("  logo start over the empty window's, start by start", logoRatio, "x");
     printRow("  one-line window's start over the empty window's", textRatio, "x");
     row("echo", "on screen: key in the call box until echoed");
-    row("echoheld", "  the same while another process holds the folder's lock (a contact waits)");
+    row("echoheld", "  the same, the folder's lock held by another process");
     row("lineecho", "floor: key in a plain QLineEdit until echoed");
     row("enter", "on screen: contact typed, Enter until call box and list redrawn");
     printRow("  contact over the key-echo floor, start by start", enterOverEcho);
