@@ -14,6 +14,9 @@
 // window is ready. Then, in the running window, each step timed from the key
 // to the first damage report that shows it:
 //   - a key in the call box ("a" after "k1"): the call box redrawn;
+//   - the same once a contact was logged while another process holds the
+//     station folder's lock (the contact waits meanwhile, and is written
+//     once the lock is free);
 //   - a contact logged as an operator types it: the call typed (and shown),
 //     then Space, the state and Enter in the exchange box one right after
 //     the other, timed from that Enter until the call box and the recent
@@ -69,6 +72,7 @@
 #include <map>
 #include <poll.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -108,7 +112,8 @@ const char* const SetupTitle = "Setup Information";
 const char* const QuestionTitle = "Open existing log?";
 const char* const LoggingTitle = "Corvane's ZR State QSO Party Contest Log";
 
-// Contacts logged in each start; the log starts that many short of full.
+// Contacts logged in each start; the log starts that many short of full,
+// and one more: the contact logged while another copy holds the lock.
 constexpr int Contacts = 10;
 constexpr int KeyRounds = 10;
 constexpr int BandRounds = 10;
@@ -790,12 +795,41 @@ struct Bench {
             contact.LogCall = QString::fromLatin1(call.toUpper());
             f["appendfloor"].push_back(appendFlushed(dir + QStringLiteral("/floor.txt"), logRecordLine(contact)));
         }
-        QFile log(dir + QStringLiteral("/log.txt"));
-        if (!log.open(QIODevice::ReadOnly))
-            return fail("log.txt cannot be read");
-        const QByteArray bytes = log.readAll();
-        if (bytes.count('\n') != LogCapacity || !bytes.contains("\"W9XY" + QByteArray::number(Contacts - 1) + "\""))
+        const auto logHolds = [&](int records, const QByteArray& call) {
+            QFile log(dir + QStringLiteral("/log.txt"));
+            if (!log.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray bytes = log.readAll();
+            return bytes.count('\n') == records && bytes.contains("\"" + call + "\"");
+        };
+        if (!logHolds(LogCapacity - 1, "W9XY" + QByteArray::number(Contacts - 1)))
             return fail("the contacts typed are not all in log.txt");
+
+        // Another copy holds the station folder's lock (stopped in its
+        // write): a contact logged waits, and keys are typed meanwhile; once
+        // the lock is free the contact is written.
+        const int folder = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 || ::flock(folder, LOCK_EX) != 0)
+            return fail("the station folder could not be locked");
+        {
+            if (!typed(w, callBox, "w9xz"))
+                return fail("the call box did not show the call typed");
+            const Pixels boxBefore = screen.grab(w, callBox);
+            screen.tap(XK_space);
+            screen.type("ct");
+            const long long sent = screen.tap(XK_Return);
+            if (!screen.waitShown(w, callBox, sent, boxBefore) || !screen.waitQuiet(w))
+                return fail("a contact logged with the lock held was not shown");
+        }
+        for (int i = 0; i < KeyRounds; ++i)
+            if (!echo(w, callBox, f["echoheld"]))
+                return false;
+        const bool waited = !logHolds(LogCapacity, "W9XZ");
+        ::close(folder);
+        if (!waited)
+            return fail("the contact logged with the lock held did not wait");
+        if (!screen.waitFor([&] { return logHolds(LogCapacity, "W9XZ"); }, 5000))
+            return fail("the contact that waited was not written once the lock was free");
 
         // Band changes between 40 and 20 (the menu opens on its first
         // item, 80), each with a key typed once it is shown, then the same
@@ -870,7 +904,7 @@ int main(int argc, char** argv)
     const QStringList counties = shippedCounties(QStringLiteral(ZR_SOURCE_DIR "/data"));
     {
         QFile log(b.fixture + QStringLiteral("/log.txt"));
-        const QByteArray bytes = stationLog(LogCapacity - Contacts, counties);
+        const QByteArray bytes = stationLog(LogCapacity - Contacts - 1, counties);
         if (!QDir().mkpath(b.fixture) || counties.isEmpty() || !log.open(QIODevice::WriteOnly)
             || log.write(bytes) != bytes.size()) {
             std::fprintf(stderr, "cannot write the station's log\n");
@@ -915,7 +949,7 @@ int main(int argc, char** argv)
 
     std::printf("On screen, from outside: %d starts over %d contacts (%d logged in each), %d more to the logo "
                 "only, Xvfb %dx%d\n",
-                starts, LogCapacity - Contacts, Contacts, startsOnly, ScreenWidth, ScreenHeight);
+                starts, LogCapacity - Contacts - 1, Contacts + 1, startsOnly, ScreenWidth, ScreenHeight);
     auto row = [&](const char* key, const char* what, const char* unit = "ms") {
         printRow(what, b.f[key], unit);
     };
@@ -925,6 +959,7 @@ int main(int argc, char** argv)
     printRow("  logo start over the empty window's, start by start", logoRatio, "x");
     printRow("  one-line window's start over the empty window's", textRatio, "x");
     row("echo", "on screen: key in the call box until echoed");
+    row("echoheld", "  the same, the folder's lock held by another process");
     row("lineecho", "floor: key in a plain QLineEdit until echoed");
     row("enter", "on screen: contact typed, Enter until call box and list redrawn");
     printRow("  contact over the key-echo floor, start by start", enterOverEcho);

@@ -2,6 +2,7 @@
 
 #include "logstore/DataFolders.h"
 #include "logstore/LogStore.h"
+#include "logstore/Station.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,9 +33,9 @@ FileResult archiveLogFile(const QString& logPath, const QString& target)
     return rewriteFile(target, data);
 }
 
-FileResult restoreLogFile(const QString& source, const QString& logPath,
-                          const std::function<FileResult(const QByteArray&)>& replace)
+FileResult restoreLogFile(Station& station, const QString& source)
 {
+    const QString logPath = station.workFile(LogFileName);
     QByteArray data;
     if (FileResult r = readWholeFile(source, data); !r)
         return r;
@@ -44,7 +45,7 @@ FileResult restoreLogFile(const QString& source, const QString& logPath,
                            .arg(QDir::toNativeSeparators(source))};
     if (sameFile(source, logPath))
         return {};
-    return replace ? replace(data) : rewriteFile(logPath, data);
+    return ReplaceLogFile(station, data);
 }
 
 } // namespace zr

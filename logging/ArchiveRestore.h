@@ -7,9 +7,10 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 
 namespace zr {
+
+struct Station;
 
 inline const QString LogFileFilter = QStringLiteral("Log Files (*.log)");
 
@@ -21,13 +22,13 @@ QString defaultArchivePath(const QString& dataDir, const QString& ownCall, const
 // temporary file, so a failure leaves the old target whole.
 FileResult archiveLogFile(const QString& logPath, const QString& target);
 
-// Replaces the working log with the archive or backup at source. The source
-// is read and checked as a log first: a file that is not a log this program
-// can read is refused and the working log is not touched. The replacement
-// goes through a temporary file (written by replace when given: the log
-// store's ReplaceLogFile, under the station folder's lock); choosing the
-// working log itself leaves it as it is.
-FileResult restoreLogFile(const QString& source, const QString& logPath,
-                          const std::function<FileResult(const QByteArray&)>& replace = {});
+// Replaces the station's working log ("log.txt") with the archive or backup
+// at source. The source is read and checked as a log first: a file that is
+// not a log this program can read is refused and the working log is not
+// touched. The replacement is the log store's ReplaceLogFile: through a
+// temporary file, under the station folder's lock (refused at once while
+// another copy holds it); choosing the working log itself leaves it as it
+// is.
+FileResult restoreLogFile(Station& station, const QString& source);
 
 } // namespace zr

@@ -397,8 +397,6 @@ EntryCommon::Append EntryCommon::appendAndCount(const LogRecord& record)
     setStatus(QString());   // what the store says of "log.txt", if anything
     if (log.waiting > 0)
         setStatusBack(ColorDupe);
-    if (log.waiting > 0 && log.heldBy != 0)
-        window_->figures().writeWaitingLater();
     return Append::Logged;
 }
 

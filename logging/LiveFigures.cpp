@@ -10,6 +10,7 @@
 #include "logging/RecentContactsModel.h"
 #include "logging/WinColor.h"
 #include "logstore/LogStore.h"
+#include "logstore/LogWaits.h"
 #include "logstore/Preferences.h"
 
 #include <QAction>
@@ -46,6 +47,7 @@ LiveFigures::LiveFigures(Owner& owner, LoggingWindow* window, bool inState)
     savePreferences = [this] { return SavePreferences(owner_); };
     saveLog = [this] { return SaveLog(owner_); };
     deleteLogRecord = [this](int n) { return DeleteLogRecord(owner_, n); };
+    connect(&logWaits(owner_), &LogWaits::storeChanged, this, &LiveFigures::showWaitedWork);
     auto list = [this](const char* name) { return window_->control<QListWidget>(QLatin1String(name)); };
     worked_ = list("List2");
     toGo_ = list(inState ? "List3" : "List1");
@@ -517,26 +519,14 @@ void LiveFigures::showStoreNote() const
         showStatus(l, note, owner_.log);
 }
 
-void LiveFigures::writeWaitingLater()
+void LiveFigures::showWaitedWork()
 {
-    if (!waitingTimer_) {
-        waitingTimer_ = new QTimer(this);
-        waitingTimer_->setInterval(500);
-        connect(waitingTimer_, &QTimer::timeout, this, [this] {
-            const LogStore& log = owner_.log;
-            if (log.waiting > 0 && log.heldBy != 0 && WriteWaitingContacts(owner_)) {
-                refreshFromLog();
-                // The status line's red for contacts waiting goes with them.
-                if (log.waiting == 0)
-                    setBack(window_->label(QStringLiteral("lblDialog")), ColorTeal);
-            }
-            showStoreNote();
-            if (log.waiting == 0 || log.heldBy == 0)
-                waitingTimer_->stop();
-        });
-    }
-    if (!waitingTimer_->isActive())
-        waitingTimer_->start();
+    const LogStore& log = owner_.log;
+    refreshFromLog();
+    // The status line's red for contacts waiting goes with them.
+    if (log.waiting == 0 && !log.changeWaits)
+        setBack(window_->label(QStringLiteral("lblDialog")), ColorTeal);
+    showStoreNote();
 }
 
 void LiveFigures::cmdDelete_Click()

@@ -107,11 +107,10 @@ public:
     int selectedRecord() const;
     // The list's rows (null when the window has no list).
     RecentContactsModel* recentContacts() const { return recentModel_; }
-    // Contacts wait while another copy holds "log.txt": they are tried
-    // again every half second until they are written (the figures, the list
-    // and the status line then follow) or the lock is free and the write
-    // fails otherwise (the next contact then tries again).
-    void writeWaitingLater();
+    // What waited for "log.txt" while another copy held it (contacts, an
+    // edit or a deletion, the read of a band change) was done by the store
+    // (LogWaits): the figures, the list and the status line follow.
+    void showWaitedWork();
 
     // --- Band and mode ---
     void selectBand(const QString& band);
@@ -159,7 +158,6 @@ private:
     QPushButton* cmdDelete_ = nullptr;
     QPushButton* cmdList_ = nullptr;
     QPushButton* cmdLogOn_ = nullptr;
-    QTimer* waitingTimer_ = nullptr;
     std::array<QPointer<QAction>, BandItemCount> bandActions_{};
     std::array<QPointer<QAction>, ModeItemCount> modeActions_{};
 };

@@ -152,8 +152,7 @@ void MenuCommands::mnuRestore_Click()
     }
     // The chosen file is checked as a log before "log.txt" is replaced, and
     // the replacement is whole or not at all.
-    const FileResult r = restoreLogFile(source, owner_.workFile(LogFileName),
-                                        [this](const QByteArray& data) { return ReplaceLogFile(owner_, data); });
+    const FileResult r = restoreLogFile(owner_, source);
     owner_.makeWorkDirCurrent();
     if (!r) {
         dialogs.message(window_, r.error, QStringLiteral("Error Restoring Log"));

@@ -1,6 +1,7 @@
 #include "logstore/LogBringTogether.h"
 
 #include "logstore/LogFileWrite.h"
+#include "logstore/LogWaits.h"
 #include "logstore/Station.h"
 
 #include <QDir>
@@ -153,7 +154,7 @@ namespace {
 // The file as found wins over the store: its records become the store's,
 // with the changes that the store holds and the file does not made to them
 // (a record changed by this program since the file was last read or
-// written, the record deleted) and the contacts waiting behind them. Records
+// written, the records deleted) and the contacts waiting behind them. Records
 // are matched by what they hold (pairRecords), not by their place: another
 // copy may have deleted or added records before them. The store's version
 // of a record that the file changed or no longer holds goes into replaced;
@@ -178,14 +179,18 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
     const auto keep = [&out](const LogRecord& r) { out.replaced += logRecordLine(r); };
 
     // This program's records for the base records: records 1..own, then those
-    // kept beyond, base record deleted (when it held it) gone from them.
+    // kept beyond, base records deleted (when it held them) gone from them.
     const int own = log.LogCount - log.waiting;
-    const int deleted = pending.deleted > 0 && pending.deleted <= int(base.size()) ? pending.deleted - 1 : -1;
+    std::vector<const LogRecord*> removed(base.size(), nullptr);   // the record deleted, by base record
+    for (const LogStore::Deleted& d : pending.deletions)
+        if (d.line >= 0 && d.line < int(base.size()))
+            removed[size_t(d.line)] = &d.record;
+    const auto deleted = [&](int b) { return b < int(base.size()) && removed[size_t(b)]; };
     std::vector<const LogRecord*> mine(base.size(), nullptr);
     std::vector<LogRecord> added;   // records of the store that the file never held
     const int count = own + int(log.beyond.size());
     for (int m = 0, b = 0; m < count; ++m, ++b) {
-        if (b == deleted)
+        while (deleted(b))
             ++b;
         const LogRecord& r = m < own ? log.rec[size_t(m + 1)] : log.beyond[size_t(m - own)];
         if (b < int(base.size())) {
@@ -196,7 +201,7 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
         }
     }
     const auto sameContact = [&](int b, int f) {
-        const LogRecord* r = b == deleted ? pending.removed : mine[size_t(b)];
+        const LogRecord* r = deleted(b) ? removed[size_t(b)] : mine[size_t(b)];
         return !r || madeAsOne(*r, file[size_t(f)]);
     };
     const std::vector<int> pairs = pairRecords(base, found, sameContact);
@@ -204,7 +209,7 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
     // store's comes back where it stood. Only a write can put it back.
     const bool restore = !look.byCopy;
     const std::vector<bool> lost =
-        lostRecords(base, found, pairs, [&](int b) { return b != deleted && mine[size_t(b)]; });
+        lostRecords(base, found, pairs, [&](int b) { return !deleted(b) && mine[size_t(b)]; });
     if (restore && !mayWrite) {
         for (size_t b = 0; b < base.size(); ++b)
             if (lost[b]) {
@@ -221,7 +226,7 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
         const int f = pairs[size_t(b)];
         if (f >= 0)
             lastFound = f;
-        if (b == deleted) {
+        if (deleted(b)) {
             if (f >= 0) {
                 if (found[size_t(f)] != base[size_t(b)])
                     keep(file[size_t(f)]);
@@ -453,14 +458,12 @@ public:
         return out_;
     }
 
-    // While another copy holds the lock, nothing is written: contacts wait
-    // for it, a change is not stored.
+    // While another copy holds the lock, nothing is written: contacts and a
+    // change wait for it in the store.
     Outcome held(qint64 holder)
     {
         out_.heldBy = log_.heldBy = holder;
-        if (write_ == Write::Store)
-            out_.failed = {false, heldText(holder)};
-        notWritten();
+        logged();
         return out_;
     }
 
@@ -650,23 +653,47 @@ private:
 
 // Looks at "log.txt" under the lock, takes in what changed outside and
 // writes what is pending; what this copy wrote is noted beside the file
-// before the lock goes. Contacts that are not written wait in the store.
-Outcome bringTogether(Station& station, const QString& path, Pending pending, Write write)
+// before the lock goes. The lock is one try that does not block (or, with
+// lockWaitMs, waits that long on the program's clock): while another copy
+// holds it, contacts and a change wait in the store, tried again as soon as
+// it is free (LogWaits). A change that waits goes with the next write.
+Outcome bringTogether(Station& station, const QString& path, Pending pending, Write write, int lockWaitMs = 0)
 {
     LogStore& log = station.log;
+    if (log.changeWaits) {
+        write = Write::Store;
+        pending.deletions.insert(pending.deletions.end(), log.deletedWaiting.begin(), log.deletedWaiting.end());
+    }
     Bringing bringing(station, path, pending, write);
-    const LogLock lock(station.WorkDir, LogLock::Exclusive,
-                       write == Write::Store      ? StoreLockWaitMs
-                       : write == Write::Contact ? ContactLockWaitMs
-                                                 : 0);
+    const LogLock lock(station.WorkDir, LogLock::Exclusive, station.platform.clock, lockWaitMs);
     log.heldBy = 0;
-    if (lock.busy())
-        return bringing.held(lock.holder());
-    if (!lock.held())
-        return bringing.unlocked(lock.failure());
-    const Outcome out = bringing.run();
-    if (out.wrote && log.fileMark)
-        leaveCopyNote(log, path, *log.fileMark, out.appendedTo);
+    if (lock.busy()) {
+        const Outcome out = bringing.held(lock.holder());
+        if (write == Write::Store) {
+            log.changeWaits = true;
+            log.deletedWaiting = std::move(pending.deletions);
+            log.readBytes.reset();   // the store holds what the file does not
+        }
+        if (log.waiting > 0 || log.changeWaits)
+            logWaits(station).start();
+        return out;
+    }
+    Outcome out;
+    if (!lock.held()) {
+        out = bringing.unlocked(lock.failure());
+    } else {
+        out = bringing.run();
+        if (out.wrote && log.fileMark)
+            leaveCopyNote(log, path, *log.fileMark, out.appendedTo);
+    }
+    if (write == Write::Store) {
+        log.changeWaits = false;
+        log.deletedWaiting.clear();
+        if (!out.ok) {
+            log.readBytes.reset();   // the store no longer holds what the file holds
+            log.unsaved = true;
+        }
+    }
     return out;
 }
 
@@ -730,21 +757,28 @@ bool AppendLastRecord(Station& station)
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
     ++log.waiting;
-    const Outcome out = bringTogether(station, path, {true, 0}, Write::Contact);
+    const Outcome out = bringTogether(station, path, {true, {}}, Write::Contact);
     tell(station, path, out);
-    return out.ok;
+    return true;
 }
 
 QString waitingNote(const LogStore& log)
 {
-    if (log.waiting <= 0)
+    if (log.waiting <= 0 && !log.changeWaits)
         return {};
-    const QString wait = log.waiting == 1 ? QStringLiteral("1 contact waits") : QStringLiteral("%1 contacts wait").arg(log.waiting);
+    const QString wait = log.waiting <= 0  ? QStringLiteral("the change waits")
+                         : log.changeWaits ? QStringLiteral("%1 and a change wait")
+                                                 .arg(log.waiting == 1 ? QStringLiteral("1 contact")
+                                                                       : QStringLiteral("%1 contacts").arg(log.waiting))
+                         : log.waiting == 1 ? QStringLiteral("1 contact waits")
+                                            : QStringLiteral("%1 contacts wait").arg(log.waiting);
     if (log.heldBy > 0)
         return QStringLiteral("log.txt held by copy %1: %2.").arg(log.heldBy).arg(wait);
     if (log.heldBy != 0)
         return QStringLiteral("log.txt held by another copy: %1.").arg(wait);
-    return wait + QStringLiteral(" to be written to log.txt.");
+    QString words = wait + QStringLiteral(" to be written to log.txt.");
+    words[0] = words[0].toUpper();
+    return words;
 }
 
 bool isWaitingNote(const QString& text)
@@ -755,23 +789,34 @@ bool isWaitingNote(const QString& text)
 bool WriteWaitingContacts(Station& station)
 {
     LogStore& log = station.log;
-    if (log.waiting <= 0)
+    if (log.waiting <= 0 && !log.changeWaits)
         return false;
     const quint64 before = log.changes;
     const int waiting = log.waiting;
-    bringTogether(station, station.workFile(LogFileName), {}, Write::Contact);
-    return log.changes != before || log.waiting != waiting;
+    const bool change = log.changeWaits;
+    station.makeWorkDirCurrent();
+    const QString path = station.workFile(LogFileName);
+    const Outcome out = bringTogether(station, path, {}, Write::Contact);
+    // A change that waited: what became of it, as when it was made.
+    if (change && !log.changeWaits)
+        tell(station, path, out, NotStoredText);
+    return log.changes != before || log.waiting != waiting || change != log.changeWaits;
 }
 
 FileResult ReplaceLogFile(Station& station, const QByteArray& data)
 {
     const QString path = station.workFile(LogFileName);
-    const LogLock lock(station.WorkDir, LogLock::Exclusive, StoreLockWaitMs);
+    const LogLock lock(station.WorkDir, LogLock::Exclusive);
     if (lock.busy())
         return {false, heldText(lock.holder())};
     if (!lock.held())
         return {false, lockFailedText(lock.failure())};
     const FileResult r = rewriteFile(path, data);
+    if (r) {
+        // The log it replaced goes, with the change that waited for it.
+        station.log.changeWaits = station.log.readWaits = false;
+        station.log.deletedWaiting.clear();
+    }
     FileStamp stamp;
     bool settled = false;
     if (r && settleWrittenPath(path, stamp, settled))
@@ -782,14 +827,14 @@ FileResult ReplaceLogFile(Station& station, const QByteArray& data)
 void CloseLog(Station& station)
 {
     LogStore& log = station.log;
-    if (log.waiting <= 0) {
+    if (log.waiting <= 0 && !log.changeWaits) {
         BackupLog(station);
         return;
     }
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
-    const Outcome out = bringTogether(station, path, {}, Write::Contact);
-    if (log.waiting == 0) {
+    const Outcome out = bringTogether(station, path, {}, Write::Contact, CloseLockWaitMs);
+    if (log.waiting == 0 && !log.changeWaits) {
         tell(station, path, out);
         BackupLog(station);
         return;
@@ -805,10 +850,13 @@ void CloseLog(Station& station)
     QString target;
     const FileResult r = writeNewBackup(station, QString(), logImage(log), target);
     const QString why = !out.notKept.isEmpty() ? out.notKept : out.heldBy != 0 ? heldText(out.heldBy) : out.failed.error;
-    QString text = QStringLiteral("%1 could not be written to %2:\n\n%3\n%4\n\n")
-                       .arg(log.waiting == 1 ? QStringLiteral("This contact")
-                                             : QStringLiteral("These %1 contacts").arg(log.waiting),
-                            QDir::toNativeSeparators(path), contacts, why);
+    QString text = log.waiting <= 0
+                       ? QStringLiteral("A change to the log (an edit or a deletion) could not be written to %1:\n\n%2\n\n")
+                             .arg(QDir::toNativeSeparators(path), why)
+                       : QStringLiteral("%1 could not be written to %2:\n\n%3\n%4\n\n")
+                             .arg(log.waiting == 1 ? QStringLiteral("This contact")
+                                                   : QStringLiteral("These %1 contacts").arg(log.waiting),
+                                  QDir::toNativeSeparators(path), contacts, why);
     if (r)
         text += QStringLiteral("The whole log, with them, was written to:\n%1").arg(QDir::toNativeSeparators(target));
     else
@@ -847,7 +895,21 @@ bool saveStore(Station& station, int deleted, const LogRecord* removed)
     const QString path = station.workFile(LogFileName);
     fillFromBeyond(log);
     log.calls.rebuild(log.rec, log.LogCount);
-    const Outcome out = bringTogether(station, path, {false, deleted, removed}, Write::Store);
+    Pending pending;
+    if (deleted > 0 && removed) {
+        // Its place in the file: the deleted-th line of it that the store
+        // still holds (deletions waiting for the lock are gone from it).
+        int line = 0;
+        for (int kept = 0;; ++line) {
+            bool gone = false;
+            for (const LogStore::Deleted& d : log.deletedWaiting)
+                gone = gone || (log.changeWaits && d.line == line);
+            if (!gone && ++kept == deleted)
+                break;
+        }
+        pending.deletions.push_back({line, *removed});
+    }
+    const Outcome out = bringTogether(station, path, std::move(pending), Write::Store);
     if (!out.ok) {
         log.readBytes.reset();   // the store no longer holds what the file holds
         log.unsaved = true;

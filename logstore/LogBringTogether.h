@@ -74,12 +74,13 @@ FileResult writeNewBackup(Station& station, const QString& tail, const QByteArra
 
 // What the store holds that "log.txt" does not: the contacts waiting
 // (LogStore::waiting, the contact being logged the last of them), the
-// record deleted (its number before it went), and the records changed since
-// the file was last read or written.
+// records deleted, and the records changed since the file was last read or
+// written.
 struct Pending {
     bool contact = false;   // record LogCount, being logged: not yet indexed nor counted
-    int deleted = 0;
-    const LogRecord* removed = nullptr;   // the record deleted
+    // The records deleted: where each stood in the file (its place in
+    // LogStore::fileLines) and what it held.
+    std::vector<LogStore::Deleted> deletions;
 };
 
 // Whether the file of records found (their hashes; foundRecord(f): record

@@ -18,13 +18,6 @@ namespace zr {
 
 namespace {
 
-qint64 monotonicMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 void sleepMs(int ms)
 {
     const timespec t{0, long(ms) * 1000000L};
@@ -82,7 +75,11 @@ bool readsAsALog(const QByteArray& bytes, std::vector<LogRecord>& records)
 
 bool isCopysWork(const QString& path, QByteArrayView bytes, const FileStamp& stamp, quint64 hash)
 {
-    const std::optional<CopyNote> note = readCopyNote(path);
+    return isCopysWork(readCopyNote(path), bytes, stamp, hash);
+}
+
+bool isCopysWork(const std::optional<CopyNote>& note, QByteArrayView bytes, const FileStamp& stamp, quint64 hash)
+{
     if (!note || note->stamp.device != stamp.device || note->stamp.inode != stamp.inode)
         return false;
     const qint64 size = note->stamp.size;
@@ -181,7 +178,7 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
     return look;
 }
 
-LogLock::LogLock(const QString& folder, Kind kind, int waitMs)
+LogLock::LogLock(const QString& folder, Kind kind, Clock* clock, int waitMs)
 {
     fd_ = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -190,7 +187,7 @@ LogLock::LogLock(const QString& folder, Kind kind, int waitMs)
         return;
     }
     const int op = (kind == Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    const qint64 until = monotonicMs() + waitMs;
+    const qint64 until = clock && waitMs > 0 ? clock->monotonicMs() + waitMs : 0;
     for (;;) {
         if (::flock(fd_, op) == 0) {
             held_ = true;
@@ -200,11 +197,12 @@ LogLock::LogLock(const QString& folder, Kind kind, int waitMs)
             failure_ = QString::fromLocal8Bit(std::strerror(errno));
             return;
         }
-        if (errno == EWOULDBLOCK && monotonicMs() >= until) {
+        if (errno == EWOULDBLOCK && (!until || clock->monotonicMs() >= until)) {
             busy_ = true;
             return;
         }
-        sleepMs(1);
+        if (errno == EWOULDBLOCK)
+            clock->holdMs(1);
     }
 }
 
@@ -212,6 +210,14 @@ LogLock::~LogLock()
 {
     if (fd_ >= 0)
         ::close(fd_);   // releases the lock
+}
+
+bool logLockFree(int folderFd)
+{
+    if (::flock(folderFd, LOCK_EX | LOCK_NB) != 0)
+        return false;
+    ::flock(folderFd, LOCK_UN);
+    return true;
 }
 
 qint64 LogLock::holder() const

@@ -5,6 +5,7 @@
 // last read or wrote (LogStore::fileMark, fileLines).
 
 #include "logstore/LogStore.h"
+#include "platform/Platform.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,20 +42,22 @@ Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened
 // The advisory lock that copies of the program hold on the station folder
 // while they look at "log.txt" and write to it (or, shared, read it). The
 // folder, unlike the file, stays the same object when the file is written
-// anew and renamed over. A holder never waits for the operator. A copy waits
-// for another's lock at most waitMs: a reader then reads without it, a
-// writer does not write (busy(); holder() names the copy). A folder that
-// cannot be locked is not written either (failure() says why). Released
-// when the object goes.
+// anew and renamed over. A holder never waits for the operator. Taking it
+// is one try that never blocks: while another copy holds it, busy() says so
+// and holder() names the copy, and what needs it waits in the store
+// (LogWaits.h). Only where no window takes keys yet or any more (the first
+// load, the close) a copy waits for it, at most waitMs on the program's
+// clock. A folder that cannot be locked is not written either (failure()
+// says why). Released when the object goes.
 class LogLock {
 public:
     enum Kind { Shared, Exclusive };
-    LogLock(const QString& folder, Kind kind, int waitMs);
+    LogLock(const QString& folder, Kind kind, Clock* clock = nullptr, int waitMs = 0);
     ~LogLock();
     LogLock(const LogLock&) = delete;
     LogLock& operator=(const LogLock&) = delete;
     bool held() const { return held_; }
-    // Another copy held it all the time waited.
+    // Another copy held it (all the time waited).
     bool busy() const { return busy_; }
     // Why it could not be taken, when not busy: the system's description.
     QString failure() const { return failure_; }
@@ -69,11 +72,15 @@ private:
     QString failure_;
 };
 
-// How long a copy waits for another copy's lock: a holder keeps it for one
-// look and write. A reader then reads without it; a writer does not write.
+// Whether the station folder's lock is free now: one try that never blocks,
+// on a descriptor of the caller's (open on the folder), released at once.
+bool logLockFree(int folderFd);
+
+// How long a copy waits for another copy's lock where no window takes keys
+// (on the program's clock): a holder keeps it for one look and write. The
+// first load then reads without it; the close keeps what waits as it says.
 inline constexpr int ReadLockWaitMs = 5000;
-inline constexpr int StoreLockWaitMs = 2000;     // an edit, a deletion, a restore, a new log
-inline constexpr int ContactLockWaitMs = 250;    // a contact: it waits in the store meanwhile
+inline constexpr int CloseLockWaitMs = 250;
 
 // The copies' note (CopyNote, LogFileMark.h), beside "log.txt".
 inline const QString CopyNoteName = QStringLiteral(".log.txt.written");
@@ -81,6 +88,8 @@ inline const QString CopyNoteName = QStringLiteral(".log.txt.written");
 // bytes), are another copy's work: the file its note describes, or that file
 // with whole records after it.
 bool isCopysWork(const QString& path, QByteArrayView bytes, const FileStamp& stamp, quint64 hash);
+// The same against the note as read (under the lock, with the file).
+bool isCopysWork(const std::optional<CopyNote>& note, QByteArrayView bytes, const FileStamp& stamp, quint64 hash);
 // The note's path beside "log.txt" at logPath.
 QString copyNotePath(const QString& logPath);
 // written: the file as the copy left it; appendedTo, when it only appended

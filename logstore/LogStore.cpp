@@ -2,6 +2,7 @@
 
 #include "logstore/LogBringTogether.h"
 #include "logstore/LogFileLook.h"
+#include "logstore/LogWaits.h"
 #include "logstore/Station.h"
 #include "logstore/SafeFile.h"
 #include "logstore/SeqFile.h"
@@ -365,17 +366,34 @@ bool LoadLog(Station& station)
             log.LoadedLogCount = float(log.LogCount);
         return true;
     }
-    // Read while no other copy of the program writes to it. The records go
-    // into slots of their own; only a file read whole replaces the store's
-    // records.
+    // A change that waits for the lock stays in the store: it is written,
+    // with what the file gained, as soon as the lock is free.
+    if (log.changeWaits)
+        return true;
+    // Read while no other copy of the program writes to it, with the note
+    // that copy left. The records go into slots of their own; only a file
+    // read whole replaces the store's records. During the run the lock is
+    // not waited for: while another copy holds it, the store stays as it is
+    // and the file is read once the lock is free. Only the first load waits
+    // (no window takes keys yet), then reads without it.
     QByteArray data;
     FileStamp stamp;
     bool settled = false;
     bool isRead = false;
+    std::optional<CopyNote> note;
     {
-        const LogLock lock(station.WorkDir, LogLock::Shared, ReadLockWaitMs);
+        const LogLock lock(station.WorkDir, LogLock::Shared, station.platform.clock, log.fileMark ? 0 : ReadLockWaitMs);
+        if (lock.busy() && log.fileMark) {
+            log.heldBy = lock.holder();
+            log.readWaits = true;
+            logWaits(station).start();
+            return true;
+        }
         isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
+        if (isRead && log.fileMark)
+            note = readCopyNote(station.workFile(LogFileName));
     }
+    log.readWaits = false;
     if (isRead && !log.unsaved && log.readBytes && read == log.readCount && data.size() == log.readBytes->size
         && (unchangedSinceMarked(log, stamp) || fileHash(data) == log.readBytes->hash)) {
         // The store already holds these records (a band or mode change
@@ -413,7 +431,7 @@ bool LoadLog(Station& station)
         return f < n ? records[size_t(f + 1)] : beyond[size_t(f - n)];
     };
     if (n >= 0 && log.fileMark && !log.unsaved && losesRecords(log, lines, foundRecord)
-        && !isCopysWork(station.workFile(LogFileName), data, stamp, fileHash(data)))
+        && !isCopysWork(note, data, stamp, fileHash(data)))
         return true;
     if (n < 0 || n > room) {
         // The records in memory may now be the only copy of the log.
@@ -507,6 +525,7 @@ bool StartNewLog(Station& station)
     station.prefs.OperatingSeconds = 0;
     station.log.LogCount = 0;
     station.log.waiting = 0;   // in the backup with the rest
+    station.log.heldBy = 0;
     station.log.changedThisRun = true;
     ++station.log.changes;
     SavePreferences(station);
@@ -519,8 +538,9 @@ bool BackupLog(Station& station, bool always)
     const LogStore& log = station.log;
     station.makeWorkDirCurrent();
     QByteArray data;
-    // The file lacks the contacts still waiting: the store holds the log.
-    const bool fileRead = log.waiting == 0 && readWholeFile(station.workFile(LogFileName), data);
+    // The file lacks the contacts (or the change) still waiting: the store
+    // holds the log.
+    const bool fileRead = log.waiting == 0 && !log.changeWaits && readWholeFile(station.workFile(LogFileName), data);
     if (always) {
         // A log carried over from an earlier run may not be in the store yet;
         // a file that is gone or empty leaves the store as the log to keep.

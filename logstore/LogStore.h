@@ -180,6 +180,21 @@ struct LogStore {
     // at the last write: its process id, -1 when not known; 0 otherwise.
     // Nothing is written without the lock: the contacts wait meanwhile.
     qint64 heldBy = 0;
+    // An edit or a deletion made while another copy held the station
+    // folder's lock: the store holds it, "log.txt" does not yet. It is
+    // written (the whole store, the contacts waiting with it) as soon as
+    // the lock is free (LogWaits.h); a reload keeps the store meanwhile.
+    bool changeWaits = false;
+    // The records deleted while the change waits: where each stood in the
+    // file (its place in fileLines) and what it held.
+    struct Deleted {
+        int line = 0;
+        LogRecord record;
+    };
+    std::vector<Deleted> deletedWaiting;
+    // A reload during the run found the lock held: the store stayed as it
+    // was, and "log.txt" is read once the lock is free.
+    bool readWaits = false;
     // Records that another writer put in "log.txt" past the log's capacity:
     // the store cannot hold them, and they stay in the file behind the
     // store's records written there (those of the contacts waiting come
@@ -222,7 +237,9 @@ int readLogInto(const QByteArray& data, std::vector<LogRecord>& into);
 // first written to a rescue file in the backup folder, named as a backup. The
 // contacts still waiting (LogStore::waiting) stay in the store behind the
 // records read; a file too full to leave them room fails as above. The running totals of the logging
-// window are rebuilt by its caller.
+// window are rebuilt by its caller. During the run, while another copy
+// holds the station folder's lock or a change waits for it, the store stays
+// as it is and the file is read once the lock is free (LogWaits.h).
 bool LoadLog(Station& station);
 
 // Appends record LogCount to "log.txt", behind the contacts still waiting
@@ -253,26 +270,29 @@ bool LoadLog(Station& station);
 // contact waits (LogStore::heldBy).
 bool AppendLastRecord(Station& station);
 
-// The status line's words for the contacts still waiting (and the copy
-// that holds "log.txt", if one does); empty when none.
+// The status line's words for the contacts and the change still waiting
+// (and the copy that holds "log.txt", if one does); empty when none.
 QString waitingNote(const LogStore& log);
 // Whether text is such words.
 bool isWaitingNote(const QString& text);
 
-// Tries again to write the contacts waiting, as the next contact would,
-// without a message: for contacts that wait while another copy holds
-// "log.txt". True when the store changed (contacts written, records taken
-// in).
+// Tries again to write the contacts and the change waiting, as the next
+// contact would: for what waits while another copy holds "log.txt" (a
+// change that then fails otherwise is reported as not stored, and undone).
+// True when the store changed (contacts or the change written, records
+// taken in).
 bool WriteWaitingContacts(Station& station);
 
 // Writes data as the whole of "log.txt" (a restore, a new log) under the
 // station folder's lock, leaving beside it the note by which the other
-// copies take it in as it stands (fewer records included). Fails, writing
-// nothing, while another copy holds the lock.
+// copies take it in as it stands (fewer records included). Fails at once,
+// writing nothing, while another copy holds the lock; a change waiting in
+// the store (LogStore::changeWaits) goes with the log it replaced.
 FileResult ReplaceLogFile(Station& station, const QByteArray& data);
 
-// At the program's end: the contacts still waiting are written to "log.txt"
-// when it can now be written; otherwise the whole log as the store holds it
+// At the program's end: the contacts (and the change) still waiting are
+// written to "log.txt" when it can now be written (the lock waited for a
+// moment on the program's clock); otherwise the whole log as the store holds it
 // goes into a new file of the backup folder (named as a backup,
 // "yyyymmddhhnn.log", never over a file there), and a message names the
 // contacts and that file. Then "log.txt" is backed up as BackupLog does.
@@ -291,7 +311,9 @@ bool takeInAppendedRecords(Station& station);
 // Rewrites "log.txt" from records 1..LogCount through a temporary file, so a
 // failure leaves the old file whole. A failure is reported, saying that the
 // change was not stored; false then, and the store holds a change the file
-// does not: the caller reloads the log. Every change to a stored record is
+// does not: the caller reloads the log. While another copy holds the
+// station folder's lock, the change waits in the store instead
+// (LogStore::changeWaits), written as soon as the lock is free: true. Every change to a stored record is
 // saved this way, which also brings the call index up to date. What another
 // program changed in the file is first taken in as AppendLastRecord takes it
 // in: the records that differ from the file as this program last read or

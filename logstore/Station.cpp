@@ -1,5 +1,6 @@
 #include "logstore/Station.h"
 
+#include "logstore/LogWaits.h"
 #include "logstore/PreferencesWriter.h"
 
 #include <QDir>

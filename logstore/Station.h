@@ -16,6 +16,7 @@
 
 namespace zr {
 
+class LogWaits;
 class PreferencesWriter;
 
 struct Station {
@@ -53,6 +54,10 @@ struct Station {
     // Writes "QSOpref.txt" off the caller's thread (SavePreferencesSoon);
     // made with the first such write.
     std::unique_ptr<PreferencesWriter> preferencesWriter;
+
+    // What waits for the station folder's lock (logWaits(); LogWaits.h);
+    // made with the first wait.
+    std::unique_ptr<LogWaits> lockWaits;
 };
 
 } // namespace zr

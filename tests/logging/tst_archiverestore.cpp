@@ -15,6 +15,10 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace zr;
 
 namespace {
@@ -96,8 +100,11 @@ void TestArchiveRestore::defaultArchiveName()
 
 void TestArchiveRestore::restoreChecksTheFileFirst()
 {
-    QTemporaryDir dir;
-    const QString log = dir.filePath("log.txt");
+    // Through the one path File > Restore takes: checked as a log, then
+    // written under the station folder's lock.
+    TestOwner t;
+    t.makeUserFolders();
+    const QString log = t.stationFile(LogFileName);
     const QByteArray working = logOf({"W1AW", "K2XX"});
     writeFile(log, working);
 
@@ -114,20 +121,35 @@ void TestArchiveRestore::restoreChecksTheFileFirst()
         {"an empty log", QByteArray(), true},
         {"a log", logOf({"N3AA"}), true},
     };
+    const QString source = t.owner.DataDir + "/source.log";
     for (const Case& c : cases) {
         writeFile(log, working);
-        const QString source = dir.filePath("source.log");
         writeFile(source, c.bytes);
-        const FileResult r = restoreLogFile(source, log);
+        const FileResult r = restoreLogFile(t.owner, source);
         QVERIFY2(bool(r) == c.ok, c.what);
         QCOMPARE(readFile(log), c.ok ? c.bytes : working);
         if (!c.ok)
             QVERIFY2(!r.error.isEmpty(), c.what);
     }
     writeFile(log, working);
-    const FileResult missing = restoreLogFile(dir.filePath("missing.log"), log);
+    const FileResult missing = restoreLogFile(t.owner, t.owner.DataDir + "/missing.log");
     QVERIFY(!missing);
     QCOMPARE(readFile(log), working);
+
+    // While another copy holds the station folder's lock (its own open
+    // folder), a good log is refused at once, "log.txt" untouched.
+    writeFile(source, logOf({"N3AA"}));
+    const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    QCOMPARE(::flock(folder, LOCK_EX), 0);
+    const FileResult held = restoreLogFile(t.owner, source);
+    ::close(folder);
+    QVERIFY(!held);
+    QVERIFY2(held.error.contains("held by another copy"), qPrintable(held.error));
+    QCOMPARE(readFile(log), working);
+    QVERIFY(t.fake.clock.holds.isEmpty());   // no wait for the lock
+    QVERIFY(restoreLogFile(t.owner, source));
+    QCOMPARE(readFile(log), logOf({"N3AA"}));
 }
 
 void TestArchiveRestore::archiveThenRestoreRoundTrip_data()

@@ -7,6 +7,8 @@
 #include "tests/logging/EntryFixture.h"
 #include "tests/support/SecondCopy.h"
 
+#include <QAction>
+#include <QFile>
 #include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
@@ -128,8 +130,11 @@ void TestTwoCopies::oneEditsWhileTheOtherLogs()
 
 // Copy B deletes one of A's contacts: A's next contact keeps the deletion,
 // as a hand correction is kept. While B holds "log.txt" (a copy stopped in
-// its write), A's contact waits, the status line names B, and the contact is
-// written once B lets go, with no message box in either copy.
+// its write), nothing in A waits for it: A's contact, an edit of another
+// and a band change's read of the file (grown meanwhile by another program)
+// wait in A's store, the status line names B, and the keys typed next go
+// in. Once B lets go they are done by themselves, with no message box in
+// either copy.
 void TestTwoCopies::oneDeletesAndHoldsTheLog()
 {
     TwoCopies copies;
@@ -152,9 +157,45 @@ void TestTwoCopies::oneDeletesAndHoldsTheLog()
     QCOMPARE(file(), afterDelete);
     QCOMPARE(listedCalls(a.w), afterDelete + QStringList{"W4BBB"});
     QCOMPARE(a.status(), QStringLiteral("log.txt held by copy %1: 1 contact waits.").arg(b.processId()));
+
+    // Another program appends a contact; A's band change leaves its store
+    // as it is while the lock is held.
+    QFile log(a.t.stationFile(QStringLiteral("log.txt")));
+    QVERIFY(log.open(QIODevice::Append));
+    log.write(logRecordLine(record("W4ZZZ", "", "Lanyon", "")));
+    log.close();
+    a.w->findChild<QAction*>(QStringLiteral("mnuBand40Ch"))->trigger();
+    QCOMPARE(a.t.owner.prefs.CurrentBand, QStringLiteral("40"));
+    QCOMPARE(listedCalls(a.w), afterDelete + QStringList{"W4BBB"});
+
+    // A edits K1AB (the list's last row) into K1XYZ: the edit waits too.
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QsoEditDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        d->findChild<QLineEdit*>(QStringLiteral("txtEditCall"))->setText(QStringLiteral("K1XYZ"));
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdDone")), Qt::LeftButton);
+        edited = true;
+    });
+    auto* list = a.w->findChild<QTreeView*>(QStringLiteral("ListView1"));
+    const QPoint last = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, last);
+    QTest::mouseClick(a.w->findChild<QPushButton*>(QStringLiteral("cmdEdit")), Qt::LeftButton);
+    QVERIFY(edited);
+    QCOMPARE(listedCalls(a.w), (QStringList{"K1XYZ", "K3AB", "W4AAA", "W4BBB"}));
+    QCOMPARE(a.status(), QStringLiteral("log.txt held by copy %1: 1 contact and a change wait.").arg(b.processId()));
+    QCOMPARE(file(), afterDelete + QStringList{"W4ZZZ"});
+    QApplication::setActiveWindow(a.w);
+    a.call()->setFocus();
+    a.type(QStringLiteral("w4c"));
+    QCOMPARE(a.call()->text(), QStringLiteral("W4C"));
+    a.call()->clear();
+
     QCOMPARE(b.ask("release"), QStringLiteral("released"));
-    const QStringList all = afterDelete + QStringList{"W4BBB"};
+    const QStringList all{"K1XYZ", "K3AB", "W4AAA", "W4ZZZ", "W4BBB"};
     QTRY_COMPARE(file(), all);
+    QTRY_COMPARE(listedCalls(a.w), all);
     QTRY_COMPARE(a.status(), QString());
     // The status line is no longer red once they are written.
     QCOMPARE(a.w->findChild<QLabel*>(QStringLiteral("lblDialog"))->palette().color(QPalette::Window),
@@ -164,6 +205,7 @@ void TestTwoCopies::oneDeletesAndHoldsTheLog()
                                        + (all + QStringList{"W4CCC"}).join(' '));
     QCOMPARE(b.finish(), QStringLiteral("messages 0"));
     QCOMPARE(a.t.fake.dialogs.titles(), copies.atStart);
+    QVERIFY(a.t.fake.clock.holds.isEmpty());
 }
 
 namespace {
@@ -209,7 +251,7 @@ int secondCopy(const QString& folder)
             s.w->figures().ReloadAndRefresh();
             out << "list " << listedCalls(s.w).join(' ') << " | log " << callsOfLog(s.t.owner.log).join(' ') << '\n';
         } else if (line == QLatin1String("hold")) {
-            held = std::make_unique<LogLock>(folder, LogLock::Exclusive, 0);
+            held = std::make_unique<LogLock>(folder, LogLock::Exclusive);
             out << (held->held() ? "held" : "not held") << '\n';
         } else if (line == QLatin1String("release")) {
             held.reset();

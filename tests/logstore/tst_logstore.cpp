@@ -1,5 +1,6 @@
 #include "logstore/LogStore.h"
 #include "logstore/LogBringTogether.h"
+#include "logstore/LogWaits.h"
 #include "logstore/Preferences.h"
 #include "tests/support/SecondCopy.h"
 #include "tests/support/TestOwner.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTextStream>
 #include <QtTest>
 
@@ -250,7 +252,9 @@ private Q_SLOTS:
     void writeBetweenTheLookAndTheAppend();
     void sameSizeChangeInPlaceDuringTheAppend();
     void fastWriterDuringSlowReads();
+    void copiesSerialiseTheirLookAndWrite_data();
     void copiesSerialiseTheirLookAndWrite();
+    void aChangeStillWaitingAtTheCloseIsKept();
     void anotherCopysChangeIsTakenInAsItStands_data();
     void anotherCopysChangeIsTakenInAsItStands();
     void copysNoteHoldsOnlyForTheFileItDescribes();
@@ -1828,37 +1832,94 @@ void TestLogStore::fastWriterDuringSlowReads()
         QVERIFY(file.contains(contact(10000 + i).LogCall));
 }
 
+void TestLogStore::copiesSerialiseTheirLookAndWrite_data()
+{
+    QTest::addColumn<bool>("copyDeletes");   // once free, the other copy first deletes K2ABC
+    QTest::addColumn<QStringList>("calls");  // log.txt and the store once written
+    QTest::newRow("what the holder appended") << false << QStringList{"W1AW", "K2ABC", "K7ABC", "K5ABC"};
+    QTest::newRow("then its deletion") << true << QStringList{"W1AW", "K7ABC", "K5ABC"};
+}
+
 void TestLogStore::copiesSerialiseTheirLookAndWrite()
 {
-    // While another copy holds the station folder's lock, nothing is
-    // written: the contact waits in the store, and the status line's words
-    // say why; once the lock is free it goes behind what that copy wrote.
+    // While another copy holds the station folder's lock, nothing waits for
+    // it (no wait on the program's clock, and a lock that blocked would
+    // never return here): a contact, an edit, two deletions and a band
+    // change's read of the grown file wait in the store, the status line's
+    // words say so, and no message opens. Once the lock is free, the store
+    // does them by itself: the change goes to the file as found, the
+    // contact behind what that copy wrote.
+    QFETCH(bool, copyDeletes);
+    QFETCH(QStringList, calls);
     TestOwner t;
-    QVERIFY(loadedWith(t, logOf(2)));
-    const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(loadedWith(t, logOf(4)));
+    QSignalSpy told(&logWaits(t.owner), &LogWaits::storeChanged);
+    const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(folder >= 0);
     QCOMPARE(::flock(folder, LOCK_EX), 0);
-    QVERIFY(logContact(t.owner, contact(3)));
+    QVERIFY(logContact(t.owner, contact(5)));
     QCOMPARE(t.owner.log.waiting, 1);
-    QCOMPARE(t.readStationFile("log.txt"), logOf(2));
     QCOMPARE(waitingNote(t.owner.log), QString("log.txt held by another copy: 1 contact waits."));
     QVERIFY(!WriteWaitingContacts(t.owner));
-    QCOMPARE(t.owner.log.waiting, 1);
-    // An edit is not stored while the lock is held, and says why.
+    // The holder appends; a band change reads nothing while it holds the lock.
+    appendOutside(t.stationFile("log.txt"), logRecordLine(contact(7)));
+    QVERIFY(LoadLog(t.owner));
+    QVERIFY(t.owner.log.readWaits);
+    QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K5ABC"}));
     t.owner.log.rec[1].LogCall = "W1AW";
-    QVERIFY(!SaveLog(t.owner));
+    QVERIFY(SaveLog(t.owner));
+    QVERIFY(DeleteLogRecord(t.owner, 3));
+    QVERIFY(DeleteLogRecord(t.owner, 3));
+    QVERIFY(LoadLog(t.owner));   // the reload after a change keeps it
+    QCOMPARE(callsOf(t.owner.log), QStringList({"W1AW", "K2ABC", "K5ABC"}));
+    QCOMPARE(waitingNote(t.owner.log), QString("log.txt held by another copy: 1 contact and a change wait."));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(4) + logRecordLine(contact(7)));
+    QVERIFY(t.fake.dialogs.shown.isEmpty());
+    QVERIFY(t.fake.clock.holds.isEmpty());
+    QVERIFY(t.fake.clock.sleeps.isEmpty());
+    QCOMPARE(told.size(), 0);
+
+    ::close(folder);   // releases the lock
+    if (copyDeletes) {
+        const QByteArray lines = t.readStationFile("log.txt");
+        QVERIFY(writeAsAnotherCopy(t, logRecordLine(contact(1)) + lines.sliced(logOf(2).size())));
+    }
+    QTRY_COMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QCOMPARE(callsOf(t.owner.log), calls);
+    QCOMPARE(t.owner.log.waiting, 0);
+    QVERIFY(!t.owner.log.changeWaits);
+    QVERIFY(!t.owner.log.readWaits);
+    QCOMPARE(waitingNote(t.owner.log), QString());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(t.fake.dialogs.titles(), QStringList());
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(callsOf(t.owner.log), calls);
+}
+
+void TestLogStore::aChangeStillWaitingAtTheCloseIsKept()
+{
+    // The lock still held at the end (waited for on the program's clock): the
+    // edit that waited goes, with the whole log, into a new backup, named.
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(2)));
+    const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    QCOMPARE(::flock(folder, LOCK_EX), 0);
+    t.owner.log.rec[2].LogCall = "W2AW";
+    QVERIFY(SaveLog(t.owner));
+    CloseLog(t.owner);
+    ::close(folder);
     QCOMPARE(t.readStationFile("log.txt"), logOf(2));
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
-    QVERIFY2(t.fake.dialogs.messages().first().contains("log.txt is held by another copy of the program."),
-             qPrintable(t.fake.dialogs.messages().first()));
-    QVERIFY(LoadLog(t.owner));
-    appendOutside(t.stationFile("log.txt"), logRecordLine(contact(7)));
-    ::close(folder);   // releases the lock
-    QVERIFY(WriteWaitingContacts(t.owner));
-    QCOMPARE(t.owner.log.waiting, 0);
-    QCOMPARE(t.owner.log.heldBy, 0);
-    QCOMPARE(t.readStationFile("log.txt"), logOf(2) + logRecordLine(contact(7)) + logRecordLine(contact(3)));
-    QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABC", "K7ABC", "K3ABC"}));
+    const QString message = t.fake.dialogs.messages().first();
+    QVERIFY2(message.startsWith("A change to the log (an edit or a deletion) could not be written to"), qPrintable(message));
+    const QString name = t.fake.clock.localNow().toString("yyyyMMddHHmm") + ".log";
+    QVERIFY2(message.endsWith(QDir::toNativeSeparators(t.owner.DataDir + "/BACKUP/" + name)), qPrintable(message));
+    QCOMPARE(callsOf(backupFile(t, name)), QStringList({"K1ABC", "W2AW"}));
+    int waited = 0;
+    for (const int ms : t.fake.clock.holds)
+        waited += ms;
+    QCOMPARE(waited, CloseLockWaitMs);
 }
 
 void TestLogStore::anotherCopysChangeIsTakenInAsItStands_data()
