@@ -278,6 +278,9 @@ void TestLogRecordFormat::appendedRecords_data()
     QTest::newRow("a last line cut in a field") << one + two.left(20) << QStringList{};
     QTest::newRow("an empty line first") << "\r\n" + one << QStringList{};
     QTest::newRow("an empty line between") << one + "\r\n" + two << QStringList{};
+    // Read on from the empty line, the line after it would end a record.
+    QTest::newRow("an empty line, then a field short")
+        << one + "\r\n" + two.mid(two.indexOf(',') + 1) << QStringList{};
     QTest::newRow("nothing") << QByteArray() << QStringList{};
     QTest::newRow("text that is no record") << one + "hello\r\n" << QStringList{};
     QTest::newRow("a field too many") << tooMany + two << QStringList{};
