@@ -27,7 +27,7 @@
 // The look lives in LogFileLook.cpp, the writes in LogFileWrite.cpp, and
 // what brings the file and the store together (AppendLastRecord, SaveLog,
 // takeInAppendedRecords, ...) in LogBringTogether.cpp; the record reading
-// and writing they use lives in LogStore.cpp.
+// and writing they use lives in LogRecordFormat.cpp.
 
 #include "logstore/LogFileLook.h"
 #include "logstore/SafeFile.h"
@@ -46,18 +46,6 @@ struct Station;
 // Records 1..LogCount, then those kept beyond the capacity, as the lines of
 // "log.txt"; lines, when given, gets the hash of each (recordHash).
 QByteArray logImage(const LogStore& log, std::vector<quint64>* lines = nullptr);
-// Whether the record's line reads back as the record itself: the line
-// leaves out double quotes and line breaks, and holds Latin-1 letters only.
-bool readsBackAsIs(const LogRecord& r);
-// Whether a text field of r holds a line break (a quoted item that ran on
-// past its line).
-bool holdsLineBreak(const LogRecord& r);
-// Reads what another program appended after a whole line of "log.txt": whole
-// records only, one a line, each line ended, no empty line, so that they read
-// as a reading of the whole file reads them and a line appended after them
-// starts a record of its own. False for anything else (a line cut short,
-// text that is no record, nothing).
-bool readAppendedRecords(QByteArrayView bytes, std::vector<LogRecord>& records);
 // "log.txt", as LogStore::fileMark describes it, holds the lines of records
 // 1..LogCount: a reload may keep the store when every record reads back as
 // it is.

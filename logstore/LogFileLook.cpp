@@ -24,8 +24,6 @@ void sleepMs(int ms)
     nanosleep(&t, nullptr);
 }
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-
 // Reads "log.txt" as found. A last line without its line end where the
 // program left none is read again after a moment or two: another program
 // may be writing it.

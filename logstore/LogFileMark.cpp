@@ -12,16 +12,6 @@
 
 namespace zr {
 
-quint64 fileHash(QByteArrayView bytes, quint64 from)
-{
-    quint64 h = from;
-    for (const char c : bytes) {
-        h ^= quint64(uchar(c));
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 static qint64 nanoseconds(const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
 static FileStamp stampOf(const struct stat& st)

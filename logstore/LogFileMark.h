@@ -17,6 +17,7 @@
 // exactly (a file of another owner, a file system of coarse times), the mark
 // is not settled and the bytes are compared at the next check.
 
+#include "logstore/LogRecordFormat.h"
 #include "logstore/SafeFile.h"
 
 #include <QByteArray>
@@ -68,11 +69,6 @@ struct CopyNote {
     std::vector<Was> grownFrom;
 };
 inline constexpr size_t CopyNoteGrowths = 32;
-
-// A 64-bit FNV-1a hash; a hash of a whole is the hash of its second part
-// continued from the hash of its first. A change of one byte always changes it.
-inline constexpr quint64 FileHashStart = 14695981039346656037ull;
-quint64 fileHash(QByteArrayView bytes, quint64 from = FileHashStart);
 
 // What stands at a path now.
 struct PathStamp {

@@ -8,8 +8,6 @@ namespace zr {
 
 namespace {
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-
 // The mark of "log.txt" once this program has written data to it whole
 // (lines: the hash of each record of it): the file is read back, so that
 // whatever else wrote to it meanwhile is seen at the next look rather than

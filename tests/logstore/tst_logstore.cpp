@@ -195,7 +195,6 @@ struct FileSizeLimit {
 class TestLogStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void writesTheLineFormat();
     void appendedRecordsReadBack();
     void loads_data();
     void loads();
@@ -274,24 +273,6 @@ private Q_SLOTS:
     void markOfAFileThatGrewWhileItWasRead_data();
     void markOfAFileThatGrewWhileItWasRead();
 };
-
-void TestLogStore::writesTheLineFormat()
-{
-    LogRecord r = contact(1);
-    r.LogCounty = QStringLiteral("Lanyon, North");
-    r.LogSpare8 = QStringLiteral("say \"hi\"");
-    QCOMPARE(logRecordLine(r),
-             QByteArray("\"K1ABC\",\"\",\"\",\"MA\",\"Lanyon, North\",\"\",\"Abernell\",\"say hi\",\"\","
-                        "\"\",\"\",\"2026/09/12\",\"14:01:00\",\"CW\",\"20\",0,\"\",\"\",\"14.025\"\r\n"));
-    r.LogSpareNumber = -2.5;
-    QVERIFY(logRecordLine(r).contains(",\"20\",-2.5,\"\","));
-    // A record's hash is that of its line, whatever its fields hold.
-    QCOMPARE(recordHash(r), fileHash(logRecordLine(r)));
-    r.LogSpare9 = QStringLiteral("caf\u00e9 \u03a9 \U0001F600 a\rb\nc \"q\"");
-    r.LogSpareNumber = 1e300;
-    QCOMPARE(recordHash(r), fileHash(logRecordLine(r)));
-    QCOMPARE(recordHash(LogRecord{}), fileHash(logRecordLine(LogRecord{})));
-}
 
 void TestLogStore::appendedRecordsReadBack()
 {
