@@ -78,6 +78,8 @@ QMessageBox* Notices::shownOf(const QString& kind) const
 
 bool Notices::up(const QString& text, const QString& title) const
 {
+    if (ending_)
+        return false;   // posted now, it shows as a box of its own
     const QString kind = kindOf(text, title);
     if (shownOf(kind))
         return true;
