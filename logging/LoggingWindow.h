@@ -84,6 +84,11 @@ public:
     zr::OutStateEntry* outStateEntry() const { return outStateEntry_; }
     void Mains();
     void ShowScore();
+    // A contact is being typed: a box of the entry (call, state, county)
+    // holds text, or the cursor is in a post-contest time or date box (they
+    // keep their texts from one contact to the next). No key answers a
+    // message that opened by itself meanwhile.
+    bool entryHoldsContact() const;
 
     // Spots, the spot list and the band map, the spot area's layout, and the
     // band and mode from the rig (LoggingWindowSpots.cpp), the same in both

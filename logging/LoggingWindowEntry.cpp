@@ -4,6 +4,10 @@
 #include "logging/LoggingWindow.h"
 #include "logging/OutStateEntry.h"
 #include "logging/PostContestEntry.h"
+#include "ui/KeyPath.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 void LoggingWindow::createEntry()
 {
@@ -13,6 +17,21 @@ void LoggingWindow::createEntry()
         outStateEntry_ = new zr::OutStateEntry(owner_, this);
     postContest_->mains = [this] { Mains(); };   // Enter in the date and time boxes
     makeEntryTabCycle();
+    if (zr::KeyPath* path = zr::KeyPath::instance())
+        path->setEntryHoldsContact(this, [this] { return entryHoldsContact(); });
+}
+
+bool LoggingWindow::entryHoldsContact() const
+{
+    for (const char* name : {"txtCall", "txtCntry", "txtSec"}) {
+        const auto* box = control<QLineEdit>(QString::fromLatin1(name));
+        if (box && !box->isHidden() && !box->text().isEmpty())
+            return true;
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == this
+           && (focus->objectName() == QLatin1String("txtPostConTime")
+               || focus->objectName() == QLatin1String("txtPostConDate"));
 }
 
 void LoggingWindow::makeEntryTabCycle()

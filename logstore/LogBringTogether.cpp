@@ -702,10 +702,7 @@ void tell(Station& station, const QString& path, const Outcome& out, const QStri
 {
     const QString tail = more.isEmpty() ? QString() : QStringLiteral("\n\n") + more;
     if (!out.notKept.isEmpty()) {
-        if (station.platform.beeper)
-            station.platform.beeper->beep();
-        station.platform.dialogs->unaskedMessage(nullptr, out.notKept + tail, QStringLiteral("Unable to write file."),
-                                                 MsgButtons::Ok, MsgIcon::Critical);
+        tellFailure(station, out.notKept + tail);
     } else if (!out.failed) {
         reportWriteFailure(station, path, out.failed.error + tail);
     } else if (out.rewrittenFromMemory) {

@@ -244,11 +244,21 @@ void noteLogFull(LogStore& log)
 
 void reportWriteFailure(Station& station, const QString& path, const QString& error)
 {
-    if (station.platform.beeper)
+    QString text = QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(path), error);
+    if (path == station.workFile(LogFileName) && station.log.waiting > 0)
+        text += QStringLiteral("\n\n") + waitingNote(station.log);
+    tellFailure(station, text);
+}
+
+void tellFailure(Station& station, const QString& text)
+{
+    // While the message about the same file is up, a later failure updates
+    // it: the operator has heard the beep already.
+    const QString title = QStringLiteral("Unable to write file.");
+    Dialogs& dialogs = *station.platform.dialogs;
+    if (station.platform.beeper && !dialogs.alreadyUp(text, title))
         station.platform.beeper->beep();
-    station.platform.dialogs->unaskedMessage(
-        nullptr, QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(path), error),
-        QStringLiteral("Unable to write file."), MsgButtons::Ok, MsgIcon::Critical);
+    dialogs.unaskedMessage(nullptr, text, title, MsgButtons::Ok, MsgIcon::Critical);
 }
 
 bool DeleteLogRecord(Station& station, int index)

@@ -240,7 +240,12 @@ bool StartNewLog(Station& station);
 bool BackupLog(Station& station, bool always = false);
 
 // Shows the "Unable to write file." message for a file that could not be
-// written (with a beep), naming the file and the system's description.
+// written (with a beep), naming the file and the system's description, and,
+// for "log.txt", how many contacts wait to be written to it.
 void reportWriteFailure(Station& station, const QString& path, const QString& error);
+// Shows the "Unable to write file." message with text, its first line
+// naming what failed. The beep sounds once while a message of that first
+// line is up: a later failure updates its text.
+void tellFailure(Station& station, const QString& text);
 
 } // namespace zr

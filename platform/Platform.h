@@ -76,7 +76,12 @@ class NoticeBoard {
 public:
     virtual ~NoticeBoard() = default;
     // False when it cannot show it so (no window takes typing yet).
+    // One of a kind is up at a time: a message of the kind of one up (or
+    // waiting to show) updates its text and opens nothing.
     virtual bool post(QWidget* parent, const QString& text, const QString& title, MsgIcon icon) = 0;
+    // A message of the kind of this one is up or waiting to show: posting it
+    // updates that one.
+    virtual bool up(const QString& text, const QString& title) const = 0;
     // The program is about to end: the messages posted that have not shown
     // yet are shown now, one after the other, each as a modal box.
     virtual void showWaitingNow() = 0;
@@ -93,6 +98,15 @@ public:
                              MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None)
     {
         return message(parent, text, title, buttons, icon, MsgOpens::ByItself);
+    }
+    // A message that opens by itself like this one (its title, what it tells
+    // of) is up already: showing this one only updates it. A caller that
+    // beeps with such a message beeps once while it is up.
+    virtual bool alreadyUp(const QString& text, const QString& title) const
+    {
+        (void)text;
+        (void)title;
+        return false;
     }
     // An input box: the answer, or an empty text on Cancel.
     virtual QString input(QWidget* parent, const QString& prompt, const QString& title,

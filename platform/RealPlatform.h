@@ -43,6 +43,10 @@ public:
     QString saveFile(QWidget* parent, const QString& title, const QString& dir,
                      const QString& filter) override;
     std::optional<std::uint32_t> chooseColor(QWidget* parent, std::uint32_t initial) override;
+    bool alreadyUp(const QString& text, const QString& title) const override
+    {
+        return board_ && board_->up(text, title);
+    }
     void showWaitingMessages() override
     {
         if (board_)

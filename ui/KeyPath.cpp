@@ -89,6 +89,26 @@ QWindow* KeyPath::typingWindow() const
     return typedInto_ && typedInto_->isVisible() ? typedInto_.data() : nullptr;
 }
 
+void KeyPath::setEntryHoldsContact(QWidget* window, std::function<bool()> holdsContact)
+{
+    std::erase_if(entries_, [window](const Entry& e) { return !e.window || e.window == window; });
+    entries_.push_back({window, std::move(holdsContact)});
+}
+
+bool KeyPath::typingAContact() const
+{
+    const QWindow* typing = typingWindow();
+    if (!typing)
+        return false;
+    for (const Entry& e : entries_)
+        if (e.window && e.window->windowHandle() == typing && e.holdsContact())
+            return true;
+    for (const QPointer<KeyHold>& hold : holds_)
+        if (hold && hold->window_ && hold->window_->windowHandle() == typing && !hold->keys_.empty())
+            return true;
+    return false;
+}
+
 void KeyPath::addHold(KeyHold* hold)
 {
     if (std::find(holds_.begin(), holds_.end(), hold) == holds_.end())
@@ -167,7 +187,8 @@ bool KeyPath::answersNotice(QEvent* event)
         std::erase_if(notices_, [](const Notice& n) { return !n.widget; });
         const std::optional<std::int64_t> shownMs =
             notices_.empty() ? std::nullopt : notices_.back().shownMs;
-        const bool answered = answers_.press(key.key(), key.modifiers(), stampMs, nowMs(), shownMs);
+        const bool answered =
+            answers_.press(key.key(), key.modifiers(), stampMs, nowMs(), shownMs, typingAContact());
         press_ = Press{key.key(), int(key.modifiers()), stampMs, answered};
         if (answered) {
             answerKeysDown_.push_back(key.key());

@@ -6,6 +6,8 @@
 // 2. A notice that is up (ui/Notices) may take it as its answer
 //    (NoticeAnswers): the key's ShortcutOverride, press and release then go
 //    no further, and the newest notice closes. Any other key goes on at once.
+//    A key for a window whose entry holds a contact (setEntryHoldsContact),
+//    or whose hold keeps keys typed before it, never answers.
 // 3. A window's hold (ui/KeyHold) may keep it, or its gate drop it.
 // A key a hold hands on comes back through the window system's entry
 // (handOn) with its own stamp; it meets the holds only, which let it pass.
@@ -57,6 +59,11 @@ public:
     // that had it, while it is shown. None before any window took typing.
     QWindow* typingWindow() const;
 
+    // window's entry holds a contact being typed while holdsContact() is
+    // true: no key typed into window answers a notice then. Kept as long as
+    // window lives; a later call for it replaces the test.
+    void setEntryHoldsContact(QWidget* window, std::function<bool()> holdsContact);
+
     void addHold(KeyHold* hold);
     void removeHold(KeyHold* hold);
 
@@ -74,6 +81,9 @@ private:
     void putFirst();
     // Step 2; true when the key goes no further.
     bool answersNotice(QEvent* event);
+    // The window the operator types into holds a contact, in its entry or in
+    // keys its hold keeps.
+    bool typingAContact() const;
     // Step 3; true when the key goes no further.
     bool meetsHolds(QObject* watched, QEvent* event);
     void noticeEvent(QObject* watched, QEvent::Type type);
@@ -102,6 +112,11 @@ private:
     std::vector<int> answerKeysDown_;   // answers whose release goes no further
     std::optional<Sighting> lastAtHolds_;
     std::vector<QPointer<KeyHold>> holds_;
+    struct Entry {
+        QPointer<QWidget> window;
+        std::function<bool()> holdsContact;
+    };
+    std::vector<Entry> entries_;
     int handingOn_ = 0;
     QPointer<QWindow> typedInto_;   // the last window with the keyboard
 };

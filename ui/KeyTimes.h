@@ -19,7 +19,6 @@ public:
     // When a key stamped stampMs, seen at nowMs, was typed on the monotonic
     // clock: never after nowMs; nowMs itself while nothing is known.
     std::int64_t typedMs(std::uint64_t stampMs, std::int64_t nowMs) const;
-    bool known() const { return known_; }
 
 private:
     bool known_ = false;

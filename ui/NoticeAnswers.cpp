@@ -19,13 +19,13 @@ std::int64_t NoticeAnswers::between(const Typed& earlier, const Typed& later)
 }
 
 bool NoticeAnswers::press(int key, Qt::KeyboardModifiers modifiers, std::uint64_t stampMs, std::int64_t nowMs,
-                          std::optional<std::int64_t> shownMs)
+                          std::optional<std::int64_t> shownMs, bool entryHoldsContact)
 {
     times_.seen(stampMs, nowMs);
     const Typed typed{stampMs, times_.typedMs(stampMs, nowMs)};
     const std::optional<Typed> before = previous_;
     previous_ = typed;
-    if (!shownMs || !isAnswerKey(key, modifiers))
+    if (!shownMs || entryHoldsContact || !isAnswerKey(key, modifiers))
         return false;
     const std::int64_t reacted = *shownMs + ReactionMs;
     if (typed.atMs < reacted)

@@ -2,10 +2,12 @@
 // Which key answers a notice: a message the program opens by itself, shown
 // beside the work without taking the keyboard (ui/Notices), while the
 // operator may be typing on. Only a deliberate answer closes it: Enter
-// (Return or the keypad's), Space or Esc with no modifier, typed a reaction
-// time after the notice came on the screen, and either as the first key
-// after that, not straight after the key before it, or, later, after the
-// operator has stopped typing. Every other key goes where it was going.
+// (Return or the keypad's), Space or Esc with no modifier, typed while the
+// entry the operator types into holds no contact, a reaction time after the
+// notice came on the screen, and either as the first key after that, not
+// straight after the key before it, or, later, after the operator has
+// stopped typing. Every other key goes where it was going: a stop inside a
+// contact (copying the exchange) is part of typing it, never an answer.
 //
 // Keys are judged by when they were typed: the key event's own stamp (the
 // window system's millisecond count, 32 bits, which wraps), mapped onto the
@@ -38,11 +40,12 @@ public:
     // A key event stamped stampMs, seen at monotonic nowMs: learns how the
     // stamps map onto the monotonic clock.
     void seen(std::uint64_t stampMs, std::int64_t nowMs);
-    // A key press stamped stampMs, seen at nowMs, with a notice on the screen
-    // since shownMs (none: no notice on the screen yet): true when it answers
-    // the notice. Every press counts as the key before the next.
+    // A key press stamped stampMs, seen at nowMs, with the newest notice on
+    // the screen since shownMs (none: no notice on the screen yet), and the
+    // entry it goes to holding a contact or not: true when it answers the
+    // notice. Every press counts as the key before the next.
     bool press(int key, Qt::KeyboardModifiers modifiers, std::uint64_t stampMs, std::int64_t nowMs,
-               std::optional<std::int64_t> shownMs);
+               std::optional<std::int64_t> shownMs, bool entryHoldsContact);
 
 private:
     struct Typed {

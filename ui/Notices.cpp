@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace zr {
 
 namespace {
@@ -48,8 +50,41 @@ Notices::Notices(QObject* parent) : QObject(parent)
 
 Notices::~Notices()
 {
-    for (const QPointer<QMessageBox>& box : shown_)
-        delete box.data();
+    for (const Shown& s : shown_)
+        delete s.box.data();
+}
+
+QString Notices::kindOf(const QString& text, const QString& title)
+{
+    return title + u'\n' + text.section(u'\n', 0, 0);
+}
+
+Notices::Waiting* Notices::waitingOf(const QString& kind)
+{
+    for (Waiting& w : waiting_)
+        if (kindOf(w.text, w.title) == kind)
+            return &w;
+    return nullptr;
+}
+
+QMessageBox* Notices::shownOf(const QString& kind) const
+{
+    // A notice answered is hidden at once, deleted later.
+    for (const Shown& s : shown_)
+        if (s.box && s.box->isVisible() && s.kind == kind)
+            return s.box;
+    return nullptr;
+}
+
+bool Notices::up(const QString& text, const QString& title) const
+{
+    if (ending_)
+        return false;   // posted now, it shows as a box of its own
+    const QString kind = kindOf(text, title);
+    if (shownOf(kind))
+        return true;
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [&kind](const Waiting& w) { return kindOf(w.text, w.title) == kind; });
 }
 
 bool Notices::post(QWidget* parent, const QString& text, const QString& title, MsgIcon icon)
@@ -57,6 +92,16 @@ bool Notices::post(QWidget* parent, const QString& text, const QString& title, M
     KeyPath* path = KeyPath::instance();
     if (ending_ || !path || !path->typingWindow())
         return false;
+    const QString kind = kindOf(text, title);
+    if (Waiting* w = waitingOf(kind)) {
+        w->text = text;
+        w->icon = icon;
+        return true;
+    }
+    if (QMessageBox* box = shownOf(kind)) {
+        box->setText(text);
+        return true;
+    }
     waiting_.push_back({parent, text, title, icon});
     if (waiting_.size() == 1)
         QMetaObject::invokeMethod(this, &Notices::showWaiting, Qt::QueuedConnection);
@@ -85,8 +130,8 @@ void Notices::showWaiting()
             if (keyboard && now && now == box->windowHandle())
                 keyboard->requestActivate();
         });
-        std::erase_if(shown_, [](const QPointer<QMessageBox>& b) { return !b; });
-        shown_.emplace_back(box);
+        std::erase_if(shown_, [](const Shown& s) { return !s.box; });
+        shown_.push_back({box, kindOf(w.text, w.title)});
         KeyPath::instance()->addNotice(box);
         box->show();
         keepClearOfTyping(box, keyboard);

@@ -4,8 +4,10 @@
 # contacts are typed straight on at 50 ms a key; the first contact's write
 # finds the file cut, rewrites it from memory and tells so. Every contact is
 # in "log.txt" whole, the message stays up while the operator types on, the
-# keyboard stays with the logging window, and Enter after a stop closes the
-# message and does nothing else.
+# keyboard stays with the logging window, Enter after a stop inside a
+# contact (the exchange copied) logs the contact and leaves the message up,
+# and Enter after a stop with the entry empty closes the message and does
+# nothing else.
 . "$(dirname "$0")/lib.sh"
 
 e2e_setup
@@ -41,6 +43,14 @@ for round in 1 2 3; do
         state=$( [ $call = aa ] && echo OH || { [ $call = ab ] && echo TX || echo NY; } )
         [ "$(calls_of "W${round}${call^^}" "$state")" = 1 ] || e2e_fail "W${round}${call^^} / $state is not in log.txt once"
     done
+    if [ $round = 1 ]; then
+        # A stop inside a contact, then Enter: it is the contact's.
+        xdotool type --delay 50 "w1ad wa"
+        sleep 1.1
+        xdotool key Return
+        e2e_wait_until "W1AD / WA was not logged" '[ "$(calls_of W1AD WA)" = 1 ]'
+        [ "$(notices_up)" = 1 ] || e2e_fail "Enter inside a contact answered the message"
+    fi
     # The operator stops, then answers with Enter.
     sleep 1.2
     xdotool key Return
@@ -49,7 +59,7 @@ for round in 1 2 3; do
     e2e_texts | grep -q 'Need Country!' && e2e_fail "round $round: the answer went on to the call box"
 done
 
-[ "$(line_count)" -eq 11 ] || e2e_fail "log.txt holds $(line_count) lines, not 11"
+[ "$(line_count)" -eq 12 ] || e2e_fail "log.txt holds $(line_count) lines, not 12"
 # The keyboard is in the call box: one more contact.
 type_contacts "w4zz ca"
 e2e_wait_until "W4ZZ was not logged" '[ "$(calls_of W4ZZ CA)" = 1 ]'

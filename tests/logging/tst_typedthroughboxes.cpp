@@ -155,7 +155,10 @@ private slots:
         QTest::newRow("Return 0.5 s after it shows")
             << "{cut}w4bbb oh\r{shown}[500]\r{up 0}{nothing asked}[1000]w4ccc tx\r" << b + c << 0;
         QTest::newRow("the next contact 0.3 s after, straight on") << "{cut}w4bbb oh\r[300]w4ccc tx\r" << b + c << 1;
-        QTest::newRow("a stop, then Enter") << "{cut}w4bbb oh\rw4c[1000]\r{up 0}cc tx\r" << b + c << 0;
+        QTest::newRow("a stop, then Enter")
+            << "{cut}w4bbb oh\r[1000]\r{up 0}{nothing asked}w4ccc tx\r" << b + c << 0;
+        QTest::newRow("stops inside a contact, each key to the entry")
+            << "{cut}w4bbb oh\rw4ccc[1000] tx[1000]\r{up 1}" << b + c << 1;
         QTest::newRow("a stop, then Space")
             << "{cut}w4bbb oh\r[1000] {up 0}{nothing asked}w4ccc tx\r" << b + c << 0;
         QTest::newRow("a stop, then Esc")

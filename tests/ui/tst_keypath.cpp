@@ -26,6 +26,7 @@ struct Press {
     Qt::KeyboardModifiers modifiers;
     qint64 typedMs;     // on the monotonic clock
     qint64 arrivesMs;   // 0: as typed
+    bool inContact = false;   // a box of the entry holds text
 };
 
 constexpr int A = Qt::Key_A;
@@ -62,6 +63,13 @@ const AnswerCase answerCases[] = {
     {"a burst arriving a second late", {{A, No, 9900, 0}, {Spc, No, 10000, 11000}, {A, No, 10050, 11000}}, "---"},
     {"Return typed on, arriving after a stop's length",
      {{A, No, 10300, 0}, {Ret, No, 10350, 11400}}, "--"},
+    {"Return typed before the reaction time, arriving after it", {{A, No, 9000, 0}, {Ret, No, 10200, 10600}}, "--"},
+    // A stop inside a contact (the operator copies the exchange) is part of
+    // typing it: no key answers while the entry holds text.
+    {"Enter after a stop, a contact in the entry", {{A, No, 9000, 0, true}, {Ret, No, 11100, 0, true}}, "--"},
+    {"Space after a stop, a contact in the entry", {{A, No, 10300, 0, true}, {Spc, No, 11400, 0, true}}, "--"},
+    {"Esc as the first key, a contact in the entry", {{Esc, No, 10500, 0, true}}, "-"},
+    {"the contact logged, then Enter after a stop", {{Ret, No, 10300, 0, true}, {Ret, No, 11400, 0}}, "-+"},
     // The window system's 32-bit count wraps between the two keys.
     {"a pause across the stamps' wrap", {{A, No, 9950, 0}, {Ret, No, 10300, 0}}, "-+", true, 0xFFFFD8F0u},
     {"typed on across the stamps' wrap", {{A, No, 10300, 0}, {Ret, No, 11300, 0}, {Ret, No, 11350, 0}}, "-+-", true,
@@ -123,10 +131,50 @@ private slots:
             const quint64 stamp = quint32(c.stampAtZero + quint32(p.typedMs));
             const qint64 arrives = p.arrivesMs ? p.arrivesMs : p.typedMs;
             const bool answers = rule.press(p.key, p.modifiers, stamp, arrives,
-                                            c.shown ? std::optional<std::int64_t>(10000) : std::nullopt);
+                                            c.shown ? std::optional<std::int64_t>(10000) : std::nullopt,
+                                            p.inContact);
             verdicts += answers ? u'+' : u'-';
         }
         QCOMPARE(verdicts, QString::fromLatin1(c.answers));
+    }
+
+    // Before any other test of the key path: its keys' times are learnt
+    // on the clock set here.
+    void theNewestNoticeTakesTheAnswer()
+    {
+        // Two notices up, the older long on the screen: an answer is timed
+        // from the newer. Return typed after a pause, too soon after the
+        // newer came on the screen, goes on to the window; once the operator
+        // could react to the newer, Return closes it and leaves the older.
+        QLineEdit window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window, StateWaitMs));
+        int returns = 0;
+        connect(&window, &QLineEdit::returnPressed, [&returns] { ++returns; });
+        test::TypedKeys keys;
+        const std::uint32_t start = keys.nowMs();
+        KeyPath* path = KeyPath::instance();
+        path->setClock([&keys, start] { return 1000000 + std::int64_t(std::uint32_t(keys.nowMs() - start)); });
+        keys.click(window.windowHandle(), 'a');
+        QWidget older, newer;
+        for (QWidget* notice : {&older, &newer}) {
+            keys.wait(3000);
+            notice->setAttribute(Qt::WA_ShowWithoutActivating);
+            path->addNotice(notice);
+            notice->show();
+            QTRY_VERIFY(path->shownMs(notice));
+        }
+        QCOMPARE(*path->shownMs(&newer) - *path->shownMs(&older), 3000);
+        keys.wait(NoticeAnswers::ReactionMs - 50);
+        keys.click(window.windowHandle(), '\r');
+        QCOMPARE(returns, 1);
+        QCOMPARE(path->notices(), (QList<QWidget*>{&older, &newer}));
+        keys.wait(NoticeAnswers::StoppedMs);
+        keys.click(window.windowHandle(), '\r');
+        QCOMPARE(returns, 1);
+        QCOMPARE(path->notices(), QList<QWidget*>{&older});
+        QVERIFY(newer.isHidden());
+        path->setClock({});
     }
 
     void heldKeysGoOnWithTheirOwnTimes()

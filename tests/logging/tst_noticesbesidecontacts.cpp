@@ -1,0 +1,222 @@
+// Messages that open by themselves while the operator logs contacts: the
+// real logging window, dialogs and notices, keys through Qt's window-system
+// entry with their own times, 50 ms apart. "log.txt" cannot grow (as on a
+// full disk), so every contact waits and every write fails again. A key of a contact is never an answer; one message of a kind is up.
+
+#include "keying/CWFrm.h"
+#include "platform/RealPlatform.h"
+#include "tests/logging/EntryFixture.h"
+#include "tests/support/TypedKeys.h"
+#include "ui/KeyPath.h"
+#include "ui/Notices.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+
+using namespace zr;
+using namespace zr::entrytest;
+
+namespace {
+
+// One keyboard clock for the whole run; the key path's monotonic clock runs
+// with it, lateMs ahead: keys typed now arrive that much later, as a busy
+// machine hands them over.
+test::TypedKeys& keyboard()
+{
+    static test::TypedKeys keys;
+    return keys;
+}
+std::int64_t lateMs = 0;
+
+QList<QWidget*> notices() { return KeyPath::instance()->notices(); }
+QMessageBox* newest() { return notices().isEmpty() ? nullptr : qobject_cast<QMessageBox*>(notices().back()); }
+
+const QString WriteFailed = QStringLiteral("Unable to write file.");
+
+// An in-state station whose messages that open by themselves are notices,
+// with a CW keying port on the fake key line 3.
+struct NoticeStation {
+    Notices board;
+    RealDialogs dialogs;
+    TestStation s{{record("W1AAA", "CT", "", "Lanyon")}};
+
+    NoticeStation()
+    {
+        dialogs.setNoticeBoard(&board);
+        s.t.owner.platform.dialogs = &dialogs;
+        s.t.fake.settings.save("Corvane_Software", "Ports", "COM3", "/dev/ttyUSB0");
+        CWFrm* cw = s.t.owner.window<CWFrm>();
+        cw->findChild<QRadioButton*>("Option1")->setChecked(true);   // RTS
+        cw->findChild<QLineEdit*>("Text10")->setText("3");
+        cw->sender().CWSetup();
+    }
+
+    // Types keys at 50 ms a key: "[ms]" types the next key ms after the key
+    // before, "\r" is Enter, "\x1b" Esc.
+    bool type(const QString& script)
+    {
+        static const QRegularExpression pause(QStringLiteral("\\[(\\d+)\\]"));
+        std::uint32_t gap = 0;
+        qsizetype from = 0;
+        for (auto it = pause.globalMatch(script); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!keyboard().type(s.w->windowHandle(), script.mid(from, m.capturedStart() - from), 50, gap))
+                return false;
+            gap = m.captured(1).toUInt() - 50;
+            from = m.capturedEnd();
+        }
+        return keyboard().type(s.w->windowHandle(), script.mid(from), 50, gap);
+    }
+
+    // While alive, no file of this process grows past "log.txt" as it is
+    // (root is bound by it too): a contact's write fails as on a full disk.
+    struct FullDisk {
+        rlimit old{};
+        explicit FullDisk(rlim_t limit)
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit l = old;
+            l.rlim_cur = limit;
+            setrlimit(RLIMIT_FSIZE, &l);
+        }
+        ~FullDisk() { setrlimit(RLIMIT_FSIZE, &old); }
+    };
+    std::optional<FullDisk> full;
+    bool blockLog()
+    {
+        full.emplace(rlim_t(QFileInfo(s.t.stationFile(QStringLiteral("log.txt"))).size() + 10));
+        return true;
+    }
+
+    // The contacts logged after the first record, as "CALL/SPC".
+    QStringList logged() const
+    {
+        QStringList out;
+        for (int i = 2; i <= s.t.owner.log.LogCount; ++i)
+            out << s.t.owner.log.rec[size_t(i)].LogCall + u'/' + s.t.owner.log.rec[size_t(i)].LogSpc;
+        return out;
+    }
+
+    // The write failure's message up, drawn: a contact typed into the
+    // blocked log raised it.
+    bool raise()
+    {
+        return blockLog() && type(QStringLiteral("w1bb ct\r"))
+               && QTest::qWaitFor([] { return newest() && KeyPath::instance()->shownMs(newest()); }, StateWaitMs);
+    }
+};
+
+} // namespace
+
+class TestNoticesBesideContacts : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        const std::uint32_t start = keyboard().nowMs();
+        KeyPath::instance()->setClock(
+            [start] { return 1000000 + std::int64_t(std::uint32_t(keyboard().nowMs() - start)) + lateMs; });
+    }
+    void init() { lateMs = 0; }
+    void cleanupTestCase() { KeyPath::instance()->setClock({}); }
+
+    void contactKeysNeverAnswer_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("late");   // ms the keys arrive after they were typed
+        QTest::addColumn<QStringList>("logged");
+        QTest::addColumn<bool>("answered");   // the message up was answered
+        for (int late : {0, 1500}) {
+            const QByteArray busy = late ? ", handed over late" : "";
+            QTest::newRow("a stop before Enter, a contact typed" + busy)
+                << "[1000]wp6f wa[1100]\r[500]k4nrd oh\r" << late << QStringList{"WP6F/WA", "K4NRD/OH"} << false;
+            QTest::newRow("a stop before Space, a contact typed" + busy)
+                << "[1000]w2sg[1000] md\rnr5hg nd\r" << late << QStringList{"W2SG/MD", "NR5HG/ND"} << false;
+        }
+        // With the entry empty, a key after a stop answers and does nothing
+        // else; the next contact goes in whole.
+        QTest::newRow("the entry empty: Enter after a stop") << "[1000]\r[500]w2sg md\r" << 0 << QStringList{"W2SG/MD"} << true;
+        QTest::newRow("the entry empty: Space after a stop") << "[1000] [500]w2sg md\r" << 0 << QStringList{"W2SG/MD"} << true;
+        QTest::newRow("the entry empty: Esc after a stop") << "[1000]\x1b[500]w2sg md\r" << 0 << QStringList{"W2SG/MD"} << true;
+    }
+    void contactKeysNeverAnswer()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, late);
+        QFETCH(QStringList, logged);
+        QFETCH(bool, answered);
+        NoticeStation n;
+        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
+        n.s.call()->setFocus();
+        QVERIFY(n.raise());
+        QCOMPARE(notices().size(), 1);
+        const QPointer<QMessageBox> first = newest();
+        lateMs = late;
+        QVERIFY(n.type(script));
+        QTRY_COMPARE(n.logged(), QStringList{"W1BB/CT"} + logged);
+        QCOMPARE(n.s.call()->text(), QString());
+        QCOMPARE(n.s.focusName(), QStringLiteral("txtCall"));
+        QCOMPARE(QGuiApplication::focusWindow(), n.s.w->windowHandle());
+        // Every contact waits. One message is up, saying how many: the first,
+        // or, once it was answered, one the next failure opened with a beep.
+        QCOMPARE(n.s.t.owner.log.waiting, 1 + int(logged.size()));
+        QTRY_COMPARE(notices().size(), 1);
+        QCOMPARE(newest() == first, !answered);
+        QCOMPARE(newest()->windowTitle(), WriteFailed);
+        QVERIFY2(newest()->text().endsWith(waitingNote(n.s.t.owner.log)), qPrintable(newest()->text()));
+        QCOMPARE(n.s.t.fake.beeper.count, answered ? 2 : 1);
+    }
+
+    void oneMessageOfAKind()
+    {
+        // Failed writes of "log.txt" update the one message up; once it is
+        // answered, the next failure opens one again, with a beep. A message
+        // of another kind (the keying port gone) opens beside it, and the
+        // answer closes the newest.
+        NoticeStation n;
+        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
+        n.s.call()->setFocus();
+        QVERIFY(n.raise());
+        QVERIFY(n.type(QStringLiteral("w2bb ct\rw3bb ct\r")));
+        QTRY_COMPARE(n.s.t.owner.log.waiting, 3);
+        QCOMPARE(notices().size(), 1);
+        QVERIFY2(newest()->text().endsWith(QStringLiteral("3 contacts wait to be written to log.txt.")),
+                 qPrintable(newest()->text()));
+        QCOMPARE(n.s.t.fake.beeper.count, 1);
+        QMessageBox* written = newest();
+
+        n.s.t.fake.keyLines.unplug(3);
+        QTRY_COMPARE(notices().size(), 2);
+        QVERIFY(QTest::qWaitFor([] { return KeyPath::instance()->shownMs(newest()).has_value(); }, StateWaitMs));
+        QCOMPARE(notices().first(), written);
+        const int beeps = n.s.t.fake.beeper.count;   // the port's own
+        QVERIFY(n.type(QStringLiteral("w4bb ct\r")));
+        QTRY_COMPARE(n.s.t.owner.log.waiting, 4);
+        QCOMPARE(notices().size(), 2);
+        QCOMPARE(n.s.t.fake.beeper.count, beeps);
+        QVERIFY2(written->text().endsWith(QStringLiteral("4 contacts wait to be written to log.txt.")),
+                 qPrintable(written->text()));
+        QVERIFY(n.type(QStringLiteral("[1000]\r")));
+        QTRY_COMPARE(notices(), QList<QWidget*>{written});
+
+        written->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(notices().isEmpty());
+        QVERIFY(n.type(QStringLiteral("[500]w5bb ct\r")));
+        QTRY_COMPARE(n.s.t.owner.log.waiting, 5);
+        QTRY_COMPARE(notices().size(), 1);
+        QCOMPARE(newest()->windowTitle(), WriteFailed);
+        QCOMPARE(n.s.t.fake.beeper.count, beeps + 1);
+    }
+};
+
+QTEST_MAIN(TestNoticesBesideContacts)
+#include "tst_noticesbesidecontacts.moc"
