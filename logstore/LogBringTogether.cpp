@@ -782,12 +782,11 @@ FileResult ReplaceLogFile(Station& station, const QByteArray& data)
 void CloseLog(Station& station)
 {
     LogStore& log = station.log;
-    if (log.waiting <= 0) {
-        BackupLog(station);
-        return;
-    }
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
+    // Looked at under the lock as every write does, also with no contact
+    // waiting: a file that lost contacts gets them back (the file as found
+    // kept) before the backup is made of it.
     const Outcome out = bringTogether(station, path, {}, Write::Contact);
     if (log.waiting == 0) {
         tell(station, path, out);

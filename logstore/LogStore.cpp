@@ -305,16 +305,13 @@ static FileResult makeBackupFolder(const Station& station, const BackupName& nam
 }
 
 // Writes data to <DataDir>/BACKUP/yyyymmddhhnn.log (local time), creating the
-// folder when missing; a failure is reported.
+// folder when missing; never over a backup already there (that minute's
+// next free name, as writeNewBackup takes it). A failure is reported.
 static bool writeBackup(Station& station, const QByteArray& data)
 {
-    const BackupName name = backupName(station);
-    const QString target = name.file(QStringLiteral(".log"));
+    QString target;
     station.makeWorkDirCurrent();
-    FileResult r = makeBackupFolder(station, name);
-    if (r)
-        r = rewriteFile(target, data);
-    station.makeWorkDirCurrent();
+    const FileResult r = writeNewBackup(station, QString(), data, target);
     if (!r)
         reportWriteFailure(station, target, r.error);
     return bool(r);

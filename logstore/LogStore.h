@@ -271,8 +271,11 @@ bool WriteWaitingContacts(Station& station);
 // nothing, while another copy holds the lock.
 FileResult ReplaceLogFile(Station& station, const QByteArray& data);
 
-// At the program's end: the contacts still waiting are written to "log.txt"
-// when it can now be written; otherwise the whole log as the store holds it
+// At the program's end: "log.txt" is looked at under the lock as every
+// write looks at it (what changed outside is taken in; a file that lost
+// contacts gets them back, the file as found kept, as AppendLastRecord
+// says), and the contacts still waiting are written to it when it can now
+// be written; otherwise the whole log as the store holds it
 // goes into a new file of the backup folder (named as a backup,
 // "yyyymmddhhnn.log", never over a file there), and a message names the
 // contacts and that file. Then "log.txt" is backed up as BackupLog does.
@@ -313,7 +316,8 @@ bool DeleteLogRecord(Station& station, int index);
 // emptied is reported and leaves the log as it was.
 bool StartNewLog(Station& station);
 
-// Copies "log.txt" to <DataDir>/BACKUP/yyyymmddhhnn.log (local time) when the
+// Copies "log.txt" to <DataDir>/BACKUP/yyyymmddhhnn.log (local time; never
+// over a backup already there: yyyymmddhhnn-2.log, ... then) when the
 // log holds records and changed during the run (LogStore::changedThisRun),
 // or, with always, whenever it holds records; while contacts wait, the copy
 // is of the store's records, theirs included. True when nothing needed

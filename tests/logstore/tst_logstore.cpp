@@ -221,12 +221,16 @@ private Q_SLOTS:
     void recordsAppendedDuringARewriteComeBeforeTheWaiting();
     void closeWritesTheWaiting_data();
     void closeWritesTheWaiting();
+    void closeBringsBackWhatTheFileLost_data();
+    void closeBringsBackWhatTheFileLost();
     void failedSaveKeepsOldFile();
     void logPathThatIsAFolder();
     void leftoverTemporaryFileIsHarmless();
     void failedBackupKeepsTheLog();
     void backupCases_data();
     void backupCases();
+    void noBackupIsWrittenOverAnother_data();
+    void noBackupIsWrittenOverAnother();
     void failedReloadWritesARescueFile_data();
     void failedReloadWritesARescueFile();
     void appendAfterAnOutsideChange_data();
@@ -942,8 +946,10 @@ void TestLogStore::closeWritesTheWaiting()
         QCOMPARE(t.readStationFile("log.txt"), logOf(4));
         QCOMPARE(t.owner.log.waiting, 0);
         QVERIFY(t.fake.dialogs.shown.isEmpty());
-        QCOMPARE(backups.entryList(QDir::Files), QStringList{"202609121807.log"});   // BackupLog's copy
-        QCOMPARE(backupFile(t, "202609121807.log"), logOf(4));
+        // BackupLog's copy, beside the earlier one of that minute.
+        QCOMPARE(backups.entryList(QDir::Files), (QStringList{"202609121807-2.log", "202609121807.log"}));
+        QCOMPARE(backupFile(t, "202609121807-2.log"), logOf(4));
+        QCOMPARE(backupFile(t, "202609121807.log"), QByteArray("an older backup"));
         return;
     }
     QCOMPARE(backups.entryList(QDir::Files), (QStringList{"202609121807-2.log", "202609121807.log"}));
@@ -954,6 +960,37 @@ void TestLogStore::closeWritesTheWaiting()
     QVERIFY2(message.startsWith("These 2 contacts could not be written to"), qPrintable(message));
     QVERIFY2(message.contains("K3ABC MA 2026/09/12 14:03:00 20 CW\nK4ABC"), qPrintable(message));
     QVERIFY2(message.endsWith(QDir::toNativeSeparators(backups.filePath("202609121807-2.log"))), qPrintable(message));
+}
+
+void TestLogStore::closeBringsBackWhatTheFileLost_data()
+{
+    QTest::addColumn<QByteArray>("renamedOver");   // what another program renames over log.txt
+    QTest::newRow("its first 50 of 200 records") << logOf(50);
+    QTest::newRow("garbage") << QByteArray("\x01\x02 not a log\n");
+}
+
+void TestLogStore::closeBringsBackWhatTheFileLost()
+{
+    // Two contacts logged, then another program renames a file over
+    // log.txt, then the program ends: the close looks at the file as every
+    // write does, so the contacts come back (the file as found kept) before
+    // the closing backup is made of it.
+    QFETCH(QByteArray, renamedOver);
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(200)));
+    QVERIFY(logContact(t.owner, contact(201)));
+    QVERIFY(logContact(t.owner, contact(202)));
+    const QString path = t.stationFile("log.txt");
+    t.writeStationFile("log.txt.new", renamedOver);
+    QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+    t.fake.dialogs.shown.clear();
+    CloseLog(t.owner);
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), callsOf(logOf(202)));
+    const QString stamp = t.fake.clock.localNow().toString("yyyyMMddHHmm");
+    QCOMPARE(backupFiles(t), (QStringList{stamp + "-found.log", stamp + ".log"}));
+    QCOMPARE(backupFile(t, stamp + "-found.log"), renamedOver);
+    QCOMPARE(backupFile(t, stamp + ".log"), logOf(202));
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"log.txt"});
 }
 
 void TestLogStore::failedSaveKeepsOldFile()
@@ -1081,6 +1118,39 @@ void TestLogStore::backupCases()
     }
     QCOMPARE(t.readStationFile("log.txt"), newLog && !blocked ? QByteArray() : log);
     QCOMPARE(t.fake.dialogs.titles().contains("Unable to write file."), blocked);
+}
+
+void TestLogStore::noBackupIsWrittenOverAnother_data()
+{
+    QTest::addColumn<bool>("newLog");   // File > New first; else another copy closed that minute
+    QTest::newRow("File > New, a contact, the end") << true;
+    QTest::newRow("another copy's closing backup that minute") << false;
+}
+
+void TestLogStore::noBackupIsWrittenOverAnother()
+{
+    // Two backups in one minute: the second takes the next free name.
+    QFETCH(bool, newLog);
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(3)));
+    const QString stamp = t.fake.clock.localNow().toString("yyyyMMddHHmm");
+    QByteArray first = logOf(3);
+    if (newLog) {
+        t.fake.dialogs.inputAnswers.enqueue("YES");
+        QVERIFY(StartNewLog(t.owner));
+    } else {
+        first = "another copy's log";
+        QFile other(QDir(t.owner.DataDir + "/BACKUP").filePath(stamp + ".log"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QCOMPARE(other.write(first), first.size());
+    }
+    QVERIFY(logContact(t.owner, contact(7)));
+    CloseLog(t.owner);
+    const QByteArray last = newLog ? logRecordLine(contact(7)) : logOf(3) + logRecordLine(contact(7));
+    QCOMPARE(backupFiles(t), (QStringList{stamp + "-2.log", stamp + ".log"}));
+    QCOMPARE(backupFile(t, stamp + ".log"), first);
+    QCOMPARE(backupFile(t, stamp + "-2.log"), last);
+    QVERIFY(t.fake.dialogs.messages().isEmpty());
 }
 
 void TestLogStore::failedReloadWritesARescueFile_data()
