@@ -648,6 +648,18 @@ private:
     bool restored_ = false;   // with records it lost put back from the store
 };
 
+// Words for the operator about the copies' note (leaveCopyNote), told once
+// the lock is released: made before the lock, it goes after it.
+struct ToldAfterTheLock {
+    Station& station;
+    QString text;
+    ~ToldAfterTheLock()
+    {
+        if (!text.isEmpty())
+            station.platform.dialogs->unaskedMessage(nullptr, text, LogFileName, MsgButtons::Ok, MsgIcon::Warning);
+    }
+};
+
 // Looks at "log.txt" under the lock, takes in what changed outside and
 // writes what is pending; what this copy wrote is noted beside the file
 // before the lock goes. Contacts that are not written wait in the store.
@@ -655,6 +667,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
 {
     LogStore& log = station.log;
     Bringing bringing(station, path, pending, write);
+    ToldAfterTheLock aboutTheNote{station, {}};
     const LogLock lock(station.WorkDir, LogLock::Exclusive,
                        write == Write::Store      ? StoreLockWaitMs
                        : write == Write::Contact ? ContactLockWaitMs
@@ -666,7 +679,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         return bringing.unlocked(lock.failure());
     const Outcome out = bringing.run();
     if (out.wrote && log.fileMark)
-        leaveCopyNote(log, path, *log.fileMark, out.appendedTo);
+        aboutTheNote.text = leaveCopyNote(log, path, *log.fileMark, out.appendedTo);
     return out;
 }
 
@@ -766,6 +779,7 @@ bool WriteWaitingContacts(Station& station)
 FileResult ReplaceLogFile(Station& station, const QByteArray& data)
 {
     const QString path = station.workFile(LogFileName);
+    ToldAfterTheLock aboutTheNote{station, {}};
     const LogLock lock(station.WorkDir, LogLock::Exclusive, StoreLockWaitMs);
     if (lock.busy())
         return {false, heldText(lock.holder())};
@@ -775,7 +789,7 @@ FileResult ReplaceLogFile(Station& station, const QByteArray& data)
     FileStamp stamp;
     bool settled = false;
     if (r && settleWrittenPath(path, stamp, settled))
-        leaveCopyNote(station.log, path, markOf(data, stamp, settled), std::nullopt);
+        aboutTheNote.text = leaveCopyNote(station.log, path, markOf(data, stamp, settled), std::nullopt);
     return r;
 }
 

@@ -122,6 +122,9 @@ struct LogStore {
     // The copies' note beside "log.txt" as this program last read it or left
     // it (CopyNote).
     std::optional<CopyNote> copyNote;
+    // Something that is no file of its own stands at the note's name and
+    // could not be set aside: the operator was told (once).
+    bool copyNoteBlocked = false;
     // "log.txt" as records 1..readCount were last read from it or written to
     // it by the functions below, told by the size and hash of its bytes;
     // nothing while the store may hold anything else. A reload that finds the file with these bytes and

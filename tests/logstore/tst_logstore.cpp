@@ -258,6 +258,8 @@ private Q_SLOTS:
     void anotherCopysChangeIsTakenInAsItStands_data();
     void anotherCopysChangeIsTakenInAsItStands();
     void copysNoteHoldsOnlyForTheFileItDescribes();
+    void copysNoteIsOnlyAFileOfItsOwn_data();
+    void copysNoteIsOnlyAFileOfItsOwn();
     void recordsPastTheCapacityStayOnEveryPath_data();
     void recordsPastTheCapacityStayOnEveryPath();
     void aFolderThatTakesNoLockIsNotWritten();
@@ -2023,6 +2025,53 @@ void TestLogStore::copysNoteHoldsOnlyForTheFileItDescribes()
     QVERIFY(logContact(t.owner, contact(5)));
     QCOMPARE(callsOf(t.readStationFile("log.txt")), (QStringList{"K1ABC", "K3ABC", "K4ABC", "K7ABC", "K5ABC"}));
     QCOMPARE(t.fake.dialogs.shown.size(), 1);   // rewritten from memory, the file as found kept
+}
+
+void TestLogStore::copysNoteIsOnlyAFileOfItsOwn_data()
+{
+    QTest::addColumn<QString>("thing");   // what stands where the copies' note goes
+    QTest::addColumn<QString>("to");      // the file it leads to
+    QTest::newRow("symbolic link to log.txt") << "symlink" << "log.txt";
+    QTest::newRow("hard link to log.txt") << "hard link" << "log.txt";
+    QTest::newRow("symbolic link to another file") << "symlink" << "notes.txt";
+    QTest::newRow("hard link to another file") << "hard link" << "notes.txt";
+    QTest::newRow("FIFO") << "fifo" << "";
+}
+
+void TestLogStore::copysNoteIsOnlyAFileOfItsOwn()
+{
+    // The note is never written through a link nor waited on: what stands
+    // at its name is set aside, untouched, and the operator told once.
+    QFETCH(QString, thing);
+    QFETCH(QString, to);
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(3)));
+    t.writeStationFile("notes.txt", "the operator's notes\n");
+    const QByteArray note = QFile::encodeName(t.stationFile(".log.txt.written"));
+    const QByteArray target = QFile::encodeName(t.stationFile(to));
+    if (thing == "symlink")
+        QCOMPARE(::symlink(target.constData(), note.constData()), 0);
+    else if (thing == "hard link")
+        QCOMPARE(::link(target.constData(), note.constData()), 0);
+    else
+        QCOMPARE(::mkfifo(note.constData(), 0644), 0);
+    struct stat was {};
+    QCOMPARE(::lstat(note.constData(), &was), 0);
+    QVERIFY(!readCopyNote(t.stationFile("log.txt")));   // not read, nor waited on
+    QVERIFY(logContact(t.owner, contact(4)));
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(5));
+    QCOMPARE(t.readStationFile("notes.txt"), QByteArray("the operator's notes\n"));
+    // Set aside as it was, and the note a file of its own again.
+    struct stat aside {}, now {};
+    QCOMPARE(::lstat(QFile::encodeName(t.stationFile(".log.txt.written-aside")).constData(), &aside), 0);
+    QCOMPARE(aside.st_ino, was.st_ino);
+    QCOMPARE(::lstat(note.constData(), &now), 0);
+    QVERIFY(S_ISREG(now.st_mode));
+    QCOMPARE(now.st_nlink, nlink_t(1));
+    QVERIFY(readCopyNote(t.stationFile("log.txt")).has_value());
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"log.txt"});
+    QVERIFY(t.fake.dialogs.messages().first().contains(".log.txt.written-aside"));
 }
 
 void TestLogStore::recordsPastTheCapacityStayOnEveryPath_data()
