@@ -218,8 +218,12 @@ int readLogInto(const QByteArray& data, std::vector<LogRecord>& into);
 
 // Reads "log.txt" into the store in one pass; a file whose bytes are those
 // the store was last read from or written to (LogStore::readBytes) is not
-// parsed again. A missing or unreadable file, a record cut
-// short or more than 11000 records shows "Error opening file." and ends the
+// parsed again. At the start, a file that ends in half a record (an
+// append cut short) gives its whole records: the file as found is first
+// kept in the backup folder ("yyyymmddhhnn-found.log"), written again
+// without that line, and the operator told the line's text. A missing or
+// unreadable file, a record cut short otherwise (during the run, or before
+// the last line) or more than 11000 records shows "Error opening file." and ends the
 // program (Station::exitProgram); the store is then left as it was and false is
 // returned. When the store held records (a reload during the run), they are
 // first written to a rescue file in the backup folder, named as a backup. The

@@ -197,6 +197,8 @@ private Q_SLOTS:
     void appendedRecordsReadBack();
     void loads_data();
     void loads();
+    void aLastRecordCutShortIsSetAside_data();
+    void aLastRecordCutShortIsSetAside();
     void loadedLogCountKeepsFirstLoad();
     void reloadEmptiesSlotsAboveCount();
     void storeHoldsWhatTheLogHolds();
@@ -338,7 +340,9 @@ void TestLogStore::loads_data()
     QTest::newRow("lf lines, no last line end") << true << logOf(2).replace("\r\n", "\n").chopped(1) << 2;
     QTest::newRow("11000 records") << true << full << LogCapacity;
     QTest::newRow("missing file") << false << QByteArray() << -1;
-    QTest::newRow("last record cut short") << true << cut << -1;
+    QTest::newRow("a line that is no record before the last")
+        << true << logOf(1) + "not a record\r\n" + logOf(2) << -1;
+    QTest::newRow("record cut short before the last") << true << cut + "\r\n" + logRecordLine(contact(4)) << -1;
     QTest::newRow("11001 records") << true << full + logRecordLine(contact(1)) << -1;
 }
 
@@ -366,6 +370,51 @@ void TestLogStore::loads()
     QCOMPARE(t.readStationFile("log.txt"), data);
     QCOMPARE(QDir(t.fake.env.current).entryList(QDir::Files | QDir::Hidden),
              present ? QStringList{"log.txt"} : QStringList{});
+}
+
+void TestLogStore::aLastRecordCutShortIsSetAside_data()
+{
+    QTest::addColumn<int>("whole");      // records before the line cut short
+    QTest::addColumn<int>("cutAfter");   // bytes of the last record's line that landed
+    QTest::addColumn<bool>("lf");        // lines ended by LF alone
+    QTest::newRow("cut in the call") << 3 << 4 << false;
+    QTest::newRow("cut in the middle, lf lines") << 2 << 50 << true;
+    QTest::newRow("only half a record") << 0 << 20 << false;
+}
+
+void TestLogStore::aLastRecordCutShortIsSetAside()
+{
+    // An append cut short by a power cut: at the start the whole records
+    // are the log, the file as found is kept, the operator is told the line
+    // set aside, and logging goes on in a file that reads as a log again.
+    QFETCH(int, whole);
+    QFETCH(int, cutAfter);
+    QFETCH(bool, lf);
+    TestOwner t;
+    t.makeUserFolders();
+    QByteArray before = logOf(whole);
+    QByteArray cut = logRecordLine(contact(whole + 1)).left(cutAfter);
+    if (lf) {
+        before.replace("\r\n", "\n");
+        cut.replace("\r\n", "\n");
+    }
+    t.writeStationFile("log.txt", before + cut);
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.exitCode, -1);
+    QCOMPARE(t.owner.log.LogCount, whole);
+    const QString found = t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-found.log";
+    QCOMPARE(backupFiles(t), QStringList{found});
+    QCOMPARE(backupFile(t, found), before + cut);
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"log.txt"});
+    const QString message = t.fake.dialogs.messages().first();
+    QVERIFY2(message.contains("\n\n" + QString::fromLatin1(cut) + "\n\n"), qPrintable(message));
+    QVERIFY2(message.contains(found), qPrintable(message));
+    // The next contact is a line of its own.
+    QVERIFY(logContact(t.owner, contact(9)));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), callsOf(logOf(whole)) << "K9ABC");
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, whole + 1);
+    QCOMPARE(t.exitCode, -1);
 }
 
 void TestLogStore::loadedLogCountKeepsFirstLoad()
