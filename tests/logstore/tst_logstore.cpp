@@ -260,6 +260,7 @@ private Q_SLOTS:
     void anotherCopysChangeIsTakenInAsItStands_data();
     void anotherCopysChangeIsTakenInAsItStands();
     void copysNoteHoldsOnlyForTheFileItDescribes();
+    void aCorrectionOfTheSameSizeSurvivesACopysAppend();
     void copysNoteIsOnlyAFileOfItsOwn_data();
     void copysNoteIsOnlyAFileOfItsOwn();
     void recordsPastTheCapacityStayOnEveryPath_data();
@@ -715,10 +716,11 @@ void TestLogStore::backups()
     t.fake.clock.advanceMs(30000);   // same minute
     QVERIFY(logContact(t.owner, contact(5)));
     QVERIFY(BackupLog(t.owner));
-    QCOMPARE(backupDir.entryList(QDir::Files | QDir::Hidden), QStringList{"202609121807.log"});
-    QFile f(backupDir.filePath("202609121807.log"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), logOf(5));
+    // The second of the minute beside the first, never over it.
+    QCOMPARE(backupDir.entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"202609121807-2.log", "202609121807.log"}));
+    QCOMPARE(backupFile(t, "202609121807.log"), logOf(4));
+    QCOMPARE(backupFile(t, "202609121807-2.log"), logOf(5));
     QVERIFY(t.fake.dialogs.shown.isEmpty());
 }
 
@@ -2074,6 +2076,29 @@ void TestLogStore::copysNoteHoldsOnlyForTheFileItDescribes()
     QVERIFY(logContact(t.owner, contact(5)));
     QCOMPARE(callsOf(t.readStationFile("log.txt")), (QStringList{"K1ABC", "K3ABC", "K4ABC", "K7ABC", "K5ABC"}));
     QCOMPARE(t.fake.dialogs.shown.size(), 1);   // rewritten from memory, the file as found kept
+}
+
+void TestLogStore::aCorrectionOfTheSameSizeSurvivesACopysAppend()
+{
+    // A hand correction that keeps the file's size, then another copy
+    // appends a contact: its note says it grew the corrected file, not the
+    // one this copy left, so this copy reads the file whole and the
+    // correction is taken in, and kept by its next rewrite.
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(4)));
+    TestOwner other;
+    other.makeUserFolders();
+    other.owner.WorkDir = t.owner.WorkDir;
+    QVERIFY(LoadLog(other.owner));
+    const QString path = t.stationFile("log.txt");
+    writeInPlace(path, logRecordLine(contact(1)).size(), "\"K2ABD\"");
+    QVERIFY(logContact(other.owner, contact(5)));
+    QCOMPARE(callsOf(other.owner.log), (QStringList{"K1ABC", "K2ABD", "K3ABC", "K4ABC", "K5ABC"}));
+    QVERIFY(logContact(t.owner, contact(6)));
+    QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K2ABD", "K3ABC", "K4ABC", "K5ABC", "K6ABC"}));
+    t.owner.log.rec[1].LogRstSent = "579";
+    QVERIFY(SaveLog(t.owner));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), callsOf(t.owner.log));
 }
 
 void TestLogStore::copysNoteIsOnlyAFileOfItsOwn_data()
