@@ -173,6 +173,90 @@ QString replacedName(const TestOwner& t)
 
 qint64 nanoseconds(const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
+// The tables of "log.txt changed by someone, then a step" share one form:
+//   how      how another writer changed log.txt (changeOutside)
+//   outside  the bytes it left: the whole file, or what it appended
+//   then     this program's next steps (takeSteps)
+// and what is checked after them: calls (log.txt's calls), file (its
+// bytes), replaced (this program's versions kept in BACKUP).
+
+// Changes log.txt as another writer does: "written" (written over in
+// place, emptied first), "appended", "deleted", "renamed over" (a new file
+// renamed over it), "in place" or "time put back" (the same size written
+// over the same file; then its modification time put back), "touched"
+// (outside is not used), "by a copy" (another copy of the program, under
+// the lock, leaving its note).
+void changeOutside(const TestOwner& t, const QString& how, const QByteArray& outside)
+{
+    const QString path = t.stationFile("log.txt");
+    const QByteArray native = QFile::encodeName(path);
+    struct stat before {};
+    QCOMPARE(::stat(native.constData(), &before), 0);
+    if (how == "written") {
+        t.writeStationFile("log.txt", outside);
+    } else if (how == "appended") {
+        appendOutside(path, outside);
+    } else if (how == "deleted") {
+        QVERIFY(QFile::remove(path));
+    } else if (how == "renamed over") {
+        t.writeStationFile("log.txt.new", outside);
+        QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), native.constData()), 0);
+    } else if (how == "in place" || how == "time put back") {
+        QCOMPARE(outside.size(), qsizetype(before.st_size));
+        if (how == "time put back") {
+            // An editor that puts the time back cannot put back the inode's
+            // change time; it moves once the file clock has ticked on.
+            QTRY_VERIFY([&] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME_COARSE, &now);
+                return nanoseconds(now) > nanoseconds(before.st_ctim);
+            }());
+        }
+        writeInPlace(path, 0, outside);   // the same file, not emptied
+        if (how == "time put back") {
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+        }
+    } else if (how == "touched") {
+        QCOMPARE(::utimensat(AT_FDCWD, native.constData(), nullptr, 0), 0);
+    } else if (how == "by a copy") {
+        QVERIFY(writeAsAnotherCopy(t, outside));
+    } else {
+        QFAIL(qPrintable("no such change: " + how));
+    }
+    if (how == "in place" || how == "time put back" || how == "touched" || how == "renamed over") {
+        struct stat after {};
+        QCOMPARE(::stat(native.constData(), &after), 0);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_ino == before.st_ino, how != "renamed over");
+    }
+}
+
+// Takes this program's next steps, joined by ", ": "contact N" logs contact
+// N, "edit N" gives record N the call W1AW and saves the log, "delete N"
+// deletes record N, "look" is the look before a duplicate check (which
+// finds the change), "reload" a band change's reload.
+void takeSteps(TestOwner& t, const QString& then)
+{
+    for (const QString& step : then.split(", ")) {
+        const int n = step.section(' ', 1).toInt();
+        if (step.startsWith("contact ")) {
+            QVERIFY(logContact(t.owner, contact(n)));
+        } else if (step.startsWith("edit ")) {
+            t.owner.log.rec[size_t(n)].LogCall = "W1AW";
+            QVERIFY(SaveLog(t.owner));
+        } else if (step.startsWith("delete ")) {
+            QVERIFY(DeleteLogRecord(t.owner, n));
+        } else if (step == "look") {
+            QVERIFY(takeInAppendedRecords(t.owner));
+        } else if (step == "reload") {
+            QVERIFY(LoadLog(t.owner));
+        } else {
+            QFAIL(qPrintable("no such step: " + step));
+        }
+    }
+}
+
 // While alive, files of this process cannot grow past limit bytes: a write
 // beyond it fails as on a full disk (root is bound by it too).
 struct FileSizeLimit {
@@ -1241,23 +1325,23 @@ void TestLogStore::failedReloadWritesARescueFile()
 
 void TestLogStore::appendAfterAnOutsideChange_data()
 {
-    QTest::addColumn<QByteArray>("outside");   // log.txt as another program left it
-    QTest::addColumn<bool>("deleted");
-    QTest::addColumn<bool>("save");            // an edit saves the log, else a contact is appended
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
     // Grown by what is not whole records: a line cut short (a writer not
     // done yet), a line that is no record.
     const QByteArray cutLine = logOf(3) + logRecordLine(contact(9)).chopped(12);
     const QByteArray note = logOf(3) + "called CQ for an hour\r\n";
-    QTest::newRow("deleted") << QByteArray() << true << false;
-    QTest::newRow("cut to one record") << logOf(1) << false << false;
-    QTest::newRow("cut inside a record") << logOf(3).chopped(30) << false << false;
-    QTest::newRow("emptied") << QByteArray() << false << false;
-    QTest::newRow("grown by a line cut short") << cutLine << false << false;
-    QTest::newRow("grown by a line that is no record") << note << false << false;
-    QTest::newRow("grown by an empty line and a record") << logOf(3) + "\r\n" + logRecordLine(contact(9))
-                                                         << false << false;
-    QTest::newRow("grown by a line cut short, then an edit") << cutLine << false << true;
-    QTest::newRow("grown by a line that is no record, then an edit") << note << false << true;
+    QTest::newRow("deleted") << "deleted" << QByteArray() << "contact 4";
+    QTest::newRow("cut to one record") << "written" << logOf(1) << "contact 4";
+    QTest::newRow("cut inside a record") << "written" << logOf(3).chopped(30) << "contact 4";
+    QTest::newRow("emptied") << "written" << QByteArray() << "contact 4";
+    QTest::newRow("grown by a line cut short") << "written" << cutLine << "contact 4";
+    QTest::newRow("grown by a line that is no record") << "written" << note << "contact 4";
+    QTest::newRow("grown by an empty line and a record")
+        << "written" << logOf(3) + "\r\n" + logRecordLine(contact(9)) << "contact 4";
+    QTest::newRow("grown by a line cut short, then an edit") << "written" << cutLine << "edit 3";
+    QTest::newRow("grown by a line that is no record, then an edit") << "written" << note << "edit 3";
 }
 
 void TestLogStore::appendAfterAnOutsideChange()
@@ -1267,15 +1351,15 @@ void TestLogStore::appendAfterAnOutsideChange()
     // whole log is written again from memory, and the operator is told. What
     // the file held is first copied to the backup folder under a new name,
     // which the message names; an emptied or deleted file leaves no copy.
+    QFETCH(QString, how);
     QFETCH(QByteArray, outside);
-    QFETCH(bool, deleted);
-    QFETCH(bool, save);
+    QFETCH(QString, then);
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(3)));
-    if (deleted)
-        QVERIFY(QFile::remove(QDir(t.fake.env.current).filePath("log.txt")));
-    else
-        t.writeStationFile("log.txt", outside);
+    const bool deleted = how == "deleted";
+    changeOutside(t, how, outside);
+    if (QTest::currentTestFailed())
+        return;
     // The look before a duplicate check leaves such a change to the write,
     // without a word.
     QVERIFY(!takeInAppendedRecords(t.owner));
@@ -1285,14 +1369,12 @@ void TestLogStore::appendAfterAnOutsideChange()
         QCOMPARE(t.readStationFile("log.txt"), outside);
     QVERIFY(t.fake.dialogs.shown.isEmpty());
     QCOMPARE(backupFiles(t), QStringList());
-    if (save) {
-        t.owner.log.rec[3] = contact(4);
-        QVERIFY(SaveLog(t.owner));
-        QCOMPARE(t.readStationFile("log.txt"), logOf(2) + logRecordLine(contact(4)));
-    } else {
-        QVERIFY(logContact(t.owner, contact(4)));
-        QCOMPARE(t.readStationFile("log.txt"), logOf(4));
-    }
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
+    LogRecord edited = contact(3);
+    edited.LogCall = "W1AW";
+    QCOMPARE(t.readStationFile("log.txt"), then == "edit 3" ? logOf(2) + logRecordLine(edited) : logOf(4));
     const QDir backups(t.owner.DataDir + "/BACKUP");
     QString message = "The log file had been changed outside the program and was rewritten from memory.";
     if (outside.isEmpty()) {
@@ -1310,7 +1392,8 @@ void TestLogStore::appendAfterAnOutsideChange()
     // From then on appends go on as usual.
     const int count = t.owner.log.LogCount;
     QVERIFY(logContact(t.owner, contact(5)));
-    QCOMPARE(t.readStationFile("log.txt").size(), logOf(count).size() + logRecordLine(contact(5)).size());
+    QCOMPARE(t.readStationFile("log.txt"), imageOf(t.owner.log));
+    QCOMPARE(t.owner.log.LogCount, count + 1);
     QCOMPARE(t.fake.dialogs.shown.size(), 1);
     QVERIFY(LoadLog(t.owner));
     QCOMPARE(t.owner.log.LogCount, count + 1);
@@ -1390,23 +1473,27 @@ void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
 
 void TestLogStore::sameSizeOutsideChanges_data()
 {
-    QTest::addColumn<QString>("how");        // what is done to log.txt outside the program
-    QTest::addColumn<bool>("afterContact");  // the program wrote it last (a contact), else read it
-    QTest::addColumn<bool>("save");          // then an edit is saved, else a contact is logged
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("afterContact");  // the program wrote it last (a contact 4), else read it
     QTest::addColumn<bool>("changed");       // the file holds something else than the program left
+    const auto corrected = [](QByteArray bytes) { return bytes.replace("K2ABC", "K2ABD"); };
     QTest::newRow("letter corrected in an editor (renamed over), then a contact")
-        << "renamed" << false << false << true;
+        << "renamed over" << corrected(logOf(3)) << "contact 9" << false << true;
     QTest::newRow("letter corrected in an editor (renamed over), then an edit")
-        << "renamed" << true << true << true;
-    QTest::newRow("letter corrected in place, then a contact") << "in place" << false << false << true;
+        << "renamed over" << corrected(logOf(4)) << "edit 1" << true << true;
+    QTest::newRow("letter corrected in place, then a contact")
+        << "in place" << corrected(logOf(3)) << "contact 9" << false << true;
     QTest::newRow("letter corrected in place after a contact, then a contact")
-        << "in place" << true << false << true;
+        << "in place" << corrected(logOf(4)) << "contact 9" << true << true;
     QTest::newRow("letter corrected in place after a contact, then an edit")
-        << "in place" << true << true << true;
+        << "in place" << corrected(logOf(4)) << "edit 1" << true << true;
     QTest::newRow("letter corrected in place, its time put back, then a contact")
-        << "time put back" << true << false << true;
-    QTest::newRow("saved unchanged in an editor, then a contact") << "same bytes" << true << false << false;
-    QTest::newRow("touched, then a contact") << "touched" << true << false << false;
+        << "time put back" << corrected(logOf(4)) << "contact 9" << true << true;
+    QTest::newRow("saved unchanged in an editor, then a contact")
+        << "renamed over" << logOf(4) << "contact 9" << true << false;
+    QTest::newRow("touched, then a contact") << "touched" << logOf(4) << "contact 9" << true << false;
 }
 
 // A change that keeps the size of "log.txt" is seen by what the file holds:
@@ -1416,57 +1503,21 @@ void TestLogStore::sameSizeOutsideChanges_data()
 void TestLogStore::sameSizeOutsideChanges()
 {
     QFETCH(QString, how);
+    QFETCH(QByteArray, outside);
+    QFETCH(QString, then);
     QFETCH(bool, afterContact);
-    QFETCH(bool, save);
     QFETCH(bool, changed);
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(3)));
     if (afterContact)
         QVERIFY(logContact(t.owner, contact(4)));
-    const QString path = t.stationFile("log.txt");
-    const QByteArray left = t.readStationFile("log.txt");
-    QByteArray edited = left;
-    if (how != "same bytes" && how != "touched")
-        edited.replace("K2ABC", "K2ABD");
-    QCOMPARE(edited.size(), left.size());
-
-    struct stat before {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
-    if (how == "renamed" || how == "same bytes") {
-        t.writeStationFile("log.txt.new", edited);
-        QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
-    } else if (how == "in place" || how == "time put back") {
-        if (how == "time put back") {
-            // An editor that puts the time back cannot put back the inode's
-            // change time; it moves once the file clock has ticked on.
-            QTRY_VERIFY([&] {
-                timespec now{};
-                clock_gettime(CLOCK_REALTIME_COARSE, &now);
-                return nanoseconds(now) > nanoseconds(before.st_ctim);
-            }());
-        }
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadWrite));   // the same file, not emptied
-        QCOMPARE(f.write(edited), edited.size());
-        f.close();
-        if (how == "time put back") {
-            const timespec times[2] = {before.st_atim, before.st_mtim};
-            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-        }
-    } else if (how == "touched") {
-        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0), 0);
-    }
-    struct stat after {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
-    QCOMPARE(after.st_size, before.st_size);
-    QCOMPARE(after.st_ino == before.st_ino, how != "renamed" && how != "same bytes");
-
-    if (save) {
-        t.owner.log.rec[1].LogCounty = QStringLiteral("Ambrose");
-        QVERIFY(SaveLog(t.owner));
-    } else {
-        QVERIFY(logContact(t.owner, contact(9)));
-    }
+    QCOMPARE(outside.size(), t.readStationFile("log.txt").size());
+    changeOutside(t, how, outside);
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
+    const bool save = then.startsWith("edit");
+    const QByteArray edited = outside;
     // The file as found wins: the correction stays, in the file and in the
     // store, and the contact or the edit is made to it.
     QCOMPARE(t.owner.log.rec[2].LogCall, changed ? QStringLiteral("K2ABD") : QStringLiteral("K2ABC"));
@@ -1496,22 +1547,23 @@ void TestLogStore::sameSizeOutsideChanges()
 
 void TestLogStore::recordsAppendedOutsideAreTakenIn_data()
 {
-    QTest::addColumn<QByteArray>("lines");   // what another program appends
-    QTest::addColumn<QString>("then");       // what the program does next
-    QTest::addColumn<QStringList>("calls");  // the log after it
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("calls");
     const QByteArray one = logRecordLine(contact(7));
     QByteArray two = logRecordLine(contact(7)) + logRecordLine(contact(8));
     two.replace("\r\n", "\n");
-    QTest::newRow("one record, then a contact") << one << "contact"
-                                                << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"};
+    QTest::newRow("one record, then a contact")
+        << "appended" << one << "contact 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"};
     QTest::newRow("two records in LF lines, then a contact")
-        << two << "contact" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC", "K4ABC"};
-    QTest::newRow("one record, then an edit") << one << "edit"
-                                              << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC"};
-    QTest::newRow("two records, then a deletion") << two << "delete"
-                                                  << QStringList{"K1ABC", "K3ABC", "K7ABC", "K8ABC"};
+        << "appended" << two << "contact 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC", "K4ABC"};
+    QTest::newRow("one record, then an edit")
+        << "appended" << one << "edit 2" << QStringList{"K1ABC", "W1AW", "K3ABC", "K7ABC"};
+    QTest::newRow("two records, then a deletion")
+        << "appended" << two << "delete 2" << QStringList{"K1ABC", "K3ABC", "K7ABC", "K8ABC"};
     QTest::newRow("two records, then a look before a duplicate check")
-        << two << "look" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC"};
+        << "appended" << two << "look" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC"};
 }
 
 // Records that another program appended to "log.txt" stay in it and come
@@ -1519,33 +1571,28 @@ void TestLogStore::recordsAppendedOutsideAreTakenIn_data()
 // and the duplicate checks see them, and nothing is reported or kept aside.
 void TestLogStore::recordsAppendedOutsideAreTakenIn()
 {
-    QFETCH(QByteArray, lines);
+    QFETCH(QString, how);
+    QFETCH(QByteArray, outside);
     QFETCH(QString, then);
     QFETCH(QStringList, calls);
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(3)));
     const quint64 changes = t.owner.log.changes;
-    appendOutside(t.stationFile("log.txt"), lines);
-
-    if (then == "contact") {
-        QVERIFY(logContact(t.owner, contact(4)));
+    changeOutside(t, how, outside);
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
+    if (then == "contact 4") {
         // The lines stay as the other program wrote them.
-        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + lines + logRecordLine(contact(4)));
+        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + outside + logRecordLine(contact(4)));
         // The records taken in count as one change, the contact as another.
         QCOMPARE(t.owner.log.changes, changes + 2);
-    } else if (then == "edit") {
-        t.owner.log.rec[2].LogCounty = QStringLiteral("Ambrose");
-        QVERIFY(SaveLog(t.owner));
-        QCOMPARE(t.owner.log.rec[2].LogCounty, QStringLiteral("Ambrose"));
     } else if (then == "look") {
-        QVERIFY(takeInAppendedRecords(t.owner));
         QCOMPARE(t.owner.log.changes, changes + 1);
-        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + lines);
+        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + outside);
         // Taken in, they are not taken in again.
         QVERIFY(!takeInAppendedRecords(t.owner));
         QCOMPARE(t.owner.log.changes, changes + 1);
-    } else {
-        QVERIFY(DeleteLogRecord(t.owner, 2));
     }
     QCOMPARE(callsOf(t.owner.log), calls);
     QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
@@ -1672,46 +1719,52 @@ void TestLogStore::logReplacedByAFolderIsNamed()
 
 void TestLogStore::fileAsFoundWins_data()
 {
-    QTest::addColumn<QByteArray>("outside");    // log.txt as another writer left it
-    QTest::addColumn<QString>("then");           // what the program does next
-    QTest::addColumn<QByteArray>("file");        // log.txt after it
-    QTest::addColumn<QByteArray>("replaced");    // what is kept in BACKUP
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("replaced");
     const QByteArray l1 = logRecordLine(contact(1)), l2 = logRecordLine(contact(2)), l3 = logRecordLine(contact(3));
     LogRecord corrected = contact(2);
     corrected.LogCall = "K2ABD";
     const QByteArray c2 = logRecordLine(corrected);
     LogRecord edited = contact(3);
-    edited.LogCounty = "Ambrose";   // the program's own edit of record 3
+    edited.LogCall = "W1AW";   // the program's own edit of record 3
     const QByteArray e3 = logRecordLine(edited);
     const QByteArray l4 = logRecordLine(contact(4)), l7 = logRecordLine(contact(7));
     const QByteArray open9 = logRecordLine(contact(9)).chopped(2);
     QTest::newRow("a last line without its line end, then a contact")
-        << l1 + l2 + l3 + open9 << "contact" << l1 + l2 + l3 + open9 + "\r\n" + l4 << QByteArray();
-    QTest::newRow("a letter corrected, then a contact") << l1 + c2 + l3 << "contact" << l1 + c2 + l3 + l4 << l2;
-    QTest::newRow("a letter corrected, then a look") << l1 + c2 + l3 << "look" << l1 + c2 + l3 << l2;
+        << "written" << l1 + l2 + l3 + open9 << "contact 4" << l1 + l2 + l3 + open9 + "\r\n" + l4 << QByteArray();
+    QTest::newRow("a letter corrected, then a contact")
+        << "written" << l1 + c2 + l3 << "contact 4" << l1 + c2 + l3 + l4 << l2;
+    QTest::newRow("a letter corrected, then a look") << "written" << l1 + c2 + l3 << "look" << l1 + c2 + l3 << l2;
     QTest::newRow("a letter corrected, then an edit of another record")
-        << l1 + c2 + l3 << "edit" << l1 + c2 + e3 << l2;
-    QTest::newRow("a letter corrected, then a deletion") << l1 + c2 + l3 << "delete" << c2 + l3 << l2;
+        << "written" << l1 + c2 + l3 << "edit 3" << l1 + c2 + e3 << l2;
+    QTest::newRow("a letter corrected, then a deletion")
+        << "written" << l1 + c2 + l3 << "delete 1" << c2 + l3 << l2;
     QTest::newRow("another copy's edit and contact, then a contact")
-        << l1 + c2 + l3 + l7 << "contact" << l1 + c2 + l3 + l7 + l4 << l2;
+        << "written" << l1 + c2 + l3 + l7 << "contact 4" << l1 + c2 + l3 + l7 + l4 << l2;
     QTest::newRow("another copy's edit and contact, then an edit")
-        << l1 + c2 + l3 + l7 << "edit" << l1 + c2 + e3 + l7 << l2;
+        << "written" << l1 + c2 + l3 + l7 << "edit 3" << l1 + c2 + e3 + l7 << l2;
     // Both changed record 3: the program's own change wins and the file's
     // version is kept.
     LogRecord changed3 = contact(3);
     changed3.LogCounty = "Marrow";
     const QByteArray other3 = logRecordLine(changed3);
     QTest::newRow("the record edited here changed outside too")
-        << l1 + l2 + other3 << "edit" << l1 + l2 + e3 << other3;
+        << "written" << l1 + l2 + other3 << "edit 3" << l1 + l2 + e3 << other3;
 
     LogRecord retimed = contact(2);
     retimed.LogTime = "14:12:00";   // the PC's clock was off
     const QByteArray t2 = logRecordLine(retimed);
-    QTest::newRow("a time corrected, then a contact") << l1 + t2 + l3 << "contact" << l1 + t2 + l3 + l4 << l2;
-    QTest::newRow("a line moved, then a contact") << l2 + l3 + l1 << "contact" << l2 + l3 + l1 + l4 << QByteArray();
+    QTest::newRow("a time corrected, then a contact")
+        << "written" << l1 + t2 + l3 << "contact 4" << l1 + t2 + l3 + l4 << l2;
+    QTest::newRow("a line moved, then a contact")
+        << "written" << l2 + l3 + l1 << "contact 4" << l2 + l3 + l1 + l4 << QByteArray();
     QByteArray lf = l1 + c2 + l3;
     lf.replace("\r\n", "\n");
-    QTest::newRow("LF line ends and a letter corrected, then a contact") << lf << "contact" << lf + l4 << l2;
+    QTest::newRow("LF line ends and a letter corrected, then a contact")
+        << "written" << lf << "contact 4" << lf + l4 << l2;
 }
 
 // "log.txt" changed outside, still a log of at least as many records: the
@@ -1720,6 +1773,7 @@ void TestLogStore::fileAsFoundWins_data()
 // kept in BACKUP, and the status line says so; no message box opens.
 void TestLogStore::fileAsFoundWins()
 {
+    QFETCH(QString, how);
     QFETCH(QByteArray, outside);
     QFETCH(QString, then);
     QFETCH(QByteArray, file);
@@ -1727,17 +1781,10 @@ void TestLogStore::fileAsFoundWins()
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(3)));
     const quint64 changes = t.owner.log.changes;
-    t.writeStationFile("log.txt", outside);
-    if (then == "contact") {
-        QVERIFY(logContact(t.owner, contact(4)));
-    } else if (then == "look") {
-        QVERIFY(takeInAppendedRecords(t.owner));
-    } else if (then == "edit") {
-        t.owner.log.rec[3].LogCounty = "Ambrose";
-        QVERIFY(SaveLog(t.owner));
-    } else {
-        QVERIFY(DeleteLogRecord(t.owner, 1));
-    }
+    changeOutside(t, how, outside);
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(t.readStationFile("log.txt"), file);
     QCOMPARE(imageOf(t.owner.log), logOf(0) + [&] {
         std::vector<LogRecord> records;
@@ -1986,42 +2033,49 @@ void TestLogStore::copiesSerialiseTheirLookAndWrite()
 
 void TestLogStore::anotherCopysChangeIsTakenInAsItStands_data()
 {
-    QTest::addColumn<QByteArray>("written");   // log.txt as the other copy wrote it
-    QTest::addColumn<QString>("then");          // this copy's next step
-    QTest::addColumn<QStringList>("calls");     // log.txt and the store after it
-    QTest::addColumn<QStringList>("replaced");  // the store's versions kept in BACKUP
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("calls");   // log.txt and the store after it
+    QTest::addColumn<QByteArray>("replaced");
+    const QByteArray l2 = logRecordLine(contact(2)), l3 = logRecordLine(contact(3)), l4 = logRecordLine(contact(4));
+    LogRecord fixed = contact(4);
+    fixed.LogCall = "K4ABD";
     const QByteArray without2 = logRecordLine(contact(1)) + logRecordLine(contact(3)) + logRecordLine(contact(4));
     QTest::newRow("a deletion, then a contact")
-        << without2 << "contact" << QStringList{"K1ABC", "K3ABC", "K4ABC", "K9ABC"} << QStringList{"K2ABC"};
+        << "by a copy" << without2 << "contact 9" << QStringList{"K1ABC", "K3ABC", "K4ABC", "K9ABC"} << l2;
     QTest::newRow("a deletion, then an edit of a later record")
-        << without2 << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW"} << QStringList{"K2ABC"};
+        << "by a copy" << without2 << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW"} << l2;
     QTest::newRow("a deletion, then a deletion of a later record")
-        << without2 << "delete 3" << QStringList{"K1ABC", "K4ABC"} << QStringList{"K2ABC"};
+        << "by a copy" << without2 << "delete 3" << QStringList{"K1ABC", "K4ABC"} << l2;
     QTest::newRow("a deletion, then a deletion of an earlier record")
-        << without2 << "delete 1" << QStringList{"K3ABC", "K4ABC"} << QStringList{"K2ABC"};
+        << "by a copy" << without2 << "delete 1" << QStringList{"K3ABC", "K4ABC"} << l2;
     // The records are told by what they hold, not where they stand.
     QTest::newRow("a deletion and a contact there, then an edit of the last record here")
-        << without2 + logRecordLine(contact(8)) << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW", "K8ABC"}
-        << QStringList{"K2ABC"};
+        << "by a copy" << without2 + logRecordLine(contact(8)) << "edit 4"
+        << QStringList{"K1ABC", "K3ABC", "W1AW", "K8ABC"} << l2;
     // Another contact in the place of the record deleted or edited here
     // stays: it is not the same contact.
     const QByteArray without4 = logOf(3) + logRecordLine(contact(8));
     QTest::newRow("the last record deleted and a contact there, then the same deletion here")
-        << without4 << "delete 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K8ABC"} << QStringList{};
+        << "by a copy" << without4 << "delete 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K8ABC"}
+        << QByteArray();
     QTest::newRow("the last record deleted and a contact there, then an edit of it here")
-        << without4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"} << QStringList{};
+        << "by a copy" << without4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"}
+        << QByteArray();
     // The same contact changed on both sides, a contact behind it there.
     QByteArray fixed4 = logOf(4) + logRecordLine(contact(8));
     fixed4.replace("K4ABC", "K4ABD");
     QTest::newRow("the last record fixed and a contact there, then an edit of it here")
-        << fixed4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"} << QStringList{"K4ABD"};
+        << "by a copy" << fixed4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"}
+        << logRecordLine(fixed);
     QTest::newRow("a contact put first there, then an edit here")
-        << logRecordLine(contact(8)) + logOf(4) << "edit 2"
-        << QStringList{"K8ABC", "K1ABC", "W1AW", "K3ABC", "K4ABC"} << QStringList{};
-    QTest::newRow("a new log, then a contact") << QByteArray() << "contact" << QStringList{"K9ABC"}
-                                               << QStringList{"K1ABC", "K2ABC", "K3ABC", "K4ABC"};
+        << "by a copy" << logRecordLine(contact(8)) + logOf(4) << "edit 2"
+        << QStringList{"K8ABC", "K1ABC", "W1AW", "K3ABC", "K4ABC"} << QByteArray();
+    QTest::newRow("a new log, then a contact") << "by a copy" << QByteArray() << "contact 9" << QStringList{"K9ABC"}
+                                               << logOf(4);
     QTest::newRow("a restore of an older log, then a contact")
-        << logOf(2) << "contact" << QStringList{"K1ABC", "K2ABC", "K9ABC"} << QStringList{"K3ABC", "K4ABC"};
+        << "by a copy" << logOf(2) << "contact 9" << QStringList{"K1ABC", "K2ABC", "K9ABC"} << l3 + l4;
 }
 
 void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
@@ -2029,28 +2083,23 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
     // Another copy's change under the lock, fewer records included, is taken
     // in as a hand correction is; only a change no copy made is written over
     // from memory (appendAfterAnOutsideChange).
-    QFETCH(QByteArray, written);
+    QFETCH(QString, how);
+    QFETCH(QByteArray, outside);
     QFETCH(QString, then);
     QFETCH(QStringList, calls);
-    QFETCH(QStringList, replaced);
+    QFETCH(QByteArray, replaced);
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(4)));
-    QVERIFY(writeAsAnotherCopy(t, written));
-    const int n = then.section(' ', 1).toInt();
-    if (then == "contact") {
-        QVERIFY(logContact(t.owner, contact(9)));
-    } else if (then.startsWith("edit")) {
-        t.owner.log.rec[size_t(n)].LogCall = "W1AW";
-        QVERIFY(SaveLog(t.owner));
-    } else {
-        QVERIFY(DeleteLogRecord(t.owner, n));
-    }
+    changeOutside(t, how, outside);
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
     QCOMPARE(callsOf(t.owner.log), calls);
     if (replaced.isEmpty()) {
         QCOMPARE(backupFiles(t), QStringList());
     } else {
-        QCOMPARE(callsOf(backupFile(t, replacedName(t))), replaced);
+        QCOMPARE(backupFile(t, replacedName(t)), replaced);
         QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. See BACKUP."));
     }
     QVERIFY(t.fake.dialogs.shown.isEmpty());
@@ -2271,22 +2320,24 @@ void TestLogStore::aReloadKeepsWhatACutTookAway()
 
 void TestLogStore::aChangeNoCopyMadeLosesNoRecord_data()
 {
-    QTest::addColumn<QByteArray>("outside");   // log.txt as something that is no copy left it
-    QTest::addColumn<bool>("reload");          // a band change before the next contact
-    QTest::addColumn<QStringList>("calls");    // log.txt after the next contact
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("calls");
     const QByteArray k7 = logRecordLine(contact(7)), k8 = logRecordLine(contact(8));
     const QByteArray without23 = logRecordLine(contact(1)) + logRecordLine(contact(4));
     const QStringList all{"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K7ABC", "K5ABC"};
     // Another copy's deletion whose note a touch no longer matches, with
     // a contact behind it: nothing is dropped.
-    QTest::newRow("two lost, one added") << without23 + k7 << false << all;
-    QTest::newRow("two lost, one added; a reload") << without23 + k7 << true << all;
+    QTest::newRow("two lost, one added") << "written" << without23 + k7 << "contact 5" << all;
+    QTest::newRow("two lost, one added; a reload") << "written" << without23 + k7 << "reload, contact 5" << all;
     // An editor opened before two contacts were logged saves two others:
     // as many records, yet two lost.
     // The records lost come back where they stood.
     const QStringList both{"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K7ABC", "K8ABC", "K5ABC"};
-    QTest::newRow("as many records, two others") << logOf(2) + k7 + k8 << false << both;
-    QTest::newRow("as many records, two others; a reload") << logOf(2) + k7 + k8 << true << both;
+    QTest::newRow("as many records, two others") << "written" << logOf(2) + k7 + k8 << "contact 5" << both;
+    QTest::newRow("as many records, two others; a reload")
+        << "written" << logOf(2) + k7 + k8 << "reload, contact 5" << both;
 }
 
 void TestLogStore::aChangeNoCopyMadeLosesNoRecord()
@@ -2294,17 +2345,18 @@ void TestLogStore::aChangeNoCopyMadeLosesNoRecord()
     // A change that no copy made loses no record: the records it took away
     // come back, the records it added stay, the file as found is kept in
     // BACKUP and the operator is told; a reload before keeps them too.
+    QFETCH(QString, how);
     QFETCH(QByteArray, outside);
-    QFETCH(bool, reload);
+    QFETCH(QString, then);
     QFETCH(QStringList, calls);
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(2)));
     QVERIFY(logContact(t.owner, contact(3)));
     QVERIFY(logContact(t.owner, contact(4)));
-    t.writeStationFile("log.txt", outside);
-    if (reload)
-        QVERIFY(LoadLog(t.owner));
-    QVERIFY(logContact(t.owner, contact(5)));
+    changeOutside(t, how, outside);
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
     QCOMPARE(callsOf(t.owner.log), calls);
     QCOMPARE(t.fake.dialogs.shown.size(), 1);
