@@ -504,6 +504,7 @@ private:
 
     Step lookAndWrite()
     {
+        takeInFromReplaced(log_);
         if (write_ == Write::Contact && log_.waiting > 0 && !log_.fileMark)
             return appendBeforeTheFirstLoad();
         std::optional<AppendFile> file;
@@ -842,12 +843,13 @@ bool takeInAppendedRecords(Station& station)
     // One stat while the file is as this program left it.
     if (!log.fileMark)
         return false;
+    const bool fromReplaced = takeInFromReplaced(log);
     const PathStamp now = stampOfPath(path);
     if (now.kind == PathStamp::File && log.fileMark->settled && now.stamp == log.fileMark->stamp)
-        return false;
+        return fromReplaced;
     const quint64 before = log.changes;
     bringTogether(station, path, {}, Write::Nothing);
-    return log.changes != before;
+    return fromReplaced || log.changes != before;
 }
 
 bool saveStore(Station& station, int deleted, const LogRecord* removed)

@@ -24,6 +24,13 @@ void indexAll(LogStore& log);
 // were put in as records first.
 void indexInserted(LogStore& log, int indexed, int first, int k);
 
+// Takes in the whole records that other programs appended to the files
+// "log.txt" a rewrite replaced (LogStore::replacedFiles) since the last
+// look, in order, each once: they go before the contacts waiting, as
+// contacts waiting themselves (those past the capacity are kept beyond it).
+// True when any were taken in.
+bool takeInFromReplaced(LogStore& log);
+
 enum class Written { Done, Failed, Changed };
 // Writes records 1..LogCount, and those kept beyond the capacity, as the
 // whole of "log.txt" (Changed: the file changed otherwise meanwhile, left as

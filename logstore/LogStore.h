@@ -190,6 +190,20 @@ struct LogStore {
     // store's records). While any are here the log is full (outsideNote says
     // so); room made in the store (a deletion) takes them in first.
     std::vector<LogRecord> beyond;
+    // The last few files "log.txt" that a rewrite replaced, kept open:
+    // another program that holds one open may go on appending to it after
+    // the rename. Each look reads what they grew by since (known: the bytes
+    // already accounted for) and takes its whole records in, in order, as
+    // contacts waiting to be written to "log.txt".
+    struct ReplacedFile {
+        int fd = -1;
+        qint64 known = 0;
+        ReplacedFile(int fd, qint64 known) : fd(fd), known(known) {}
+        ~ReplacedFile();
+        ReplacedFile(const ReplacedFile&) = delete;
+        ReplacedFile& operator=(const ReplacedFile&) = delete;
+    };
+    std::vector<std::shared_ptr<ReplacedFile>> replacedFiles;
 };
 
 inline const QString LogFileName = QStringLiteral("log.txt");

@@ -351,6 +351,7 @@ private Q_SLOTS:
     void recordsPastTheCapacityStayOnEveryPath();
     void aFolderThatTakesNoLockIsNotWritten();
     void aFileMovedAwayDuringTheAppendIsNeverCut();
+    void appendsToTheFileARewriteReplacedAreTakenIn();
     void aFailedAppendNeverCutsWhatAnotherAppended();
     void aReloadKeepsWhatACutTookAway();
     void aChangeNoCopyMadeLosesNoRecord_data();
@@ -2472,6 +2473,41 @@ void TestLogStore::aFileMovedAwayDuringTheAppendIsNeverCut()
     QCOMPARE(t.readStationFile("log.txt"), logOf(3) + logRecordLine(contact(7)) + logRecordLine(contact(4)));
     QCOMPARE(t.readStationFile("log.old"), logOf(4));
     QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"}));
+}
+
+void TestLogStore::appendsToTheFileARewriteReplacedAreTakenIn()
+{
+    // Another program keeps log.txt open and appends through it, one write
+    // a record, while this program writes the file anew: what lands in the
+    // file replaced is read from it while it grows and taken in, in order,
+    // once, at the next look (a contact, a duplicate check, the close).
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(3)));
+    const int other = ::open(QFile::encodeName(t.stationFile("log.txt")).constData(), O_WRONLY | O_APPEND);
+    QVERIFY(other >= 0);
+    const auto appendThroughIt = [&](int n) {
+        const QByteArray line = logRecordLine(contact(n));
+        return ::write(other, line.constData(), size_t(line.size())) == ssize_t(line.size());
+    };
+    QVERIFY(appendThroughIt(7));
+    t.owner.log.rec[2].LogCall = "W1AW";
+    QVERIFY(SaveLog(t.owner));   // written anew, renamed over
+    QVERIFY(appendThroughIt(8));
+    QVERIFY(appendThroughIt(9));
+    QVERIFY(logContact(t.owner, contact(4)));
+    QStringList calls{"K1ABC", "W1AW", "K3ABC", "K7ABC", "K8ABC", "K9ABC", "K4ABC"};
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QCOMPARE(callsOf(t.owner.log), calls);
+    QVERIFY(appendThroughIt(10));
+    QVERIFY(takeInAppendedRecords(t.owner));   // the look before a duplicate check
+    QCOMPARE(callsOf(t.owner.log), calls << "K10ABC");
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls << "K5ABC");
+    QVERIFY(appendThroughIt(11));
+    CloseLog(t.owner);
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls << "K11ABC");
+    ::close(other);
+    QVERIFY(t.fake.dialogs.messages().isEmpty());
 }
 
 void TestLogStore::aWriterHoldsTheFolderLockAlone()
