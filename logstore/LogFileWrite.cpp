@@ -227,8 +227,20 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, boo
     asLeft = asLeft && stampOfFile(file.fd(), justBefore) && justBefore == left.stamp;
     qint64 end = 0;
     error = file.append(line, &end);
-    if (!error)
-        return Appended::Failed;
+    if (!error) {
+        // The flush failed, yet the line may be in the file, another
+        // program's record behind it (the file is then not cut back): one
+        // contact is one record, so it is taken as written (the failure
+        // still reported), not kept waiting to be written again.
+        QByteArray after;
+        std::vector<LogRecord> others;
+        const qsizetype at = file.readFrom(left.stamp.size, after) ? after.indexOf(line) : -1;
+        if (at < 0 || (at > 0 && (left.lastLineOpen || !readAppendedRecords(QByteArrayView(after).first(at), others)))
+            || (at + line.size() < after.size()
+                && !readAppendedRecords(QByteArrayView(after).sliced(at + line.size()), others)))
+            return Appended::Failed;
+        end = left.stamp.size + at + line.size();
+    }
     bool settled = false;
     const FileStamp stamp = settleWrittenFile(file.fd(), settled);
     const qsizetype was = left.stamp.size;

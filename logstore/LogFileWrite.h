@@ -41,7 +41,9 @@ enum class Appended { Done, Failed, Moved, Changed };
 // Appends the contacts waiting to "log.txt" opened as file (Moved, Changed:
 // look again); asLeft: the look found the file opened as the program left it
 // by its stamp alone; read: the file from its start as the look read it, if
-// it did.
+// it did. A flush that fails once the lines are in the file (read back,
+// whole records around them) leaves them there as written, the failure in
+// error: they are not written a second time.
 Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, const QByteArray* read,
                        FileResult& error);
 

@@ -2286,7 +2286,9 @@ void TestLogStore::aFailedAppendNeverCutsWhatAnotherAppended()
 {
     // The flush of the contact's line fails after another program appended
     // a record behind it: the file is not cut back over that record. The
-    // contact waits, and the next write keeps the record.
+    // line is in the file: the contact is not written again (one contact,
+    // one record), the failure is reported, and the next write keeps the
+    // record.
     if (!qEnvironmentVariableIsSet("ZR_LOGFILE_SHIM"))
         QSKIP("needs the log file shim preloaded");
     TestOwner t;
@@ -2294,12 +2296,13 @@ void TestLogStore::aFailedAppendNeverCutsWhatAnotherAppended()
     qputenv("ZR_FSYNC_APPEND", logRecordLine(contact(7)));
     QVERIFY(logContact(t.owner, contact(3)));
     qunsetenv("ZR_FSYNC_APPEND");
-    QCOMPARE(t.owner.log.waiting, 1);
-    QVERIFY(t.readStationFile("log.txt").endsWith(logRecordLine(contact(7))));
+    QCOMPARE(t.owner.log.waiting, 0);
+    QCOMPARE(t.readStationFile("log.txt"), logOf(3) + logRecordLine(contact(7)));
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
     QVERIFY(logContact(t.owner, contact(4)));
-    QVERIFY(callsOf(t.readStationFile("log.txt")).contains("K7ABC"));
-    QCOMPARE(callsOf(t.owner.log), callsOf(t.readStationFile("log.txt")));
-    QCOMPARE(callsOf(t.owner.log).count("K4ABC"), 1);
+    const QStringList calls{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"};
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QCOMPARE(callsOf(t.owner.log), calls);
 }
 
 void TestLogStore::aReloadKeepsWhatACutTookAway()
