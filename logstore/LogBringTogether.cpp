@@ -102,6 +102,30 @@ bool madeAsOne(const LogRecord& a, const LogRecord& b)
            || (a.LogCall == b.LogCall && a.LogBand == b.LogBand && a.LogMode == b.LogMode);
 }
 
+// Whether two versions of a record, each changed from the record whose
+// hash is base by another field (one copy its time, the other its call),
+// come from that one record: some mix of their fields, each from one of
+// them, is the record base hashes (a few differing fields at the most).
+bool changedFromOne(const LogRecord& a, const LogRecord& b, quint64 base)
+{
+    constexpr int MostFields = 6;
+    std::vector<QString LogRecord::*> differ;
+    for (QString LogRecord::*field : LogColumns)
+        if (field && a.*field != b.*field)
+            differ.push_back(field);
+    if (differ.size() < 2 || differ.size() > size_t(MostFields) || a.LogSpareNumber != b.LogSpareNumber)
+        return false;
+    LogRecord mixed = a;
+    // Every mix but the two records themselves.
+    for (unsigned mask = 1; mask + 1 < (1u << differ.size()); ++mask) {
+        for (size_t i = 0; i < differ.size(); ++i)
+            mixed.*differ[i] = (mask >> i) & 1 ? b.*differ[i] : a.*differ[i];
+        if (recordHash(mixed) == base)
+            return true;
+    }
+    return false;
+}
+
 // The base records that the file as found lost: not paired, and not there
 // elsewhere either (a line moved). held(b): whether this program holds base
 // record b (not deleted here).
@@ -140,7 +164,7 @@ bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
     };
     const std::vector<int> pairs = pairRecords(log.fileLines, found, [&](int b, int f) {
         const LogRecord* r = mine(b);
-        return !r || madeAsOne(*r, foundRecord(f));
+        return !r || madeAsOne(*r, foundRecord(f)) || changedFromOne(*r, foundRecord(f), log.fileLines[size_t(b)]);
     });
     for (const bool lost : lostRecords(log.fileLines, found, pairs, [](int) { return true; }))
         if (lost)
@@ -197,7 +221,7 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
     }
     const auto sameContact = [&](int b, int f) {
         const LogRecord* r = b == deleted ? pending.removed : mine[size_t(b)];
-        return !r || madeAsOne(*r, file[size_t(f)]);
+        return !r || madeAsOne(*r, file[size_t(f)]) || changedFromOne(*r, file[size_t(f)], base[size_t(b)]);
     };
     const std::vector<int> pairs = pairRecords(base, found, sameContact);
     // A file that no copy wrote so keeps no record from losing one: the

@@ -233,7 +233,8 @@ void changeOutside(const TestOwner& t, const QString& how, const QByteArray& out
 }
 
 // Takes this program's next steps, joined by ", ": "contact N" logs contact
-// N, "edit N" gives record N the call W1AW and saves the log, "delete N"
+// N, "edit N" gives record N the call W1AW and saves the log, "retime N"
+// gives it the time 15:00:00 and saves the log, "delete N"
 // deletes record N, "look" is the look before a duplicate check (which
 // finds the change), "reload" a band change's reload.
 void takeSteps(TestOwner& t, const QString& then)
@@ -244,6 +245,9 @@ void takeSteps(TestOwner& t, const QString& then)
             QVERIFY(logContact(t.owner, contact(n)));
         } else if (step.startsWith("edit ")) {
             t.owner.log.rec[size_t(n)].LogCall = "W1AW";
+            QVERIFY(SaveLog(t.owner));
+        } else if (step.startsWith("retime ")) {
+            t.owner.log.rec[size_t(n)].LogTime = "15:00:00";
             QVERIFY(SaveLog(t.owner));
         } else if (step.startsWith("delete ")) {
             QVERIFY(DeleteLogRecord(t.owner, n));
@@ -2070,6 +2074,13 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands_data()
     QTest::newRow("the last record fixed and a contact there, then an edit of it here")
         << "by a copy" << fixed4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"}
         << logRecordLine(fixed);
+    // One contact changed in one field there and in another here: one
+    // contact still, this copy's version wins, the other's kept.
+    LogRecord recalled = contact(2);
+    recalled.LogCall = "K2XYZ";
+    QTest::newRow("a call corrected there, then the time of that contact here")
+        << "by a copy" << logRecordLine(contact(1)) + logRecordLine(recalled) + l3 + l4 << "retime 2"
+        << QStringList{"K1ABC", "K2ABC", "K3ABC", "K4ABC"} << logRecordLine(recalled);
     QTest::newRow("a contact put first there, then an edit here")
         << "by a copy" << logRecordLine(contact(8)) + logOf(4) << "edit 2"
         << QStringList{"K8ABC", "K1ABC", "W1AW", "K3ABC", "K4ABC"} << QByteArray();
