@@ -108,7 +108,7 @@ bool madeAsOne(const LogRecord& a, const LogRecord& b)
 // them, is the record base hashes (a few differing fields at the most).
 bool changedFromOne(const LogRecord& a, const LogRecord& b, quint64 base)
 {
-    constexpr int MostFields = 6;
+    constexpr int MostFields = 4;
     std::vector<QString LogRecord::*> differ;
     for (QString LogRecord::*field : LogColumns)
         if (field && a.*field != b.*field)
