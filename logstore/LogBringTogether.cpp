@@ -103,6 +103,30 @@ bool madeAsOne(const LogRecord& a, const LogRecord& b)
            || (a.LogCall == b.LogCall && a.LogBand == b.LogBand && a.LogMode == b.LogMode);
 }
 
+// Whether two versions of a record, each changed from the record whose
+// hash is base by another field (one copy its time, the other its call),
+// come from that one record: some mix of their fields, each from one of
+// them, is the record base hashes (a few differing fields at the most).
+bool changedFromOne(const LogRecord& a, const LogRecord& b, quint64 base)
+{
+    constexpr int MostFields = 4;
+    std::vector<QString LogRecord::*> differ;
+    for (QString LogRecord::*field : LogColumns)
+        if (field && a.*field != b.*field)
+            differ.push_back(field);
+    if (differ.size() < 2 || differ.size() > size_t(MostFields) || a.LogSpareNumber != b.LogSpareNumber)
+        return false;
+    LogRecord mixed = a;
+    // Every mix but the two records themselves.
+    for (unsigned mask = 1; mask + 1 < (1u << differ.size()); ++mask) {
+        for (size_t i = 0; i < differ.size(); ++i)
+            mixed.*differ[i] = (mask >> i) & 1 ? b.*differ[i] : a.*differ[i];
+        if (recordHash(mixed) == base)
+            return true;
+    }
+    return false;
+}
+
 // The base records that the file as found lost: not paired, and not there
 // elsewhere either (a line moved). held(b): whether this program holds base
 // record b (not deleted here).
@@ -141,7 +165,7 @@ bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
     };
     const std::vector<int> pairs = pairRecords(log.fileLines, found, [&](int b, int f) {
         const LogRecord* r = mine(b);
-        return !r || madeAsOne(*r, foundRecord(f));
+        return !r || madeAsOne(*r, foundRecord(f)) || changedFromOne(*r, foundRecord(f), log.fileLines[size_t(b)]);
     });
     for (const bool lost : lostRecords(log.fileLines, found, pairs, [](int) { return true; }))
         if (lost)
@@ -202,7 +226,7 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
     }
     const auto sameContact = [&](int b, int f) {
         const LogRecord* r = deleted(b) ? removed[size_t(b)] : mine[size_t(b)];
-        return !r || madeAsOne(*r, file[size_t(f)]);
+        return !r || madeAsOne(*r, file[size_t(f)]) || changedFromOne(*r, file[size_t(f)], base[size_t(b)]);
     };
     const std::vector<int> pairs = pairRecords(base, found, sameContact);
     // A file that no copy wrote so keeps no record from losing one: the
@@ -507,6 +531,7 @@ private:
 
     Step lookAndWrite()
     {
+        takeInFromReplaced(log_);
         if (write_ == Write::Contact && log_.waiting > 0 && !log_.fileMark)
             return appendBeforeTheFirstLoad();
         std::optional<AppendFile> file;
@@ -651,6 +676,18 @@ private:
     bool restored_ = false;   // with records it lost put back from the store
 };
 
+// Words for the operator about the copies' note (leaveCopyNote), told once
+// the lock is released: made before the lock, it goes after it.
+struct ToldAfterTheLock {
+    Station& station;
+    QString text;
+    ~ToldAfterTheLock()
+    {
+        if (!text.isEmpty())
+            station.platform.dialogs->unaskedMessage(nullptr, text, LogFileName, MsgButtons::Ok, MsgIcon::Warning);
+    }
+};
+
 // Looks at "log.txt" under the lock, takes in what changed outside and
 // writes what is pending; what this copy wrote is noted beside the file
 // before the lock goes. The lock is one try that does not block (or, with
@@ -665,6 +702,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         pending.deletions.insert(pending.deletions.end(), log.deletedWaiting.begin(), log.deletedWaiting.end());
     }
     Bringing bringing(station, path, pending, write);
+    ToldAfterTheLock aboutTheNote{station, {}};
     const LogLock lock(station.WorkDir, LogLock::Exclusive, station.platform.clock, lockWaitMs);
     log.heldBy = 0;
     if (lock.busy()) {
@@ -684,7 +722,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
     } else {
         out = bringing.run();
         if (out.wrote && log.fileMark)
-            leaveCopyNote(log, path, *log.fileMark, out.appendedTo);
+            aboutTheNote.text = leaveCopyNote(log, path, *log.fileMark, out.appendedTo);
     }
     if (write == Write::Store) {
         log.changeWaits = false;
@@ -803,6 +841,7 @@ bool WriteWaitingContacts(Station& station)
 FileResult ReplaceLogFile(Station& station, const QByteArray& data)
 {
     const QString path = station.workFile(LogFileName);
+    ToldAfterTheLock aboutTheNote{station, {}};
     const LogLock lock(station.WorkDir, LogLock::Exclusive);
     if (lock.busy())
         return {false, heldText(lock.holder())};
@@ -817,19 +856,18 @@ FileResult ReplaceLogFile(Station& station, const QByteArray& data)
     FileStamp stamp;
     bool settled = false;
     if (r && settleWrittenPath(path, stamp, settled))
-        leaveCopyNote(station.log, path, markOf(data, stamp, settled), std::nullopt);
+        aboutTheNote.text = leaveCopyNote(station.log, path, markOf(data, stamp, settled), std::nullopt);
     return r;
 }
 
 void CloseLog(Station& station)
 {
     LogStore& log = station.log;
-    if (log.waiting <= 0 && !log.changeWaits) {
-        BackupLog(station);
-        return;
-    }
     station.makeWorkDirCurrent();
     const QString path = station.workFile(LogFileName);
+    // Looked at under the lock as every write does, also with no contact
+    // waiting: a file that lost contacts gets them back (the file as found
+    // kept) before the backup is made of it.
     const Outcome out = bringTogether(station, path, {}, Write::Contact, CloseLockWaitMs);
     if (log.waiting == 0 && !log.changeWaits) {
         tell(station, path, out);
@@ -874,12 +912,13 @@ bool takeInAppendedRecords(Station& station)
     // One stat while the file is as this program left it.
     if (!log.fileMark)
         return false;
+    const bool fromReplaced = takeInFromReplaced(log);
     const PathStamp now = stampOfPath(path);
     if (now.kind == PathStamp::File && log.fileMark->settled && now.stamp == log.fileMark->stamp)
-        return false;
+        return fromReplaced;
     const quint64 before = log.changes;
     bringTogether(station, path, {}, Write::Nothing);
-    return log.changes != before;
+    return fromReplaced || log.changes != before;
 }
 
 bool saveStore(Station& station, int deleted, const LogRecord* removed)

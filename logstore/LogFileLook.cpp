@@ -2,9 +2,11 @@
 
 #include "logstore/LogBringTogether.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <ctime>
@@ -241,13 +243,67 @@ qint64 LogLock::holder() const
     return -1;
 }
 
+namespace {
+
+// Opens the copies' note with flags only when it is a regular file of its
+// own (one name): never through a symbolic link, never waiting on a FIFO.
+// -1 otherwise.
+int openNoteFile(const QByteArray& native, int flags)
+{
+    const int fd = ::open(native.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the note's name holds nothing, or a regular file of its own.
+bool isNoteFileOrNone(const QByteArray& native)
+{
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+// Renames what stands at the note's path (not a file of its own) to the
+// next free name beside it: "<note>-aside", then "<note>-aside-2", ...
+bool setNoteAside(const QString& notePath, QString& aside, QString& why)
+{
+    const QByteArray from = QFile::encodeName(notePath);
+    for (int n = 1; n < 1000; ++n) {
+        aside = notePath + (n == 1 ? QStringLiteral("-aside") : QStringLiteral("-aside-%1").arg(n));
+        const QByteArray to = QFile::encodeName(aside);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without the no-replace rename: a free name, then rename.
+            struct stat st {};
+            if (::lstat(to.constData(), &st) == 0)
+                continue;
+            if (::rename(from.constData(), to.constData()) == 0)
+                return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+} // namespace
+
 QString copyNotePath(const QString& logPath)
 {
     return logPath.left(logPath.lastIndexOf(QLatin1Char('/')) + 1) + CopyNoteName;
 }
 
-void leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& written,
-                   const std::optional<LogFileMark>& appendedTo)
+QString leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& written,
+                      const std::optional<LogFileMark>& appendedTo)
 {
     CopyNote note{written.stamp, written.hash, qint64(::getpid()), written.settled, {}};
     const std::optional<CopyNote>& before = log.copyNote;
@@ -270,25 +326,63 @@ void leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& wri
     // as changed by something else. Written over the old one, then cut to
     // its length (a file emptied first is written out at once by some file
     // systems, at every contact). Read only under the lock, never half
-    // written.
-    const QByteArray native = QFile::encodeName(copyNotePath(logPath));
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    // written. Only ever a regular file of its own: anything else at its
+    // name (a link to "log.txt" or to another file, a FIFO, a folder) is
+    // set aside first, and never written through nor waited on.
+    const QString notePath = copyNotePath(logPath);
+    const QByteArray native = QFile::encodeName(notePath);
+    QString told;
+    if (!isNoteFileOrNone(native)) {
+        QString aside, why;
+        if (setNoteAside(notePath, aside, why)) {
+            told = QStringLiteral("Something other than a file of its own stood beside log.txt where the copies of "
+                                  "the program leave their note:\n\n%1\n\nIt was set aside, untouched, as:\n%2")
+                       .arg(QDir::toNativeSeparators(notePath), QDir::toNativeSeparators(aside));
+        } else if (!log.copyNoteBlocked) {
+            told = QStringLiteral("Something other than a file of its own stands beside log.txt where the copies of "
+                                  "the program leave their note:\n\n%1\n\nIt could not be set aside (%2), so it is "
+                                  "left as it is and not used: the other copies take every change of log.txt as "
+                                  "one made outside the program.")
+                       .arg(QDir::toNativeSeparators(notePath), why);
+        }
+        log.copyNoteBlocked = !told.isEmpty() || log.copyNoteBlocked;
+    }
+    const int fd = openNoteFile(native, O_WRONLY | O_CREAT);
     if (fd >= 0) {
         const bool whole = ::pwrite(fd, text.constData(), size_t(text.size()), 0) == ssize_t(text.size())
                            && ::ftruncate(fd, off_t(text.size())) == 0;
         ::close(fd);
         if (!whole)
             ::unlink(native.constData());
+        log.copyNoteBlocked = false;
     }
     log.copyNote = std::move(note);
+    return told;
 }
 
 std::optional<CopyNote> readCopyNote(const QString& logPath)
 {
-    QFile f(copyNotePath(logPath));
-    if (!f.open(QIODevice::ReadOnly))
+    // Read only from a regular file of its own, never waiting on a FIFO.
+    const int fd = openNoteFile(QFile::encodeName(copyNotePath(logPath)), O_RDONLY);
+    if (fd < 0)
         return std::nullopt;
-    const QList<QByteArray> parts = f.read(4096).trimmed().split(' ');
+    QByteArray text(4096, Qt::Uninitialized);
+    ssize_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, size_t(text.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            got = n < 0 ? -1 : got;
+            break;
+        }
+        got += n;
+    }
+    ::close(fd);
+    if (got < 0)
+        return std::nullopt;
+    text.truncate(got);
+    const QList<QByteArray> parts = text.trimmed().split(' ');
     if (parts.size() < 8 || parts.size() > 8 + qsizetype(CopyNoteGrowths) || (parts[7] != "0" && parts[7] != "1"))
         return std::nullopt;
     CopyNote note;

@@ -94,9 +94,15 @@ bool isCopysWork(const std::optional<CopyNote>& note, QByteArrayView bytes, cons
 QString copyNotePath(const QString& logPath);
 // written: the file as the copy left it; appendedTo, when it only appended
 // to the file: the file as it found it. The note is kept as
-// LogStore::copyNote too.
-void leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& written,
+// LogStore::copyNote too. It is only ever written as a regular file of its
+// own: anything else at its name (a symbolic or hard link, a FIFO, a
+// folder) is renamed away first ("<note>-aside", "-aside-2", ...), or, when
+// that fails, left as it is and neither written nor read. The words for
+// the operator when that happened (once while it stays), empty otherwise:
+// told once the lock is released.
+QString leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& written,
                    const std::optional<LogFileMark>& appendedTo);
+// The note, when its name holds a regular file of its own.
 std::optional<CopyNote> readCopyNote(const QString& logPath);
 
 } // namespace zr

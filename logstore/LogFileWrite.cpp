@@ -2,7 +2,13 @@
 
 #include "logstore/LogBringTogether.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zr {
 
@@ -33,7 +39,81 @@ void noteFileWritten(LogStore& log, const QString& path, const QByteArray& data,
     log.fileMark = markOf(data, stamp, settled);
 }
 
+// How many files replaced by a rewrite stay open to be looked at.
+constexpr size_t KeptReplacedFiles = 4;
+
+// Keeps fd, opened on "log.txt" before a rewrite replaced it, when it is
+// the file the store's mark describes: what it grows by from there on is
+// another program's.
+void keepReplaced(LogStore& log, int fd)
+{
+    struct stat st {};
+    if (fd < 0)
+        return;
+    if (!log.fileMark || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || quint64(st.st_dev) != log.fileMark->stamp.device
+        || quint64(st.st_ino) != log.fileMark->stamp.inode) {
+        ::close(fd);
+        return;
+    }
+    if (log.replacedFiles.size() >= KeptReplacedFiles)
+        log.replacedFiles.erase(log.replacedFiles.begin());
+    log.replacedFiles.push_back(std::make_shared<LogStore::ReplacedFile>(fd, log.fileMark->stamp.size));
+}
+
 } // namespace
+
+LogStore::ReplacedFile::~ReplacedFile()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool takeInFromReplaced(LogStore& log)
+{
+    bool any = false;
+    for (const auto& kept : log.replacedFiles) {
+        struct stat st {};
+        if (::fstat(kept->fd, &st) != 0 || st.st_size <= kept->known)
+            continue;
+        QByteArray more(qsizetype(st.st_size - kept->known), Qt::Uninitialized);
+        qsizetype got = 0;
+        while (got < more.size()) {
+            const ssize_t n = ::pread(kept->fd, more.data() + got, size_t(more.size() - got), off_t(kept->known + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        more.truncate(got);
+        // Whole lines only: a line still being written waits for the next look.
+        qsizetype end = more.size();
+        while (end > 0 && !isLineEnd(more.at(end - 1)))
+            --end;
+        if (end == 0)
+            continue;
+        more.truncate(end);
+        kept->known += end;
+        std::vector<LogRecord> records;
+        if (!readAppendedRecords(more, records))
+            continue;   // no records: nothing there for the log
+        const size_t fits = log.beyond.empty() ? std::min(records.size(), size_t(LogCapacity - log.LogCount)) : 0;
+        for (size_t j = fits; j < records.size(); ++j)
+            log.beyond.push_back(std::move(records[j]));
+        records.resize(fits);
+        const int first = firstWaiting(log);
+        const int indexed = log.calls.count();
+        insertRecords(log, first, records);
+        log.waiting += int(fits);
+        indexInserted(log, indexed, first, int(fits));
+        if (!log.beyond.empty())
+            noteLogFull(log);
+        log.changedThisRun = true;
+        ++log.changes;
+        any = true;
+    }
+    return any;
+}
 
 // Puts records into the store as records first, first + 1, ...; the
 // records from first on move up behind them.
@@ -79,6 +159,8 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
     bool changed = false;
     if (log.afterLook)
         log.afterLook();
+    // The file to be replaced, kept open once it is (keepReplaced).
+    const int replaced = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     error = rewriteFileWithLastLook(path, data, [&](QByteArray& more) {
         Look again = lookAtLog(log, path);
         if (again.kind == Look::AsLeft)
@@ -97,10 +179,12 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
         changed = true;
         return false;
     });
-    if (changed)
-        return Written::Changed;
-    if (!error)
-        return Written::Failed;
+    if (changed || !error) {
+        if (replaced >= 0)
+            ::close(replaced);
+        return changed ? Written::Changed : Written::Failed;
+    }
+    keepReplaced(log, replaced);
     noteFileWritten(log, path, data, std::move(lines));
     noteLogWritten(log);
     log.fileBehind = false;
@@ -141,8 +225,20 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, boo
     asLeft = asLeft && stampOfFile(file.fd(), justBefore) && justBefore == left.stamp;
     qint64 end = 0;
     error = file.append(line, &end);
-    if (!error)
-        return Appended::Failed;
+    if (!error) {
+        // The flush failed, yet the line may be in the file, another
+        // program's record behind it (the file is then not cut back): one
+        // contact is one record, so it is taken as written (the failure
+        // still reported), not kept waiting to be written again.
+        QByteArray after;
+        std::vector<LogRecord> others;
+        const qsizetype at = file.readFrom(left.stamp.size, after) ? after.indexOf(line) : -1;
+        if (at < 0 || (at > 0 && (left.lastLineOpen || !readAppendedRecords(QByteArrayView(after).first(at), others)))
+            || (at + line.size() < after.size()
+                && !readAppendedRecords(QByteArrayView(after).sliced(at + line.size()), others)))
+            return Appended::Failed;
+        end = left.stamp.size + at + line.size();
+    }
     bool settled = false;
     const FileStamp stamp = settleWrittenFile(file.fd(), settled);
     const qsizetype was = left.stamp.size;

@@ -24,6 +24,13 @@ void indexAll(LogStore& log);
 // were put in as records first.
 void indexInserted(LogStore& log, int indexed, int first, int k);
 
+// Takes in the whole records that other programs appended to the files
+// "log.txt" a rewrite replaced (LogStore::replacedFiles) since the last
+// look, in order, each once: they go before the contacts waiting, as
+// contacts waiting themselves (those past the capacity are kept beyond it).
+// True when any were taken in.
+bool takeInFromReplaced(LogStore& log);
+
 enum class Written { Done, Failed, Changed };
 // Writes records 1..LogCount, and those kept beyond the capacity, as the
 // whole of "log.txt" (Changed: the file changed otherwise meanwhile, left as
@@ -34,7 +41,9 @@ enum class Appended { Done, Failed, Moved, Changed };
 // Appends the contacts waiting to "log.txt" opened as file (Moved, Changed:
 // look again); asLeft: the look found the file opened as the program left it
 // by its stamp alone; read: the file from its start as the look read it, if
-// it did.
+// it did. A flush that fails once the lines are in the file (read back,
+// whole records around them) leaves them there as written, the failure in
+// error: they are not written a second time.
 Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, const QByteArray* read,
                        FileResult& error);
 

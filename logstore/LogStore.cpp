@@ -72,16 +72,13 @@ static FileResult makeBackupFolder(const Station& station, const BackupName& nam
 }
 
 // Writes data to <DataDir>/BACKUP/yyyymmddhhnn.log (local time), creating the
-// folder when missing; a failure is reported.
+// folder when missing; never over a backup already there (that minute's
+// next free name, as writeNewBackup takes it). A failure is reported.
 static bool writeBackup(Station& station, const QByteArray& data)
 {
-    const BackupName name = backupName(station);
-    const QString target = name.file(QStringLiteral(".log"));
+    QString target;
     station.makeWorkDirCurrent();
-    FileResult r = makeBackupFolder(station, name);
-    if (r)
-        r = rewriteFile(target, data);
-    station.makeWorkDirCurrent();
+    const FileResult r = writeNewBackup(station, QString(), data, target);
     if (!r)
         reportWriteFailure(station, target, r.error);
     return bool(r);
@@ -111,6 +108,48 @@ static bool unchangedSinceMarked(const LogStore& log, const FileStamp& stamp)
 {
     return log.fileMark && log.fileMark->settled && log.fileMark->stamp == stamp && log.readBytes
            && log.fileMark->hash == log.readBytes->hash && log.fileMark->stamp.size == log.readBytes->size;
+}
+
+// At the start: "log.txt" that ends in half a record (an append cut short,
+// a power cut) and reads as a log up to its last line end. Under the lock,
+// the file as found is kept in the backup folder ("-found"), the whole
+// records are written as the file, so that the next append starts a line
+// of its own, and the operator is told which line was set aside. data,
+// stamp and settled then describe the file written. False for any other
+// file, and when the file cannot be kept or written.
+static bool setAsideCutLine(Station& station, QByteArray& data, FileStamp& stamp, bool& settled)
+{
+    const qsizetype end = std::max(data.lastIndexOf('\n'), data.lastIndexOf('\r')) + 1;
+    const QByteArray cut = data.sliced(end);
+    // A record's line starts with its quoted call.
+    const QByteArray whole = data.first(end);
+    std::vector<LogRecord> records;
+    if (!cut.startsWith('"') || !readLogRecords(whole, records))
+        return false;
+    const QString path = station.workFile(LogFileName);
+    QString keptAs, aboutTheNote;
+    {
+        const LogLock lock(station.WorkDir, LogLock::Exclusive, station.platform.clock, ReadLockWaitMs);
+        QByteArray now;
+        if (!lock.held() || !readWholeFile(path, now) || now != data
+            || !writeNewBackup(station, QStringLiteral("-found"), data, keptAs) || !rewriteFile(path, whole)
+            || !settleWrittenPath(path, stamp, settled))
+            return false;
+        aboutTheNote = leaveCopyNote(station.log, path, markOf(whole, stamp, settled), std::nullopt);
+    }
+    data = whole;
+    station.platform.dialogs->unaskedMessage(
+        nullptr,
+        QStringLiteral("log.txt ended in a line cut short (a write that did not finish). The %1 whole contacts "
+                       "before it are the log; this line was set aside:\n\n%2\n\nThe file as found was copied "
+                       "to:\n%3")
+            .arg(records.size())
+            .arg(QString::fromLatin1(cut), QDir::toNativeSeparators(keptAs)),
+        LogFileName, MsgButtons::Ok, MsgIcon::Warning);
+    if (!aboutTheNote.isEmpty())
+        station.platform.dialogs->unaskedMessage(nullptr, aboutTheNote, LogFileName, MsgButtons::Ok,
+                                                 MsgIcon::Warning);
+    return true;
 }
 
 bool LoadLog(Station& station)
@@ -181,7 +220,13 @@ bool LoadLog(Station& station)
     // no log this program can take.
     std::vector<LogRecord> beyond;
     const int room = LogCapacity - log.waiting;
-    const int n = !isRead ? -1 : readLogInto(data, records, log.fileMark ? &beyond : nullptr, room);
+    int n = !isRead ? -1 : readLogInto(data, records, log.fileMark ? &beyond : nullptr, room);
+    // At the start, a file that ends in half a record gives its whole
+    // records; the file as found is kept, and written again without it.
+    if (n < 0 && isRead && !log.fileMark && setAsideCutLine(station, data, stamp, settled)) {
+        records = LogSlots();
+        n = readLogInto(data, records, nullptr, room);
+    }
     // During the run, a file that lost records no copy removed is not taken
     // as the log: the store keeps them, and the next write puts them back
     // (keeping the file as found).

@@ -41,6 +41,9 @@ struct LogStore {
     // The copies' note beside "log.txt" as this program last read it or left
     // it (CopyNote).
     std::optional<CopyNote> copyNote;
+    // Something that is no file of its own stands at the note's name and
+    // could not be set aside: the operator was told (once).
+    bool copyNoteBlocked = false;
     // "log.txt" as records 1..readCount were last read from it or written to
     // it by the functions below, told by the size and hash of its bytes;
     // nothing while the store may hold anything else. A reload that finds the file with these bytes and
@@ -121,14 +124,32 @@ struct LogStore {
     // store's records). While any are here the log is full (outsideNote says
     // so); room made in the store (a deletion) takes them in first.
     std::vector<LogRecord> beyond;
+    // The last few files "log.txt" that a rewrite replaced, kept open:
+    // another program that holds one open may go on appending to it after
+    // the rename. Each look reads what they grew by since (known: the bytes
+    // already accounted for) and takes its whole records in, in order, as
+    // contacts waiting to be written to "log.txt".
+    struct ReplacedFile {
+        int fd = -1;
+        qint64 known = 0;
+        ReplacedFile(int fd, qint64 known) : fd(fd), known(known) {}
+        ~ReplacedFile();
+        ReplacedFile(const ReplacedFile&) = delete;
+        ReplacedFile& operator=(const ReplacedFile&) = delete;
+    };
+    std::vector<std::shared_ptr<ReplacedFile>> replacedFiles;
 };
 
 inline const QString LogFileName = QStringLiteral("log.txt");
 
 // Reads "log.txt" into the store in one pass; a file whose bytes are those
 // the store was last read from or written to (LogStore::readBytes) is not
-// parsed again. A missing or unreadable file, a record cut
-// short or more than 11000 records shows "Error opening file." and ends the
+// parsed again. At the start, a file that ends in half a record (an
+// append cut short) gives its whole records: the file as found is first
+// kept in the backup folder ("yyyymmddhhnn-found.log"), written again
+// without that line, and the operator told the line's text. A missing or
+// unreadable file, a record cut short otherwise (during the run, or before
+// the last line) or more than 11000 records shows "Error opening file." and ends the
 // program (Station::exitProgram); the store is then left as it was and false is
 // returned. When the store held records (a reload during the run), they are
 // first written to a rescue file in the backup folder, named as a backup. The
@@ -187,9 +208,12 @@ bool WriteWaitingContacts(Station& station);
 // the store (LogStore::changeWaits) goes with the log it replaced.
 FileResult ReplaceLogFile(Station& station, const QByteArray& data);
 
-// At the program's end: the contacts (and the change) still waiting are
-// written to "log.txt" when it can now be written (the lock waited for a
-// moment on the program's clock); otherwise the whole log as the store holds it
+// At the program's end: "log.txt" is looked at under the lock as every
+// write looks at it (what changed outside is taken in; a file that lost
+// contacts gets them back, the file as found kept, as AppendLastRecord
+// says), and the contacts (and the change) still waiting are written to it
+// when it can now be written (the lock waited for a moment on the program's
+// clock); otherwise the whole log as the store holds it
 // goes into a new file of the backup folder (named as a backup,
 // "yyyymmddhhnn.log", never over a file there), and a message names the
 // contacts and that file. Then "log.txt" is backed up as BackupLog does.
@@ -232,7 +256,8 @@ bool DeleteLogRecord(Station& station, int index);
 // emptied is reported and leaves the log as it was.
 bool StartNewLog(Station& station);
 
-// Copies "log.txt" to <DataDir>/BACKUP/yyyymmddhhnn.log (local time) when the
+// Copies "log.txt" to <DataDir>/BACKUP/yyyymmddhhnn.log (local time; never
+// over a backup already there: yyyymmddhhnn-2.log, ... then) when the
 // log holds records and changed during the run (LogStore::changedThisRun),
 // or, with always, whenever it holds records; while contacts wait, the copy
 // is of the store's records, theirs included. True when nothing needed

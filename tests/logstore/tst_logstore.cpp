@@ -175,6 +175,94 @@ QString replacedName(const TestOwner& t)
 
 qint64 nanoseconds(const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
+// The tables of "log.txt changed by someone, then a step" share one form:
+//   how      how another writer changed log.txt (changeOutside)
+//   outside  the bytes it left: the whole file, or what it appended
+//   then     this program's next steps (takeSteps)
+// and what is checked after them: calls (log.txt's calls), file (its
+// bytes), replaced (this program's versions kept in BACKUP).
+
+// Changes log.txt as another writer does: "written" (written over in
+// place, emptied first), "appended", "deleted", "renamed over" (a new file
+// renamed over it), "in place" or "time put back" (the same size written
+// over the same file; then its modification time put back), "touched"
+// (outside is not used), "by a copy" (another copy of the program, under
+// the lock, leaving its note).
+void changeOutside(const TestOwner& t, const QString& how, const QByteArray& outside)
+{
+    const QString path = t.stationFile("log.txt");
+    const QByteArray native = QFile::encodeName(path);
+    struct stat before {};
+    QCOMPARE(::stat(native.constData(), &before), 0);
+    if (how == "written") {
+        t.writeStationFile("log.txt", outside);
+    } else if (how == "appended") {
+        appendOutside(path, outside);
+    } else if (how == "deleted") {
+        QVERIFY(QFile::remove(path));
+    } else if (how == "renamed over") {
+        t.writeStationFile("log.txt.new", outside);
+        QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), native.constData()), 0);
+    } else if (how == "in place" || how == "time put back") {
+        QCOMPARE(outside.size(), qsizetype(before.st_size));
+        if (how == "time put back") {
+            // An editor that puts the time back cannot put back the inode's
+            // change time; it moves once the file clock has ticked on.
+            QTRY_VERIFY([&] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME_COARSE, &now);
+                return nanoseconds(now) > nanoseconds(before.st_ctim);
+            }());
+        }
+        writeInPlace(path, 0, outside);   // the same file, not emptied
+        if (how == "time put back") {
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+        }
+    } else if (how == "touched") {
+        QCOMPARE(::utimensat(AT_FDCWD, native.constData(), nullptr, 0), 0);
+    } else if (how == "by a copy") {
+        QVERIFY(writeAsAnotherCopy(t, outside));
+    } else {
+        QFAIL(qPrintable("no such change: " + how));
+    }
+    if (how == "in place" || how == "time put back" || how == "touched" || how == "renamed over") {
+        struct stat after {};
+        QCOMPARE(::stat(native.constData(), &after), 0);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_ino == before.st_ino, how != "renamed over");
+    }
+}
+
+// Takes this program's next steps, joined by ", ": "contact N" logs contact
+// N, "edit N" gives record N the call W1AW and saves the log, "retime N"
+// gives it the time 15:00:00 and saves the log, "delete N"
+// deletes record N, "look" is the look before a duplicate check (which
+// finds the change), "reload" a band change's reload.
+void takeSteps(TestOwner& t, const QString& then)
+{
+    for (const QString& step : then.split(", ")) {
+        const int n = step.section(' ', 1).toInt();
+        if (step.startsWith("contact ")) {
+            QVERIFY(logContact(t.owner, contact(n)));
+        } else if (step.startsWith("edit ")) {
+            t.owner.log.rec[size_t(n)].LogCall = "W1AW";
+            QVERIFY(SaveLog(t.owner));
+        } else if (step.startsWith("retime ")) {
+            t.owner.log.rec[size_t(n)].LogTime = "15:00:00";
+            QVERIFY(SaveLog(t.owner));
+        } else if (step.startsWith("delete ")) {
+            QVERIFY(DeleteLogRecord(t.owner, n));
+        } else if (step == "look") {
+            QVERIFY(takeInAppendedRecords(t.owner));
+        } else if (step == "reload") {
+            QVERIFY(LoadLog(t.owner));
+        } else {
+            QFAIL(qPrintable("no such step: " + step));
+        }
+    }
+}
+
 // While alive, files of this process cannot grow past limit bytes: a write
 // beyond it fails as on a full disk (root is bound by it too).
 struct FileSizeLimit {
@@ -198,6 +286,8 @@ private Q_SLOTS:
     void appendedRecordsReadBack();
     void loads_data();
     void loads();
+    void aLastRecordCutShortIsSetAside_data();
+    void aLastRecordCutShortIsSetAside();
     void loadedLogCountKeepsFirstLoad();
     void reloadEmptiesSlotsAboveCount();
     void storeHoldsWhatTheLogHolds();
@@ -222,12 +312,16 @@ private Q_SLOTS:
     void recordsAppendedDuringARewriteComeBeforeTheWaiting();
     void closeWritesTheWaiting_data();
     void closeWritesTheWaiting();
+    void closeBringsBackWhatTheFileLost_data();
+    void closeBringsBackWhatTheFileLost();
     void failedSaveKeepsOldFile();
     void logPathThatIsAFolder();
     void leftoverTemporaryFileIsHarmless();
     void failedBackupKeepsTheLog();
     void backupCases_data();
     void backupCases();
+    void noBackupIsWrittenOverAnother_data();
+    void noBackupIsWrittenOverAnother();
     void failedReloadWritesARescueFile_data();
     void failedReloadWritesARescueFile();
     void appendAfterAnOutsideChange_data();
@@ -257,10 +351,14 @@ private Q_SLOTS:
     void anotherCopysChangeIsTakenInAsItStands_data();
     void anotherCopysChangeIsTakenInAsItStands();
     void copysNoteHoldsOnlyForTheFileItDescribes();
+    void aCorrectionOfTheSameSizeSurvivesACopysAppend();
+    void copysNoteIsOnlyAFileOfItsOwn_data();
+    void copysNoteIsOnlyAFileOfItsOwn();
     void recordsPastTheCapacityStayOnEveryPath_data();
     void recordsPastTheCapacityStayOnEveryPath();
     void aFolderThatTakesNoLockIsNotWritten();
     void aFileMovedAwayDuringTheAppendIsNeverCut();
+    void appendsToTheFileARewriteReplacedAreTakenIn();
     void aFailedAppendNeverCutsWhatAnotherAppended();
     void aReloadKeepsWhatACutTookAway();
     void aChangeNoCopyMadeLosesNoRecord_data();
@@ -317,7 +415,9 @@ void TestLogStore::loads_data()
     QTest::newRow("lf lines, no last line end") << true << logOf(2).replace("\r\n", "\n").chopped(1) << 2;
     QTest::newRow("11000 records") << true << full << LogCapacity;
     QTest::newRow("missing file") << false << QByteArray() << -1;
-    QTest::newRow("last record cut short") << true << cut << -1;
+    QTest::newRow("a line that is no record before the last")
+        << true << logOf(1) + "not a record\r\n" + logOf(2) << -1;
+    QTest::newRow("record cut short before the last") << true << cut + "\r\n" + logRecordLine(contact(4)) << -1;
     QTest::newRow("11001 records") << true << full + logRecordLine(contact(1)) << -1;
 }
 
@@ -345,6 +445,51 @@ void TestLogStore::loads()
     QCOMPARE(t.readStationFile("log.txt"), data);
     QCOMPARE(QDir(t.fake.env.current).entryList(QDir::Files | QDir::Hidden),
              present ? QStringList{"log.txt"} : QStringList{});
+}
+
+void TestLogStore::aLastRecordCutShortIsSetAside_data()
+{
+    QTest::addColumn<int>("whole");      // records before the line cut short
+    QTest::addColumn<int>("cutAfter");   // bytes of the last record's line that landed
+    QTest::addColumn<bool>("lf");        // lines ended by LF alone
+    QTest::newRow("cut in the call") << 3 << 4 << false;
+    QTest::newRow("cut in the middle, lf lines") << 2 << 50 << true;
+    QTest::newRow("only half a record") << 0 << 20 << false;
+}
+
+void TestLogStore::aLastRecordCutShortIsSetAside()
+{
+    // An append cut short by a power cut: at the start the whole records
+    // are the log, the file as found is kept, the operator is told the line
+    // set aside, and logging goes on in a file that reads as a log again.
+    QFETCH(int, whole);
+    QFETCH(int, cutAfter);
+    QFETCH(bool, lf);
+    TestOwner t;
+    t.makeUserFolders();
+    QByteArray before = logOf(whole);
+    QByteArray cut = logRecordLine(contact(whole + 1)).left(cutAfter);
+    if (lf) {
+        before.replace("\r\n", "\n");
+        cut.replace("\r\n", "\n");
+    }
+    t.writeStationFile("log.txt", before + cut);
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.exitCode, -1);
+    QCOMPARE(t.owner.log.LogCount, whole);
+    const QString found = t.fake.clock.localNow().toString("yyyyMMddHHmm") + "-found.log";
+    QCOMPARE(backupFiles(t), QStringList{found});
+    QCOMPARE(backupFile(t, found), before + cut);
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"log.txt"});
+    const QString message = t.fake.dialogs.messages().first();
+    QVERIFY2(message.contains("\n\n" + QString::fromLatin1(cut) + "\n\n"), qPrintable(message));
+    QVERIFY2(message.contains(found), qPrintable(message));
+    // The next contact is a line of its own.
+    QVERIFY(logContact(t.owner, contact(9)));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), callsOf(logOf(whole)) << "K9ABC");
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(t.owner.log.LogCount, whole + 1);
+    QCOMPARE(t.exitCode, -1);
 }
 
 void TestLogStore::loadedLogCountKeepsFirstLoad()
@@ -645,10 +790,11 @@ void TestLogStore::backups()
     t.fake.clock.advanceMs(30000);   // same minute
     QVERIFY(logContact(t.owner, contact(5)));
     QVERIFY(BackupLog(t.owner));
-    QCOMPARE(backupDir.entryList(QDir::Files | QDir::Hidden), QStringList{"202609121807.log"});
-    QFile f(backupDir.filePath("202609121807.log"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), logOf(5));
+    // The second of the minute beside the first, never over it.
+    QCOMPARE(backupDir.entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"202609121807-2.log", "202609121807.log"}));
+    QCOMPARE(backupFile(t, "202609121807.log"), logOf(4));
+    QCOMPARE(backupFile(t, "202609121807-2.log"), logOf(5));
     QVERIFY(t.fake.dialogs.shown.isEmpty());
 }
 
@@ -927,8 +1073,10 @@ void TestLogStore::closeWritesTheWaiting()
         QCOMPARE(t.readStationFile("log.txt"), logOf(4));
         QCOMPARE(t.owner.log.waiting, 0);
         QVERIFY(t.fake.dialogs.shown.isEmpty());
-        QCOMPARE(backups.entryList(QDir::Files), QStringList{"202609121807.log"});   // BackupLog's copy
-        QCOMPARE(backupFile(t, "202609121807.log"), logOf(4));
+        // BackupLog's copy, beside the earlier one of that minute.
+        QCOMPARE(backups.entryList(QDir::Files), (QStringList{"202609121807-2.log", "202609121807.log"}));
+        QCOMPARE(backupFile(t, "202609121807-2.log"), logOf(4));
+        QCOMPARE(backupFile(t, "202609121807.log"), QByteArray("an older backup"));
         return;
     }
     QCOMPARE(backups.entryList(QDir::Files), (QStringList{"202609121807-2.log", "202609121807.log"}));
@@ -939,6 +1087,37 @@ void TestLogStore::closeWritesTheWaiting()
     QVERIFY2(message.startsWith("These 2 contacts could not be written to"), qPrintable(message));
     QVERIFY2(message.contains("K3ABC MA 2026/09/12 14:03:00 20 CW\nK4ABC"), qPrintable(message));
     QVERIFY2(message.endsWith(QDir::toNativeSeparators(backups.filePath("202609121807-2.log"))), qPrintable(message));
+}
+
+void TestLogStore::closeBringsBackWhatTheFileLost_data()
+{
+    QTest::addColumn<QByteArray>("renamedOver");   // what another program renames over log.txt
+    QTest::newRow("its first 50 of 200 records") << logOf(50);
+    QTest::newRow("garbage") << QByteArray("\x01\x02 not a log\n");
+}
+
+void TestLogStore::closeBringsBackWhatTheFileLost()
+{
+    // Two contacts logged, then another program renames a file over
+    // log.txt, then the program ends: the close looks at the file as every
+    // write does, so the contacts come back (the file as found kept) before
+    // the closing backup is made of it.
+    QFETCH(QByteArray, renamedOver);
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(200)));
+    QVERIFY(logContact(t.owner, contact(201)));
+    QVERIFY(logContact(t.owner, contact(202)));
+    const QString path = t.stationFile("log.txt");
+    t.writeStationFile("log.txt.new", renamedOver);
+    QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+    t.fake.dialogs.shown.clear();
+    CloseLog(t.owner);
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), callsOf(logOf(202)));
+    const QString stamp = t.fake.clock.localNow().toString("yyyyMMddHHmm");
+    QCOMPARE(backupFiles(t), (QStringList{stamp + "-found.log", stamp + ".log"}));
+    QCOMPARE(backupFile(t, stamp + "-found.log"), renamedOver);
+    QCOMPARE(backupFile(t, stamp + ".log"), logOf(202));
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"log.txt"});
 }
 
 void TestLogStore::failedSaveKeepsOldFile()
@@ -1068,6 +1247,39 @@ void TestLogStore::backupCases()
     QCOMPARE(t.fake.dialogs.titles().contains("Unable to write file."), blocked);
 }
 
+void TestLogStore::noBackupIsWrittenOverAnother_data()
+{
+    QTest::addColumn<bool>("newLog");   // File > New first; else another copy closed that minute
+    QTest::newRow("File > New, a contact, the end") << true;
+    QTest::newRow("another copy's closing backup that minute") << false;
+}
+
+void TestLogStore::noBackupIsWrittenOverAnother()
+{
+    // Two backups in one minute: the second takes the next free name.
+    QFETCH(bool, newLog);
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(3)));
+    const QString stamp = t.fake.clock.localNow().toString("yyyyMMddHHmm");
+    QByteArray first = logOf(3);
+    if (newLog) {
+        t.fake.dialogs.inputAnswers.enqueue("YES");
+        QVERIFY(StartNewLog(t.owner));
+    } else {
+        first = "another copy's log";
+        QFile other(QDir(t.owner.DataDir + "/BACKUP").filePath(stamp + ".log"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QCOMPARE(other.write(first), first.size());
+    }
+    QVERIFY(logContact(t.owner, contact(7)));
+    CloseLog(t.owner);
+    const QByteArray last = newLog ? logRecordLine(contact(7)) : logOf(3) + logRecordLine(contact(7));
+    QCOMPARE(backupFiles(t), (QStringList{stamp + "-2.log", stamp + ".log"}));
+    QCOMPARE(backupFile(t, stamp + ".log"), first);
+    QCOMPARE(backupFile(t, stamp + "-2.log"), last);
+    QVERIFY(t.fake.dialogs.messages().isEmpty());
+}
+
 void TestLogStore::failedReloadWritesARescueFile_data()
 {
     QTest::addColumn<bool>("folder");
@@ -1103,23 +1315,23 @@ void TestLogStore::failedReloadWritesARescueFile()
 
 void TestLogStore::appendAfterAnOutsideChange_data()
 {
-    QTest::addColumn<QByteArray>("outside");   // log.txt as another program left it
-    QTest::addColumn<bool>("deleted");
-    QTest::addColumn<bool>("save");            // an edit saves the log, else a contact is appended
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
     // Grown by what is not whole records: a line cut short (a writer not
     // done yet), a line that is no record.
     const QByteArray cutLine = logOf(3) + logRecordLine(contact(9)).chopped(12);
     const QByteArray note = logOf(3) + "called CQ for an hour\r\n";
-    QTest::newRow("deleted") << QByteArray() << true << false;
-    QTest::newRow("cut to one record") << logOf(1) << false << false;
-    QTest::newRow("cut inside a record") << logOf(3).chopped(30) << false << false;
-    QTest::newRow("emptied") << QByteArray() << false << false;
-    QTest::newRow("grown by a line cut short") << cutLine << false << false;
-    QTest::newRow("grown by a line that is no record") << note << false << false;
-    QTest::newRow("grown by an empty line and a record") << logOf(3) + "\r\n" + logRecordLine(contact(9))
-                                                         << false << false;
-    QTest::newRow("grown by a line cut short, then an edit") << cutLine << false << true;
-    QTest::newRow("grown by a line that is no record, then an edit") << note << false << true;
+    QTest::newRow("deleted") << "deleted" << QByteArray() << "contact 4";
+    QTest::newRow("cut to one record") << "written" << logOf(1) << "contact 4";
+    QTest::newRow("cut inside a record") << "written" << logOf(3).chopped(30) << "contact 4";
+    QTest::newRow("emptied") << "written" << QByteArray() << "contact 4";
+    QTest::newRow("grown by a line cut short") << "written" << cutLine << "contact 4";
+    QTest::newRow("grown by a line that is no record") << "written" << note << "contact 4";
+    QTest::newRow("grown by an empty line and a record")
+        << "written" << logOf(3) + "\r\n" + logRecordLine(contact(9)) << "contact 4";
+    QTest::newRow("grown by a line cut short, then an edit") << "written" << cutLine << "edit 3";
+    QTest::newRow("grown by a line that is no record, then an edit") << "written" << note << "edit 3";
 }
 
 void TestLogStore::appendAfterAnOutsideChange()
@@ -1129,15 +1341,15 @@ void TestLogStore::appendAfterAnOutsideChange()
     // whole log is written again from memory, and the operator is told. What
     // the file held is first copied to the backup folder under a new name,
     // which the message names; an emptied or deleted file leaves no copy.
+    QFETCH(QString, how);
     QFETCH(QByteArray, outside);
-    QFETCH(bool, deleted);
-    QFETCH(bool, save);
+    QFETCH(QString, then);
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(3)));
-    if (deleted)
-        QVERIFY(QFile::remove(QDir(t.fake.env.current).filePath("log.txt")));
-    else
-        t.writeStationFile("log.txt", outside);
+    const bool deleted = how == "deleted";
+    changeOutside(t, how, outside);
+    if (QTest::currentTestFailed())
+        return;
     // The look before a duplicate check leaves such a change to the write,
     // without a word.
     QVERIFY(!takeInAppendedRecords(t.owner));
@@ -1147,14 +1359,12 @@ void TestLogStore::appendAfterAnOutsideChange()
         QCOMPARE(t.readStationFile("log.txt"), outside);
     QVERIFY(t.fake.dialogs.shown.isEmpty());
     QCOMPARE(backupFiles(t), QStringList());
-    if (save) {
-        t.owner.log.rec[3] = contact(4);
-        QVERIFY(SaveLog(t.owner));
-        QCOMPARE(t.readStationFile("log.txt"), logOf(2) + logRecordLine(contact(4)));
-    } else {
-        QVERIFY(logContact(t.owner, contact(4)));
-        QCOMPARE(t.readStationFile("log.txt"), logOf(4));
-    }
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
+    LogRecord edited = contact(3);
+    edited.LogCall = "W1AW";
+    QCOMPARE(t.readStationFile("log.txt"), then == "edit 3" ? logOf(2) + logRecordLine(edited) : logOf(4));
     const QDir backups(t.owner.DataDir + "/BACKUP");
     QString message = "The log file had been changed outside the program and was rewritten from memory.";
     if (outside.isEmpty()) {
@@ -1172,7 +1382,8 @@ void TestLogStore::appendAfterAnOutsideChange()
     // From then on appends go on as usual.
     const int count = t.owner.log.LogCount;
     QVERIFY(logContact(t.owner, contact(5)));
-    QCOMPARE(t.readStationFile("log.txt").size(), logOf(count).size() + logRecordLine(contact(5)).size());
+    QCOMPARE(t.readStationFile("log.txt"), imageOf(t.owner.log));
+    QCOMPARE(t.owner.log.LogCount, count + 1);
     QCOMPARE(t.fake.dialogs.shown.size(), 1);
     QVERIFY(LoadLog(t.owner));
     QCOMPARE(t.owner.log.LogCount, count + 1);
@@ -1252,23 +1463,27 @@ void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
 
 void TestLogStore::sameSizeOutsideChanges_data()
 {
-    QTest::addColumn<QString>("how");        // what is done to log.txt outside the program
-    QTest::addColumn<bool>("afterContact");  // the program wrote it last (a contact), else read it
-    QTest::addColumn<bool>("save");          // then an edit is saved, else a contact is logged
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("afterContact");  // the program wrote it last (a contact 4), else read it
     QTest::addColumn<bool>("changed");       // the file holds something else than the program left
+    const auto corrected = [](QByteArray bytes) { return bytes.replace("K2ABC", "K2ABD"); };
     QTest::newRow("letter corrected in an editor (renamed over), then a contact")
-        << "renamed" << false << false << true;
+        << "renamed over" << corrected(logOf(3)) << "contact 9" << false << true;
     QTest::newRow("letter corrected in an editor (renamed over), then an edit")
-        << "renamed" << true << true << true;
-    QTest::newRow("letter corrected in place, then a contact") << "in place" << false << false << true;
+        << "renamed over" << corrected(logOf(4)) << "edit 1" << true << true;
+    QTest::newRow("letter corrected in place, then a contact")
+        << "in place" << corrected(logOf(3)) << "contact 9" << false << true;
     QTest::newRow("letter corrected in place after a contact, then a contact")
-        << "in place" << true << false << true;
+        << "in place" << corrected(logOf(4)) << "contact 9" << true << true;
     QTest::newRow("letter corrected in place after a contact, then an edit")
-        << "in place" << true << true << true;
+        << "in place" << corrected(logOf(4)) << "edit 1" << true << true;
     QTest::newRow("letter corrected in place, its time put back, then a contact")
-        << "time put back" << true << false << true;
-    QTest::newRow("saved unchanged in an editor, then a contact") << "same bytes" << true << false << false;
-    QTest::newRow("touched, then a contact") << "touched" << true << false << false;
+        << "time put back" << corrected(logOf(4)) << "contact 9" << true << true;
+    QTest::newRow("saved unchanged in an editor, then a contact")
+        << "renamed over" << logOf(4) << "contact 9" << true << false;
+    QTest::newRow("touched, then a contact") << "touched" << logOf(4) << "contact 9" << true << false;
 }
 
 // A change that keeps the size of "log.txt" is seen by what the file holds:
@@ -1278,57 +1493,21 @@ void TestLogStore::sameSizeOutsideChanges_data()
 void TestLogStore::sameSizeOutsideChanges()
 {
     QFETCH(QString, how);
+    QFETCH(QByteArray, outside);
+    QFETCH(QString, then);
     QFETCH(bool, afterContact);
-    QFETCH(bool, save);
     QFETCH(bool, changed);
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(3)));
     if (afterContact)
         QVERIFY(logContact(t.owner, contact(4)));
-    const QString path = t.stationFile("log.txt");
-    const QByteArray left = t.readStationFile("log.txt");
-    QByteArray edited = left;
-    if (how != "same bytes" && how != "touched")
-        edited.replace("K2ABC", "K2ABD");
-    QCOMPARE(edited.size(), left.size());
-
-    struct stat before {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
-    if (how == "renamed" || how == "same bytes") {
-        t.writeStationFile("log.txt.new", edited);
-        QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
-    } else if (how == "in place" || how == "time put back") {
-        if (how == "time put back") {
-            // An editor that puts the time back cannot put back the inode's
-            // change time; it moves once the file clock has ticked on.
-            QTRY_VERIFY([&] {
-                timespec now{};
-                clock_gettime(CLOCK_REALTIME_COARSE, &now);
-                return nanoseconds(now) > nanoseconds(before.st_ctim);
-            }());
-        }
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadWrite));   // the same file, not emptied
-        QCOMPARE(f.write(edited), edited.size());
-        f.close();
-        if (how == "time put back") {
-            const timespec times[2] = {before.st_atim, before.st_mtim};
-            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-        }
-    } else if (how == "touched") {
-        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0), 0);
-    }
-    struct stat after {};
-    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
-    QCOMPARE(after.st_size, before.st_size);
-    QCOMPARE(after.st_ino == before.st_ino, how != "renamed" && how != "same bytes");
-
-    if (save) {
-        t.owner.log.rec[1].LogCounty = QStringLiteral("Ambrose");
-        QVERIFY(SaveLog(t.owner));
-    } else {
-        QVERIFY(logContact(t.owner, contact(9)));
-    }
+    QCOMPARE(outside.size(), t.readStationFile("log.txt").size());
+    changeOutside(t, how, outside);
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
+    const bool save = then.startsWith("edit");
+    const QByteArray edited = outside;
     // The file as found wins: the correction stays, in the file and in the
     // store, and the contact or the edit is made to it.
     QCOMPARE(t.owner.log.rec[2].LogCall, changed ? QStringLiteral("K2ABD") : QStringLiteral("K2ABC"));
@@ -1358,22 +1537,23 @@ void TestLogStore::sameSizeOutsideChanges()
 
 void TestLogStore::recordsAppendedOutsideAreTakenIn_data()
 {
-    QTest::addColumn<QByteArray>("lines");   // what another program appends
-    QTest::addColumn<QString>("then");       // what the program does next
-    QTest::addColumn<QStringList>("calls");  // the log after it
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("calls");
     const QByteArray one = logRecordLine(contact(7));
     QByteArray two = logRecordLine(contact(7)) + logRecordLine(contact(8));
     two.replace("\r\n", "\n");
-    QTest::newRow("one record, then a contact") << one << "contact"
-                                                << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"};
+    QTest::newRow("one record, then a contact")
+        << "appended" << one << "contact 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"};
     QTest::newRow("two records in LF lines, then a contact")
-        << two << "contact" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC", "K4ABC"};
-    QTest::newRow("one record, then an edit") << one << "edit"
-                                              << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC"};
-    QTest::newRow("two records, then a deletion") << two << "delete"
-                                                  << QStringList{"K1ABC", "K3ABC", "K7ABC", "K8ABC"};
+        << "appended" << two << "contact 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC", "K4ABC"};
+    QTest::newRow("one record, then an edit")
+        << "appended" << one << "edit 2" << QStringList{"K1ABC", "W1AW", "K3ABC", "K7ABC"};
+    QTest::newRow("two records, then a deletion")
+        << "appended" << two << "delete 2" << QStringList{"K1ABC", "K3ABC", "K7ABC", "K8ABC"};
     QTest::newRow("two records, then a look before a duplicate check")
-        << two << "look" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC"};
+        << "appended" << two << "look" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K8ABC"};
 }
 
 // Records that another program appended to "log.txt" stay in it and come
@@ -1381,33 +1561,28 @@ void TestLogStore::recordsAppendedOutsideAreTakenIn_data()
 // and the duplicate checks see them, and nothing is reported or kept aside.
 void TestLogStore::recordsAppendedOutsideAreTakenIn()
 {
-    QFETCH(QByteArray, lines);
+    QFETCH(QString, how);
+    QFETCH(QByteArray, outside);
     QFETCH(QString, then);
     QFETCH(QStringList, calls);
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(3)));
     const quint64 changes = t.owner.log.changes;
-    appendOutside(t.stationFile("log.txt"), lines);
-
-    if (then == "contact") {
-        QVERIFY(logContact(t.owner, contact(4)));
+    changeOutside(t, how, outside);
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
+    if (then == "contact 4") {
         // The lines stay as the other program wrote them.
-        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + lines + logRecordLine(contact(4)));
+        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + outside + logRecordLine(contact(4)));
         // The records taken in count as one change, the contact as another.
         QCOMPARE(t.owner.log.changes, changes + 2);
-    } else if (then == "edit") {
-        t.owner.log.rec[2].LogCounty = QStringLiteral("Ambrose");
-        QVERIFY(SaveLog(t.owner));
-        QCOMPARE(t.owner.log.rec[2].LogCounty, QStringLiteral("Ambrose"));
     } else if (then == "look") {
-        QVERIFY(takeInAppendedRecords(t.owner));
         QCOMPARE(t.owner.log.changes, changes + 1);
-        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + lines);
+        QCOMPARE(t.readStationFile("log.txt"), logOf(3) + outside);
         // Taken in, they are not taken in again.
         QVERIFY(!takeInAppendedRecords(t.owner));
         QCOMPARE(t.owner.log.changes, changes + 1);
-    } else {
-        QVERIFY(DeleteLogRecord(t.owner, 2));
     }
     QCOMPARE(callsOf(t.owner.log), calls);
     QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
@@ -1534,46 +1709,52 @@ void TestLogStore::logReplacedByAFolderIsNamed()
 
 void TestLogStore::fileAsFoundWins_data()
 {
-    QTest::addColumn<QByteArray>("outside");    // log.txt as another writer left it
-    QTest::addColumn<QString>("then");           // what the program does next
-    QTest::addColumn<QByteArray>("file");        // log.txt after it
-    QTest::addColumn<QByteArray>("replaced");    // what is kept in BACKUP
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("replaced");
     const QByteArray l1 = logRecordLine(contact(1)), l2 = logRecordLine(contact(2)), l3 = logRecordLine(contact(3));
     LogRecord corrected = contact(2);
     corrected.LogCall = "K2ABD";
     const QByteArray c2 = logRecordLine(corrected);
     LogRecord edited = contact(3);
-    edited.LogCounty = "Ambrose";   // the program's own edit of record 3
+    edited.LogCall = "W1AW";   // the program's own edit of record 3
     const QByteArray e3 = logRecordLine(edited);
     const QByteArray l4 = logRecordLine(contact(4)), l7 = logRecordLine(contact(7));
     const QByteArray open9 = logRecordLine(contact(9)).chopped(2);
     QTest::newRow("a last line without its line end, then a contact")
-        << l1 + l2 + l3 + open9 << "contact" << l1 + l2 + l3 + open9 + "\r\n" + l4 << QByteArray();
-    QTest::newRow("a letter corrected, then a contact") << l1 + c2 + l3 << "contact" << l1 + c2 + l3 + l4 << l2;
-    QTest::newRow("a letter corrected, then a look") << l1 + c2 + l3 << "look" << l1 + c2 + l3 << l2;
+        << "written" << l1 + l2 + l3 + open9 << "contact 4" << l1 + l2 + l3 + open9 + "\r\n" + l4 << QByteArray();
+    QTest::newRow("a letter corrected, then a contact")
+        << "written" << l1 + c2 + l3 << "contact 4" << l1 + c2 + l3 + l4 << l2;
+    QTest::newRow("a letter corrected, then a look") << "written" << l1 + c2 + l3 << "look" << l1 + c2 + l3 << l2;
     QTest::newRow("a letter corrected, then an edit of another record")
-        << l1 + c2 + l3 << "edit" << l1 + c2 + e3 << l2;
-    QTest::newRow("a letter corrected, then a deletion") << l1 + c2 + l3 << "delete" << c2 + l3 << l2;
+        << "written" << l1 + c2 + l3 << "edit 3" << l1 + c2 + e3 << l2;
+    QTest::newRow("a letter corrected, then a deletion")
+        << "written" << l1 + c2 + l3 << "delete 1" << c2 + l3 << l2;
     QTest::newRow("another copy's edit and contact, then a contact")
-        << l1 + c2 + l3 + l7 << "contact" << l1 + c2 + l3 + l7 + l4 << l2;
+        << "written" << l1 + c2 + l3 + l7 << "contact 4" << l1 + c2 + l3 + l7 + l4 << l2;
     QTest::newRow("another copy's edit and contact, then an edit")
-        << l1 + c2 + l3 + l7 << "edit" << l1 + c2 + e3 + l7 << l2;
+        << "written" << l1 + c2 + l3 + l7 << "edit 3" << l1 + c2 + e3 + l7 << l2;
     // Both changed record 3: the program's own change wins and the file's
     // version is kept.
     LogRecord changed3 = contact(3);
     changed3.LogCounty = "Marrow";
     const QByteArray other3 = logRecordLine(changed3);
     QTest::newRow("the record edited here changed outside too")
-        << l1 + l2 + other3 << "edit" << l1 + l2 + e3 << other3;
+        << "written" << l1 + l2 + other3 << "edit 3" << l1 + l2 + e3 << other3;
 
     LogRecord retimed = contact(2);
     retimed.LogTime = "14:12:00";   // the PC's clock was off
     const QByteArray t2 = logRecordLine(retimed);
-    QTest::newRow("a time corrected, then a contact") << l1 + t2 + l3 << "contact" << l1 + t2 + l3 + l4 << l2;
-    QTest::newRow("a line moved, then a contact") << l2 + l3 + l1 << "contact" << l2 + l3 + l1 + l4 << QByteArray();
+    QTest::newRow("a time corrected, then a contact")
+        << "written" << l1 + t2 + l3 << "contact 4" << l1 + t2 + l3 + l4 << l2;
+    QTest::newRow("a line moved, then a contact")
+        << "written" << l2 + l3 + l1 << "contact 4" << l2 + l3 + l1 + l4 << QByteArray();
     QByteArray lf = l1 + c2 + l3;
     lf.replace("\r\n", "\n");
-    QTest::newRow("LF line ends and a letter corrected, then a contact") << lf << "contact" << lf + l4 << l2;
+    QTest::newRow("LF line ends and a letter corrected, then a contact")
+        << "written" << lf << "contact 4" << lf + l4 << l2;
 }
 
 // "log.txt" changed outside, still a log of at least as many records: the
@@ -1582,6 +1763,7 @@ void TestLogStore::fileAsFoundWins_data()
 // kept in BACKUP, and the status line says so; no message box opens.
 void TestLogStore::fileAsFoundWins()
 {
+    QFETCH(QString, how);
     QFETCH(QByteArray, outside);
     QFETCH(QString, then);
     QFETCH(QByteArray, file);
@@ -1589,17 +1771,10 @@ void TestLogStore::fileAsFoundWins()
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(3)));
     const quint64 changes = t.owner.log.changes;
-    t.writeStationFile("log.txt", outside);
-    if (then == "contact") {
-        QVERIFY(logContact(t.owner, contact(4)));
-    } else if (then == "look") {
-        QVERIFY(takeInAppendedRecords(t.owner));
-    } else if (then == "edit") {
-        t.owner.log.rec[3].LogCounty = "Ambrose";
-        QVERIFY(SaveLog(t.owner));
-    } else {
-        QVERIFY(DeleteLogRecord(t.owner, 1));
-    }
+    changeOutside(t, how, outside);
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(t.readStationFile("log.txt"), file);
     QCOMPARE(imageOf(t.owner.log), logOf(0) + [&] {
         std::vector<LogRecord> records;
@@ -1905,42 +2080,56 @@ void TestLogStore::aChangeStillWaitingAtTheCloseIsKept()
 
 void TestLogStore::anotherCopysChangeIsTakenInAsItStands_data()
 {
-    QTest::addColumn<QByteArray>("written");   // log.txt as the other copy wrote it
-    QTest::addColumn<QString>("then");          // this copy's next step
-    QTest::addColumn<QStringList>("calls");     // log.txt and the store after it
-    QTest::addColumn<QStringList>("replaced");  // the store's versions kept in BACKUP
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("calls");   // log.txt and the store after it
+    QTest::addColumn<QByteArray>("replaced");
+    const QByteArray l2 = logRecordLine(contact(2)), l3 = logRecordLine(contact(3)), l4 = logRecordLine(contact(4));
+    LogRecord fixed = contact(4);
+    fixed.LogCall = "K4ABD";
     const QByteArray without2 = logRecordLine(contact(1)) + logRecordLine(contact(3)) + logRecordLine(contact(4));
     QTest::newRow("a deletion, then a contact")
-        << without2 << "contact" << QStringList{"K1ABC", "K3ABC", "K4ABC", "K9ABC"} << QStringList{"K2ABC"};
+        << "by a copy" << without2 << "contact 9" << QStringList{"K1ABC", "K3ABC", "K4ABC", "K9ABC"} << l2;
     QTest::newRow("a deletion, then an edit of a later record")
-        << without2 << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW"} << QStringList{"K2ABC"};
+        << "by a copy" << without2 << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW"} << l2;
     QTest::newRow("a deletion, then a deletion of a later record")
-        << without2 << "delete 3" << QStringList{"K1ABC", "K4ABC"} << QStringList{"K2ABC"};
+        << "by a copy" << without2 << "delete 3" << QStringList{"K1ABC", "K4ABC"} << l2;
     QTest::newRow("a deletion, then a deletion of an earlier record")
-        << without2 << "delete 1" << QStringList{"K3ABC", "K4ABC"} << QStringList{"K2ABC"};
+        << "by a copy" << without2 << "delete 1" << QStringList{"K3ABC", "K4ABC"} << l2;
     // The records are told by what they hold, not where they stand.
     QTest::newRow("a deletion and a contact there, then an edit of the last record here")
-        << without2 + logRecordLine(contact(8)) << "edit 4" << QStringList{"K1ABC", "K3ABC", "W1AW", "K8ABC"}
-        << QStringList{"K2ABC"};
+        << "by a copy" << without2 + logRecordLine(contact(8)) << "edit 4"
+        << QStringList{"K1ABC", "K3ABC", "W1AW", "K8ABC"} << l2;
     // Another contact in the place of the record deleted or edited here
     // stays: it is not the same contact.
     const QByteArray without4 = logOf(3) + logRecordLine(contact(8));
     QTest::newRow("the last record deleted and a contact there, then the same deletion here")
-        << without4 << "delete 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K8ABC"} << QStringList{};
+        << "by a copy" << without4 << "delete 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "K8ABC"}
+        << QByteArray();
     QTest::newRow("the last record deleted and a contact there, then an edit of it here")
-        << without4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"} << QStringList{};
+        << "by a copy" << without4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"}
+        << QByteArray();
     // The same contact changed on both sides, a contact behind it there.
     QByteArray fixed4 = logOf(4) + logRecordLine(contact(8));
     fixed4.replace("K4ABC", "K4ABD");
     QTest::newRow("the last record fixed and a contact there, then an edit of it here")
-        << fixed4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"} << QStringList{"K4ABD"};
+        << "by a copy" << fixed4 << "edit 4" << QStringList{"K1ABC", "K2ABC", "K3ABC", "W1AW", "K8ABC"}
+        << logRecordLine(fixed);
+    // One contact changed in one field there and in another here: one
+    // contact still, this copy's version wins, the other's kept.
+    LogRecord recalled = contact(2);
+    recalled.LogCall = "K2XYZ";
+    QTest::newRow("a call corrected there, then the time of that contact here")
+        << "by a copy" << logRecordLine(contact(1)) + logRecordLine(recalled) + l3 + l4 << "retime 2"
+        << QStringList{"K1ABC", "K2ABC", "K3ABC", "K4ABC"} << logRecordLine(recalled);
     QTest::newRow("a contact put first there, then an edit here")
-        << logRecordLine(contact(8)) + logOf(4) << "edit 2"
-        << QStringList{"K8ABC", "K1ABC", "W1AW", "K3ABC", "K4ABC"} << QStringList{};
-    QTest::newRow("a new log, then a contact") << QByteArray() << "contact" << QStringList{"K9ABC"}
-                                               << QStringList{"K1ABC", "K2ABC", "K3ABC", "K4ABC"};
+        << "by a copy" << logRecordLine(contact(8)) + logOf(4) << "edit 2"
+        << QStringList{"K8ABC", "K1ABC", "W1AW", "K3ABC", "K4ABC"} << QByteArray();
+    QTest::newRow("a new log, then a contact") << "by a copy" << QByteArray() << "contact 9" << QStringList{"K9ABC"}
+                                               << logOf(4);
     QTest::newRow("a restore of an older log, then a contact")
-        << logOf(2) << "contact" << QStringList{"K1ABC", "K2ABC", "K9ABC"} << QStringList{"K3ABC", "K4ABC"};
+        << "by a copy" << logOf(2) << "contact 9" << QStringList{"K1ABC", "K2ABC", "K9ABC"} << l3 + l4;
 }
 
 void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
@@ -1948,28 +2137,23 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
     // Another copy's change under the lock, fewer records included, is taken
     // in as a hand correction is; only a change no copy made is written over
     // from memory (appendAfterAnOutsideChange).
-    QFETCH(QByteArray, written);
+    QFETCH(QString, how);
+    QFETCH(QByteArray, outside);
     QFETCH(QString, then);
     QFETCH(QStringList, calls);
-    QFETCH(QStringList, replaced);
+    QFETCH(QByteArray, replaced);
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(4)));
-    QVERIFY(writeAsAnotherCopy(t, written));
-    const int n = then.section(' ', 1).toInt();
-    if (then == "contact") {
-        QVERIFY(logContact(t.owner, contact(9)));
-    } else if (then.startsWith("edit")) {
-        t.owner.log.rec[size_t(n)].LogCall = "W1AW";
-        QVERIFY(SaveLog(t.owner));
-    } else {
-        QVERIFY(DeleteLogRecord(t.owner, n));
-    }
+    changeOutside(t, how, outside);
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
     QCOMPARE(callsOf(t.owner.log), calls);
     if (replaced.isEmpty()) {
         QCOMPARE(backupFiles(t), QStringList());
     } else {
-        QCOMPARE(callsOf(backupFile(t, replacedName(t))), replaced);
+        QCOMPARE(backupFile(t, replacedName(t)), replaced);
         QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. See BACKUP."));
     }
     QVERIFY(t.fake.dialogs.shown.isEmpty());
@@ -1995,6 +2179,76 @@ void TestLogStore::copysNoteHoldsOnlyForTheFileItDescribes()
     QVERIFY(logContact(t.owner, contact(5)));
     QCOMPARE(callsOf(t.readStationFile("log.txt")), (QStringList{"K1ABC", "K3ABC", "K4ABC", "K7ABC", "K5ABC"}));
     QCOMPARE(t.fake.dialogs.shown.size(), 1);   // rewritten from memory, the file as found kept
+}
+
+void TestLogStore::aCorrectionOfTheSameSizeSurvivesACopysAppend()
+{
+    // A hand correction that keeps the file's size, then another copy
+    // appends a contact: its note says it grew the corrected file, not the
+    // one this copy left, so this copy reads the file whole and the
+    // correction is taken in, and kept by its next rewrite.
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(4)));
+    TestOwner other;
+    other.makeUserFolders();
+    other.owner.WorkDir = t.owner.WorkDir;
+    QVERIFY(LoadLog(other.owner));
+    const QString path = t.stationFile("log.txt");
+    writeInPlace(path, logRecordLine(contact(1)).size(), "\"K2ABD\"");
+    QVERIFY(logContact(other.owner, contact(5)));
+    QCOMPARE(callsOf(other.owner.log), (QStringList{"K1ABC", "K2ABD", "K3ABC", "K4ABC", "K5ABC"}));
+    QVERIFY(logContact(t.owner, contact(6)));
+    QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K2ABD", "K3ABC", "K4ABC", "K5ABC", "K6ABC"}));
+    t.owner.log.rec[1].LogRstSent = "579";
+    QVERIFY(SaveLog(t.owner));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), callsOf(t.owner.log));
+}
+
+void TestLogStore::copysNoteIsOnlyAFileOfItsOwn_data()
+{
+    QTest::addColumn<QString>("thing");   // what stands where the copies' note goes
+    QTest::addColumn<QString>("to");      // the file it leads to
+    QTest::newRow("symbolic link to log.txt") << "symlink" << "log.txt";
+    QTest::newRow("hard link to log.txt") << "hard link" << "log.txt";
+    QTest::newRow("symbolic link to another file") << "symlink" << "notes.txt";
+    QTest::newRow("hard link to another file") << "hard link" << "notes.txt";
+    QTest::newRow("FIFO") << "fifo" << "";
+}
+
+void TestLogStore::copysNoteIsOnlyAFileOfItsOwn()
+{
+    // The note is never written through a link nor waited on: what stands
+    // at its name is set aside, untouched, and the operator told once.
+    QFETCH(QString, thing);
+    QFETCH(QString, to);
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(3)));
+    t.writeStationFile("notes.txt", "the operator's notes\n");
+    const QByteArray note = QFile::encodeName(t.stationFile(".log.txt.written"));
+    const QByteArray target = QFile::encodeName(t.stationFile(to));
+    if (thing == "symlink")
+        QCOMPARE(::symlink(target.constData(), note.constData()), 0);
+    else if (thing == "hard link")
+        QCOMPARE(::link(target.constData(), note.constData()), 0);
+    else
+        QCOMPARE(::mkfifo(note.constData(), 0644), 0);
+    struct stat was {};
+    QCOMPARE(::lstat(note.constData(), &was), 0);
+    QVERIFY(!readCopyNote(t.stationFile("log.txt")));   // not read, nor waited on
+    QVERIFY(logContact(t.owner, contact(4)));
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(t.readStationFile("log.txt"), logOf(5));
+    QCOMPARE(t.readStationFile("notes.txt"), QByteArray("the operator's notes\n"));
+    // Set aside as it was, and the note a file of its own again.
+    struct stat aside {}, now {};
+    QCOMPARE(::lstat(QFile::encodeName(t.stationFile(".log.txt.written-aside")).constData(), &aside), 0);
+    QCOMPARE(aside.st_ino, was.st_ino);
+    QCOMPARE(::lstat(note.constData(), &now), 0);
+    QVERIFY(S_ISREG(now.st_mode));
+    QCOMPARE(now.st_nlink, nlink_t(1));
+    QVERIFY(readCopyNote(t.stationFile("log.txt")).has_value());
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"log.txt"});
+    QVERIFY(t.fake.dialogs.messages().first().contains(".log.txt.written-aside"));
 }
 
 void TestLogStore::recordsPastTheCapacityStayOnEveryPath_data()
@@ -2085,7 +2339,9 @@ void TestLogStore::aFailedAppendNeverCutsWhatAnotherAppended()
 {
     // The flush of the contact's line fails after another program appended
     // a record behind it: the file is not cut back over that record. The
-    // contact waits, and the next write keeps the record.
+    // line is in the file: the contact is not written again (one contact,
+    // one record), the failure is reported, and the next write keeps the
+    // record.
     if (!qEnvironmentVariableIsSet("ZR_LOGFILE_SHIM"))
         QSKIP("needs the log file shim preloaded");
     TestOwner t;
@@ -2093,12 +2349,13 @@ void TestLogStore::aFailedAppendNeverCutsWhatAnotherAppended()
     qputenv("ZR_FSYNC_APPEND", logRecordLine(contact(7)));
     QVERIFY(logContact(t.owner, contact(3)));
     qunsetenv("ZR_FSYNC_APPEND");
-    QCOMPARE(t.owner.log.waiting, 1);
-    QVERIFY(t.readStationFile("log.txt").endsWith(logRecordLine(contact(7))));
+    QCOMPARE(t.owner.log.waiting, 0);
+    QCOMPARE(t.readStationFile("log.txt"), logOf(3) + logRecordLine(contact(7)));
+    QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
     QVERIFY(logContact(t.owner, contact(4)));
-    QVERIFY(callsOf(t.readStationFile("log.txt")).contains("K7ABC"));
-    QCOMPARE(callsOf(t.owner.log), callsOf(t.readStationFile("log.txt")));
-    QCOMPARE(callsOf(t.owner.log).count("K4ABC"), 1);
+    const QStringList calls{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"};
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QCOMPARE(callsOf(t.owner.log), calls);
 }
 
 void TestLogStore::aReloadKeepsWhatACutTookAway()
@@ -2120,22 +2377,24 @@ void TestLogStore::aReloadKeepsWhatACutTookAway()
 
 void TestLogStore::aChangeNoCopyMadeLosesNoRecord_data()
 {
-    QTest::addColumn<QByteArray>("outside");   // log.txt as something that is no copy left it
-    QTest::addColumn<bool>("reload");          // a band change before the next contact
-    QTest::addColumn<QStringList>("calls");    // log.txt after the next contact
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("outside");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("calls");
     const QByteArray k7 = logRecordLine(contact(7)), k8 = logRecordLine(contact(8));
     const QByteArray without23 = logRecordLine(contact(1)) + logRecordLine(contact(4));
     const QStringList all{"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K7ABC", "K5ABC"};
     // Another copy's deletion whose note a touch no longer matches, with
     // a contact behind it: nothing is dropped.
-    QTest::newRow("two lost, one added") << without23 + k7 << false << all;
-    QTest::newRow("two lost, one added; a reload") << without23 + k7 << true << all;
+    QTest::newRow("two lost, one added") << "written" << without23 + k7 << "contact 5" << all;
+    QTest::newRow("two lost, one added; a reload") << "written" << without23 + k7 << "reload, contact 5" << all;
     // An editor opened before two contacts were logged saves two others:
     // as many records, yet two lost.
     // The records lost come back where they stood.
     const QStringList both{"K1ABC", "K2ABC", "K3ABC", "K4ABC", "K7ABC", "K8ABC", "K5ABC"};
-    QTest::newRow("as many records, two others") << logOf(2) + k7 + k8 << false << both;
-    QTest::newRow("as many records, two others; a reload") << logOf(2) + k7 + k8 << true << both;
+    QTest::newRow("as many records, two others") << "written" << logOf(2) + k7 + k8 << "contact 5" << both;
+    QTest::newRow("as many records, two others; a reload")
+        << "written" << logOf(2) + k7 + k8 << "reload, contact 5" << both;
 }
 
 void TestLogStore::aChangeNoCopyMadeLosesNoRecord()
@@ -2143,17 +2402,18 @@ void TestLogStore::aChangeNoCopyMadeLosesNoRecord()
     // A change that no copy made loses no record: the records it took away
     // come back, the records it added stay, the file as found is kept in
     // BACKUP and the operator is told; a reload before keeps them too.
+    QFETCH(QString, how);
     QFETCH(QByteArray, outside);
-    QFETCH(bool, reload);
+    QFETCH(QString, then);
     QFETCH(QStringList, calls);
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(2)));
     QVERIFY(logContact(t.owner, contact(3)));
     QVERIFY(logContact(t.owner, contact(4)));
-    t.writeStationFile("log.txt", outside);
-    if (reload)
-        QVERIFY(LoadLog(t.owner));
-    QVERIFY(logContact(t.owner, contact(5)));
+    changeOutside(t, how, outside);
+    takeSteps(t, then);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
     QCOMPARE(callsOf(t.owner.log), calls);
     QCOMPARE(t.fake.dialogs.shown.size(), 1);
@@ -2269,6 +2529,41 @@ void TestLogStore::aFileMovedAwayDuringTheAppendIsNeverCut()
     QCOMPARE(t.readStationFile("log.txt"), logOf(3) + logRecordLine(contact(7)) + logRecordLine(contact(4)));
     QCOMPARE(t.readStationFile("log.old"), logOf(4));
     QCOMPARE(callsOf(t.owner.log), (QStringList{"K1ABC", "K2ABC", "K3ABC", "K7ABC", "K4ABC"}));
+}
+
+void TestLogStore::appendsToTheFileARewriteReplacedAreTakenIn()
+{
+    // Another program keeps log.txt open and appends through it, one write
+    // a record, while this program writes the file anew: what lands in the
+    // file replaced is read from it while it grows and taken in, in order,
+    // once, at the next look (a contact, a duplicate check, the close).
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(3)));
+    const int other = ::open(QFile::encodeName(t.stationFile("log.txt")).constData(), O_WRONLY | O_APPEND);
+    QVERIFY(other >= 0);
+    const auto appendThroughIt = [&](int n) {
+        const QByteArray line = logRecordLine(contact(n));
+        return ::write(other, line.constData(), size_t(line.size())) == ssize_t(line.size());
+    };
+    QVERIFY(appendThroughIt(7));
+    t.owner.log.rec[2].LogCall = "W1AW";
+    QVERIFY(SaveLog(t.owner));   // written anew, renamed over
+    QVERIFY(appendThroughIt(8));
+    QVERIFY(appendThroughIt(9));
+    QVERIFY(logContact(t.owner, contact(4)));
+    QStringList calls{"K1ABC", "W1AW", "K3ABC", "K7ABC", "K8ABC", "K9ABC", "K4ABC"};
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    QCOMPARE(callsOf(t.owner.log), calls);
+    QVERIFY(appendThroughIt(10));
+    QVERIFY(takeInAppendedRecords(t.owner));   // the look before a duplicate check
+    QCOMPARE(callsOf(t.owner.log), calls << "K10ABC");
+    QVERIFY(logContact(t.owner, contact(5)));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls << "K5ABC");
+    QVERIFY(appendThroughIt(11));
+    CloseLog(t.owner);
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls << "K11ABC");
+    ::close(other);
+    QVERIFY(t.fake.dialogs.messages().isEmpty());
 }
 
 void TestLogStore::aWriterHoldsTheFolderLockAlone()
