@@ -738,11 +738,15 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
 // Tells the operator, with the lock released, what became of the file.
 void tell(Station& station, const QString& path, const Outcome& out, const QString& more = {})
 {
-    const QString tail = more.isEmpty() ? QString() : QStringLiteral("\n\n") + more;
+    // A change not stored says so first: a message of its own kind, which a
+    // contact's failure after it never writes over.
+    const bool notStored = more == NotStoredText;
+    const QString lead = notStored ? more + QStringLiteral("\n\n") : QString();
+    const QString tail = more.isEmpty() || notStored ? QString() : QStringLiteral("\n\n") + more;
     if (!out.notKept.isEmpty()) {
-        tellFailure(station, out.notKept + tail);
+        tellFailure(station, lead + out.notKept + tail);
     } else if (!out.failed) {
-        reportWriteFailure(station, path, out.failed.error + tail);
+        reportWriteFailure(station, path, out.failed.error + tail, lead);
     } else if (out.rewrittenFromMemory) {
         QString text = LogChangedOutsideText;
         if (!out.keptAs.isEmpty())
@@ -850,7 +854,7 @@ FileResult ReplaceLogFile(Station& station, const QByteArray& data)
     const FileResult r = rewriteFile(path, data);
     if (r) {
         // The log it replaced goes, with the change that waited for it.
-        station.log.changeWaits = station.log.readWaits = false;
+        station.log.changeWaits = station.log.readWaits = station.log.fileBehind = false;
         station.log.deletedWaiting.clear();
     }
     FileStamp stamp;
@@ -914,10 +918,12 @@ bool takeInAppendedRecords(Station& station)
         return false;
     const bool fromReplaced = takeInFromReplaced(log);
     const PathStamp now = stampOfPath(path);
-    if (now.kind == PathStamp::File && log.fileMark->settled && now.stamp == log.fileMark->stamp)
-        return fromReplaced;
+    if (!fromReplaced && now.kind == PathStamp::File && log.fileMark->settled && now.stamp == log.fileMark->stamp)
+        return false;
     const quint64 before = log.changes;
-    bringTogether(station, path, {}, Write::Nothing);
+    // Records taken in from a file that was replaced are written at once:
+    // until then they are only in memory and in a file that has no name.
+    bringTogether(station, path, {}, fromReplaced ? Write::Contact : Write::Nothing);
     return fromReplaced || log.changes != before;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,17 +87,29 @@ bool takeInFromReplaced(LogStore& log)
             got += n;
         }
         more.truncate(got);
-        // Whole lines only: a line still being written waits for the next look.
-        qsizetype end = more.size();
-        while (end > 0 && !isLineEnd(more.at(end - 1)))
-            --end;
+        // Whole lines only, each ended by its LF (a CR alone may be the first
+        // half of a CR LF still being written): a line still being written
+        // waits for the next look.
+        const qsizetype end = more.lastIndexOf('\n') + 1;
         if (end == 0)
             continue;
         more.truncate(end);
         kept->known += end;
         std::vector<LogRecord> records;
-        if (!readAppendedRecords(more, records))
-            continue;   // no records: nothing there for the log
+        if (!readAppendedRecords(more, records)) {
+            // Something among them is no record (a blank line, stray text):
+            // the lines that are records are taken all the same.
+            records.clear();
+            for (qsizetype from = 0; from < end;) {
+                const qsizetype to = more.indexOf('\n', from) + 1;
+                std::vector<LogRecord> line;
+                if (readAppendedRecords(QByteArrayView(more).sliced(from, to - from), line))
+                    std::move(line.begin(), line.end(), std::back_inserter(records));
+                from = to;
+            }
+            if (records.empty())
+                continue;   // no records: nothing there for the log
+        }
         const size_t fits = log.beyond.empty() ? std::min(records.size(), size_t(LogCapacity - log.LogCount)) : 0;
         for (size_t j = fits; j < records.size(); ++j)
             log.beyond.push_back(std::move(records[j]));

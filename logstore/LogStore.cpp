@@ -287,9 +287,9 @@ void noteLogFull(LogStore& log)
                                 .arg(log.beyond.size());
 }
 
-void reportWriteFailure(Station& station, const QString& path, const QString& error)
+void reportWriteFailure(Station& station, const QString& path, const QString& error, const QString& lead)
 {
-    QString text = QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(path), error);
+    QString text = lead + QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(path), error);
     if (path == station.workFile(LogFileName) && station.log.waiting > 0)
         text += QStringLiteral("\n\n") + waitingNote(station.log);
     tellFailure(station, text);
@@ -361,7 +361,10 @@ bool BackupLog(Station& station, bool always)
     QByteArray data;
     // The file lacks the contacts (or the change) still waiting: the store
     // holds the log.
-    const bool fileRead = log.waiting == 0 && !log.changeWaits && readWholeFile(station.workFile(LogFileName), data);
+    // So does a store that holds records the file lost and its write
+    // could not put back.
+    const bool fileRead = log.waiting == 0 && !log.changeWaits && !log.fileBehind
+                          && readWholeFile(station.workFile(LogFileName), data);
     if (always) {
         // A log carried over from an earlier run may not be in the store yet;
         // a file that is gone or empty leaves the store as the log to keep.

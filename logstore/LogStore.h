@@ -267,7 +267,8 @@ bool BackupLog(Station& station, bool always = false);
 // Shows the "Unable to write file." message for a file that could not be
 // written (with a beep), naming the file and the system's description, and,
 // for "log.txt", how many contacts wait to be written to it.
-void reportWriteFailure(Station& station, const QString& path, const QString& error);
+// lead, when given, comes first (a line and a blank line).
+void reportWriteFailure(Station& station, const QString& path, const QString& error, const QString& lead = {});
 // Shows the "Unable to write file." message with text, its first line
 // naming what failed. The beep sounds once while a message of that first
 // line is up: a later failure updates its text.

@@ -1012,7 +1012,7 @@ void TestLoggingWindowFigures::deleteNotStoredShowsTheFile()
     QTest::mouseClick(s.w->findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
     QCOMPARE(s.t.readStationFile("log.txt"), outside);
     QCOMPARE(s.t.fake.dialogs.titles().last(), QString("Unable to write file."));
-    QVERIFY2(s.t.fake.dialogs.messages().last().endsWith("The change was not stored."),
+    QVERIFY2(s.t.fake.dialogs.messages().last().startsWith("The change was not stored.\n\n"),
              qPrintable(s.t.fake.dialogs.messages().last()));
     QCOMPARE(s.t.owner.log.LogCount, 2);
     QCOMPARE(s.rows(), 2);

@@ -4,6 +4,7 @@
 // full disk), so every contact waits and every write fails again. A key of a contact is never an answer; one message of a kind is up.
 
 #include "keying/CWFrm.h"
+#include "logstore/LogStore.h"
 #include "platform/RealPlatform.h"
 #include "tests/logging/EntryFixture.h"
 #include "tests/support/TypedKeys.h"
@@ -174,6 +175,30 @@ private slots:
         QCOMPARE(newest()->windowTitle(), WriteFailed);
         QVERIFY2(newest()->text().endsWith(waitingNote(n.s.t.owner.log)), qPrintable(newest()->text()));
         QCOMPARE(n.s.t.fake.beeper.count, answered ? 2 : 1);
+    }
+
+    void aChangeNotStoredIsNotWrittenOver()
+    {
+        // An edit that could not be written is told as not stored; a
+        // contact's failure after it opens its own message rather than
+        // writing over that one, so the operator still reads that the edit
+        // was undone.
+        NoticeStation n;
+        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
+        n.s.call()->setFocus();
+        QVERIFY(n.blockLog());
+        n.s.t.owner.log.rec[1].LogCounty = QStringLiteral("A much longer county name, past what the disk takes");
+        QVERIFY(!SaveLog(n.s.t.owner));
+        QTRY_COMPARE(notices().size(), 1);
+        QMessageBox* notStored = newest();
+        QVERIFY2(notStored->text().startsWith(QStringLiteral("The change was not stored.")),
+                 qPrintable(notStored->text()));
+        QVERIFY(n.type(QStringLiteral("[200]w2bb ct\r")));
+        QTRY_COMPARE(n.s.t.owner.log.waiting, 1);
+        QTRY_COMPARE(notices().size(), 2);
+        QVERIFY(notStored->text().startsWith(QStringLiteral("The change was not stored.")));
+        QVERIFY2(newest()->text().endsWith(QStringLiteral("1 contact waits to be written to log.txt.")),
+                 qPrintable(newest()->text()));
     }
 
     void oneMessageOfAKind()

@@ -312,6 +312,8 @@ private Q_SLOTS:
     void recordsAppendedDuringARewriteComeBeforeTheWaiting();
     void closeWritesTheWaiting_data();
     void closeWritesTheWaiting();
+    void aCloseThatCannotWriteBacksUpTheLogNotTheFile();
+    void aRestoreAfterAFailedRewriteIsTheLog();
     void closeBringsBackWhatTheFileLost_data();
     void closeBringsBackWhatTheFileLost();
     void failedSaveKeepsOldFile();
@@ -1089,6 +1091,54 @@ void TestLogStore::closeWritesTheWaiting()
     QVERIFY2(message.endsWith(QDir::toNativeSeparators(backups.filePath("202609121807-2.log"))), qPrintable(message));
 }
 
+void TestLogStore::aCloseThatCannotWriteBacksUpTheLogNotTheFile()
+{
+    // Another program put a file of 50 of the 200 records in log.txt's
+    // place; at the close the records come back in the store but cannot be
+    // written to log.txt (a disk that fills up): the closing backup is of
+    // the log, never of the file that lost them.
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(200)));
+    QVERIFY(logContact(t.owner, contact(201)));
+    QVERIFY(logContact(t.owner, contact(202)));
+    const QString path = t.stationFile("log.txt");
+    t.writeStationFile("log.txt.new", logOf(50));
+    QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+    {
+        FileSizeLimit full(rlim_t(logOf(50).size() + 200));
+        CloseLog(t.owner);
+    }
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), callsOf(logOf(50)));
+    const QString stamp = t.fake.clock.localNow().toString("yyyyMMddHHmm");
+    QCOMPARE(callsOf(backupFile(t, stamp + "-found.log")), callsOf(logOf(50)));
+    // The closing backup holds the whole log, or could not be written and
+    // the operator is told: it never holds the 50 alone.
+    if (backupFiles(t).contains(stamp + ".log"))
+        QCOMPARE(callsOf(backupFile(t, stamp + ".log")), callsOf(logOf(202)));
+    QVERIFY(t.fake.dialogs.titles().contains("Unable to write file."));
+}
+
+void TestLogStore::aRestoreAfterAFailedRewriteIsTheLog()
+{
+    // A write after another program dropped two records fails (the disk
+    // full): the store holds the records the file lost. File > Restore of
+    // an older log then replaces all that: the reload takes the restored
+    // file, the contact still waiting behind it.
+    TestOwner t;
+    QVERIFY(loadedWith(t, logOf(5)));
+    const QString path = t.stationFile("log.txt");
+    t.writeStationFile("log.txt.new", logOf(3));
+    QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+    {
+        FileSizeLimit full(rlim_t(logOf(3).size() + 10));
+        QVERIFY(logContact(t.owner, contact(6)));
+    }
+    QCOMPARE(t.owner.log.waiting, 1);
+    QVERIFY(ReplaceLogFile(t.owner, logOf(2)));
+    QVERIFY(LoadLog(t.owner));
+    QCOMPARE(callsOf(t.owner.log), callsOf(logOf(2)) << "K6ABC");
+}
+
 void TestLogStore::closeBringsBackWhatTheFileLost_data()
 {
     QTest::addColumn<QByteArray>("renamedOver");   // what another program renames over log.txt
@@ -1455,9 +1505,9 @@ void TestLogStore::outsideChangeNotKeptIsNotOverwritten()
     QCOMPARE(t.readStationFile("log.txt"), outside);
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
     const QString message = t.fake.dialogs.messages().first();
-    QVERIFY(message.startsWith("The log file had been changed outside the program, and it could not be copied"));
-    QVERIFY2(message.endsWith(save ? "It was left as it is.\n\nThe change was not stored." : "It was left as it is."),
-             qPrintable(message));
+    const QString notStored = save ? QStringLiteral("The change was not stored.\n\n") : QString();
+    QVERIFY(message.startsWith(notStored + "The log file had been changed outside the program, and it could not be copied"));
+    QVERIFY2(message.endsWith("It was left as it is."), qPrintable(message));
     QCOMPARE(t.fake.beeper.count, 1);
 }
 
@@ -2541,10 +2591,10 @@ void TestLogStore::appendsToTheFileARewriteReplacedAreTakenIn()
     QVERIFY(loadedWith(t, logOf(3)));
     const int other = ::open(QFile::encodeName(t.stationFile("log.txt")).constData(), O_WRONLY | O_APPEND);
     QVERIFY(other >= 0);
-    const auto appendThroughIt = [&](int n) {
-        const QByteArray line = logRecordLine(contact(n));
-        return ::write(other, line.constData(), size_t(line.size())) == ssize_t(line.size());
+    const auto put = [&](const QByteArray& bytes) {
+        return ::write(other, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
     };
+    const auto appendThroughIt = [&](int n) { return put(logRecordLine(contact(n))); };
     QVERIFY(appendThroughIt(7));
     t.owner.log.rec[2].LogCall = "W1AW";
     QVERIFY(SaveLog(t.owner));   // written anew, renamed over
@@ -2557,11 +2607,20 @@ void TestLogStore::appendsToTheFileARewriteReplacedAreTakenIn()
     QVERIFY(appendThroughIt(10));
     QVERIFY(takeInAppendedRecords(t.owner));   // the look before a duplicate check
     QCOMPARE(callsOf(t.owner.log), calls << "K10ABC");
+    // Written at once: not only in memory and in a file that has no name.
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls);
+    // A write that stops between CR and LF, then a blank line: the records
+    // around them are taken all the same.
+    QVERIFY(put(logRecordLine(contact(11)).chopped(1)));
+    takeInAppendedRecords(t.owner);
+    QVERIFY(put("\n\r\n" + logRecordLine(contact(12))));
+    QVERIFY(takeInAppendedRecords(t.owner));
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls << "K11ABC" << "K12ABC");
     QVERIFY(logContact(t.owner, contact(5)));
     QCOMPARE(callsOf(t.readStationFile("log.txt")), calls << "K5ABC");
-    QVERIFY(appendThroughIt(11));
+    QVERIFY(appendThroughIt(13));
     CloseLog(t.owner);
-    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls << "K11ABC");
+    QCOMPARE(callsOf(t.readStationFile("log.txt")), calls << "K13ABC");
     ::close(other);
     QVERIFY(t.fake.dialogs.messages().isEmpty());
 }
