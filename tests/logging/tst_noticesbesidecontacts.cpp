@@ -5,6 +5,8 @@
 
 #include "keying/CWFrm.h"
 #include "logstore/LogStore.h"
+#include "logging/InStateEntry.h"
+#include "ui/KeyHold.h"
 #include "platform/RealPlatform.h"
 #include "tests/logging/EntryFixture.h"
 #include "tests/support/TypedKeys.h"
@@ -175,6 +177,30 @@ private slots:
         QCOMPARE(newest()->windowTitle(), WriteFailed);
         QVERIFY2(newest()->text().endsWith(waitingNote(n.s.t.owner.log)), qPrintable(newest()->text()));
         QCOMPARE(n.s.t.fake.beeper.count, answered ? 2 : 1);
+    }
+
+    void aCallKeptByARefusalsHoldIsNoAnswer()
+    {
+        // After a refused duplicate the window holds the keys typed on for
+        // a moment: while it keeps a call, a stop and Enter are that call's,
+        // never the message's answer.
+        NoticeStation n;
+        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
+        n.s.call()->setFocus();
+        QVERIFY(n.raise());
+        const QPointer<QMessageBox> first = newest();
+        QVERIFY(n.type(QStringLiteral("[1000]w1bb ct\r[100]w2sg ct[1000]\r")));
+        const KeyHold& hold = n.s.entry->keyHold();
+        QVERIFY(hold.holding());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (hold.holding())
+                    n.s.t.fake.clock.mono += std::max<std::int64_t>(hold.remainingMs(), 1);
+                return !hold.holding() && hold.idle();
+            },
+            StateWaitMs));
+        QTRY_COMPARE(n.logged(), (QStringList{"W1BB/CT", "W2SG/CT"}));
+        QCOMPARE(notices(), QList<QWidget*>{first.data()});
     }
 
     void aChangeNotStoredIsNotWrittenOver()
