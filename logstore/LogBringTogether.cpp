@@ -1,6 +1,7 @@
 #include "logstore/LogBringTogether.h"
 
 #include "logstore/LogFileWrite.h"
+#include "logstore/LogMerge.h"
 #include "logstore/LogWaits.h"
 #include "logstore/Station.h"
 
@@ -32,125 +33,6 @@ struct TakenIn {
     bool leftAlone = false;  // lost records that only a write can put back: nothing taken in
     QByteArray replaced;     // the versions that the log no longer holds, as lines
 };
-
-// The records of the file as this program last read or wrote it (base, by
-// their hashes) paired with those of the file as found (found): found[b] is
-// the record found for base record b, -1 for none. A record found as it was
-// is paired by its content (the n-th record of a content in base with the
-// n-th of it found), as many of them as stay in order on both sides; between
-// two such pairs, the records are paired in order as the same contacts
-// changed where sameContact says so (madeAsOne): a record put in the
-// place of another is another contact.
-std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector<quint64>& found,
-                             const std::function<bool(int b, int f)>& sameContact)
-{
-    std::vector<int> pairs(base.size(), -1);
-    std::unordered_map<quint64, std::vector<int>> where;
-    for (int f = 0; f < int(found.size()); ++f)
-        where[found[size_t(f)]].push_back(f);
-    std::unordered_map<quint64, size_t> seen;
-    std::vector<std::pair<int, int>> alike;   // (base, found), base in order
-    for (int b = 0; b < int(base.size()); ++b) {
-        const size_t nth = seen[base[size_t(b)]]++;
-        const auto it = where.find(base[size_t(b)]);
-        if (it != where.end() && nth < it->second.size())
-            alike.emplace_back(b, it->second[nth]);
-    }
-    // The longest run of them in order on the found side too.
-    std::vector<int> tails, tailAt, before(alike.size(), -1);
-    for (int i = 0; i < int(alike.size()); ++i) {
-        const int f = alike[size_t(i)].second;
-        const size_t at = size_t(std::lower_bound(tails.begin(), tails.end(), f) - tails.begin());
-        if (at == tails.size()) {
-            tails.push_back(f);
-            tailAt.push_back(i);
-        } else {
-            tails[at] = f;
-            tailAt[at] = i;
-        }
-        before[size_t(i)] = at > 0 ? tailAt[at - 1] : -1;
-    }
-    std::vector<bool> same(base.size(), false);
-    for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = before[size_t(i)]) {
-        pairs[size_t(alike[size_t(i)].first)] = alike[size_t(i)].second;
-        same[size_t(alike[size_t(i)].first)] = true;
-    }
-    int lastBase = -1, lastFound = -1;
-    for (int b = 0; b <= int(base.size()); ++b) {
-        if (b < int(base.size()) && !same[size_t(b)])
-            continue;
-        const int f = b < int(base.size()) ? pairs[size_t(b)] : int(found.size());
-        // In order, each with the next record there made at the same time
-        // (a few records on at the most).
-        for (int k = lastBase + 1, next = lastFound + 1; k < b && next < f; ++k)
-            for (int g = next; g < f && g < next + 64; ++g)
-                if (sameContact(k, g)) {
-                    pairs[size_t(k)] = g;
-                    next = g + 1;
-                    break;
-                }
-        lastBase = b;
-        lastFound = f;
-    }
-    return pairs;
-}
-
-// Whether two versions of a record are the same contact: made at the same
-// time, or with the same call, band and mode (its time corrected).
-bool madeAsOne(const LogRecord& a, const LogRecord& b)
-{
-    return (a.LogDate == b.LogDate && a.LogTime == b.LogTime)
-           || (a.LogCall == b.LogCall && a.LogBand == b.LogBand && a.LogMode == b.LogMode);
-}
-
-// Whether two versions of a record, each changed from the record whose
-// hash is base by another field (one copy its time, the other its call),
-// come from that one record: some mix of their fields, each from one of
-// them, is the record base hashes (a few differing fields at the most).
-bool changedFromOne(const LogRecord& a, const LogRecord& b, quint64 base)
-{
-    constexpr int MostFields = 4;
-    std::vector<QString LogRecord::*> differ;
-    for (QString LogRecord::*field : LogColumns)
-        if (field && a.*field != b.*field)
-            differ.push_back(field);
-    if (differ.size() < 2 || differ.size() > size_t(MostFields) || a.LogSpareNumber != b.LogSpareNumber)
-        return false;
-    LogRecord mixed = a;
-    // Every mix but the two records themselves.
-    for (unsigned mask = 1; mask + 1 < (1u << differ.size()); ++mask) {
-        for (size_t i = 0; i < differ.size(); ++i)
-            mixed.*differ[i] = (mask >> i) & 1 ? b.*differ[i] : a.*differ[i];
-        if (recordHash(mixed) == base)
-            return true;
-    }
-    return false;
-}
-
-// The base records that the file as found lost: not paired, and not there
-// elsewhere either (a line moved). held(b): whether this program holds base
-// record b (not deleted here).
-std::vector<bool> lostRecords(const std::vector<quint64>& base, const std::vector<quint64>& found,
-                              const std::vector<int>& pairs, const std::function<bool(int b)>& held)
-{
-    std::unordered_map<quint64, int> unclaimed;
-    for (const quint64 h : found)
-        ++unclaimed[h];
-    for (size_t b = 0; b < base.size(); ++b)
-        if (pairs[b] >= 0 && found[size_t(pairs[b])] == base[b])
-            --unclaimed[base[b]];
-    std::vector<bool> lost(base.size(), false);
-    for (size_t b = 0; b < base.size(); ++b) {
-        if (pairs[b] >= 0 || !held(int(b)))
-            continue;
-        const auto it = unclaimed.find(base[b]);
-        if (it != unclaimed.end() && it->second > 0)
-            --it->second;
-        else
-            lost[b] = true;
-    }
-    return lost;
-}
 
 } // namespace
 
@@ -193,105 +75,30 @@ namespace {
 TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, bool mayWrite, bool onlyLook = false)
 {
     TakenIn out;
-    std::vector<LogRecord>& file = look.records;
-    const std::vector<quint64>& base = log.fileLines;
-    std::vector<quint64> found;
-    found.reserve(file.size());
-    for (const LogRecord& r : file)
-        found.push_back(recordHash(r));
-    const std::vector<quint64> asFound = found;
-    const auto keep = [&out](const LogRecord& r) { out.replaced += logRecordLine(r); };
-
-    // This program's records for the base records: records 1..own, then those
-    // kept beyond, base records deleted (when it held them) gone from them.
     const int own = log.LogCount - log.waiting;
-    std::vector<const LogRecord*> removed(base.size(), nullptr);   // the record deleted, by base record
-    for (const LogStore::Deleted& d : pending.deletions)
-        if (d.line >= 0 && d.line < int(base.size()))
-            removed[size_t(d.line)] = &d.record;
-    const auto deleted = [&](int b) { return b < int(base.size()) && removed[size_t(b)]; };
-    std::vector<const LogRecord*> mine(base.size(), nullptr);
-    std::vector<LogRecord> added;   // records of the store that the file never held
-    const int count = own + int(log.beyond.size());
-    for (int m = 0, b = 0; m < count; ++m, ++b) {
-        while (deleted(b))
-            ++b;
-        const LogRecord& r = m < own ? log.rec[size_t(m + 1)] : log.beyond[size_t(m - own)];
-        if (b < int(base.size())) {
-            mine[size_t(b)] = &r;
-        } else {
-            added.push_back(r);
-            out.rewrite = true;
-        }
-    }
-    const auto sameContact = [&](int b, int f) {
-        const LogRecord* r = deleted(b) ? removed[size_t(b)] : mine[size_t(b)];
-        return !r || madeAsOne(*r, file[size_t(f)]) || changedFromOne(*r, file[size_t(f)], base[size_t(b)]);
-    };
-    const std::vector<int> pairs = pairRecords(base, found, sameContact);
-    // A file that no copy wrote so keeps no record from losing one: the
-    // store's comes back where it stood. Only a write can put it back.
-    const bool restore = !look.byCopy;
-    const std::vector<bool> lost =
-        lostRecords(base, found, pairs, [&](int b) { return !deleted(b) && mine[size_t(b)]; });
-    if (restore && !mayWrite) {
-        for (size_t b = 0; b < base.size(); ++b)
-            if (lost[b]) {
-                out.leftAlone = true;
-                return out;
-            }
-    }
-    if (onlyLook)
+    const StoreSide store{log.fileLines, own + int(log.beyond.size()),
+                          [&log, own](int m) -> const LogRecord& {
+                              return m < own ? log.rec[size_t(m + 1)] : log.beyond[size_t(m - own)];
+                          },
+                          pending.deletions};
+    if (onlyLook) {
+        out.leftAlone = !look.byCopy && !mayWrite && fileLosesHeld(store, look.records);
         return out;
-    std::vector<bool> erased(file.size(), false);
-    std::vector<std::vector<LogRecord>> insertedAfter(file.size() + 1);   // [f + 1]: after found record f
-    int lastFound = -1;
-    for (int b = 0; b < int(base.size()); ++b) {
-        const int f = pairs[size_t(b)];
-        if (f >= 0)
-            lastFound = f;
-        if (deleted(b)) {
-            if (f >= 0) {
-                if (found[size_t(f)] != base[size_t(b)])
-                    keep(file[size_t(f)]);
-                erased[size_t(f)] = true;
-                out.rewrite = true;
-            }
-            continue;
-        }
-        if (!mine[size_t(b)])
-            continue;
-        const LogRecord& r = *mine[size_t(b)];
-        const quint64 now = recordHash(r);
-        if (now == base[size_t(b)]) {
-            if (lost[size_t(b)] && restore) {
-                insertedAfter[size_t(lastFound + 1)].push_back(r);
-                out.rewrite = out.restored = true;
-            } else if (lost[size_t(b)] || (f >= 0 && found[size_t(f)] != now)) {
-                keep(r);
-            }
-            continue;
-        }
-        out.rewrite = true;
-        if (f < 0) {
-            insertedAfter[size_t(lastFound + 1)].push_back(r);
-            continue;
-        }
-        if (found[size_t(f)] != base[size_t(b)] && found[size_t(f)] != now)
-            keep(file[size_t(f)]);
-        file[size_t(f)] = r;
-        found[size_t(f)] = now;
     }
-    std::vector<LogRecord> merged;
-    merged.reserve(file.size() + added.size());
-    for (size_t f = 0; f <= file.size(); ++f) {
-        if (f > 0 && !erased[f - 1])
-            merged.push_back(std::move(file[f - 1]));
-        for (LogRecord& r : insertedAfter[f])
-            merged.push_back(std::move(r));
-    }
-    for (LogRecord& r : added)
-        merged.push_back(std::move(r));
+    std::vector<quint64> asFound;
+    asFound.reserve(look.records.size());
+    for (const LogRecord& r : look.records)
+        asFound.push_back(recordHash(r));
+    Merged m = mergeWithFile(store, std::move(look.records), look.byCopy, mayWrite);
+    look.records.clear();
+    out.rewrite = m.rewrite;
+    out.restored = m.restored;
+    out.leftAlone = m.leftAlone;
+    for (const LogRecord& r : m.replaced)
+        out.replaced += logRecordLine(r);
+    if (m.leftAlone)
+        return out;
+    std::vector<LogRecord>& merged = m.records;
 
     // The store holds what fits beside the contacts waiting; the rest stays
     // in the file beyond it.

@@ -5,6 +5,7 @@
 
 #include "logstore/CallIndex.h"
 #include "logstore/LogFileMark.h"
+#include "logstore/LogMerge.h"
 #include "logstore/LogRecordFormat.h"
 
 #include <QByteArray>
@@ -109,10 +110,7 @@ struct LogStore {
     bool changeWaits = false;
     // The records deleted while the change waits: where each stood in the
     // file (its place in fileLines) and what it held.
-    struct Deleted {
-        int line = 0;
-        LogRecord record;
-    };
+    using Deleted = DeletedRecord;
     std::vector<Deleted> deletedWaiting;
     // A reload during the run found the lock held: the store stayed as it
     // was, and "log.txt" is read once the lock is free.
