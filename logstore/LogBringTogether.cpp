@@ -2,7 +2,6 @@
 
 #include "logstore/LogFileWrite.h"
 #include "logstore/LogMerge.h"
-#include "logstore/LogWaits.h"
 #include "logstore/Station.h"
 
 #include <QDir>
@@ -45,11 +44,11 @@ bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
             return &log.rec[size_t(b + 1)];
         return size_t(b - own) < log.beyond.size() ? &log.beyond[size_t(b - own)] : nullptr;
     };
-    const std::vector<int> pairs = pairRecords(log.fileLines, found, [&](int b, int f) {
+    const std::vector<int> pairs = pairRecords(log.file.lines, found, [&](int b, int f) {
         const LogRecord* r = mine(b);
-        return !r || madeAsOne(*r, foundRecord(f)) || changedFromOne(*r, foundRecord(f), log.fileLines[size_t(b)]);
+        return !r || madeAsOne(*r, foundRecord(f)) || changedFromOne(*r, foundRecord(f), log.file.lines[size_t(b)]);
     });
-    for (const bool lost : lostRecords(log.fileLines, found, pairs, [](int) { return true; }))
+    for (const bool lost : lostRecords(log.file.lines, found, pairs, [](int) { return true; }))
         if (lost)
             return true;
     return false;
@@ -76,7 +75,7 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
 {
     TakenIn out;
     const int own = log.LogCount - log.waiting;
-    const StoreSide store{log.fileLines, own + int(log.beyond.size()),
+    const StoreSide store{log.file.lines, own + int(log.beyond.size()),
                           [&log, own](int m) -> const LogRecord& {
                               return m < own ? log.rec[size_t(m + 1)] : log.beyond[size_t(m - own)];
                           },
@@ -117,13 +116,13 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
     log.beyond = std::move(beyond);
     // The contact being logged is indexed once it is written or waits.
     log.calls.rebuild(log.rec, n - (pending.contact ? 1 : 0));
-    log.fileLines = asFound;
-    log.fileMark = look.mark;
+    log.file.lines = asFound;
+    log.file.mark = look.mark;
     if (out.rewrite || !log.beyond.empty()) {
-        log.readBytes.reset();
+        log.file.readBytes.reset();
     } else {
-        log.readBytes = LogStore::Bytes{log.fileMark->stamp.size, log.fileMark->hash};
-        log.readCount = int(fits);
+        log.file.readBytes = LogFileState::Bytes{log.file.mark->stamp.size, log.file.mark->hash};
+        log.file.readCount = int(fits);
     }
     ++log.changes;
     return out;
@@ -140,7 +139,7 @@ void fillFromBeyond(LogStore& log)
                                  std::make_move_iterator(log.beyond.begin() + qsizetype(k)));
     log.beyond.erase(log.beyond.begin(), log.beyond.begin() + qsizetype(k));
     insertRecords(log, firstWaiting(log), moved);
-    log.readBytes.reset();
+    log.file.readBytes.reset();
 }
 
 // Keeps the store's versions of the records that the file as found
@@ -177,7 +176,7 @@ bool takeIn(Station& station, Look& look, const Pending& pending, bool mayWrite,
     case Look::AsLeft:
         // Read with the bytes left (touched, or written anew alike).
         if (look.mark)
-            log.fileMark = look.mark;
+            log.file.mark = look.mark;
         return true;
     case Look::Grown:
         takeInAppended(log, look, firstWaiting(log));
@@ -293,7 +292,7 @@ public:
     // change wait for it in the store.
     Outcome held(qint64 holder)
     {
-        out_.heldBy = log_.heldBy = holder;
+        out_.heldBy = log_.file.heldBy = holder;
         logged();
         return out_;
     }
@@ -339,7 +338,7 @@ private:
     Step lookAndWrite()
     {
         takeInFromReplaced(log_);
-        if (write_ == Write::Contact && log_.waiting > 0 && !log_.fileMark)
+        if (write_ == Write::Contact && log_.waiting > 0 && !log_.file.mark)
             return appendBeforeTheFirstLoad();
         std::optional<AppendFile> file;
         FileStamp opened;
@@ -348,10 +347,10 @@ private:
             file.emplace(path_);
             isOpen = file->isOpen() && stampOfFile(file->fd(), opened);
         }
-        Look look = lookAtLog(log_, path_, isOpen ? &opened : nullptr);
+        Look look = lookAtLog(log_.file, path_, isOpen ? &opened : nullptr);
         merged_ = merged_ || look.kind == Look::Wins;
         if (look.note)
-            log_.copyNote = look.note;
+            log_.file.copyNote = look.note;
         // A file that lost records is kept as found before they are written
         // back; one that cannot be kept is left as it is.
         if (look.kind == Look::Wins && !look.byCopy && write_ != Write::Nothing
@@ -388,8 +387,8 @@ private:
             // Read by the look: as it was read while its stamp is the mark's.
             file.emplace(path_, true);
             FileStamp reopened;
-            asLeft = log_.fileMark->settled && file->isOpen() && stampOfFile(file->fd(), reopened)
-                     && reopened == log_.fileMark->stamp;
+            asLeft = log_.file.mark->settled && file->isOpen() && stampOfFile(file->fd(), reopened)
+                     && reopened == log_.file.mark->stamp;
         }
         return appendWaiting(*file, asLeft, look.from == 0 && look.mark ? &look.bytes : nullptr);
     }
@@ -427,7 +426,7 @@ private:
 
     Step appendWaiting(AppendFile& file, bool asLeft, const QByteArray* read)
     {
-        const LogFileMark left = *log_.fileMark;
+        const LogFileMark left = *log_.file.mark;
         const Appended appended = appendContact(log_, path_, file, asLeft, read, out_.failed);
         out_.wrote = out_.wrote || appended == Appended::Done || appended == Appended::Changed;
         switch (appended) {
@@ -457,11 +456,11 @@ private:
         }
         // Written over the file as found (a missing one as an empty one),
         // unless it changes again meanwhile.
-        const std::optional<LogFileMark> mark = log_.fileMark;
-        log_.fileMark = look.mark ? look.mark : markOf(QByteArrayView(), FileStamp{}, false);
+        const std::optional<LogFileMark> mark = log_.file.mark;
+        log_.file.mark = look.mark ? look.mark : markOf(QByteArrayView(), FileStamp{}, false);
         const Written w = rewriteLog(log_, path_, out_.failed);
         if (w != Written::Done)
-            log_.fileMark = mark;
+            log_.file.mark = mark;
         if (w == Written::Changed)
             return Step::LookAgain;
         if (w == Written::Failed) {
@@ -511,16 +510,14 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
     Bringing bringing(station, path, pending, write);
     ToldAfterTheLock aboutTheNote{station, {}};
     const LogLock lock(station.WorkDir, LogLock::Exclusive, station.platform.clock, lockWaitMs);
-    log.heldBy = 0;
+    log.file.heldBy = 0;
     if (lock.busy()) {
         const Outcome out = bringing.held(lock.holder());
         if (write == Write::Store) {
             log.changeWaits = true;
             log.deletedWaiting = std::move(pending.deletions);
-            log.readBytes.reset();   // the store holds what the file does not
+            log.file.readBytes.reset();   // the store holds what the file does not
         }
-        if (log.waiting > 0 || log.changeWaits)
-            logWaits(station).start();
         return out;
     }
     Outcome out;
@@ -528,14 +525,14 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         out = bringing.unlocked(lock.failure());
     } else {
         out = bringing.run();
-        if (out.wrote && log.fileMark)
-            aboutTheNote.text = leaveCopyNote(log, path, *log.fileMark, out.appendedTo);
+        if (out.wrote && log.file.mark)
+            aboutTheNote.text = leaveCopyNote(log.file, path, *log.file.mark, out.appendedTo);
     }
     if (write == Write::Store) {
         log.changeWaits = false;
         log.deletedWaiting.clear();
         if (!out.ok) {
-            log.readBytes.reset();   // the store no longer holds what the file holds
+            log.file.readBytes.reset();   // the store no longer holds what the file holds
             log.unsaved = true;
         }
     }
@@ -547,9 +544,9 @@ void tell(Station& station, const QString& path, const Outcome& out, const QStri
 {
     const QString tail = more.isEmpty() ? QString() : QStringLiteral("\n\n") + more;
     if (!out.notKept.isEmpty()) {
-        tellFailure(station, out.notKept + tail);
+        tellWriteFailure(station, out.notKept + tail);
     } else if (!out.failed) {
-        reportWriteFailure(station, path, out.failed.error + tail);
+        reportFailedWrite(station, path, out.failed.error + tail);
     } else if (out.rewrittenFromMemory) {
         QString text = LogChangedOutsideText;
         if (!out.keptAs.isEmpty())
@@ -560,38 +557,8 @@ void tell(Station& station, const QString& path, const Outcome& out, const QStri
 
 } // namespace
 
-// Takes the records that another program appended to "log.txt" into the
-// store as records first, first + 1, ... (before the contacts waiting, or
-// behind the store's records); those past the capacity, and all of them
-// while records are kept beyond it already, are kept beyond it.
-void takeInAppended(LogStore& log, Look& look, int first)
-{
-    for (const LogRecord& r : look.records)
-        log.fileLines.push_back(recordHash(r));
-    const size_t fits = log.beyond.empty() ? std::min(look.records.size(), size_t(LogCapacity - log.LogCount)) : 0;
-    for (size_t j = fits; j < look.records.size(); ++j)
-        log.beyond.push_back(std::move(look.records[j]));
-    look.records.resize(fits);
-    const int k = int(fits);
-    const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.fileMark->stamp.size - look.from);
-    const int indexed = log.calls.count();
-    insertRecords(log, first, look.records);
-    // The bytes read so far and the lines taken in make the file now.
-    if (log.beyond.empty() && log.readBytes && log.readCount == first - 1
-        && log.readBytes->size == log.fileMark->stamp.size) {
-        log.readBytes->append(appended);
-        log.readCount += k;
-    } else {
-        log.readBytes.reset();
-    }
-    indexInserted(log, indexed, first, k);
-    log.fileMark = look.mark;
-    if (!log.beyond.empty())
-        noteLogFull(log);
-    ++log.changes;
-}
 
-bool AppendLastRecord(Station& station)
+bool appendContactToLog(Station& station)
 {
     LogStore& log = station.log;
     if (log.LogCount < 1 || log.LogCount > LogCapacity)
@@ -604,31 +571,8 @@ bool AppendLastRecord(Station& station)
     return true;
 }
 
-QString waitingNote(const LogStore& log)
-{
-    if (log.waiting <= 0 && !log.changeWaits)
-        return {};
-    const QString wait = log.waiting <= 0  ? QStringLiteral("the change waits")
-                         : log.changeWaits ? QStringLiteral("%1 and a change wait")
-                                                 .arg(log.waiting == 1 ? QStringLiteral("1 contact")
-                                                                       : QStringLiteral("%1 contacts").arg(log.waiting))
-                         : log.waiting == 1 ? QStringLiteral("1 contact waits")
-                                            : QStringLiteral("%1 contacts wait").arg(log.waiting);
-    if (log.heldBy > 0)
-        return QStringLiteral("log.txt held by copy %1: %2.").arg(log.heldBy).arg(wait);
-    if (log.heldBy != 0)
-        return QStringLiteral("log.txt held by another copy: %1.").arg(wait);
-    QString words = wait + QStringLiteral(" to be written to log.txt.");
-    words[0] = words[0].toUpper();
-    return words;
-}
 
-bool isWaitingNote(const QString& text)
-{
-    return text.startsWith(QStringLiteral("log.txt held by ")) || text.endsWith(QStringLiteral(" to be written to log.txt."));
-}
-
-bool WriteWaitingContacts(Station& station)
+bool writeWaitingToLog(Station& station)
 {
     LogStore& log = station.log;
     if (log.waiting <= 0 && !log.changeWaits)
@@ -645,7 +589,7 @@ bool WriteWaitingContacts(Station& station)
     return log.changes != before || log.waiting != waiting || change != log.changeWaits;
 }
 
-FileResult ReplaceLogFile(Station& station, const QByteArray& data)
+FileResult replaceLogFile(Station& station, const QByteArray& data)
 {
     const QString path = station.workFile(LogFileName);
     ToldAfterTheLock aboutTheNote{station, {}};
@@ -663,11 +607,11 @@ FileResult ReplaceLogFile(Station& station, const QByteArray& data)
     FileStamp stamp;
     bool settled = false;
     if (r && settleWrittenPath(path, stamp, settled))
-        aboutTheNote.text = leaveCopyNote(station.log, path, markOf(data, stamp, settled), std::nullopt);
+        aboutTheNote.text = leaveCopyNote(station.log.file, path, markOf(data, stamp, settled), std::nullopt);
     return r;
 }
 
-void CloseLog(Station& station)
+void closeLogFile(Station& station)
 {
     LogStore& log = station.log;
     station.makeWorkDirCurrent();
@@ -678,7 +622,7 @@ void CloseLog(Station& station)
     const Outcome out = bringTogether(station, path, {}, Write::Contact, CloseLockWaitMs);
     if (log.waiting == 0 && !log.changeWaits) {
         tell(station, path, out);
-        BackupLog(station);
+        backupLogFile(station);
         return;
     }
     // Still not in "log.txt": the whole log, theirs included, goes where a
@@ -711,17 +655,17 @@ void CloseLog(Station& station)
                                       MsgIcon::Critical);
 }
 
-bool takeInAppendedRecords(Station& station)
+bool takeInOutsideChanges(Station& station)
 {
     LogStore& log = station.log;
     // The path names the working folder itself: no change of folder needed.
     const QString path = station.workFile(LogFileName);
     // One stat while the file is as this program left it.
-    if (!log.fileMark)
+    if (!log.file.mark)
         return false;
     const bool fromReplaced = takeInFromReplaced(log);
     const PathStamp now = stampOfPath(path);
-    if (now.kind == PathStamp::File && log.fileMark->settled && now.stamp == log.fileMark->stamp)
+    if (now.kind == PathStamp::File && log.file.mark->settled && now.stamp == log.file.mark->stamp)
         return fromReplaced;
     const quint64 before = log.changes;
     bringTogether(station, path, {}, Write::Nothing);
@@ -754,13 +698,12 @@ bool saveStore(Station& station, int deleted, const LogRecord* removed)
     }
     const Outcome out = bringTogether(station, path, std::move(pending), Write::Store);
     if (!out.ok) {
-        log.readBytes.reset();   // the store no longer holds what the file holds
+        log.file.readBytes.reset();   // the store no longer holds what the file holds
         log.unsaved = true;
     }
     tell(station, path, out, NotStoredText);
     return out.ok;
 }
 
-bool SaveLog(Station& station) { return saveStore(station, 0); }
 
 } // namespace zr
