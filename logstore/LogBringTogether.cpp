@@ -603,6 +603,7 @@ FileResult replaceLogFile(Station& station, const QByteArray& data)
         // The log it replaced goes, with the change that waited for it.
         station.log.changeWaits = station.log.readWaits = false;
         station.log.deletedWaiting.clear();
+        station.log.file.heldBy = 0;   // the lock was free
     }
     FileStamp stamp;
     bool settled = false;

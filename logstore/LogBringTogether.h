@@ -63,8 +63,6 @@ struct Pending {
 bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
                   const std::function<const LogRecord&(int f)>& foundRecord);
 
-
-
 // Writes the store to "log.txt" after records were changed or record
 // deleted (1..LogCount + 1 before it went) was removed from it: SaveLog
 // and DeleteLogRecord.

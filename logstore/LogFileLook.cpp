@@ -18,6 +18,9 @@ namespace zr {
 
 namespace {
 
+// A real pause, not the program's clock: it gives another process the
+// moment it needs to end the line it is writing, and a fake clock that does
+// not move the real one would give it none.
 void sleepMs(int ms)
 {
     const timespec t{0, long(ms) * 1000000L};

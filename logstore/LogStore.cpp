@@ -245,7 +245,6 @@ bool StartNewLog(Station& station)
     station.prefs.OperatingSeconds = 0;
     station.log.LogCount = 0;
     station.log.waiting = 0;   // in the backup with the rest
-    station.log.file.heldBy = 0;
     station.log.changedThisRun = true;
     ++station.log.changes;
     SavePreferences(station);

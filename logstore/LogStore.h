@@ -11,7 +11,6 @@ namespace zr {
 
 struct Station;
 
-
 // Reads "log.txt" into the store in one pass; a file whose bytes are those
 // the store was last read from or written to (LogFileState::readBytes) is not
 // parsed again. At the start, a file that ends in half a record (an
