@@ -1,7 +1,7 @@
 #include "logstore/LogBringTogether.h"
 
 #include "logstore/LogFileWrite.h"
-#include "logstore/LogWaits.h"
+#include "logstore/LogMerge.h"
 #include "logstore/Station.h"
 
 #include <QDir>
@@ -33,125 +33,6 @@ struct TakenIn {
     QByteArray replaced;     // the versions that the log no longer holds, as lines
 };
 
-// The records of the file as this program last read or wrote it (base, by
-// their hashes) paired with those of the file as found (found): found[b] is
-// the record found for base record b, -1 for none. A record found as it was
-// is paired by its content (the n-th record of a content in base with the
-// n-th of it found), as many of them as stay in order on both sides; between
-// two such pairs, the records are paired in order as the same contacts
-// changed where sameContact says so (madeAsOne): a record put in the
-// place of another is another contact.
-std::vector<int> pairRecords(const std::vector<quint64>& base, const std::vector<quint64>& found,
-                             const std::function<bool(int b, int f)>& sameContact)
-{
-    std::vector<int> pairs(base.size(), -1);
-    std::unordered_map<quint64, std::vector<int>> where;
-    for (int f = 0; f < int(found.size()); ++f)
-        where[found[size_t(f)]].push_back(f);
-    std::unordered_map<quint64, size_t> seen;
-    std::vector<std::pair<int, int>> alike;   // (base, found), base in order
-    for (int b = 0; b < int(base.size()); ++b) {
-        const size_t nth = seen[base[size_t(b)]]++;
-        const auto it = where.find(base[size_t(b)]);
-        if (it != where.end() && nth < it->second.size())
-            alike.emplace_back(b, it->second[nth]);
-    }
-    // The longest run of them in order on the found side too.
-    std::vector<int> tails, tailAt, before(alike.size(), -1);
-    for (int i = 0; i < int(alike.size()); ++i) {
-        const int f = alike[size_t(i)].second;
-        const size_t at = size_t(std::lower_bound(tails.begin(), tails.end(), f) - tails.begin());
-        if (at == tails.size()) {
-            tails.push_back(f);
-            tailAt.push_back(i);
-        } else {
-            tails[at] = f;
-            tailAt[at] = i;
-        }
-        before[size_t(i)] = at > 0 ? tailAt[at - 1] : -1;
-    }
-    std::vector<bool> same(base.size(), false);
-    for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = before[size_t(i)]) {
-        pairs[size_t(alike[size_t(i)].first)] = alike[size_t(i)].second;
-        same[size_t(alike[size_t(i)].first)] = true;
-    }
-    int lastBase = -1, lastFound = -1;
-    for (int b = 0; b <= int(base.size()); ++b) {
-        if (b < int(base.size()) && !same[size_t(b)])
-            continue;
-        const int f = b < int(base.size()) ? pairs[size_t(b)] : int(found.size());
-        // In order, each with the next record there made at the same time
-        // (a few records on at the most).
-        for (int k = lastBase + 1, next = lastFound + 1; k < b && next < f; ++k)
-            for (int g = next; g < f && g < next + 64; ++g)
-                if (sameContact(k, g)) {
-                    pairs[size_t(k)] = g;
-                    next = g + 1;
-                    break;
-                }
-        lastBase = b;
-        lastFound = f;
-    }
-    return pairs;
-}
-
-// Whether two versions of a record are the same contact: made at the same
-// time, or with the same call, band and mode (its time corrected).
-bool madeAsOne(const LogRecord& a, const LogRecord& b)
-{
-    return (a.LogDate == b.LogDate && a.LogTime == b.LogTime)
-           || (a.LogCall == b.LogCall && a.LogBand == b.LogBand && a.LogMode == b.LogMode);
-}
-
-// Whether two versions of a record, each changed from the record whose
-// hash is base by another field (one copy its time, the other its call),
-// come from that one record: some mix of their fields, each from one of
-// them, is the record base hashes (a few differing fields at the most).
-bool changedFromOne(const LogRecord& a, const LogRecord& b, quint64 base)
-{
-    constexpr int MostFields = 4;
-    std::vector<QString LogRecord::*> differ;
-    for (QString LogRecord::*field : LogColumns)
-        if (field && a.*field != b.*field)
-            differ.push_back(field);
-    if (differ.size() < 2 || differ.size() > size_t(MostFields) || a.LogSpareNumber != b.LogSpareNumber)
-        return false;
-    LogRecord mixed = a;
-    // Every mix but the two records themselves.
-    for (unsigned mask = 1; mask + 1 < (1u << differ.size()); ++mask) {
-        for (size_t i = 0; i < differ.size(); ++i)
-            mixed.*differ[i] = (mask >> i) & 1 ? b.*differ[i] : a.*differ[i];
-        if (recordHash(mixed) == base)
-            return true;
-    }
-    return false;
-}
-
-// The base records that the file as found lost: not paired, and not there
-// elsewhere either (a line moved). held(b): whether this program holds base
-// record b (not deleted here).
-std::vector<bool> lostRecords(const std::vector<quint64>& base, const std::vector<quint64>& found,
-                              const std::vector<int>& pairs, const std::function<bool(int b)>& held)
-{
-    std::unordered_map<quint64, int> unclaimed;
-    for (const quint64 h : found)
-        ++unclaimed[h];
-    for (size_t b = 0; b < base.size(); ++b)
-        if (pairs[b] >= 0 && found[size_t(pairs[b])] == base[b])
-            --unclaimed[base[b]];
-    std::vector<bool> lost(base.size(), false);
-    for (size_t b = 0; b < base.size(); ++b) {
-        if (pairs[b] >= 0 || !held(int(b)))
-            continue;
-        const auto it = unclaimed.find(base[b]);
-        if (it != unclaimed.end() && it->second > 0)
-            --it->second;
-        else
-            lost[b] = true;
-    }
-    return lost;
-}
-
 } // namespace
 
 bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
@@ -163,11 +44,11 @@ bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
             return &log.rec[size_t(b + 1)];
         return size_t(b - own) < log.beyond.size() ? &log.beyond[size_t(b - own)] : nullptr;
     };
-    const std::vector<int> pairs = pairRecords(log.fileLines, found, [&](int b, int f) {
+    const std::vector<int> pairs = pairRecords(log.file.lines, found, [&](int b, int f) {
         const LogRecord* r = mine(b);
-        return !r || madeAsOne(*r, foundRecord(f)) || changedFromOne(*r, foundRecord(f), log.fileLines[size_t(b)]);
+        return !r || madeAsOne(*r, foundRecord(f)) || changedFromOne(*r, foundRecord(f), log.file.lines[size_t(b)]);
     });
-    for (const bool lost : lostRecords(log.fileLines, found, pairs, [](int) { return true; }))
+    for (const bool lost : lostRecords(log.file.lines, found, pairs, [](int) { return true; }))
         if (lost)
             return true;
     return false;
@@ -193,105 +74,30 @@ namespace {
 TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, bool mayWrite, bool onlyLook = false)
 {
     TakenIn out;
-    std::vector<LogRecord>& file = look.records;
-    const std::vector<quint64>& base = log.fileLines;
-    std::vector<quint64> found;
-    found.reserve(file.size());
-    for (const LogRecord& r : file)
-        found.push_back(recordHash(r));
-    const std::vector<quint64> asFound = found;
-    const auto keep = [&out](const LogRecord& r) { out.replaced += logRecordLine(r); };
-
-    // This program's records for the base records: records 1..own, then those
-    // kept beyond, base records deleted (when it held them) gone from them.
     const int own = log.LogCount - log.waiting;
-    std::vector<const LogRecord*> removed(base.size(), nullptr);   // the record deleted, by base record
-    for (const LogStore::Deleted& d : pending.deletions)
-        if (d.line >= 0 && d.line < int(base.size()))
-            removed[size_t(d.line)] = &d.record;
-    const auto deleted = [&](int b) { return b < int(base.size()) && removed[size_t(b)]; };
-    std::vector<const LogRecord*> mine(base.size(), nullptr);
-    std::vector<LogRecord> added;   // records of the store that the file never held
-    const int count = own + int(log.beyond.size());
-    for (int m = 0, b = 0; m < count; ++m, ++b) {
-        while (deleted(b))
-            ++b;
-        const LogRecord& r = m < own ? log.rec[size_t(m + 1)] : log.beyond[size_t(m - own)];
-        if (b < int(base.size())) {
-            mine[size_t(b)] = &r;
-        } else {
-            added.push_back(r);
-            out.rewrite = true;
-        }
-    }
-    const auto sameContact = [&](int b, int f) {
-        const LogRecord* r = deleted(b) ? removed[size_t(b)] : mine[size_t(b)];
-        return !r || madeAsOne(*r, file[size_t(f)]) || changedFromOne(*r, file[size_t(f)], base[size_t(b)]);
-    };
-    const std::vector<int> pairs = pairRecords(base, found, sameContact);
-    // A file that no copy wrote so keeps no record from losing one: the
-    // store's comes back where it stood. Only a write can put it back.
-    const bool restore = !look.byCopy;
-    const std::vector<bool> lost =
-        lostRecords(base, found, pairs, [&](int b) { return !deleted(b) && mine[size_t(b)]; });
-    if (restore && !mayWrite) {
-        for (size_t b = 0; b < base.size(); ++b)
-            if (lost[b]) {
-                out.leftAlone = true;
-                return out;
-            }
-    }
-    if (onlyLook)
+    const StoreSide store{log.file.lines, own + int(log.beyond.size()),
+                          [&log, own](int m) -> const LogRecord& {
+                              return m < own ? log.rec[size_t(m + 1)] : log.beyond[size_t(m - own)];
+                          },
+                          pending.deletions};
+    if (onlyLook) {
+        out.leftAlone = !look.byCopy && !mayWrite && fileLosesHeld(store, look.records);
         return out;
-    std::vector<bool> erased(file.size(), false);
-    std::vector<std::vector<LogRecord>> insertedAfter(file.size() + 1);   // [f + 1]: after found record f
-    int lastFound = -1;
-    for (int b = 0; b < int(base.size()); ++b) {
-        const int f = pairs[size_t(b)];
-        if (f >= 0)
-            lastFound = f;
-        if (deleted(b)) {
-            if (f >= 0) {
-                if (found[size_t(f)] != base[size_t(b)])
-                    keep(file[size_t(f)]);
-                erased[size_t(f)] = true;
-                out.rewrite = true;
-            }
-            continue;
-        }
-        if (!mine[size_t(b)])
-            continue;
-        const LogRecord& r = *mine[size_t(b)];
-        const quint64 now = recordHash(r);
-        if (now == base[size_t(b)]) {
-            if (lost[size_t(b)] && restore) {
-                insertedAfter[size_t(lastFound + 1)].push_back(r);
-                out.rewrite = out.restored = true;
-            } else if (lost[size_t(b)] || (f >= 0 && found[size_t(f)] != now)) {
-                keep(r);
-            }
-            continue;
-        }
-        out.rewrite = true;
-        if (f < 0) {
-            insertedAfter[size_t(lastFound + 1)].push_back(r);
-            continue;
-        }
-        if (found[size_t(f)] != base[size_t(b)] && found[size_t(f)] != now)
-            keep(file[size_t(f)]);
-        file[size_t(f)] = r;
-        found[size_t(f)] = now;
     }
-    std::vector<LogRecord> merged;
-    merged.reserve(file.size() + added.size());
-    for (size_t f = 0; f <= file.size(); ++f) {
-        if (f > 0 && !erased[f - 1])
-            merged.push_back(std::move(file[f - 1]));
-        for (LogRecord& r : insertedAfter[f])
-            merged.push_back(std::move(r));
-    }
-    for (LogRecord& r : added)
-        merged.push_back(std::move(r));
+    std::vector<quint64> asFound;
+    asFound.reserve(look.records.size());
+    for (const LogRecord& r : look.records)
+        asFound.push_back(recordHash(r));
+    Merged m = mergeWithFile(store, std::move(look.records), look.byCopy, mayWrite);
+    look.records.clear();
+    out.rewrite = m.rewrite;
+    out.restored = m.restored;
+    out.leftAlone = m.leftAlone;
+    for (const LogRecord& r : m.replaced)
+        out.replaced += logRecordLine(r);
+    if (m.leftAlone)
+        return out;
+    std::vector<LogRecord>& merged = m.records;
 
     // The store holds what fits beside the contacts waiting; the rest stays
     // in the file beyond it.
@@ -310,13 +116,13 @@ TakenIn takeInFileAsFound(LogStore& log, Look& look, const Pending& pending, boo
     log.beyond = std::move(beyond);
     // The contact being logged is indexed once it is written or waits.
     log.calls.rebuild(log.rec, n - (pending.contact ? 1 : 0));
-    log.fileLines = asFound;
-    log.fileMark = look.mark;
+    log.file.lines = asFound;
+    log.file.mark = look.mark;
     if (out.rewrite || !log.beyond.empty()) {
-        log.readBytes.reset();
+        log.file.readBytes.reset();
     } else {
-        log.readBytes = LogStore::Bytes{log.fileMark->stamp.size, log.fileMark->hash};
-        log.readCount = int(fits);
+        log.file.readBytes = LogFileState::Bytes{log.file.mark->stamp.size, log.file.mark->hash};
+        log.file.readCount = int(fits);
     }
     ++log.changes;
     return out;
@@ -333,7 +139,7 @@ void fillFromBeyond(LogStore& log)
                                  std::make_move_iterator(log.beyond.begin() + qsizetype(k)));
     log.beyond.erase(log.beyond.begin(), log.beyond.begin() + qsizetype(k));
     insertRecords(log, firstWaiting(log), moved);
-    log.readBytes.reset();
+    log.file.readBytes.reset();
 }
 
 // Keeps the store's versions of the records that the file as found
@@ -370,7 +176,7 @@ bool takeIn(Station& station, Look& look, const Pending& pending, bool mayWrite,
     case Look::AsLeft:
         // Read with the bytes left (touched, or written anew alike).
         if (look.mark)
-            log.fileMark = look.mark;
+            log.file.mark = look.mark;
         return true;
     case Look::Grown:
         takeInAppended(log, look, firstWaiting(log));
@@ -486,7 +292,7 @@ public:
     // change wait for it in the store.
     Outcome held(qint64 holder)
     {
-        out_.heldBy = log_.heldBy = holder;
+        out_.heldBy = log_.file.heldBy = holder;
         logged();
         return out_;
     }
@@ -532,7 +338,7 @@ private:
     Step lookAndWrite()
     {
         takeInFromReplaced(log_);
-        if (write_ == Write::Contact && log_.waiting > 0 && !log_.fileMark)
+        if (write_ == Write::Contact && log_.waiting > 0 && !log_.file.mark)
             return appendBeforeTheFirstLoad();
         std::optional<AppendFile> file;
         FileStamp opened;
@@ -541,10 +347,10 @@ private:
             file.emplace(path_);
             isOpen = file->isOpen() && stampOfFile(file->fd(), opened);
         }
-        Look look = lookAtLog(log_, path_, isOpen ? &opened : nullptr);
+        Look look = lookAtLog(log_.file, path_, isOpen ? &opened : nullptr);
         merged_ = merged_ || look.kind == Look::Wins;
         if (look.note)
-            log_.copyNote = look.note;
+            log_.file.copyNote = look.note;
         // A file that lost records is kept as found before they are written
         // back; one that cannot be kept is left as it is.
         if (look.kind == Look::Wins && !look.byCopy && write_ != Write::Nothing
@@ -581,8 +387,8 @@ private:
             // Read by the look: as it was read while its stamp is the mark's.
             file.emplace(path_, true);
             FileStamp reopened;
-            asLeft = log_.fileMark->settled && file->isOpen() && stampOfFile(file->fd(), reopened)
-                     && reopened == log_.fileMark->stamp;
+            asLeft = log_.file.mark->settled && file->isOpen() && stampOfFile(file->fd(), reopened)
+                     && reopened == log_.file.mark->stamp;
         }
         return appendWaiting(*file, asLeft, look.from == 0 && look.mark ? &look.bytes : nullptr);
     }
@@ -620,7 +426,7 @@ private:
 
     Step appendWaiting(AppendFile& file, bool asLeft, const QByteArray* read)
     {
-        const LogFileMark left = *log_.fileMark;
+        const LogFileMark left = *log_.file.mark;
         const Appended appended = appendContact(log_, path_, file, asLeft, read, out_.failed);
         out_.wrote = out_.wrote || appended == Appended::Done || appended == Appended::Changed;
         switch (appended) {
@@ -650,11 +456,11 @@ private:
         }
         // Written over the file as found (a missing one as an empty one),
         // unless it changes again meanwhile.
-        const std::optional<LogFileMark> mark = log_.fileMark;
-        log_.fileMark = look.mark ? look.mark : markOf(QByteArrayView(), FileStamp{}, false);
+        const std::optional<LogFileMark> mark = log_.file.mark;
+        log_.file.mark = look.mark ? look.mark : markOf(QByteArrayView(), FileStamp{}, false);
         const Written w = rewriteLog(log_, path_, out_.failed);
         if (w != Written::Done)
-            log_.fileMark = mark;
+            log_.file.mark = mark;
         if (w == Written::Changed)
             return Step::LookAgain;
         if (w == Written::Failed) {
@@ -704,16 +510,14 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
     Bringing bringing(station, path, pending, write);
     ToldAfterTheLock aboutTheNote{station, {}};
     const LogLock lock(station.WorkDir, LogLock::Exclusive, station.platform.clock, lockWaitMs);
-    log.heldBy = 0;
+    log.file.heldBy = 0;
     if (lock.busy()) {
         const Outcome out = bringing.held(lock.holder());
         if (write == Write::Store) {
             log.changeWaits = true;
             log.deletedWaiting = std::move(pending.deletions);
-            log.readBytes.reset();   // the store holds what the file does not
+            log.file.readBytes.reset();   // the store holds what the file does not
         }
-        if (log.waiting > 0 || log.changeWaits)
-            logWaits(station).start();
         return out;
     }
     Outcome out;
@@ -721,14 +525,14 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
         out = bringing.unlocked(lock.failure());
     } else {
         out = bringing.run();
-        if (out.wrote && log.fileMark)
-            aboutTheNote.text = leaveCopyNote(log, path, *log.fileMark, out.appendedTo);
+        if (out.wrote && log.file.mark)
+            aboutTheNote.text = leaveCopyNote(log.file, path, *log.file.mark, out.appendedTo);
     }
     if (write == Write::Store) {
         log.changeWaits = false;
         log.deletedWaiting.clear();
         if (!out.ok) {
-            log.readBytes.reset();   // the store no longer holds what the file holds
+            log.file.readBytes.reset();   // the store no longer holds what the file holds
             log.unsaved = true;
         }
     }
@@ -744,9 +548,9 @@ void tell(Station& station, const QString& path, const Outcome& out, const QStri
     const QString lead = notStored ? more + QStringLiteral("\n\n") : QString();
     const QString tail = more.isEmpty() || notStored ? QString() : QStringLiteral("\n\n") + more;
     if (!out.notKept.isEmpty()) {
-        tellFailure(station, lead + out.notKept + tail);
+        tellWriteFailure(station, lead + out.notKept + tail);
     } else if (!out.failed) {
-        reportWriteFailure(station, path, out.failed.error + tail, lead);
+        reportFailedWrite(station, path, out.failed.error + tail, lead);
     } else if (out.rewrittenFromMemory) {
         QString text = LogChangedOutsideText;
         if (!out.keptAs.isEmpty())
@@ -757,38 +561,8 @@ void tell(Station& station, const QString& path, const Outcome& out, const QStri
 
 } // namespace
 
-// Takes the records that another program appended to "log.txt" into the
-// store as records first, first + 1, ... (before the contacts waiting, or
-// behind the store's records); those past the capacity, and all of them
-// while records are kept beyond it already, are kept beyond it.
-void takeInAppended(LogStore& log, Look& look, int first)
-{
-    for (const LogRecord& r : look.records)
-        log.fileLines.push_back(recordHash(r));
-    const size_t fits = log.beyond.empty() ? std::min(look.records.size(), size_t(LogCapacity - log.LogCount)) : 0;
-    for (size_t j = fits; j < look.records.size(); ++j)
-        log.beyond.push_back(std::move(look.records[j]));
-    look.records.resize(fits);
-    const int k = int(fits);
-    const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.fileMark->stamp.size - look.from);
-    const int indexed = log.calls.count();
-    insertRecords(log, first, look.records);
-    // The bytes read so far and the lines taken in make the file now.
-    if (log.beyond.empty() && log.readBytes && log.readCount == first - 1
-        && log.readBytes->size == log.fileMark->stamp.size) {
-        log.readBytes->append(appended);
-        log.readCount += k;
-    } else {
-        log.readBytes.reset();
-    }
-    indexInserted(log, indexed, first, k);
-    log.fileMark = look.mark;
-    if (!log.beyond.empty())
-        noteLogFull(log);
-    ++log.changes;
-}
 
-bool AppendLastRecord(Station& station)
+bool appendContactToLog(Station& station)
 {
     LogStore& log = station.log;
     if (log.LogCount < 1 || log.LogCount > LogCapacity)
@@ -801,31 +575,8 @@ bool AppendLastRecord(Station& station)
     return true;
 }
 
-QString waitingNote(const LogStore& log)
-{
-    if (log.waiting <= 0 && !log.changeWaits)
-        return {};
-    const QString wait = log.waiting <= 0  ? QStringLiteral("the change waits")
-                         : log.changeWaits ? QStringLiteral("%1 and a change wait")
-                                                 .arg(log.waiting == 1 ? QStringLiteral("1 contact")
-                                                                       : QStringLiteral("%1 contacts").arg(log.waiting))
-                         : log.waiting == 1 ? QStringLiteral("1 contact waits")
-                                            : QStringLiteral("%1 contacts wait").arg(log.waiting);
-    if (log.heldBy > 0)
-        return QStringLiteral("log.txt held by copy %1: %2.").arg(log.heldBy).arg(wait);
-    if (log.heldBy != 0)
-        return QStringLiteral("log.txt held by another copy: %1.").arg(wait);
-    QString words = wait + QStringLiteral(" to be written to log.txt.");
-    words[0] = words[0].toUpper();
-    return words;
-}
 
-bool isWaitingNote(const QString& text)
-{
-    return text.startsWith(QStringLiteral("log.txt held by ")) || text.endsWith(QStringLiteral(" to be written to log.txt."));
-}
-
-bool WriteWaitingContacts(Station& station)
+bool writeWaitingToLog(Station& station)
 {
     LogStore& log = station.log;
     if (log.waiting <= 0 && !log.changeWaits)
@@ -842,7 +593,7 @@ bool WriteWaitingContacts(Station& station)
     return log.changes != before || log.waiting != waiting || change != log.changeWaits;
 }
 
-FileResult ReplaceLogFile(Station& station, const QByteArray& data)
+FileResult replaceLogFile(Station& station, const QByteArray& data)
 {
     const QString path = station.workFile(LogFileName);
     ToldAfterTheLock aboutTheNote{station, {}};
@@ -856,15 +607,16 @@ FileResult ReplaceLogFile(Station& station, const QByteArray& data)
         // The log it replaced goes, with the change that waited for it.
         station.log.changeWaits = station.log.readWaits = station.log.fileBehind = false;
         station.log.deletedWaiting.clear();
+        station.log.file.heldBy = 0;   // the lock was free
     }
     FileStamp stamp;
     bool settled = false;
     if (r && settleWrittenPath(path, stamp, settled))
-        aboutTheNote.text = leaveCopyNote(station.log, path, markOf(data, stamp, settled), std::nullopt);
+        aboutTheNote.text = leaveCopyNote(station.log.file, path, markOf(data, stamp, settled), std::nullopt);
     return r;
 }
 
-void CloseLog(Station& station)
+void closeLogFile(Station& station)
 {
     LogStore& log = station.log;
     station.makeWorkDirCurrent();
@@ -875,7 +627,7 @@ void CloseLog(Station& station)
     const Outcome out = bringTogether(station, path, {}, Write::Contact, CloseLockWaitMs);
     if (log.waiting == 0 && !log.changeWaits) {
         tell(station, path, out);
-        BackupLog(station);
+        backupLogFile(station);
         return;
     }
     // Still not in "log.txt": the whole log, theirs included, goes where a
@@ -908,17 +660,17 @@ void CloseLog(Station& station)
                                       MsgIcon::Critical);
 }
 
-bool takeInAppendedRecords(Station& station)
+bool takeInOutsideChanges(Station& station)
 {
     LogStore& log = station.log;
     // The path names the working folder itself: no change of folder needed.
     const QString path = station.workFile(LogFileName);
     // One stat while the file is as this program left it.
-    if (!log.fileMark)
+    if (!log.file.mark)
         return false;
     const bool fromReplaced = takeInFromReplaced(log);
     const PathStamp now = stampOfPath(path);
-    if (!fromReplaced && now.kind == PathStamp::File && log.fileMark->settled && now.stamp == log.fileMark->stamp)
+    if (!fromReplaced && now.kind == PathStamp::File && log.file.mark->settled && now.stamp == log.file.mark->stamp)
         return false;
     const quint64 before = log.changes;
     // Records taken in from a file that was replaced are written at once:
@@ -953,13 +705,12 @@ bool saveStore(Station& station, int deleted, const LogRecord* removed)
     }
     const Outcome out = bringTogether(station, path, std::move(pending), Write::Store);
     if (!out.ok) {
-        log.readBytes.reset();   // the store no longer holds what the file holds
+        log.file.readBytes.reset();   // the store no longer holds what the file holds
         log.unsaved = true;
     }
     tell(station, path, out, NotStoredText);
     return out.ok;
 }
 
-bool SaveLog(Station& station) { return saveStore(station, 0); }
 
 } // namespace zr

@@ -5,8 +5,8 @@
 // Copies of the program lock the station folder around each look at the file
 // and the write that follows it, so neither slips between the other's look
 // and write; nothing is written without the lock. A look compares the file
-// with what this program last read or wrote (LogStore::fileMark, and the
-// hash of each record, fileLines):
+// with what this program last read or wrote (LogFileState::mark, and the
+// hash of each record, LogFileState::lines):
 // - whole records appended come into the store behind its own;
 // - a file changed otherwise that still reads as a log wins: the store
 //   takes its records, matched with its own by what they hold, the changes
@@ -24,12 +24,15 @@
 // write by anything else between its look and its own, or during it, is
 // taken in rather than taken for its own.
 //
-// The look lives in LogFileLook.cpp, the writes in LogFileWrite.cpp, and
-// what brings the file and the store together (AppendLastRecord, SaveLog,
-// takeInAppendedRecords, ...) in LogBringTogether.cpp; the record reading
-// and writing they use lives in LogRecordFormat.cpp.
+// The layers, each using only those before it: the record format
+// (LogRecordFormat.h); the file's facts (LogFileMark.h, LogFileState.h,
+// LogFileLook.h: the mark, the lock, the copies' note); the bringing
+// together of the file and the store as a function of what each holds
+// (LogMerge.h); the writes (LogFileWrite.h, and here the look and write
+// under the lock); the store the windows call (LogStore.h, LogWaits.h).
 
 #include "logstore/LogFileLook.h"
+#include "logstore/LogMerge.h"
 #include "logstore/SafeFile.h"
 
 #include <QByteArrayView>
@@ -39,26 +42,8 @@
 
 namespace zr {
 
+struct LogStore;
 struct Station;
-
-// --- Provided by LogStore.cpp
-
-// Records 1..LogCount, then those kept beyond the capacity, as the lines of
-// "log.txt"; lines, when given, gets the hash of each (recordHash).
-QByteArray logImage(const LogStore& log, std::vector<quint64>* lines = nullptr);
-// "log.txt", as LogStore::fileMark describes it, holds the lines of records
-// 1..LogCount: a reload may keep the store when every record reads back as
-// it is.
-void noteLogWritten(LogStore& log);
-// The status line's words for records kept beyond the capacity.
-void noteLogFull(LogStore& log);
-// Writes data to a new file in the backup folder (made when missing) named
-// from the local time and tail ("-found": yyyymmddhhnn-found.log, then
-// yyyymmddhhnn-found-2.log, ...), never over a file already there. target
-// names the file written, or the one that could not be.
-FileResult writeNewBackup(Station& station, const QString& tail, const QByteArray& data, QString& target);
-
-// --- Provided by LogBringTogether.cpp
 
 // What the store holds that "log.txt" does not: the contacts waiting
 // (LogStore::waiting, the contact being logged the last of them), the
@@ -67,27 +52,31 @@ FileResult writeNewBackup(Station& station, const QString& tail, const QByteArra
 struct Pending {
     bool contact = false;   // record LogCount, being logged: not yet indexed nor counted
     // The records deleted: where each stood in the file (its place in
-    // LogStore::fileLines) and what it held.
-    std::vector<LogStore::Deleted> deletions;
+    // LogFileState::lines) and what it held.
+    std::vector<DeletedRecord> deletions;
 };
 
 // Whether the file of records found (their hashes; foundRecord(f): record
 // f) lost any record of the file as this program last read or wrote it
-// (LogStore::fileLines), matched by what they hold and, changed, by when
+// (LogFileState::lines), matched by what they hold and, changed, by when
 // they were made.
 bool losesRecords(const LogStore& log, const std::vector<quint64>& found,
                   const std::function<const LogRecord&(int f)>& foundRecord);
-
-// Takes the records that another program appended to "log.txt" (look:
-// Grown) into the store as records first, first + 1, ... (before the
-// contacts waiting, or behind the store's records); those past the capacity
-// are kept beyond it (LogStore::beyond).
-void takeInAppended(LogStore& log, Look& look, int first);
-
 
 // Writes the store to "log.txt" after records were changed or record
 // deleted (1..LogCount + 1 before it went) was removed from it: SaveLog
 // and DeleteLogRecord.
 bool saveStore(Station& station, int deleted, const LogRecord* removed = nullptr);
+
+// What LogStore.h tells of AppendLastRecord, WriteWaitingContacts,
+// ReplaceLogFile, CloseLog and takeInAppendedRecords, done under the lock.
+// What is left waiting for another copy's lock stays in the store
+// (LogStore::waiting, changeWaits; LogFileState::heldBy names the copy): the
+// store tries it again once the lock is free (LogWaits.h).
+bool appendContactToLog(Station& station);
+bool writeWaitingToLog(Station& station);
+FileResult replaceLogFile(Station& station, const QByteArray& data);
+void closeLogFile(Station& station);
+bool takeInOutsideChanges(Station& station);
 
 } // namespace zr

@@ -1,7 +1,5 @@
 #include "logstore/LogFileLook.h"
 
-#include "logstore/LogBringTogether.h"
-
 #include <QDir>
 #include <QFile>
 
@@ -20,6 +18,9 @@ namespace zr {
 
 namespace {
 
+// A real pause, not the program's clock: it gives another process the
+// moment it needs to end the line it is writing, and a fake clock that does
+// not move the real one would give it none.
 void sleepMs(int ms)
 {
     const timespec t{0, long(ms) * 1000000L};
@@ -113,12 +114,12 @@ std::optional<CopyNote> grownByCopies(const QString& path, const LogFileMark& le
 // opened, the stamp of the file opened to write to); otherwise its bytes are
 // read and compared with what the program left. Nothing is known before the
 // first load: the file counts as left as it was then.
-Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened)
+Look lookAtLog(const LogFileState& file, const QString& path, const FileStamp* opened)
 {
     Look look;
-    if (!log.fileMark)
+    if (!file.mark)
         return look;
-    const LogFileMark& left = *log.fileMark;
+    const LogFileMark& left = *file.mark;
     if (opened && left.settled && *opened == left.stamp)
         return look;
     const PathStamp now = stampOfPath(path);
@@ -302,11 +303,11 @@ QString copyNotePath(const QString& logPath)
     return logPath.left(logPath.lastIndexOf(QLatin1Char('/')) + 1) + CopyNoteName;
 }
 
-QString leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& written,
+QString leaveCopyNote(LogFileState& file, const QString& logPath, const LogFileMark& written,
                       const std::optional<LogFileMark>& appendedTo)
 {
     CopyNote note{written.stamp, written.hash, qint64(::getpid()), written.settled, {}};
-    const std::optional<CopyNote>& before = log.copyNote;
+    const std::optional<CopyNote>& before = file.copyNote;
     if (appendedTo) {
         note.grownFrom.push_back({appendedTo->stamp.size, appendedTo->hash});
         if (before && before->stamp.size == appendedTo->stamp.size && before->hash == appendedTo->hash)
@@ -338,14 +339,14 @@ QString leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& 
             told = QStringLiteral("Something other than a file of its own stood beside log.txt where the copies of "
                                   "the program leave their note:\n\n%1\n\nIt was set aside, untouched, as:\n%2")
                        .arg(QDir::toNativeSeparators(notePath), QDir::toNativeSeparators(aside));
-        } else if (!log.copyNoteBlocked) {
+        } else if (!file.copyNoteBlocked) {
             told = QStringLiteral("Something other than a file of its own stands beside log.txt where the copies of "
                                   "the program leave their note:\n\n%1\n\nIt could not be set aside (%2), so it is "
                                   "left as it is and not used: the other copies take every change of log.txt as "
                                   "one made outside the program.")
                        .arg(QDir::toNativeSeparators(notePath), why);
         }
-        log.copyNoteBlocked = !told.isEmpty() || log.copyNoteBlocked;
+        file.copyNoteBlocked = !told.isEmpty() || file.copyNoteBlocked;
     }
     const int fd = openNoteFile(native, O_WRONLY | O_CREAT);
     if (fd >= 0) {
@@ -354,9 +355,9 @@ QString leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& 
         ::close(fd);
         if (!whole)
             ::unlink(native.constData());
-        log.copyNoteBlocked = false;
+        file.copyNoteBlocked = false;
     }
-    log.copyNote = std::move(note);
+    file.copyNote = std::move(note);
     return told;
 }
 

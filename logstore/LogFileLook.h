@@ -2,9 +2,9 @@
 // Looking at "log.txt" as other writers leave it: the station folder's lock
 // that copies of the program share, the note each copy leaves of what it
 // wrote, and the look that compares the file with the bytes this program
-// last read or wrote (LogStore::fileMark, fileLines).
+// last read or wrote (LogFileState::mark, lines).
 
-#include "logstore/LogStore.h"
+#include "logstore/LogFileState.h"
 #include "platform/Platform.h"
 
 #include <QByteArray>
@@ -15,7 +15,7 @@
 namespace zr {
 
 // What a look at "log.txt" found, against the file this program last read
-// or wrote (LogStore::fileMark, fileLines).
+// or wrote (LogFileState::mark, lines).
 struct Look {
     enum Kind {
         AsLeft,   // that file
@@ -37,7 +37,7 @@ struct Look {
 // Looks at "log.txt": one stat tells a file left as it was (or, with
 // opened, the stamp of the file opened to write to); otherwise its bytes are
 // read and compared with what the program left.
-Look lookAtLog(const LogStore& log, const QString& path, const FileStamp* opened = nullptr);
+Look lookAtLog(const LogFileState& file, const QString& path, const FileStamp* opened = nullptr);
 
 // The advisory lock that copies of the program hold on the station folder
 // while they look at "log.txt" and write to it (or, shared, read it). The
@@ -94,13 +94,13 @@ bool isCopysWork(const std::optional<CopyNote>& note, QByteArrayView bytes, cons
 QString copyNotePath(const QString& logPath);
 // written: the file as the copy left it; appendedTo, when it only appended
 // to the file: the file as it found it. The note is kept as
-// LogStore::copyNote too. It is only ever written as a regular file of its
+// LogFileState::copyNote too. It is only ever written as a regular file of its
 // own: anything else at its name (a symbolic or hard link, a FIFO, a
 // folder) is renamed away first ("<note>-aside", "-aside-2", ...), or, when
 // that fails, left as it is and neither written nor read. The words for
 // the operator when that happened (once while it stays), empty otherwise:
 // told once the lock is released.
-QString leaveCopyNote(LogStore& log, const QString& logPath, const LogFileMark& written,
+QString leaveCopyNote(LogFileState& file, const QString& logPath, const LogFileMark& written,
                    const std::optional<LogFileMark>& appendedTo);
 // The note, when its name holds a regular file of its own.
 std::optional<CopyNote> readCopyNote(const QString& logPath);

@@ -21,7 +21,9 @@ static FileStamp stampOf(const struct stat& st)
 }
 
 // The clock that file times are taken from, at its last tick: every write
-// from now on gets this time or a later one.
+// from now on gets this time or a later one. The file system's own clock,
+// not the program's: it is compared with the times the system stamps on
+// files.
 static qint64 fileClockNs()
 {
     timespec now{};

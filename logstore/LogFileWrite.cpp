@@ -1,6 +1,9 @@
 #include "logstore/LogFileWrite.h"
 
-#include "logstore/LogBringTogether.h"
+#include "logstore/Station.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QFile>
 
@@ -21,7 +24,7 @@ namespace {
 // taken for the program's own bytes.
 void noteFileWritten(LogStore& log, const QString& path, const QByteArray& data, std::vector<quint64>&& lines)
 {
-    log.fileLines = std::move(lines);
+    log.file.lines = std::move(lines);
     FileStamp stamp;
     bool settled = false;
     bool asWritten = false;
@@ -37,7 +40,7 @@ void noteFileWritten(LogStore& log, const QString& path, const QByteArray& data,
         stamp.size = data.size();
         settled = false;
     }
-    log.fileMark = markOf(data, stamp, settled);
+    log.file.mark = markOf(data, stamp, settled);
 }
 
 // How many files replaced by a rewrite stay open to be looked at.
@@ -51,19 +54,19 @@ void keepReplaced(LogStore& log, int fd)
     struct stat st {};
     if (fd < 0)
         return;
-    if (!log.fileMark || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || quint64(st.st_dev) != log.fileMark->stamp.device
-        || quint64(st.st_ino) != log.fileMark->stamp.inode) {
+    if (!log.file.mark || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || quint64(st.st_dev) != log.file.mark->stamp.device
+        || quint64(st.st_ino) != log.file.mark->stamp.inode) {
         ::close(fd);
         return;
     }
-    if (log.replacedFiles.size() >= KeptReplacedFiles)
-        log.replacedFiles.erase(log.replacedFiles.begin());
-    log.replacedFiles.push_back(std::make_shared<LogStore::ReplacedFile>(fd, log.fileMark->stamp.size));
+    if (log.file.replacedFiles.size() >= KeptReplacedFiles)
+        log.file.replacedFiles.erase(log.file.replacedFiles.begin());
+    log.file.replacedFiles.push_back(std::make_shared<LogFileState::ReplacedFile>(fd, log.file.mark->stamp.size));
 }
 
 } // namespace
 
-LogStore::ReplacedFile::~ReplacedFile()
+LogFileState::ReplacedFile::~ReplacedFile()
 {
     if (fd >= 0)
         ::close(fd);
@@ -72,7 +75,7 @@ LogStore::ReplacedFile::~ReplacedFile()
 bool takeInFromReplaced(LogStore& log)
 {
     bool any = false;
-    for (const auto& kept : log.replacedFiles) {
+    for (const auto& kept : log.file.replacedFiles) {
         struct stat st {};
         if (::fstat(kept->fd, &st) != 0 || st.st_size <= kept->known)
             continue;
@@ -175,10 +178,10 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
     // The file to be replaced, kept open once it is (keepReplaced).
     const int replaced = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     error = rewriteFileWithLastLook(path, data, [&](QByteArray& more) {
-        Look again = lookAtLog(log, path);
+        Look again = lookAtLog(log.file, path);
         if (again.kind == Look::AsLeft)
             return true;
-        const qsizetype left = log.fileMark->stamp.size;
+        const qsizetype left = log.file.mark->stamp.size;
         // With contacts waiting, records appended meanwhile belong before
         // them: the write starts over and its first look puts them there.
         if (again.kind == Look::Grown && log.waiting == 0) {
@@ -205,7 +208,7 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
 }
 
 // Appends the contacts waiting (records LogCount - waiting + 1..LogCount) as
-// lines to "log.txt", found as LogStore::fileMark describes it, in one write,
+// lines to "log.txt", found as LogFileState::mark describes it, in one write,
 // and reads the file back from where the program left it (with asLeft, the
 // lock and the file's stamp have shown that no other writer changed it;
 // otherwise what comes before is told by the bytes the look read, read, or
@@ -218,11 +221,11 @@ Written rewriteLog(LogStore& log, const QString& path, FileResult& error)
 Appended appendContact(LogStore& log, const QString& path, AppendFile& file, bool asLeft, const QByteArray* read,
                        FileResult& error)
 {
-    const LogFileMark left = *log.fileMark;
+    const LogFileMark left = *log.file.mark;
     const int contact = firstWaiting(log);
     QByteArray line;
     std::vector<quint64> lines;   // of the contacts
-    bool readsBack = log.readBytes && log.readCount == contact - 1 && log.readBytes->size == left.stamp.size;
+    bool readsBack = log.file.readBytes && log.file.readCount == contact - 1 && log.file.readBytes->size == left.stamp.size;
     for (int i = contact; i <= log.LogCount; ++i) {
         const QByteArray one = logRecordLine(log.rec[size_t(i)]);
         lines.push_back(fileHash(one));
@@ -284,21 +287,21 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, boo
                            && log.LogCount + before.size() + after.size() <= size_t(LogCapacity);
     if (!asWritten) {
         // The contacts are in the file; what else changed is for the next look.
-        log.fileLines.insert(log.fileLines.end(), lines.begin(), lines.end());
+        log.file.lines.insert(log.file.lines.end(), lines.begin(), lines.end());
         FileStamp assumed = stamp;
         assumed.size = was + line.size();
-        log.fileMark = markOfMore(left, line, assumed, false);
-        log.readBytes.reset();
+        log.file.mark = markOfMore(left, line, assumed, false);
+        log.file.readBytes.reset();
         indexAll(log);
         return Appended::Changed;
     }
     const bool indexed = log.calls.count() == contact - 1;
     const bool takenIn = !before.empty() || !after.empty();
     for (const LogRecord& r : before)
-        log.fileLines.push_back(recordHash(r));
-    log.fileLines.insert(log.fileLines.end(), lines.begin(), lines.end());
+        log.file.lines.push_back(recordHash(r));
+    log.file.lines.insert(log.file.lines.end(), lines.begin(), lines.end());
     for (const LogRecord& r : after)
-        log.fileLines.push_back(recordHash(r));
+        log.file.lines.push_back(recordHash(r));
     insertRecords(log, contact, before);
     insertRecords(log, log.LogCount + 1, after);
     if (indexed)
@@ -310,12 +313,12 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, boo
         log.calls.rebuild(log.rec, log.LogCount);   // records it held moved up
     if (takenIn)
         ++log.changes;
-    log.fileMark = markOfMore(left, rest, stamp, settled);
+    log.file.mark = markOfMore(left, rest, stamp, settled);
     if (readsBack) {
-        log.readBytes = LogStore::Bytes{log.fileMark->stamp.size, log.fileMark->hash};
-        log.readCount = log.LogCount;
+        log.file.readBytes = LogFileState::Bytes{log.file.mark->stamp.size, log.file.mark->hash};
+        log.file.readCount = log.LogCount;
     } else {
-        log.readBytes.reset();
+        log.file.readBytes.reset();
     }
     return Appended::Done;
 }
@@ -337,19 +340,216 @@ FileResult appendUnmarked(LogStore& log, const QString& path)
     bool settled = false;
     const FileStamp stamp = settleWrittenFile(file.fd(), settled);
     if (file.readAll(bytes)) {
-        log.fileMark = markOf(bytes, stamp, settled);
+        log.file.mark = markOf(bytes, stamp, settled);
         std::vector<LogRecord> records;
-        log.fileLines.clear();
+        log.file.lines.clear();
         if (readLogRecords(bytes, records, std::numeric_limits<int>::max()))
             for (const LogRecord& rec : records)
-                log.fileLines.push_back(recordHash(rec));
+                log.file.lines.push_back(recordHash(rec));
     }
-    log.readBytes.reset();
+    log.file.readBytes.reset();
     log.changedThisRun = true;
     ++log.changes;
     log.waiting = 0;
     indexAll(log);
     return r;
+}
+
+void noteLogWritten(LogStore& log)
+{
+    if (!log.beyond.empty() || !log.file.mark) {
+        log.file.readBytes.reset();   // the file holds more than the store
+        return;
+    }
+    for (int i = 1; i <= log.LogCount; ++i)
+        if (!readsBackAsIs(log.rec[size_t(i)])) {
+            log.file.readBytes.reset();
+            return;
+        }
+    log.file.readBytes = LogFileState::Bytes{log.file.mark->stamp.size, log.file.mark->hash};
+    log.file.readCount = log.LogCount;
+}
+
+QByteArray logImage(const LogStore& log, std::vector<quint64>* lines)
+{
+    QByteArray data;
+    data.reserve(qsizetype(log.LogCount + log.beyond.size()) * 64);
+    if (lines)
+        lines->clear();
+    const auto add = [&](const LogRecord& r) {
+        const QByteArray line = logRecordLine(r);
+        data.append(line);
+        if (lines)
+            lines->push_back(fileHash(line));
+    };
+    for (int i = 1; i <= log.LogCount; ++i)
+        add(log.rec[size_t(i)]);
+    for (const LogRecord& r : log.beyond)
+        add(r);
+    return data;
+}
+
+// Where backup files go: <DataDir>/BACKUP, each named from the local time of
+// writing (yyyymmddhhnn) and a tail (".log", "-found.log").
+struct BackupName {
+    QString dir;
+    QString stamp;
+    QString file(const QString& tail) const { return QDir(dir).filePath(stamp + tail); }
+};
+
+static BackupName backupName(const Station& station)
+{
+    return {station.DataDir + QStringLiteral("/BACKUP"),
+            station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm"))};
+}
+
+// The backup folder, made when missing.
+static FileResult makeBackupFolder(const Station& station, const BackupName& name)
+{
+    if (station.DataDir.isEmpty())
+        return {false, QStringLiteral("There is no data folder.")};
+    if (!QFileInfo(name.dir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
+        return {false, QStringLiteral("The folder could not be created.")};
+    return {};
+}
+
+// Writes data to <DataDir>/BACKUP/yyyymmddhhnn.log (local time), creating the
+// folder when missing; never over a backup already there (that minute's
+// next free name, as writeNewBackup takes it). A failure is reported.
+bool writeBackup(Station& station, const QByteArray& data)
+{
+    QString target;
+    station.makeWorkDirCurrent();
+    const FileResult r = writeNewBackup(station, QString(), data, target);
+    if (!r)
+        reportFailedWrite(station, target, r.error);
+    return bool(r);
+}
+
+FileResult writeNewBackup(Station& station, const QString& tail, const QByteArray& data, QString& target)
+{
+    const BackupName name = backupName(station);
+    target = name.file(tail + QStringLiteral(".log"));
+    FileResult r = makeBackupFolder(station, name);
+    for (int n = 2; r; ++n) {
+        r = writeNewFile(target, data);
+        // Written, failed for another reason than the name, or out of names.
+        if (r || !QFileInfo::exists(target) || n > 999)
+            break;
+        r = {};
+        target = name.file(QStringLiteral("%1-%2.log").arg(tail).arg(n));
+    }
+    station.makeWorkDirCurrent();
+    return r;
+}
+
+void noteLogFull(LogStore& log)
+{
+    log.outsideNote = QStringLiteral("Log full! 11000 contacts. log.txt holds more.");
+    log.outsideNoteDetail = QStringLiteral("Another writer put %1 more contacts in log.txt than the log can hold. "
+                                           "They stay in log.txt; this program does not count them.")
+                                .arg(log.beyond.size());
+}
+
+void reportFailedWrite(Station& station, const QString& path, const QString& error, const QString& lead)
+{
+    QString text = lead + QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(path), error);
+    if (path == station.workFile(LogFileName) && station.log.waiting > 0)
+        text += QStringLiteral("\n\n") + waitingWords(station.log);
+    tellWriteFailure(station, text);
+}
+
+void tellWriteFailure(Station& station, const QString& text)
+{
+    // While the message about the same file is up, a later failure updates
+    // it: the operator has heard the beep already.
+    const QString title = QStringLiteral("Unable to write file.");
+    Dialogs& dialogs = *station.platform.dialogs;
+    if (station.platform.beeper && !dialogs.alreadyUp(text, title))
+        station.platform.beeper->beep();
+    dialogs.unaskedMessage(nullptr, text, title, MsgButtons::Ok, MsgIcon::Critical);
+}
+
+bool backupLogFile(Station& station, bool always)
+{
+    const LogStore& log = station.log;
+    station.makeWorkDirCurrent();
+    QByteArray data;
+    // The file lacks the contacts (or the change) still waiting: the store
+    // holds the log.
+    // So does a store that holds records the file lost and its write
+    // could not put back.
+    const bool fileRead = log.waiting == 0 && !log.changeWaits && !log.fileBehind
+                          && readWholeFile(station.workFile(LogFileName), data);
+    if (always) {
+        // A log carried over from an earlier run may not be in the store yet;
+        // a file that is gone or empty leaves the store as the log to keep.
+        if (data.isEmpty())
+            data = logImage(log);
+        if (data.isEmpty())
+            return true;
+    } else {
+        if (log.LogCount <= 0 || !log.changedThisRun)
+            return true;
+        if (!fileRead || data.isEmpty())
+            data = logImage(log);
+    }
+    return writeBackup(station, data);
+}
+
+// Takes the records that another program appended to "log.txt" into the
+// store as records first, first + 1, ... (before the contacts waiting, or
+// behind the store's records); those past the capacity, and all of them
+// while records are kept beyond it already, are kept beyond it.
+void takeInAppended(LogStore& log, Look& look, int first)
+{
+    for (const LogRecord& r : look.records)
+        log.file.lines.push_back(recordHash(r));
+    const size_t fits = log.beyond.empty() ? std::min(look.records.size(), size_t(LogCapacity - log.LogCount)) : 0;
+    for (size_t j = fits; j < look.records.size(); ++j)
+        log.beyond.push_back(std::move(look.records[j]));
+    look.records.resize(fits);
+    const int k = int(fits);
+    const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.file.mark->stamp.size - look.from);
+    const int indexed = log.calls.count();
+    insertRecords(log, first, look.records);
+    // The bytes read so far and the lines taken in make the file now.
+    if (log.beyond.empty() && log.file.readBytes && log.file.readCount == first - 1
+        && log.file.readBytes->size == log.file.mark->stamp.size) {
+        log.file.readBytes->append(appended);
+        log.file.readCount += k;
+    } else {
+        log.file.readBytes.reset();
+    }
+    indexInserted(log, indexed, first, k);
+    log.file.mark = look.mark;
+    if (!log.beyond.empty())
+        noteLogFull(log);
+    ++log.changes;
+}
+
+QString waitingWords(const LogStore& log)
+{
+    if (log.waiting <= 0 && !log.changeWaits)
+        return {};
+    const QString wait = log.waiting <= 0  ? QStringLiteral("the change waits")
+                         : log.changeWaits ? QStringLiteral("%1 and a change wait")
+                                                 .arg(log.waiting == 1 ? QStringLiteral("1 contact")
+                                                                       : QStringLiteral("%1 contacts").arg(log.waiting))
+                         : log.waiting == 1 ? QStringLiteral("1 contact waits")
+                                            : QStringLiteral("%1 contacts wait").arg(log.waiting);
+    if (log.file.heldBy > 0)
+        return QStringLiteral("log.txt held by copy %1: %2.").arg(log.file.heldBy).arg(wait);
+    if (log.file.heldBy != 0)
+        return QStringLiteral("log.txt held by another copy: %1.").arg(wait);
+    QString words = wait + QStringLiteral(" to be written to log.txt.");
+    words[0] = words[0].toUpper();
+    return words;
+}
+
+bool isWaitingWords(const QString& text)
+{
+    return text.startsWith(QStringLiteral("log.txt held by ")) || text.endsWith(QStringLiteral(" to be written to log.txt."));
 }
 
 } // namespace zr

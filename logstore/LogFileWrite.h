@@ -4,6 +4,7 @@
 // rather than taken for this program's own bytes.
 
 #include "logstore/LogFileLook.h"
+#include "logstore/LogStoreData.h"
 #include "logstore/SafeFile.h"
 
 #include <QByteArray>
@@ -25,7 +26,7 @@ void indexAll(LogStore& log);
 void indexInserted(LogStore& log, int indexed, int first, int k);
 
 // Takes in the whole records that other programs appended to the files
-// "log.txt" a rewrite replaced (LogStore::replacedFiles) since the last
+// "log.txt" a rewrite replaced (LogFileState::replacedFiles) since the last
 // look, in order, each once: they go before the contacts waiting, as
 // contacts waiting themselves (those past the capacity are kept beyond it).
 // True when any were taken in.
@@ -49,5 +50,39 @@ Appended appendContact(LogStore& log, const QString& path, AppendFile& file, boo
 
 // Appends the contacts waiting before the first load.
 FileResult appendUnmarked(LogStore& log, const QString& path);
+
+struct Station;
+
+// Records 1..LogCount, then those kept beyond the capacity, as the lines of
+// "log.txt"; lines, when given, gets the hash of each (recordHash).
+QByteArray logImage(const LogStore& log, std::vector<quint64>* lines = nullptr);
+// "log.txt", as LogFileState::mark describes it, holds the lines of records
+// 1..LogCount: a reload may keep the store when every record reads back as
+// it is.
+void noteLogWritten(LogStore& log);
+// The status line's words for records kept beyond the capacity.
+void noteLogFull(LogStore& log);
+// Writes data to a new file in the backup folder (made when missing) named
+// from the local time and tail ("-found": yyyymmddhhnn-found.log, then
+// yyyymmddhhnn-found-2.log, ...), never over a file already there. target
+// names the file written, or the one that could not be.
+FileResult writeNewBackup(Station& station, const QString& tail, const QByteArray& data, QString& target);
+// Writes data to a new file of the backup folder named as a backup
+// ("yyyymmddhhnn.log", never over a file there); a failure is reported.
+bool writeBackup(Station& station, const QByteArray& data);
+
+// Takes the records that another program appended to "log.txt" (look:
+// Grown) into the store as records first, first + 1, ... (before the
+// contacts waiting, or behind the store's records); those past the capacity
+// are kept beyond it (LogStore::beyond).
+void takeInAppended(LogStore& log, Look& look, int first);
+
+// What LogStore.h tells of BackupLog, waitingNote, isWaitingNote,
+// reportWriteFailure and tellFailure.
+bool backupLogFile(Station& station, bool always = false);
+QString waitingWords(const LogStore& log);
+bool isWaitingWords(const QString& text);
+void reportFailedWrite(Station& station, const QString& path, const QString& error, const QString& lead = {});
+void tellWriteFailure(Station& station, const QString& text);
 
 } // namespace zr

@@ -2,6 +2,7 @@
 
 #include "logstore/LogBringTogether.h"
 #include "logstore/LogFileLook.h"
+#include "logstore/LogFileWrite.h"
 #include "logstore/LogWaits.h"
 #include "logstore/Station.h"
 #include "logstore/SafeFile.h"
@@ -13,92 +14,14 @@
 
 namespace zr {
 
-void noteLogWritten(LogStore& log)
-{
-    if (!log.beyond.empty() || !log.fileMark) {
-        log.readBytes.reset();   // the file holds more than the store
-        return;
-    }
-    for (int i = 1; i <= log.LogCount; ++i)
-        if (!readsBackAsIs(log.rec[size_t(i)])) {
-            log.readBytes.reset();
-            return;
-        }
-    log.readBytes = LogStore::Bytes{log.fileMark->stamp.size, log.fileMark->hash};
-    log.readCount = log.LogCount;
-}
 
-QByteArray logImage(const LogStore& log, std::vector<quint64>* lines)
+// Whatever a write left waiting for another copy's lock is tried again as
+// soon as the lock is free.
+static void retryWhenFree(Station& station)
 {
-    QByteArray data;
-    data.reserve(qsizetype(log.LogCount + log.beyond.size()) * 64);
-    if (lines)
-        lines->clear();
-    const auto add = [&](const LogRecord& r) {
-        const QByteArray line = logRecordLine(r);
-        data.append(line);
-        if (lines)
-            lines->push_back(fileHash(line));
-    };
-    for (int i = 1; i <= log.LogCount; ++i)
-        add(log.rec[size_t(i)]);
-    for (const LogRecord& r : log.beyond)
-        add(r);
-    return data;
-}
-
-// Where backup files go: <DataDir>/BACKUP, each named from the local time of
-// writing (yyyymmddhhnn) and a tail (".log", "-found.log").
-struct BackupName {
-    QString dir;
-    QString stamp;
-    QString file(const QString& tail) const { return QDir(dir).filePath(stamp + tail); }
-};
-
-static BackupName backupName(const Station& station)
-{
-    return {station.DataDir + QStringLiteral("/BACKUP"),
-            station.platform.clock->localNow().toString(QStringLiteral("yyyyMMddHHmm"))};
-}
-
-// The backup folder, made when missing.
-static FileResult makeBackupFolder(const Station& station, const BackupName& name)
-{
-    if (station.DataDir.isEmpty())
-        return {false, QStringLiteral("There is no data folder.")};
-    if (!QFileInfo(name.dir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
-        return {false, QStringLiteral("The folder could not be created.")};
-    return {};
-}
-
-// Writes data to <DataDir>/BACKUP/yyyymmddhhnn.log (local time), creating the
-// folder when missing; never over a backup already there (that minute's
-// next free name, as writeNewBackup takes it). A failure is reported.
-static bool writeBackup(Station& station, const QByteArray& data)
-{
-    QString target;
-    station.makeWorkDirCurrent();
-    const FileResult r = writeNewBackup(station, QString(), data, target);
-    if (!r)
-        reportWriteFailure(station, target, r.error);
-    return bool(r);
-}
-
-FileResult writeNewBackup(Station& station, const QString& tail, const QByteArray& data, QString& target)
-{
-    const BackupName name = backupName(station);
-    target = name.file(tail + QStringLiteral(".log"));
-    FileResult r = makeBackupFolder(station, name);
-    for (int n = 2; r; ++n) {
-        r = writeNewFile(target, data);
-        // Written, failed for another reason than the name, or out of names.
-        if (r || !QFileInfo::exists(target) || n > 999)
-            break;
-        r = {};
-        target = name.file(QStringLiteral("%1-%2.log").arg(tail).arg(n));
-    }
-    station.makeWorkDirCurrent();
-    return r;
+    const LogStore& log = station.log;
+    if (log.file.heldBy != 0 && (log.waiting > 0 || log.changeWaits))
+        logWaits(station).start();
 }
 
 // Whether "log.txt", found with stamp, still holds the bytes the store was
@@ -106,8 +29,8 @@ FileResult writeNewBackup(Station& station, const QString& tail, const QByteArra
 // bytes, and a settled mark with the same stamp means an unchanged file.
 static bool unchangedSinceMarked(const LogStore& log, const FileStamp& stamp)
 {
-    return log.fileMark && log.fileMark->settled && log.fileMark->stamp == stamp && log.readBytes
-           && log.fileMark->hash == log.readBytes->hash && log.fileMark->stamp.size == log.readBytes->size;
+    return log.file.mark && log.file.mark->settled && log.file.mark->stamp == stamp && log.file.readBytes
+           && log.file.mark->hash == log.file.readBytes->hash && log.file.mark->stamp.size == log.file.readBytes->size;
 }
 
 // At the start: "log.txt" that ends in half a record (an append cut short,
@@ -135,7 +58,7 @@ static bool setAsideCutLine(Station& station, QByteArray& data, FileStamp& stamp
             || !writeNewBackup(station, QStringLiteral("-found"), data, keptAs) || !rewriteFile(path, whole)
             || !settleWrittenPath(path, stamp, settled))
             return false;
-        aboutTheNote = leaveCopyNote(station.log, path, markOf(whole, stamp, settled), std::nullopt);
+        aboutTheNote = leaveCopyNote(station.log.file, path, markOf(whole, stamp, settled), std::nullopt);
     }
     data = whole;
     station.platform.dialogs->unaskedMessage(
@@ -163,10 +86,10 @@ bool LoadLog(Station& station)
     const PathStamp now = stampOfPath(station.workFile(LogFileName));
     // A file that holds records past the capacity (LogStore::beyond) and is
     // as the store left it stays as the store holds it.
-    const bool fullAsLeft = !log.beyond.empty() && log.fileMark && log.fileMark->settled
-                            && log.fileMark->stamp == now.stamp;
+    const bool fullAsLeft = !log.beyond.empty() && log.file.mark && log.file.mark->settled
+                            && log.file.mark->stamp == now.stamp;
     if (now.kind == PathStamp::File && !log.unsaved
-        && ((read == log.readCount && unchangedSinceMarked(log, now.stamp)) || fullAsLeft)) {
+        && ((read == log.file.readCount && unchangedSinceMarked(log, now.stamp)) || fullAsLeft)) {
         if (log.LoadedLogCount == 0)
             log.LoadedLogCount = float(log.LogCount);
         return true;
@@ -187,25 +110,25 @@ bool LoadLog(Station& station)
     bool isRead = false;
     std::optional<CopyNote> note;
     {
-        const LogLock lock(station.WorkDir, LogLock::Shared, station.platform.clock, log.fileMark ? 0 : ReadLockWaitMs);
-        if (lock.busy() && log.fileMark) {
-            log.heldBy = lock.holder();
+        const LogLock lock(station.WorkDir, LogLock::Shared, station.platform.clock, log.file.mark ? 0 : ReadLockWaitMs);
+        if (lock.busy() && log.file.mark) {
+            log.file.heldBy = lock.holder();
             log.readWaits = true;
             logWaits(station).start();
             return true;
         }
         isRead = bool(readFileStamped(station.workFile(LogFileName), data, stamp, settled));
-        if (isRead && log.fileMark)
+        if (isRead && log.file.mark)
             note = readCopyNote(station.workFile(LogFileName));
     }
     log.readWaits = false;
-    if (isRead && !log.unsaved && log.readBytes && read == log.readCount && data.size() == log.readBytes->size
-        && (unchangedSinceMarked(log, stamp) || fileHash(data) == log.readBytes->hash)) {
+    if (isRead && !log.unsaved && log.file.readBytes && read == log.file.readCount && data.size() == log.file.readBytes->size
+        && (unchangedSinceMarked(log, stamp) || fileHash(data) == log.file.readBytes->hash)) {
         // The store already holds these records (a band or mode change
         // reloads an unchanged log). The mark describes these bytes already:
         // only the stamp is new (a file written anew with the same bytes).
-        const quint64 hash = log.readBytes->hash;
-        log.fileMark = markOf(data, data.size(), hash, stamp, settled);
+        const quint64 hash = log.file.readBytes->hash;
+        log.file.mark = markOf(data, data.size(), hash, stamp, settled);
         if (log.LoadedLogCount == 0)
             log.LoadedLogCount = float(log.LogCount);
         return true;
@@ -220,10 +143,10 @@ bool LoadLog(Station& station)
     // no log this program can take.
     std::vector<LogRecord> beyond;
     const int room = LogCapacity - log.waiting;
-    int n = !isRead ? -1 : readLogInto(data, records, log.fileMark ? &beyond : nullptr, room);
+    int n = !isRead ? -1 : readLogInto(data, records, log.file.mark ? &beyond : nullptr, room);
     // At the start, a file that ends in half a record gives its whole
     // records; the file as found is kept, and written again without it.
-    if (n < 0 && isRead && !log.fileMark && setAsideCutLine(station, data, stamp, settled)) {
+    if (n < 0 && isRead && !log.file.mark && setAsideCutLine(station, data, stamp, settled)) {
         records = LogSlots();
         n = readLogInto(data, records, nullptr, room);
     }
@@ -241,7 +164,7 @@ bool LoadLog(Station& station)
     const auto foundRecord = [&](int f) -> const LogRecord& {
         return f < n ? records[size_t(f + 1)] : beyond[size_t(f - n)];
     };
-    if (n >= 0 && log.fileMark && !log.unsaved && losesRecords(log, lines, foundRecord)
+    if (n >= 0 && log.file.mark && !log.unsaved && losesRecords(log, lines, foundRecord)
         && !isCopysWork(note, data, stamp, fileHash(data)))
         return true;
     if (n < 0 || n > room) {
@@ -263,48 +186,22 @@ bool LoadLog(Station& station)
     log.LogCount = n + log.waiting;
     log.unsaved = log.fileBehind = false;
     log.beyond = std::move(beyond);
-    log.fileMark = markOf(data, stamp, settled);
-    log.fileLines = std::move(lines);
+    log.file.mark = markOf(data, stamp, settled);
+    log.file.lines = std::move(lines);
     if (log.LoadedLogCount == 0)
         log.LoadedLogCount = float(n);
     log.calls.rebuild(log.rec, log.LogCount);
     if (log.beyond.empty()) {
-        log.readBytes = LogStore::Bytes{data.size(), log.fileMark->hash};
-        log.readCount = n;
+        log.file.readBytes = LogFileState::Bytes{data.size(), log.file.mark->hash};
+        log.file.readCount = n;
     } else {
-        log.readBytes.reset();
+        log.file.readBytes.reset();
         noteLogFull(log);
     }
     ++log.changes;
     return true;
 }
 
-void noteLogFull(LogStore& log)
-{
-    log.outsideNote = QStringLiteral("Log full! 11000 contacts. log.txt holds more.");
-    log.outsideNoteDetail = QStringLiteral("Another writer put %1 more contacts in log.txt than the log can hold. "
-                                           "They stay in log.txt; this program does not count them.")
-                                .arg(log.beyond.size());
-}
-
-void reportWriteFailure(Station& station, const QString& path, const QString& error, const QString& lead)
-{
-    QString text = lead + QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(path), error);
-    if (path == station.workFile(LogFileName) && station.log.waiting > 0)
-        text += QStringLiteral("\n\n") + waitingNote(station.log);
-    tellFailure(station, text);
-}
-
-void tellFailure(Station& station, const QString& text)
-{
-    // While the message about the same file is up, a later failure updates
-    // it: the operator has heard the beep already.
-    const QString title = QStringLiteral("Unable to write file.");
-    Dialogs& dialogs = *station.platform.dialogs;
-    if (station.platform.beeper && !dialogs.alreadyUp(text, title))
-        station.platform.beeper->beep();
-    dialogs.unaskedMessage(nullptr, text, title, MsgButtons::Ok, MsgIcon::Critical);
-}
 
 bool DeleteLogRecord(Station& station, int index)
 {
@@ -320,7 +217,9 @@ bool DeleteLogRecord(Station& station, int index)
     const bool waited = index > log.LogCount + 1 - log.waiting;
     if (waited)
         --log.waiting;
-    return saveStore(station, waited ? 0 : index, &removed);
+    const bool saved = saveStore(station, waited ? 0 : index, &removed);
+    retryWhenFree(station);
+    return saved;
 }
 
 bool StartNewLog(Station& station)
@@ -346,7 +245,6 @@ bool StartNewLog(Station& station)
     station.prefs.OperatingSeconds = 0;
     station.log.LogCount = 0;
     station.log.waiting = 0;   // in the backup with the rest
-    station.log.heldBy = 0;
     station.log.changedThisRun = true;
     ++station.log.changes;
     SavePreferences(station);
@@ -354,31 +252,54 @@ bool StartNewLog(Station& station)
     return true;
 }
 
-bool BackupLog(Station& station, bool always)
+
+bool AppendLastRecord(Station& station)
 {
-    const LogStore& log = station.log;
-    station.makeWorkDirCurrent();
-    QByteArray data;
-    // The file lacks the contacts (or the change) still waiting: the store
-    // holds the log.
-    // So does a store that holds records the file lost and its write
-    // could not put back.
-    const bool fileRead = log.waiting == 0 && !log.changeWaits && !log.fileBehind
-                          && readWholeFile(station.workFile(LogFileName), data);
-    if (always) {
-        // A log carried over from an earlier run may not be in the store yet;
-        // a file that is gone or empty leaves the store as the log to keep.
-        if (data.isEmpty())
-            data = logImage(log);
-        if (data.isEmpty())
-            return true;
-    } else {
-        if (log.LogCount <= 0 || !log.changedThisRun)
-            return true;
-        if (!fileRead || data.isEmpty())
-            data = logImage(log);
-    }
-    return writeBackup(station, data);
+    const bool logged = appendContactToLog(station);
+    retryWhenFree(station);
+    return logged;
 }
+
+bool WriteWaitingContacts(Station& station)
+{
+    const bool changed = writeWaitingToLog(station);
+    retryWhenFree(station);
+    return changed;
+}
+
+bool SaveLog(Station& station)
+{
+    const bool saved = saveStore(station, 0);
+    retryWhenFree(station);
+    return saved;
+}
+
+bool takeInAppendedRecords(Station& station)
+{
+    const bool changed = takeInOutsideChanges(station);
+    retryWhenFree(station);
+    return changed;
+}
+
+void CloseLog(Station& station)
+{
+    closeLogFile(station);
+    retryWhenFree(station);
+}
+
+FileResult ReplaceLogFile(Station& station, const QByteArray& data) { return replaceLogFile(station, data); }
+
+bool BackupLog(Station& station, bool always) { return backupLogFile(station, always); }
+
+QString waitingNote(const LogStore& log) { return waitingWords(log); }
+
+bool isWaitingNote(const QString& text) { return isWaitingWords(text); }
+
+void reportWriteFailure(Station& station, const QString& path, const QString& error, const QString& lead)
+{
+    reportFailedWrite(station, path, error, lead);
+}
+
+void tellFailure(Station& station, const QString& text) { tellWriteFailure(station, text); }
 
 } // namespace zr

@@ -1,149 +1,18 @@
 #pragma once
-// The in-memory log: one LogRecord per contact, records 1..LogCount
-// (element 0 never holds a record), mirrored line for line in "log.txt"
-// (its record format: LogRecordFormat.h).
+// The log store the windows call: loading, appending, saving, backing up
+// "log.txt" (what the store holds: LogStoreData.h).
 
-#include "logstore/CallIndex.h"
-#include "logstore/LogFileMark.h"
-#include "logstore/LogRecordFormat.h"
+#include "logstore/LogStoreData.h"
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
-#include <optional>
-#include <vector>
 
 namespace zr {
 
 struct Station;
 
-struct LogStore {
-    // rec[n] is record n; rec[0] and every slot above LogCount stay empty.
-    LogSlots rec;
-    int LogCount = 0;
-    float LoadedLogCount = 0;   // records found by the first load that found any
-    CallIndex calls;            // records 1..LogCount by band, mode and county sent
-    // Whether the log was changed during this run (a contact appended, an
-    // edit, a delete, a restore, a new log), whatever reloads came between.
-    bool changedThisRun = false;
-    // "log.txt" as this program last read or wrote it; nothing before the
-    // first load. An append or a rewrite first checks that the file is still
-    // as the mark says (while nothing changed: for an append, one look at the
-    // file it opened to write to; for a rewrite, one stat).
-    std::optional<LogFileMark> fileMark;
-    // The hash (recordHash) of each record of the file that fileMark
-    // describes, in the file's order: the store's records, then those kept
-    // beyond its capacity. Against them a change found in the file and a
-    // change made in the store are told apart: a record of the store that
-    // differs from its line here was changed by this program, a line of the
-    // file that differs was changed by another.
-    std::vector<quint64> fileLines;
-    // The copies' note beside "log.txt" as this program last read it or left
-    // it (CopyNote).
-    std::optional<CopyNote> copyNote;
-    // Something that is no file of its own stands at the note's name and
-    // could not be set aside: the operator was told (once).
-    bool copyNoteBlocked = false;
-    // "log.txt" as records 1..readCount were last read from it or written to
-    // it by the functions below, told by the size and hash of its bytes;
-    // nothing while the store may hold anything else. A reload that finds the file with these bytes and
-    // LogCount - waiting equal to readCount keeps the store as it is. A record changed
-    // in the store is saved with SaveLog, which brings these up to date. A
-    // record written that the file holds otherwise (a double quote, a line
-    // break, a letter outside Latin-1) leaves them empty, so the next reload
-    // reads what the file holds. While held, they describe the bytes that
-    // fileMark describes.
-    struct Bytes {
-        qint64 size = 0;
-        quint64 hash = FileHashStart;   // fileHash
-        void append(QByteArrayView more)
-        {
-            hash = fileHash(more, hash);
-            size += more.size();
-        }
-    };
-    std::optional<Bytes> readBytes;
-    int readCount = 0;
-    // Counts the changes to records 1..LogCount made through the functions
-    // below: a file parsed, a record appended (exactly one each), records
-    // that another program appended to the file taken in (one), the file
-    // rewritten from the store (after a record was edited or deleted), a new
-    // log. A reload that keeps the store as it is counts none. Whoever keeps
-    // figures counted from the records counts again when it has moved.
-    quint64 changes = 0;
-    // A few words for the operator when "log.txt", changed outside the
-    // program, won over the store (see AppendLastRecord), and the detail: a
-    // sentence that names the copy in the backup folder of the versions it
-    // replaced. The logging window shows the words on its status line, the
-    // detail as its tool tip, through the contact being entered when they
-    // came, and empties them when the next one is logged.
-    QString outsideNote;
-    QString outsideNoteDetail;
-    // Called by an append after its look at "log.txt" and before its line is
-    // written, and by a rewrite after its look and before the new file is
-    // written (tests write to the file in between).
-    std::function<void()> afterLook;
-    // Contacts logged that "log.txt" does not hold yet, because their write
-    // failed: records LogCount - waiting + 1..LogCount, in the order logged.
-    // They count as logged (lists, figures, duplicate checks, the capacity);
-    // the next write that succeeds (a contact's append, an edit's or a
-    // deletion's rewrite) writes them, in order, behind whatever another
-    // writer appended meanwhile, and a reload keeps them.
-    int waiting = 0;
-    // The store holds an edit or a deletion that "log.txt" does not (its
-    // write failed): the next reload reads the file whole, so that the
-    // change is undone as the operator was told.
-    bool unsaved = false;
-    // The store holds records that "log.txt" lost and that came back from
-    // it, or changes taken in with a file that won, not yet written: the
-    // next write writes the store whole, and a reload keeps the store.
-    bool fileBehind = false;
-    // Another copy of the program held "log.txt" (the station folder's lock)
-    // at the last write: its process id, -1 when not known; 0 otherwise.
-    // Nothing is written without the lock: the contacts wait meanwhile.
-    qint64 heldBy = 0;
-    // An edit or a deletion made while another copy held the station
-    // folder's lock: the store holds it, "log.txt" does not yet. It is
-    // written (the whole store, the contacts waiting with it) as soon as
-    // the lock is free (LogWaits.h); a reload keeps the store meanwhile.
-    bool changeWaits = false;
-    // The records deleted while the change waits: where each stood in the
-    // file (its place in fileLines) and what it held.
-    struct Deleted {
-        int line = 0;
-        LogRecord record;
-    };
-    std::vector<Deleted> deletedWaiting;
-    // A reload during the run found the lock held: the store stayed as it
-    // was, and "log.txt" is read once the lock is free.
-    bool readWaits = false;
-    // Records that another writer put in "log.txt" past the log's capacity:
-    // the store cannot hold them, and they stay in the file behind the
-    // store's records written there (those of the contacts waiting come
-    // after them once written, and every rewrite writes them back behind the
-    // store's records). While any are here the log is full (outsideNote says
-    // so); room made in the store (a deletion) takes them in first.
-    std::vector<LogRecord> beyond;
-    // The last few files "log.txt" that a rewrite replaced, kept open:
-    // another program that holds one open may go on appending to it after
-    // the rename. Each look reads what they grew by since (known: the bytes
-    // already accounted for) and takes its whole records in, in order, as
-    // contacts waiting to be written to "log.txt".
-    struct ReplacedFile {
-        int fd = -1;
-        qint64 known = 0;
-        ReplacedFile(int fd, qint64 known) : fd(fd), known(known) {}
-        ~ReplacedFile();
-        ReplacedFile(const ReplacedFile&) = delete;
-        ReplacedFile& operator=(const ReplacedFile&) = delete;
-    };
-    std::vector<std::shared_ptr<ReplacedFile>> replacedFiles;
-};
-
-inline const QString LogFileName = QStringLiteral("log.txt");
-
 // Reads "log.txt" into the store in one pass; a file whose bytes are those
-// the store was last read from or written to (LogStore::readBytes) is not
+// the store was last read from or written to (LogFileState::readBytes) is not
 // parsed again. At the start, a file that ends in half a record (an
 // append cut short) gives its whole records: the file as found is first
 // kept in the backup folder ("yyyymmddhhnn-found.log"), written again
@@ -185,7 +54,7 @@ bool LoadLog(Station& station);
 // rewritten whole from the store. When the copy cannot be made, the file is
 // left as it is and the contact waits (reported). Nothing is written
 // without the station folder's lock: while another copy holds it, the
-// contact waits (LogStore::heldBy).
+// contact waits (LogFileState::heldBy).
 bool AppendLastRecord(Station& station);
 
 // The status line's words for the contacts and the change still waiting

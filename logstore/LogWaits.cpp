@@ -32,7 +32,7 @@ void LogWaits::start()
         timer_->setInterval(RetryMs);
         connect(timer_, &QTimer::timeout, this, [this] {
             tryNow();
-            if (!waiting() || station_.log.heldBy == 0)
+            if (!waiting() || station_.log.file.heldBy == 0)
                 timer_->stop();
         });
     }

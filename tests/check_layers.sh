@@ -27,5 +27,35 @@ for dir in platform logstore ui; do
         fi
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$dir" --include='*.h' --include='*.cpp')
 done
-[ "$bad" = 0 ] && echo "layering: lower folders include no higher folder"
+
+# Inside logstore/, the log store's layers, each including only those below:
+# the record format < the file's facts (mark, state, look and lock) < the
+# bringing together of file and store < the store's data and the writes <
+# the look and write under the lock < the store the windows call and its
+# waits for the lock. Station.h, which gathers the station's parts, is not
+# one of them.
+logRank() {
+    case "$1" in
+        LogRecordFormat) echo 0 ;;
+        LogFileMark|LogFileState|LogFileLook) echo 1 ;;
+        LogMerge) echo 2 ;;
+        LogStoreData|LogFileWrite) echo 3 ;;
+        LogBringTogether) echo 4 ;;
+        LogStore|LogWaits) echo 5 ;;
+        *) echo -1 ;;
+    esac
+}
+for file in logstore/*.h logstore/*.cpp; do
+    name=$(basename "${file%.*}")
+    own=$(logRank "$name")
+    [ "$own" -ge 0 ] || continue
+    while IFS= read -r hit; do
+        header=$(sed -E 's/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"logstore\/([^"]+)\.h".*/\1/' <<<"$hit")
+        if [ "$(logRank "$header")" -gt "$own" ]; then
+            echo "layering: $file includes $header.h, a higher layer of the log store: $hit"
+            bad=1
+        fi
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"logstore/' "$file")
+done
+[ "$bad" = 0 ] && echo "layering: lower folders include no higher folder; the log store's layers include no higher layer"
 exit "$bad"

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const zr::CopyNote::Was& was : note->grownFrom)
         check(was.size >= 0 && was.size <= note->stamp.size);
     // Left again by a copy that appended to the file it describes.
-    zr::LogStore log;
-    log.copyNote = note;
+    zr::LogFileState file;
+    file.copyNote = note;
     zr::LogFileMark written;
     written.stamp = note->stamp;
     written.stamp.size += 10;
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zr::LogFileMark appendedTo;
     appendedTo.stamp = note->stamp;
     appendedTo.hash = note->hash;
-    zr::leaveCopyNote(log, logPath, written, appendedTo);
+    zr::leaveCopyNote(file, logPath, written, appendedTo);
     const std::optional<zr::CopyNote> again = zr::readCopyNote(logPath);
     check(again && again->stamp == written.stamp && again->hash == written.hash && again->settled
           && !again->grownFrom.empty() && again->grownFrom.size() <= zr::CopyNoteGrowths

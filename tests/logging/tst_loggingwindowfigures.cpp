@@ -134,7 +134,7 @@ struct TestStation {
     // and counted again, whatever the window counted before.
     QStringList shownAfterFullCount()
     {
-        t.owner.log.readBytes.reset();
+        t.owner.log.file.readBytes.reset();
         return w->figures().ReloadAndRefresh() ? shown() : QStringList{"<not read>"};
     }
 };

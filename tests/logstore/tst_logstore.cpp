@@ -656,8 +656,8 @@ void TestLogStore::reloadOfTheBytesLastRead()
     QCOMPARE(t.owner.log.LogCount, count);
     QCOMPARE(t.owner.log.rec[1].LogCall.constData() != call1, parsed);
     QCOMPARE(t.owner.log.rec[2].LogCounty, county2);
-    QVERIFY(t.owner.log.fileMark);
-    QCOMPARE(t.owner.log.fileMark->stamp.size, t.readStationFile("log.txt").size());
+    QVERIFY(t.owner.log.file.mark);
+    QCOMPARE(t.owner.log.file.mark->stamp.size, t.readStationFile("log.txt").size());
     for (int i = 1; i <= count; ++i)
         QCOMPARE(logRecordLine(t.owner.log.rec[i]),
                  t.readStationFile("log.txt").split('\n').at(i - 1) + '\n');
