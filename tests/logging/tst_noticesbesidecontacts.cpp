@@ -9,6 +9,8 @@
 #include "ui/KeyHold.h"
 #include "platform/RealPlatform.h"
 #include "tests/logging/EntryFixture.h"
+#include "tests/support/KeyScript.h"
+#include "tests/support/LogFixtures.h"
 #include "tests/support/TypedKeys.h"
 #include "ui/KeyPath.h"
 #include "ui/Notices.h"
@@ -18,7 +20,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 #include <csignal>
 #include <optional>
@@ -62,38 +63,29 @@ struct NoticeStation {
         cw->sender().CWSetup();
     }
 
-    // Types keys at 50 ms a key: "[ms]" types the next key ms after the key
-    // before, "\r" is Enter, "\x1b" Esc.
+    // Types a key script (tests/support/KeyScript.h) at 50 ms a key.
     bool type(const QString& script)
     {
-        static const QRegularExpression pause(QStringLiteral("\\[(\\d+)\\]"));
         std::uint32_t gap = 0;
-        qsizetype from = 0;
-        for (auto it = pause.globalMatch(script); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (!keyboard().type(s.w->windowHandle(), script.mid(from, m.capturedStart() - from), 50, gap))
-                return false;
-            gap = m.captured(1).toUInt() - 50;
-            from = m.capturedEnd();
+        QString run;
+        for (const test::ScriptStep& k : test::keyScript(script)) {
+            if (k.kind == test::ScriptStep::Kind::Gap) {
+                if (!run.isEmpty() && !keyboard().type(s.w->windowHandle(), run, 50, gap))
+                    return false;
+                run.clear();
+                gap = std::uint32_t(k.ms - 50);
+            } else if (k.kind == test::ScriptStep::Kind::Key && k.text.size() == 1 && k.modifiers == Qt::NoModifier) {
+                run += k.text;
+            } else {
+                return false;   // typed here as characters only
+            }
         }
-        return keyboard().type(s.w->windowHandle(), script.mid(from), 50, gap);
+        return run.isEmpty() || keyboard().type(s.w->windowHandle(), run, 50, gap);
     }
 
     // While alive, no file of this process grows past "log.txt" as it is
     // (root is bound by it too): a contact's write fails as on a full disk.
-    struct FullDisk {
-        rlimit old{};
-        explicit FullDisk(rlim_t limit)
-        {
-            std::signal(SIGXFSZ, SIG_IGN);
-            getrlimit(RLIMIT_FSIZE, &old);
-            rlimit l = old;
-            l.rlim_cur = limit;
-            setrlimit(RLIMIT_FSIZE, &l);
-        }
-        ~FullDisk() { setrlimit(RLIMIT_FSIZE, &old); }
-    };
-    std::optional<FullDisk> full;
+    std::optional<test::FileSizeLimit> full;
     bool blockLog()
     {
         full.emplace(rlim_t(QFileInfo(s.t.stationFile(QStringLiteral("log.txt"))).size() + 10));

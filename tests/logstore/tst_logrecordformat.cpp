@@ -1,5 +1,6 @@
 // The record format of "log.txt" on its own: lines and records, in memory.
 #include "logstore/LogRecordFormat.h"
+#include "tests/support/LogFixtures.h"
 
 #include <QtTest>
 
@@ -9,23 +10,10 @@
 Q_DECLARE_METATYPE(zr::LogRecord)
 
 using namespace zr;
+using zr::test::contact;
 
 namespace {
 
-LogRecord contact(int n)
-{
-    LogRecord r;
-    r.LogCall = QStringLiteral("K%1ABC").arg(n);
-    r.LogSpc = QStringLiteral("MA");
-    r.LogCounty = QStringLiteral("Lanyon");
-    r.LogCountySent = QStringLiteral("Abernell");
-    r.LogDate = QStringLiteral("2026/09/12");
-    r.LogTime = QStringLiteral("14:%1:00").arg(n % 60, 2, 10, QLatin1Char('0'));
-    r.LogMode = QStringLiteral("CW");
-    r.LogBand = QStringLiteral("20");
-    r.LogFreq = QStringLiteral("14.025");
-    return r;
-}
 
 // Every field, letter for letter, the number last.
 QStringList fieldsOf(const LogRecord& r)

@@ -2,6 +2,7 @@
 #include "logstore/LogBringTogether.h"
 #include "logstore/LogWaits.h"
 #include "logstore/Preferences.h"
+#include "tests/support/LogFixtures.h"
 #include "tests/support/SecondCopy.h"
 #include "tests/support/TestOwner.h"
 
@@ -26,23 +27,11 @@
 #include <unistd.h>
 
 using namespace zr;
+using zr::test::contact;
+using zr::test::FileSizeLimit;
 
 namespace {
 
-LogRecord contact(int n)
-{
-    LogRecord r;
-    r.LogCall = QStringLiteral("K%1ABC").arg(n);
-    r.LogSpc = QStringLiteral("MA");
-    r.LogCounty = QStringLiteral("Lanyon");
-    r.LogCountySent = QStringLiteral("Abernell");
-    r.LogDate = QStringLiteral("2026/09/12");
-    r.LogTime = QStringLiteral("14:%1:00").arg(n % 60, 2, 10, QLatin1Char('0'));
-    r.LogMode = QStringLiteral("CW");
-    r.LogBand = QStringLiteral("20");
-    r.LogFreq = QStringLiteral("14.025");
-    return r;
-}
 
 QByteArray logOf(int records)
 {
@@ -262,21 +251,6 @@ void takeSteps(TestOwner& t, const QString& then)
         }
     }
 }
-
-// While alive, files of this process cannot grow past limit bytes: a write
-// beyond it fails as on a full disk (root is bound by it too).
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit l = old;
-        l.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 } // namespace
 
