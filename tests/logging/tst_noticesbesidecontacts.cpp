@@ -8,7 +8,7 @@
 #include "logging/InStateEntry.h"
 #include "ui/KeyHold.h"
 #include "platform/RealPlatform.h"
-#include "tests/logging/EntryFixture.h"
+#include "tests/logging/NoticeFixture.h"
 #include "tests/support/KeyScript.h"
 #include "tests/support/LogFixtures.h"
 #include "tests/support/TypedKeys.h"
@@ -30,38 +30,11 @@ using namespace zr::entrytest;
 
 namespace {
 
-// One keyboard clock for the whole run; the key path's monotonic clock runs
-// with it, lateMs ahead: keys typed now arrive that much later, as a busy
-// machine hands them over.
-test::TypedKeys& keyboard()
-{
-    static test::TypedKeys keys;
-    return keys;
-}
-std::int64_t lateMs = 0;
-
-QList<QWidget*> notices() { return KeyPath::instance()->notices(); }
-QMessageBox* newest() { return notices().isEmpty() ? nullptr : qobject_cast<QMessageBox*>(notices().back()); }
-
 const QString WriteFailed = QStringLiteral("Unable to write file.");
 
-// An in-state station whose messages that open by themselves are notices,
-// with a CW keying port on the fake key line 3.
-struct NoticeStation {
-    Notices board;
-    RealDialogs dialogs;
-    TestStation s{{record("W1AAA", "CT", "", "Lanyon")}};
-
-    NoticeStation()
-    {
-        dialogs.setNoticeBoard(&board);
-        s.t.owner.platform.dialogs = &dialogs;
-        s.t.fake.settings.save("Corvane_Software", "Ports", "COM3", "/dev/ttyUSB0");
-        CWFrm* cw = s.t.owner.window<CWFrm>();
-        cw->findChild<QRadioButton*>("Option1")->setChecked(true);   // RTS
-        cw->findChild<QLineEdit*>("Text10")->setText("3");
-        cw->sender().CWSetup();
-    }
+// An in-state station whose messages that open by themselves are notices.
+struct NoticeStation : NoticeStationBase {
+    NoticeStation() : NoticeStationBase({record("W1AAA", "CT", "", "Lanyon")}) {}
 
     // Types a key script (tests/support/KeyScript.h) at 50 ms a key.
     bool type(const QString& script)
@@ -115,12 +88,7 @@ struct NoticeStation {
 class TestNoticesBesideContacts : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        const std::uint32_t start = keyboard().nowMs();
-        KeyPath::instance()->setClock(
-            [start] { return 1000000 + std::int64_t(std::uint32_t(keyboard().nowMs() - start)) + lateMs; });
-    }
+    void initTestCase() { keyPathFollowsKeyboard(); }
     void init() { lateMs = 0; }
     void cleanupTestCase() { KeyPath::instance()->setClock({}); }
 

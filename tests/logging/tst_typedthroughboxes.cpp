@@ -5,7 +5,7 @@
 
 #include "keying/CWFrm.h"
 #include "platform/RealPlatform.h"
-#include "tests/logging/EntryFixture.h"
+#include "tests/logging/NoticeFixture.h"
 #include "tests/support/KeyScript.h"
 #include "tests/support/TypedKeys.h"
 #include "ui/KeyPath.h"
@@ -30,36 +30,11 @@ QByteArray line(const char* call, const char* spc)
            + "\",\"\",\"\",\"Lanyon\",\"\",\"\",\"\",\"\",\"2026/09/12\",\"14:00:00\",\"CW\",\"20\",0,\"\",\"\",\"\"\r\n";
 }
 
-// One keyboard clock for the whole run; the key path's monotonic clock runs
-// with it, lateMs ahead: keys typed now arrive that much later.
-test::TypedKeys& keyboard()
-{
-    static test::TypedKeys keys;
-    return keys;
-}
-std::int64_t lateMs = 0;
-
-QList<QWidget*> notices() { return KeyPath::instance()->notices(); }
-QMessageBox* newest() { return notices().isEmpty() ? nullptr : qobject_cast<QMessageBox*>(notices().back()); }
-
-// A station whose messages that open by themselves are notices, with a CW
-// keying port on the fake key line 3.
-struct NoticeStation {
-    Notices board;
-    RealDialogs dialogs;
-    TestStation s;
+// A station whose messages that open by themselves are notices.
+struct NoticeStation : NoticeStationBase {
     QStringList told;   // the title and text of each notice shown
 
-    explicit NoticeStation(const QVector<LogRecord>& log) : s(log)
-    {
-        dialogs.setNoticeBoard(&board);
-        s.t.owner.platform.dialogs = &dialogs;
-        s.t.fake.settings.save("Corvane_Software", "Ports", "COM3", "/dev/ttyUSB0");
-        CWFrm* cw = s.t.owner.window<CWFrm>();
-        cw->findChild<QRadioButton*>("Option1")->setChecked(true);   // RTS
-        cw->findChild<QLineEdit*>("Text10")->setText("3");
-        cw->sender().CWSetup();
-    }
+    explicit NoticeStation(const QVector<LogRecord>& log) : NoticeStationBase(log) {}
 
     // Types a key script (tests/support/KeyScript.h) at 50 ms a key. Its
     // own words: "{cut}" raises a message (the first cuts log.txt by a
@@ -132,12 +107,7 @@ struct NoticeStation {
 class TestTypedThroughBoxes : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        const std::uint32_t start = keyboard().nowMs();
-        KeyPath::instance()->setClock(
-            [start] { return 1000000 + std::int64_t(std::uint32_t(keyboard().nowMs() - start)) + lateMs; });
-    }
+    void initTestCase() { keyPathFollowsKeyboard(); }
     void init() { lateMs = 0; }
     void cleanupTestCase() { KeyPath::instance()->setClock({}); }
 
