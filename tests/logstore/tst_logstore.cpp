@@ -2237,6 +2237,7 @@ void TestLogStore::copysNoteIsOnlyAFileOfItsOwn_data()
     QTest::newRow("symbolic link to another file") << "symlink" << "notes.txt";
     QTest::newRow("hard link to another file") << "hard link" << "notes.txt";
     QTest::newRow("FIFO") << "fifo" << "";
+    QTest::newRow("folder") << "folder" << "";
 }
 
 void TestLogStore::copysNoteIsOnlyAFileOfItsOwn()
@@ -2254,6 +2255,8 @@ void TestLogStore::copysNoteIsOnlyAFileOfItsOwn()
         QCOMPARE(::symlink(target.constData(), note.constData()), 0);
     else if (thing == "hard link")
         QCOMPARE(::link(target.constData(), note.constData()), 0);
+    else if (thing == "folder")
+        QCOMPARE(::mkdir(note.constData(), 0755), 0);
     else
         QCOMPARE(::mkfifo(note.constData(), 0644), 0);
     struct stat was {};
