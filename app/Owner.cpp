@@ -3,6 +3,7 @@
 #include "keying/CWFrm.h"
 #include "keying/PhoneFrm.h"
 #include "keying/frmWinKey.h"
+#include "logging/LogWords.h"
 #include "logging/LoggingWindow.h"
 #include "rig/RigControlfrm.h"
 #include "spotting/PacketSpotfrm.h"
@@ -16,6 +17,7 @@ namespace zr {
 
 Owner::Owner(Platform p, QObject* parent) : QObject(parent), Station(p)
 {
+    tell = std::make_unique<LogWords>(*this);
     startRigControl = [this] { window<RigControlfrm>()->Command1_Click(); };
     // The spotting window answers once it is loaded; asking loads it.
     showPacketSpot = [this] {

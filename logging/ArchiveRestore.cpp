@@ -1,5 +1,6 @@
 #include "logging/ArchiveRestore.h"
 
+#include "logging/LogWords.h"
 #include "logstore/DataFolders.h"
 #include "logstore/LogStore.h"
 #include "logstore/Station.h"
@@ -45,7 +46,8 @@ FileResult restoreLogFile(Station& station, const QString& source)
                            .arg(QDir::toNativeSeparators(source))};
     if (sameFile(source, logPath))
         return {};
-    return ReplaceLogFile(station, data);
+    const WriteFault replaced = ReplaceLogFile(station, data);
+    return replaced ? FileResult{} : FileResult{false, faultWords(replaced)};
 }
 
 } // namespace zr

@@ -4,6 +4,7 @@
 #include "keying/BlindFrm.h"
 #include "keying/CWFrm.h"
 #include "logging/LiveFigures.h"
+#include "logging/LogWords.h"
 #include "logging/LoggingWindow.h"
 #include "logging/RecentContactsModel.h"
 #include "logging/WinColor.h"
@@ -52,7 +53,7 @@ bool dropPastedQuotes(QLineEdit* box)
 void showStatus(QLabel* status, const QString& text, const LogStore& log)
 {
     status->setText(text);
-    const QString detail = !text.isEmpty() && text == log.outsideNote ? log.outsideNoteDetail : QString();
+    const QString detail = !text.isEmpty() && text == outsideWords(log.outside) ? outsideDetail(log.outside) : QString();
     status->setToolTip(detail);
     status->setAccessibleDescription(detail);
 }
@@ -60,7 +61,7 @@ void showStatus(QLabel* status, const QString& text, const LogStore& log)
 QString storeNote(const LogStore& log)
 {
     const QString waiting = waitingNote(log);
-    return waiting.isEmpty() ? log.outsideNote : waiting;
+    return waiting.isEmpty() ? outsideWords(log.outside) : waiting;
 }
 
 void showText(QLineEdit* b, const QString& text)
@@ -418,8 +419,8 @@ void EntryCommon::takeInOtherContacts()
 {
     if (takeInAppendedRecords(owner_)) {
         window_->figures().refreshFromLog();
-        if (!owner_.log.outsideNote.isEmpty())
-            setStatus(owner_.log.outsideNote);
+        if (!owner_.log.outside.empty())
+            setStatus(outsideWords(owner_.log.outside));
     }
 }
 
@@ -584,11 +585,9 @@ EntryCommon::Append EntryCommon::logRecord(const LogRecord& record)
     setStatusBack(ColorTeal);
     // What the log store said of "log.txt" stays through the contact that
     // was being entered when it came, and goes with the next one.
-    QString& note = owner_.log.outsideNote;
-    if (!note.isEmpty() && note == noteAtLastLog_) {
-        note.clear();
-        owner_.log.outsideNoteDetail.clear();
-    }
+    OutsideNote& note = owner_.log.outside;
+    if (!note.empty() && note == noteAtLastLog_)
+        note = {};
     noteAtLastLog_ = note;
     setStatus(QString());
     setDupeList(QString(), false);

@@ -187,7 +187,7 @@ protected:
     std::int64_t lastDupeMono_ = 0;   // monotonic time of the last duplicate
     bool callFocusSeen_ = false;      // the call box has had the focus once
     std::int64_t lastKeyTypedMs_ = 0;
-    QString noteAtLastLog_;           // LogStore::outsideNote when the last contact was logged
+    OutsideNote noteAtLastLog_;       // LogStore::outside when the last contact was logged
 };
 
 // Removes quote characters that reached a box by pasting; the caret keeps its
@@ -202,7 +202,7 @@ void setBack(QLabel* l, std::uint32_t bgr);
 
 // What the log store says of "log.txt" for the status line: the contacts
 // waiting to be written to it, else the words on the file changed outside
-// (LogStore::outsideNote); empty when nothing.
+// (LogStore::outside); empty when nothing.
 QString storeNote(const LogStore& log);
 
 // Text the program puts into a box: the caret at the start of the box, with

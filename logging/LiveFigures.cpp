@@ -4,6 +4,7 @@
 #include "logging/BandMode.h"
 #include "logging/CellPictureDelegate.h"
 #include "logging/EntryCommon.h"
+#include "logging/LogWords.h"
 #include "logging/LoggingWindow.h"
 #include "logging/Rates.h"
 #include "logging/RecentContacts.h"

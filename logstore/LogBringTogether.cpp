@@ -4,8 +4,6 @@
 #include "logstore/LogMerge.h"
 #include "logstore/Station.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -17,13 +15,6 @@ namespace {
 
 // Looks and writes in one operation while the file keeps changing under it.
 constexpr int MaxLooks = 4;
-
-const QString NotStoredText = QStringLiteral("The change was not stored.");
-
-const QString KeptChangingText = QStringLiteral("The file kept changing while it was written.");
-
-const QString LogChangedOutsideText =
-    QStringLiteral("The log file had been changed outside the program and was rewritten from memory.");
 
 // What taking in a file that wins over the store did.
 struct TakenIn {
@@ -143,24 +134,13 @@ void fillFromBeyond(LogStore& log)
 }
 
 // Keeps the store's versions of the records that the file as found
-// replaced in a new file of the backup folder, and words the status line
-// (a few words: it has room for no more) and the detail that names the copy.
+// replaced in a new file of the backup folder, and notes it for the status
+// line, naming the copy.
 void keepReplaced(Station& station, const QByteArray& lines)
 {
     QString target;
-    const FileResult r = writeNewBackup(station, QStringLiteral("-replaced"), lines, target);
-    const QString taken =
-        QStringLiteral("log.txt was changed outside the program, and the log now follows it. This program's "
-                       "earlier version of the contacts it changed");
-    LogStore& log = station.log;
-    if (r) {
-        log.outsideNote = QStringLiteral("log.txt changed outside: taken in. See BACKUP.");
-        log.outsideNoteDetail = QStringLiteral("%1 is in %2").arg(taken, QDir::toNativeSeparators(target));
-    } else {
-        log.outsideNote = QStringLiteral("log.txt changed outside: taken in. No copy kept!");
-        log.outsideNoteDetail = QStringLiteral("%1 could not be kept in %2: %3")
-                                    .arg(taken, QDir::toNativeSeparators(target), r.error);
-    }
+    const WriteFault r = writeNewBackup(station, QStringLiteral("-replaced"), lines, target);
+    station.log.outside = {OutsideNote::TakenIn, target, r, 0};
 }
 
 // Takes in what a look found that the store can follow: records appended
@@ -198,32 +178,24 @@ bool takeIn(Station& station, Look& look, const Pending& pending, bool mayWrite,
     return false;
 }
 
-// The message for a file changed outside that could not be kept.
-QString notKeptText(const QString& what, const QString& where, const QString& error)
-{
-    return QStringLiteral("The log file had been changed outside the program, and %1:\n\n%2\n\n%3\n\n"
-                          "It was left as it is.")
-        .arg(what, QDir::toNativeSeparators(where), error);
-}
-
 // Before "log.txt", lost or no longer a log, is rewritten from the store:
 // the file as found is kept in the backup folder under a new name
 // ("yyyymmddhhnn-found.log", then "-found-2.log", ...). keptAs names the copy
 // (empty when the file held nothing to keep). False when it could not be
-// kept: notKept then holds the message, and the file must be left as it is.
-bool keepFoundLog(Station& station, const QString& path, const Look& look, QString& keptAs, QString& notKept)
+// kept: notKept then says why, and the file must be left as it is.
+bool keepFoundLog(Station& station, const QString& path, const Look& look, QString& keptAs, FoundNotKept& notKept)
 {
     keptAs.clear();
     if (!look.unread.isEmpty()) {
-        notKept = notKeptText(QStringLiteral("it could not be read"), path, look.unread);
+        notKept = {FoundNotKept::Unread, path, {WriteFault::System, look.unread}};
         return false;
     }
     if (look.bytes.isEmpty())
         return true;   // deleted or emptied: nothing to keep
     QString target;
-    const FileResult r = writeNewBackup(station, QStringLiteral("-found"), look.bytes, target);
-    if (!r) {
-        notKept = notKeptText(QStringLiteral("it could not be copied to the backup folder"), target, r.error);
+    const WriteFault r = writeNewBackup(station, QStringLiteral("-found"), look.bytes, target);
+    if (r.failed()) {
+        notKept = {FoundNotKept::NotCopied, target, r};
         return false;
     }
     keptAs = target;
@@ -237,21 +209,6 @@ enum class Write {
     Store,     // records 1..LogCount, after an edit or a deletion
 };
 
-// The words for "log.txt" locked by another copy that does not let go.
-QString heldText(qint64 pid)
-{
-    return pid > 0 ? QStringLiteral("log.txt is held by another copy of the program (process %1).").arg(pid)
-                   : QStringLiteral("log.txt is held by another copy of the program.");
-}
-
-// The words for a station folder that takes no lock.
-QString lockFailedText(const QString& why)
-{
-    return QStringLiteral("The station folder could not be locked against other copies of the program (%1), "
-                          "so log.txt was not written.")
-        .arg(why);
-}
-
 // What an operation tells the operator once the lock is released.
 struct Outcome {
     std::optional<LogFileMark> appendedTo;   // the file as found, when the write only appended to it
@@ -259,9 +216,9 @@ struct Outcome {
     bool wrote = false;               // "log.txt" was written
     qint64 heldBy = 0;                // the lock held by another copy (its process id, -1 unknown)
     bool rewrittenFromMemory = false;
-    QString keptAs;      // the file as found, kept before it was rewritten from memory
-    QString notKept;     // the message: the file as found could not be kept
-    FileResult failed;   // a write that failed
+    QString keptAs;         // the file as found, kept before it was rewritten from memory
+    FoundNotKept notKept;   // the file as found could not be kept
+    WriteFault fault;       // a write that failed
 };
 
 // One look at "log.txt" under the lock and the write that follows it, in
@@ -282,7 +239,7 @@ public:
                 return out_;
         // The file kept changing under every look.
         if (write_ != Write::Nothing && (log_.waiting > 0 || write_ == Write::Store)) {
-            out_.failed = {false, KeptChangingText};
+            out_.fault = {WriteFault::KeptChanging, {}, 0};
             notWritten();
         }
         return out_;
@@ -302,7 +259,7 @@ public:
     Outcome unlocked(const QString& why)
     {
         if (write_ != Write::Nothing)
-            out_.failed = {false, lockFailedText(why)};
+            out_.fault = {WriteFault::LockFailed, why};
         notWritten();
         return out_;
     }
@@ -395,9 +352,10 @@ private:
 
     Step appendBeforeTheFirstLoad()
     {
-        out_.failed = appendUnmarked(log_, path_);
-        out_.wrote = bool(out_.failed);
-        if (!out_.failed)
+        const FileResult r = appendUnmarked(log_, path_);
+        out_.fault = WriteFault::of(r);
+        out_.wrote = bool(r);
+        if (!r)
             notWritten();
         pending_.contact = false;
         return Step::Done;
@@ -405,11 +363,12 @@ private:
 
     Step rewriteStore()
     {
-        const Written w = rewriteLog(log_, path_, out_.failed);
+        const Written w = rewriteLog(log_, path_, failed_);
+        out_.fault = WriteFault::of(failed_);
         if (w == Written::Changed && merged_ && write_ == Write::Store) {
             // The store no longer lines up with the file record for record:
             // the change is not taken to a file that changed once more.
-            out_.failed = {false, KeptChangingText};
+            out_.fault = {WriteFault::KeptChanging, {}, 0};
             notWritten();
             return Step::Done;
         }
@@ -427,7 +386,8 @@ private:
     Step appendWaiting(AppendFile& file, bool asLeft, const QByteArray* read)
     {
         const LogFileMark left = *log_.file.mark;
-        const Appended appended = appendContact(log_, path_, file, asLeft, read, out_.failed);
+        const Appended appended = appendContact(log_, path_, file, asLeft, read, failed_);
+        out_.fault = WriteFault::of(failed_);
         out_.wrote = out_.wrote || appended == Appended::Done || appended == Appended::Changed;
         switch (appended) {
         case Appended::Done:
@@ -458,7 +418,8 @@ private:
         // unless it changes again meanwhile.
         const std::optional<LogFileMark> mark = log_.file.mark;
         log_.file.mark = look.mark ? look.mark : markOf(QByteArrayView(), FileStamp{}, false);
-        const Written w = rewriteLog(log_, path_, out_.failed);
+        const Written w = rewriteLog(log_, path_, failed_);
+        out_.fault = WriteFault::of(failed_);
         if (w != Written::Done)
             log_.file.mark = mark;
         if (w == Written::Changed)
@@ -478,19 +439,20 @@ private:
     Pending pending_;
     const Write write_;
     Outcome out_;
+    FileResult failed_;       // the last write's, as the system told it
     bool merged_ = false;     // a file that wins was taken in
     bool restored_ = false;   // with records it lost put back from the store
 };
 
-// Words for the operator about the copies' note (leaveCopyNote), told once
-// the lock is released: made before the lock, it goes after it.
+// What the operator is told of the copies' note (leaveCopyNote), once the
+// lock is released: made before the lock, it goes after it.
 struct ToldAfterTheLock {
     Station& station;
-    QString text;
+    NoteAside note;
     ~ToldAfterTheLock()
     {
-        if (!text.isEmpty())
-            station.platform.dialogs->unaskedMessage(nullptr, text, LogFileName, MsgButtons::Ok, MsgIcon::Warning);
+        if (note.any())
+            station.tell->noteSetAside(note);
     }
 };
 
@@ -526,7 +488,7 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
     } else {
         out = bringing.run();
         if (out.wrote && log.file.mark)
-            aboutTheNote.text = leaveCopyNote(log.file, path, *log.file.mark, out.appendedTo);
+            aboutTheNote.note = leaveCopyNote(log.file, path, *log.file.mark, out.appendedTo);
     }
     if (write == Write::Store) {
         log.changeWaits = false;
@@ -539,24 +501,16 @@ Outcome bringTogether(Station& station, const QString& path, Pending pending, Wr
     return out;
 }
 
-// Tells the operator, with the lock released, what became of the file.
-void tell(Station& station, const QString& path, const Outcome& out, const QString& more = {})
+// Tells the operator, with the lock released, what became of the file;
+// changeNotStored: an edit or a deletion, undone when it failed.
+void tell(Station& station, const QString& path, const Outcome& out, bool changeNotStored = false)
 {
-    // A change not stored says so first: a message of its own kind, which a
-    // contact's failure after it never writes over.
-    const bool notStored = more == NotStoredText;
-    const QString lead = notStored ? more + QStringLiteral("\n\n") : QString();
-    const QString tail = more.isEmpty() || notStored ? QString() : QStringLiteral("\n\n") + more;
-    if (!out.notKept.isEmpty()) {
-        tellWriteFailure(station, lead + out.notKept + tail);
-    } else if (!out.failed) {
-        reportFailedWrite(station, path, out.failed.error + tail, lead);
-    } else if (out.rewrittenFromMemory) {
-        QString text = LogChangedOutsideText;
-        if (!out.keptAs.isEmpty())
-            text += QStringLiteral("\n\nThe file as found was copied to:\n") + QDir::toNativeSeparators(out.keptAs);
-        station.platform.dialogs->unaskedMessage(nullptr, text, LogFileName, MsgButtons::Ok, MsgIcon::Warning);
-    }
+    if (out.notKept.any())
+        station.tell->foundNotKept(out.notKept, changeNotStored);
+    else if (out.fault.failed())
+        station.tell->writeFailed(path, out.fault, changeNotStored);
+    else if (out.rewrittenFromMemory)
+        station.tell->rewrittenFromMemory(out.keptAs);
 }
 
 } // namespace
@@ -589,19 +543,19 @@ bool writeWaitingToLog(Station& station)
     const Outcome out = bringTogether(station, path, {}, Write::Contact);
     // A change that waited: what became of it, as when it was made.
     if (change && !log.changeWaits)
-        tell(station, path, out, NotStoredText);
+        tell(station, path, out, true);
     return log.changes != before || log.waiting != waiting || change != log.changeWaits;
 }
 
-FileResult replaceLogFile(Station& station, const QByteArray& data)
+WriteFault replaceLogFile(Station& station, const QByteArray& data)
 {
     const QString path = station.workFile(LogFileName);
     ToldAfterTheLock aboutTheNote{station, {}};
     const LogLock lock(station.WorkDir, LogLock::Exclusive);
     if (lock.busy())
-        return {false, heldText(lock.holder())};
+        return {WriteFault::HeldByCopy, {}, lock.holder()};
     if (!lock.held())
-        return {false, lockFailedText(lock.failure())};
+        return {WriteFault::LockFailed, lock.failure()};
     const FileResult r = rewriteFile(path, data);
     if (r) {
         // The log it replaced goes, with the change that waited for it.
@@ -612,8 +566,8 @@ FileResult replaceLogFile(Station& station, const QByteArray& data)
     FileStamp stamp;
     bool settled = false;
     if (r && settleWrittenPath(path, stamp, settled))
-        aboutTheNote.text = leaveCopyNote(station.log.file, path, markOf(data, stamp, settled), std::nullopt);
-    return r;
+        aboutTheNote.note = leaveCopyNote(station.log.file, path, markOf(data, stamp, settled), std::nullopt);
+    return WriteFault::of(r);
 }
 
 void closeLogFile(Station& station)
@@ -632,32 +586,13 @@ void closeLogFile(Station& station)
     }
     // Still not in "log.txt": the whole log, theirs included, goes where a
     // backup goes, and the operator is told which contacts they are.
-    QString contacts;
-    for (int i = firstWaiting(log); i <= log.LogCount; ++i) {
-        const LogRecord& r = log.rec[size_t(i)];
-        contacts += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                        .arg(r.LogCall, r.LogSpc, r.LogDate, r.LogTime, r.LogBand, r.LogMode);
-    }
-    QString target;
-    const FileResult r = writeNewBackup(station, QString(), logImage(log), target);
-    const QString why = !out.notKept.isEmpty() ? out.notKept : out.heldBy != 0 ? heldText(out.heldBy) : out.failed.error;
-    QString text = log.waiting <= 0
-                       ? QStringLiteral("A change to the log (an edit or a deletion) could not be written to %1:\n\n%2\n\n")
-                             .arg(QDir::toNativeSeparators(path), why)
-                       : QStringLiteral("%1 could not be written to %2:\n\n%3\n%4\n\n")
-                             .arg(log.waiting == 1 ? QStringLiteral("This contact")
-                                                   : QStringLiteral("These %1 contacts").arg(log.waiting),
-                                  QDir::toNativeSeparators(path), contacts, why);
-    if (r)
-        text += QStringLiteral("The whole log, with them, was written to:\n%1").arg(QDir::toNativeSeparators(target));
-    else
-        text += QStringLiteral("The whole log could not be written to the backup folder either:\n%1\n%2\n\n"
-                               "Write these contacts down.")
-                    .arg(QDir::toNativeSeparators(target), r.error);
-    if (station.platform.beeper)
-        station.platform.beeper->beep();
-    station.platform.dialogs->message(nullptr, text, QStringLiteral("Unable to write file."), MsgButtons::Ok,
-                                      MsgIcon::Critical);
+    LeftUnwritten left{path, {}, out.notKept, out.fault, {}, {}};
+    if (out.heldBy != 0)
+        left.why = {WriteFault::HeldByCopy, {}, out.heldBy};
+    for (int i = firstWaiting(log); i <= log.LogCount; ++i)
+        left.contacts.push_back(log.rec[size_t(i)]);
+    left.backupFault = writeNewBackup(station, QString(), logImage(log), left.backup);
+    station.tell->leftUnwritten(left);
 }
 
 bool takeInOutsideChanges(Station& station)
@@ -708,7 +643,7 @@ bool saveStore(Station& station, int deleted, const LogRecord* removed)
         log.file.readBytes.reset();   // the store no longer holds what the file holds
         log.unsaved = true;
     }
-    tell(station, path, out, NotStoredText);
+    tell(station, path, out, true);
     return out.ok;
 }
 

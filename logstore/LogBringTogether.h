@@ -14,7 +14,7 @@
 //   logged) are made to them, and the store's own version of each record
 //   that the file changed is kept in the backup folder
 //   ("yyyymmddhhnn-replaced.log"); the logging window's status line says so
-//   (LogStore::outsideNote). Unless another copy wrote the file so (its note
+//   (LogStore::outside). Unless another copy wrote the file so (its note
 //   beside the file says so: an edit, a deletion, a restore, a new log), the
 //   records it lost come back, once the file as found is kept in the backup
 //   folder ("yyyymmddhhnn-found.log") and named in a message;
@@ -29,7 +29,9 @@
 // LogFileLook.h: the mark, the lock, the copies' note); the bringing
 // together of the file and the store as a function of what each holds
 // (LogMerge.h); the writes (LogFileWrite.h, and here the look and write
-// under the lock); the store the windows call (LogStore.h, LogWaits.h).
+// under the lock; the read, LogFileRead.h); the waits for the lock
+// (LogWaits.h); the store the windows call (LogStore.h). What any of them
+// tells the operator goes out as facts (LogTell.h), worded by the logging.
 
 #include "logstore/LogFileLook.h"
 #include "logstore/LogMerge.h"
@@ -75,7 +77,7 @@ bool saveStore(Station& station, int deleted, const LogRecord* removed = nullptr
 // store tries it again once the lock is free (LogWaits.h).
 bool appendContactToLog(Station& station);
 bool writeWaitingToLog(Station& station);
-FileResult replaceLogFile(Station& station, const QByteArray& data);
+WriteFault replaceLogFile(Station& station, const QByteArray& data);
 void closeLogFile(Station& station);
 bool takeInOutsideChanges(Station& station);
 

@@ -303,7 +303,7 @@ QString copyNotePath(const QString& logPath)
     return logPath.left(logPath.lastIndexOf(QLatin1Char('/')) + 1) + CopyNoteName;
 }
 
-QString leaveCopyNote(LogFileState& file, const QString& logPath, const LogFileMark& written,
+NoteAside leaveCopyNote(LogFileState& file, const QString& logPath, const LogFileMark& written,
                       const std::optional<LogFileMark>& appendedTo)
 {
     CopyNote note{written.stamp, written.hash, qint64(::getpid()), written.settled, {}};
@@ -332,21 +332,14 @@ QString leaveCopyNote(LogFileState& file, const QString& logPath, const LogFileM
     // set aside first, and never written through nor waited on.
     const QString notePath = copyNotePath(logPath);
     const QByteArray native = QFile::encodeName(notePath);
-    QString told;
+    NoteAside told;
     if (!isNoteFileOrNone(native)) {
         QString aside, why;
-        if (setNoteAside(notePath, aside, why)) {
-            told = QStringLiteral("Something other than a file of its own stood beside log.txt where the copies of "
-                                  "the program leave their note:\n\n%1\n\nIt was set aside, untouched, as:\n%2")
-                       .arg(QDir::toNativeSeparators(notePath), QDir::toNativeSeparators(aside));
-        } else if (!file.copyNoteBlocked) {
-            told = QStringLiteral("Something other than a file of its own stands beside log.txt where the copies of "
-                                  "the program leave their note:\n\n%1\n\nIt could not be set aside (%2), so it is "
-                                  "left as it is and not used: the other copies take every change of log.txt as "
-                                  "one made outside the program.")
-                       .arg(QDir::toNativeSeparators(notePath), why);
-        }
-        file.copyNoteBlocked = !told.isEmpty() || file.copyNoteBlocked;
+        if (setNoteAside(notePath, aside, why))
+            told = {NoteAside::SetAside, notePath, aside, {}};
+        else if (!file.copyNoteBlocked)
+            told = {NoteAside::Blocked, notePath, {}, why};
+        file.copyNoteBlocked = told.any() || file.copyNoteBlocked;
     }
     const int fd = openNoteFile(native, O_WRONLY | O_CREAT);
     if (fd >= 0) {

@@ -5,6 +5,7 @@
 // last read or wrote (LogFileState::mark, lines).
 
 #include "logstore/LogFileState.h"
+#include "logstore/LogTell.h"
 #include "platform/Platform.h"
 
 #include <QByteArray>
@@ -97,10 +98,10 @@ QString copyNotePath(const QString& logPath);
 // LogFileState::copyNote too. It is only ever written as a regular file of its
 // own: anything else at its name (a symbolic or hard link, a FIFO, a
 // folder) is renamed away first ("<note>-aside", "-aside-2", ...), or, when
-// that fails, left as it is and neither written nor read. The words for
-// the operator when that happened (once while it stays), empty otherwise:
-// told once the lock is released.
-QString leaveCopyNote(LogFileState& file, const QString& logPath, const LogFileMark& written,
+// that fails, left as it is and neither written nor read. What the
+// operator is told of that (once while it stays; nothing otherwise), once
+// the lock is released.
+NoteAside leaveCopyNote(LogFileState& file, const QString& logPath, const LogFileMark& written,
                    const std::optional<LogFileMark>& appendedTo);
 // The note, when its name holds a regular file of its own.
 std::optional<CopyNote> readCopyNote(const QString& logPath);

@@ -404,12 +404,12 @@ static BackupName backupName(const Station& station)
 }
 
 // The backup folder, made when missing.
-static FileResult makeBackupFolder(const Station& station, const BackupName& name)
+static WriteFault makeBackupFolder(const Station& station, const BackupName& name)
 {
     if (station.DataDir.isEmpty())
-        return {false, QStringLiteral("There is no data folder.")};
+        return {WriteFault::NoDataFolder, {}, 0};
     if (!QFileInfo(name.dir).isDir() && !QDir(station.DataDir).mkdir(QStringLiteral("BACKUP")))
-        return {false, QStringLiteral("The folder could not be created.")};
+        return {WriteFault::FolderNotMade, {}, 0};
     return {};
 }
 
@@ -420,21 +420,21 @@ bool writeBackup(Station& station, const QByteArray& data)
 {
     QString target;
     station.makeWorkDirCurrent();
-    const FileResult r = writeNewBackup(station, QString(), data, target);
-    if (!r)
-        reportFailedWrite(station, target, r.error);
-    return bool(r);
+    const WriteFault r = writeNewBackup(station, QString(), data, target);
+    if (r.failed())
+        station.tell->writeFailed(target, r, false);
+    return !r.failed();
 }
 
-FileResult writeNewBackup(Station& station, const QString& tail, const QByteArray& data, QString& target)
+WriteFault writeNewBackup(Station& station, const QString& tail, const QByteArray& data, QString& target)
 {
     const BackupName name = backupName(station);
     target = name.file(tail + QStringLiteral(".log"));
-    FileResult r = makeBackupFolder(station, name);
-    for (int n = 2; r; ++n) {
-        r = writeNewFile(target, data);
+    WriteFault r = makeBackupFolder(station, name);
+    for (int n = 2; !r.failed(); ++n) {
+        r = WriteFault::of(writeNewFile(target, data));
         // Written, failed for another reason than the name, or out of names.
-        if (r || !QFileInfo::exists(target) || n > 999)
+        if (!r.failed() || !QFileInfo::exists(target) || n > 999)
             break;
         r = {};
         target = name.file(QStringLiteral("%1-%2.log").arg(tail).arg(n));
@@ -445,29 +445,7 @@ FileResult writeNewBackup(Station& station, const QString& tail, const QByteArra
 
 void noteLogFull(LogStore& log)
 {
-    log.outsideNote = QStringLiteral("Log full! 11000 contacts. log.txt holds more.");
-    log.outsideNoteDetail = QStringLiteral("Another writer put %1 more contacts in log.txt than the log can hold. "
-                                           "They stay in log.txt; this program does not count them.")
-                                .arg(log.beyond.size());
-}
-
-void reportFailedWrite(Station& station, const QString& path, const QString& error, const QString& lead)
-{
-    QString text = lead + QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(path), error);
-    if (path == station.workFile(LogFileName) && station.log.waiting > 0)
-        text += QStringLiteral("\n\n") + waitingWords(station.log);
-    tellWriteFailure(station, text);
-}
-
-void tellWriteFailure(Station& station, const QString& text)
-{
-    // While the message about the same file is up, a later failure updates
-    // it: the operator has heard the beep already.
-    const QString title = QStringLiteral("Unable to write file.");
-    Dialogs& dialogs = *station.platform.dialogs;
-    if (station.platform.beeper && !dialogs.alreadyUp(text, title))
-        station.platform.beeper->beep();
-    dialogs.unaskedMessage(nullptr, text, title, MsgButtons::Ok, MsgIcon::Critical);
+    log.outside = {OutsideNote::LogFull, {}, {}, qsizetype(log.beyond.size())};
 }
 
 bool backupLogFile(Station& station, bool always)
@@ -526,30 +504,6 @@ void takeInAppended(LogStore& log, Look& look, int first)
     if (!log.beyond.empty())
         noteLogFull(log);
     ++log.changes;
-}
-
-QString waitingWords(const LogStore& log)
-{
-    if (log.waiting <= 0 && !log.changeWaits)
-        return {};
-    const QString wait = log.waiting <= 0  ? QStringLiteral("the change waits")
-                         : log.changeWaits ? QStringLiteral("%1 and a change wait")
-                                                 .arg(log.waiting == 1 ? QStringLiteral("1 contact")
-                                                                       : QStringLiteral("%1 contacts").arg(log.waiting))
-                         : log.waiting == 1 ? QStringLiteral("1 contact waits")
-                                            : QStringLiteral("%1 contacts wait").arg(log.waiting);
-    if (log.file.heldBy > 0)
-        return QStringLiteral("log.txt held by copy %1: %2.").arg(log.file.heldBy).arg(wait);
-    if (log.file.heldBy != 0)
-        return QStringLiteral("log.txt held by another copy: %1.").arg(wait);
-    QString words = wait + QStringLiteral(" to be written to log.txt.");
-    words[0] = words[0].toUpper();
-    return words;
-}
-
-bool isWaitingWords(const QString& text)
-{
-    return text.startsWith(QStringLiteral("log.txt held by ")) || text.endsWith(QStringLiteral(" to be written to log.txt."));
 }
 
 } // namespace zr

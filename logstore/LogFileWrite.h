@@ -60,13 +60,13 @@ QByteArray logImage(const LogStore& log, std::vector<quint64>* lines = nullptr);
 // 1..LogCount: a reload may keep the store when every record reads back as
 // it is.
 void noteLogWritten(LogStore& log);
-// The status line's words for records kept beyond the capacity.
+// The status line's note for records kept beyond the capacity.
 void noteLogFull(LogStore& log);
 // Writes data to a new file in the backup folder (made when missing) named
 // from the local time and tail ("-found": yyyymmddhhnn-found.log, then
 // yyyymmddhhnn-found-2.log, ...), never over a file already there. target
 // names the file written, or the one that could not be.
-FileResult writeNewBackup(Station& station, const QString& tail, const QByteArray& data, QString& target);
+WriteFault writeNewBackup(Station& station, const QString& tail, const QByteArray& data, QString& target);
 // Writes data to a new file of the backup folder named as a backup
 // ("yyyymmddhhnn.log", never over a file there); a failure is reported.
 bool writeBackup(Station& station, const QByteArray& data);
@@ -77,12 +77,7 @@ bool writeBackup(Station& station, const QByteArray& data);
 // are kept beyond it (LogStore::beyond).
 void takeInAppended(LogStore& log, Look& look, int first);
 
-// What LogStore.h tells of BackupLog, waitingNote, isWaitingNote,
-// reportWriteFailure and tellFailure.
+// What LogStore.h tells of BackupLog.
 bool backupLogFile(Station& station, bool always = false);
-QString waitingWords(const LogStore& log);
-bool isWaitingWords(const QString& text);
-void reportFailedWrite(Station& station, const QString& path, const QString& error, const QString& lead = {});
-void tellWriteFailure(Station& station, const QString& text);
 
 } // namespace zr

@@ -18,8 +18,8 @@ struct Station;
 // kept in the backup folder ("yyyymmddhhnn-found.log"), written again
 // without that line, and the operator told the line's text. A missing or
 // unreadable file, a record cut short otherwise (during the run, or before
-// the last line) or more than 11000 records shows "Error opening file." and ends the
-// program (Station::exitProgram); the store is then left as it was and false is
+// the last line) or more than 11000 records is told to the operator
+// (LogTell::logUnreadable) and ends the program (Station::exitProgram); the store is then left as it was and false is
 // returned. When the store held records (a reload during the run), they are
 // first written to a rescue file in the backup folder, named as a backup. The
 // contacts still waiting (LogStore::waiting) stay in the store behind the
@@ -44,7 +44,7 @@ bool LoadLog(Station& station);
 // (a correction by hand, another copy's edit or deletion) wins: the store
 // takes its records, the contact is appended to it as found, the store's
 // own versions of the records it changed are kept in the backup folder
-// ("yyyymmddhhnn-replaced.log") and LogStore::outsideNote says so. When no
+// ("yyyymmddhhnn-replaced.log") and LogStore::outside notes it. When no
 // copy wrote it so (LogFileLook.h: the copies' note) and it lost records,
 // the file as found is first copied into the backup folder under a new name
 // ("yyyymmddhhnn-found.log"), the records it lost are written back where
@@ -56,12 +56,6 @@ bool LoadLog(Station& station);
 // without the station folder's lock: while another copy holds it, the
 // contact waits (LogFileState::heldBy).
 bool AppendLastRecord(Station& station);
-
-// The status line's words for the contacts and the change still waiting
-// (and the copy that holds "log.txt", if one does); empty when none.
-QString waitingNote(const LogStore& log);
-// Whether text is such words.
-bool isWaitingNote(const QString& text);
 
 // Tries again to write the contacts and the change waiting, as the next
 // contact would: for what waits while another copy holds "log.txt" (a
@@ -75,7 +69,7 @@ bool WriteWaitingContacts(Station& station);
 // copies take it in as it stands (fewer records included). Fails at once,
 // writing nothing, while another copy holds the lock; a change waiting in
 // the store (LogStore::changeWaits) goes with the log it replaced.
-FileResult ReplaceLogFile(Station& station, const QByteArray& data);
+WriteFault ReplaceLogFile(Station& station, const QByteArray& data);
 
 // At the program's end: "log.txt" is looked at under the lock as every
 // write looks at it (what changed outside is taken in; a file that lost
@@ -132,15 +126,5 @@ bool StartNewLog(Station& station);
 // is of the store's records, theirs included. True when nothing needed
 // copying or the copy was written; a failure is reported.
 bool BackupLog(Station& station, bool always = false);
-
-// Shows the "Unable to write file." message for a file that could not be
-// written (with a beep), naming the file and the system's description, and,
-// for "log.txt", how many contacts wait to be written to it.
-// lead, when given, comes first (a line and a blank line).
-void reportWriteFailure(Station& station, const QString& path, const QString& error, const QString& lead = {});
-// Shows the "Unable to write file." message with text, its first line
-// naming what failed. The beep sounds once while a message of that first
-// line is up: a later failure updates its text.
-void tellFailure(Station& station, const QString& text);
 
 } // namespace zr

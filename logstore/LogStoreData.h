@@ -9,6 +9,7 @@
 #include "logstore/LogFileState.h"
 #include "logstore/LogMerge.h"
 #include "logstore/LogRecordFormat.h"
+#include "logstore/LogTell.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,14 +35,13 @@ struct LogStore {
     // log. A reload that keeps the store as it is counts none. Whoever keeps
     // figures counted from the records counts again when it has moved.
     quint64 changes = 0;
-    // A few words for the operator when "log.txt", changed outside the
-    // program, won over the store (see AppendLastRecord), and the detail: a
-    // sentence that names the copy in the backup folder of the versions it
-    // replaced. The logging window shows the words on its status line, the
-    // detail as its tool tip, through the contact being entered when they
-    // came, and empties them when the next one is logged.
-    QString outsideNote;
-    QString outsideNoteDetail;
+    // What the logging window's status line keeps about "log.txt" when,
+    // changed outside the program, it won over the store (see
+    // AppendLastRecord; keptIn names the copy in the backup folder of the
+    // versions it replaced), or holds more than the log can: shown through
+    // the contact being entered when it came, emptied when the next one is
+    // logged.
+    OutsideNote outside;
     // Called by an append after its look at "log.txt" and before its line is
     // written, and by a rewrite after its look and before the new file is
     // written (tests write to the file in between).
@@ -77,7 +77,7 @@ struct LogStore {
     // the store cannot hold them, and they stay in the file behind the
     // store's records written there (those of the contacts waiting come
     // after them once written, and every rewrite writes them back behind the
-    // store's records). While any are here the log is full (outsideNote says
+    // store's records). While any are here the log is full (LogStore::outside says
     // so); room made in the store (a deletion) takes them in first.
     std::vector<LogRecord> beyond;
     // "log.txt" as this program knows it, changed only by its reads and

@@ -1,6 +1,8 @@
 #include "logstore/LogWaits.h"
 
+#include "logstore/LogBringTogether.h"
 #include "logstore/LogFileLook.h"
+#include "logstore/LogFileRead.h"
 #include "logstore/Station.h"
 
 #include <QFile>
@@ -53,12 +55,12 @@ bool LogWaits::tryNow()
         return false;
     const bool wasWaiting = waiting();
     if (log.waiting > 0 || log.changeWaits)
-        WriteWaitingContacts(station_);
+        writeWaitingToLog(station_);
     // A read that waited, or a change that then failed otherwise (not
     // stored: the reload undoes it, as the operator was told).
     if ((log.readWaits || log.unsaved) && !log.changeWaits) {
         log.readWaits = false;
-        LoadLog(station_);
+        readLogFile(station_);
     }
     if (wasWaiting)
         Q_EMIT storeChanged();

@@ -151,7 +151,7 @@ bool SavePreferences(Station& station)
     const QString path = station.workFile(PreferencesFileName);
     const FileResult r = rewriteFile(path, preferencesFileBytes(station.prefs));
     if (!r)
-        reportWriteFailure(station, path, r.error);
+        station.tell->writeFailed(path, WriteFault::of(r), false);
     return bool(r);
 }
 
@@ -159,7 +159,9 @@ PreferencesWriter& preferencesWriter(Station& station)
 {
     if (!station.preferencesWriter)
         station.preferencesWriter = std::make_unique<PreferencesWriter>(
-            [&station](const QString& path, const QString& error) { reportWriteFailure(station, path, error); });
+            [&station](const QString& path, const QString& error) {
+                station.tell->writeFailed(path, {WriteFault::System, error, 0}, false);
+            });
     return *station.preferencesWriter;
 }
 

@@ -4,7 +4,8 @@
 // store, preference and table operations and the window helpers take this,
 // never the object that creates the windows.
 
-#include "logstore/LogStore.h"
+#include "logstore/LogStoreData.h"
+#include "logstore/LogTell.h"
 #include "logstore/Preferences.h"
 #include "logstore/RefTables.h"
 #include "logstore/SharedPrefsXml.h"
@@ -35,6 +36,9 @@ struct Station {
     QString AppVersion = QStringLiteral("1.6");
 
     LogStore log;
+    // What the log store tells the operator is worded and shown by this
+    // (logging/LogWords.h); set by whoever makes the station.
+    std::unique_ptr<LogTell> tell;
     Preferences prefs;
     CountyTable counties;
     PrefixTable prefixes;

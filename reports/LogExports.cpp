@@ -1,5 +1,6 @@
 #include "reports/LogExports.h"
 
+#include "logging/LogWords.h"
 #include "logstore/SafeFile.h"
 #include "logstore/SeqFile.h"
 #include "logstore/Station.h"

@@ -2,6 +2,7 @@
 
 #include "app/Owner.h"
 #include "logging/LiveFigures.h"
+#include "logging/LogWords.h"
 #include "logging/LoggingWindow.h"
 #include "logstore/DataFolders.h"
 #include "logstore/SafeFile.h"

@@ -31,23 +31,27 @@ done
 # Inside logstore/, the log store's layers, each including only those below:
 # the record format < the file's facts (mark, state, look and lock) < the
 # bringing together of file and store < the store's data and the writes <
-# the look and write under the lock < the store the windows call and its
-# waits for the lock. Station.h, which gathers the station's parts, is not
-# one of them.
+# the look and write under the lock, and the read < the waits for the lock
+# < the store the windows call. What the store tells the operator (LogTell)
+# is facts, below them all; Station.h gathers the store's data with the
+# station's other parts.
 logRank() {
     case "$1" in
-        LogRecordFormat) echo 0 ;;
+        LogRecordFormat|LogTell) echo 0 ;;
         LogFileMark|LogFileState|LogFileLook) echo 1 ;;
         LogMerge) echo 2 ;;
-        LogStoreData|LogFileWrite) echo 3 ;;
-        LogBringTogether) echo 4 ;;
-        LogStore|LogWaits) echo 5 ;;
+        LogStoreData|LogFileWrite|Station) echo 3 ;;
+        LogBringTogether|LogFileRead) echo 4 ;;
+        LogWaits) echo 5 ;;
+        LogStore) echo 6 ;;
         *) echo -1 ;;
     esac
 }
 for file in logstore/*.h logstore/*.cpp; do
     name=$(basename "${file%.*}")
     own=$(logRank "$name")
+    # The station is made and ended whole: its own source sees every part.
+    [ "$(basename "$file")" = Station.cpp ] && own=6
     [ "$own" -ge 0 ] || continue
     while IFS= read -r hit; do
         header=$(sed -E 's/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"logstore\/([^"]+)\.h".*/\1/' <<<"$hit")

@@ -4,6 +4,7 @@
 // full disk), so every contact waits and every write fails again. A key of a contact is never an answer; one message of a kind is up.
 
 #include "keying/CWFrm.h"
+#include "logging/LogWords.h"
 #include "logstore/LogStore.h"
 #include "logging/InStateEntry.h"
 #include "ui/KeyHold.h"

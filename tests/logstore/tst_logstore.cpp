@@ -1,3 +1,4 @@
+#include "logging/LogWords.h"
 #include "logstore/LogStore.h"
 #include "logstore/LogBringTogether.h"
 #include "logstore/LogWaits.h"
@@ -802,7 +803,7 @@ void TestLogStore::appendAfterLastLineWithoutLineEnd()
 }
 
 // Ways "log.txt" cannot be written, made and undone.
-struct WriteFault {
+struct MadeFault {
     QString kind;
     TestOwner& t;
     std::optional<FileSizeLimit> full;
@@ -860,7 +861,7 @@ void TestLogStore::failedAppendWaitsForTheNextWrite()
     const QByteArray before = logOf(2);
     t.writeStationFile("log.txt", before);
     QVERIFY(LoadLog(t.owner));
-    WriteFault f{fault, t, {}};
+    MadeFault f{fault, t, {}};
     f.make();
     const QByteArray found = QFileInfo(t.stationFile("log.txt")).isFile() ? t.readStationFile("log.txt") : QByteArray();
     QVERIFY(logContact(t.owner, contact(3)));
@@ -1037,7 +1038,7 @@ void TestLogStore::closeWritesTheWaiting()
     older.close();
     t.writeStationFile("log.txt", logOf(2));
     QVERIFY(LoadLog(t.owner));
-    WriteFault f{"a folder", t, {}};
+    MadeFault f{"a folder", t, {}};
     f.make();
     QVERIFY(logContact(t.owner, contact(3)));
     QVERIFY(logContact(t.owner, contact(4)));
@@ -1542,7 +1543,7 @@ void TestLogStore::sameSizeOutsideChanges()
     QVERIFY(t.fake.dialogs.shown.isEmpty());
     if (!changed) {
         QCOMPARE(backupFiles(t), QStringList());
-        QCOMPARE(t.owner.log.outsideNote, QString());
+        QCOMPARE(outsideWords(t.owner.log.outside), QString());
         return;
     }
     // The store's own version of the record is kept, and the status line
@@ -1552,8 +1553,8 @@ void TestLogStore::sameSizeOutsideChanges()
     QFile kept(QDir(t.owner.DataDir + "/BACKUP").filePath(name));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), logRecordLine(contact(2)));
-    QCOMPARE(t.owner.log.outsideNote, "log.txt changed outside: taken in. See BACKUP.");
-    QCOMPARE(t.owner.log.outsideNoteDetail,
+    QCOMPARE(outsideWords(t.owner.log.outside), "log.txt changed outside: taken in. See BACKUP.");
+    QCOMPARE(outsideDetail(t.owner.log.outside),
              "log.txt was changed outside the program, and the log now follows it. This program's earlier "
              "version of the contacts it changed is in "
                  + QDir::toNativeSeparators(t.owner.DataDir + "/BACKUP/" + name));
@@ -1649,7 +1650,7 @@ void TestLogStore::appendedRecordsBeyondTheCapacity()
     };
     // The contact goes with the store's records, before those kept beyond.
     QCOMPARE(fileCalls().mid(LogCapacity - 3), (QStringList{"K10998ABC", "K7ABC", "K4ABC", "K8ABC"}));
-    QCOMPARE(t.owner.log.outsideNote, QString("Log full! 11000 contacts. log.txt holds more."));
+    QCOMPARE(outsideWords(t.owner.log.outside), QString("Log full! 11000 contacts. log.txt holds more."));
     t.owner.log.rec[1].LogCall = "W1AW";
     QVERIFY(SaveLog(t.owner));
     const QStringList file = fileCalls();
@@ -1814,19 +1815,19 @@ void TestLogStore::fileAsFoundWins()
         QVERIFY(t.owner.log.calls.withCall(t.owner.log.rec[size_t(i)].LogCall).size() >= 1);
     if (replaced.isEmpty()) {
         QCOMPARE(backupFiles(t), QStringList());
-        QCOMPARE(t.owner.log.outsideNote, QString());
+        QCOMPARE(outsideWords(t.owner.log.outside), QString());
     } else {
         QCOMPARE(backupFiles(t), QStringList{replacedName(t)});
         QCOMPARE(backupFile(t, replacedName(t)), replaced);
-        QVERIFY2(t.owner.log.outsideNoteDetail.endsWith(replacedName(t)), qPrintable(t.owner.log.outsideNoteDetail));
+        QVERIFY2(outsideDetail(t.owner.log.outside).endsWith(replacedName(t)), qPrintable(outsideDetail(t.owner.log.outside)));
     }
     // The store is what a reading of the file gives, and the next contact is
     // appended to it.
-    t.owner.log.outsideNote.clear();
+    t.owner.log.outside = {};
     QVERIFY(!takeInAppendedRecords(t.owner));
     QVERIFY(logContact(t.owner, contact(5)));
     QCOMPARE(t.readStationFile("log.txt"), file + logRecordLine(contact(5)));
-    QCOMPARE(t.owner.log.outsideNote, QString());
+    QCOMPARE(outsideWords(t.owner.log.outside), QString());
 }
 
 void TestLogStore::handCorrectionKeptThroughAContactAndAnEdit()
@@ -1862,7 +1863,7 @@ void TestLogStore::handCorrectionKeptThroughAContactAndAnEdit()
     QCOMPARE(backupFiles(t), QStringList({stamp + "-replaced-2.log", stamp + "-replaced.log"}));
     QCOMPARE(backupFile(t, stamp + "-replaced.log"), logRecordLine(contact(2)));
     QCOMPARE(backupFile(t, stamp + "-replaced-2.log"), logRecordLine(contact(3)));
-    QVERIFY(t.owner.log.outsideNoteDetail.endsWith(stamp + "-replaced-2.log"));
+    QVERIFY(outsideDetail(t.owner.log.outside).endsWith(stamp + "-replaced-2.log"));
     QVERIFY(LoadLog(t.owner));
     QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABD", "K3ABE", "K4ABC"}));
 }
@@ -1887,8 +1888,8 @@ void TestLogStore::fileAsFoundWinsWhenItsCopyCannotBeKept()
     QCOMPARE(t.readStationFile("log.txt"), outside + logRecordLine(contact(3)));
     QCOMPARE(t.owner.log.rec[2].LogCall, QString("K2ABD"));
     QVERIFY(t.fake.dialogs.shown.isEmpty());
-    QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. No copy kept!"));
-    QVERIFY2(t.owner.log.outsideNoteDetail.contains("could not be kept in"), qPrintable(t.owner.log.outsideNoteDetail));
+    QCOMPARE(outsideWords(t.owner.log.outside), QString("log.txt changed outside: taken in. No copy kept!"));
+    QVERIFY2(outsideDetail(t.owner.log.outside).contains("could not be kept in"), qPrintable(outsideDetail(t.owner.log.outside)));
 }
 
 void TestLogStore::writeBetweenTheLookAndTheAppend_data()
@@ -1929,7 +1930,7 @@ void TestLogStore::writeBetweenTheLookAndTheAppend()
     QCOMPARE(callsOf(t.owner.log), calls << "K5ABC");
     QVERIFY(t.fake.dialogs.shown.isEmpty());
     QCOMPARE(backupFiles(t), QStringList());
-    QCOMPARE(t.owner.log.outsideNote, QString());
+    QCOMPARE(outsideWords(t.owner.log.outside), QString());
 }
 
 // A letter changed in place (same file, same size) between the append's
@@ -2178,7 +2179,7 @@ void TestLogStore::anotherCopysChangeIsTakenInAsItStands()
         QCOMPARE(backupFiles(t), QStringList());
     } else {
         QCOMPARE(backupFile(t, replacedName(t)), replaced);
-        QCOMPARE(t.owner.log.outsideNote, QString("log.txt changed outside: taken in. See BACKUP."));
+        QCOMPARE(outsideWords(t.owner.log.outside), QString("log.txt changed outside: taken in. See BACKUP."));
     }
     QVERIFY(t.fake.dialogs.shown.isEmpty());
 }
@@ -2319,7 +2320,7 @@ void TestLogStore::recordsPastTheCapacityStayOnEveryPath()
         return calls;
     };
     QCOMPARE(t.owner.log.LogCount, LogCapacity);
-    QCOMPARE(t.owner.log.outsideNote, QString("Log full! 11000 contacts. log.txt holds more."));
+    QCOMPARE(outsideWords(t.owner.log.outside), QString("Log full! 11000 contacts. log.txt holds more."));
     QCOMPARE(callsOf(t.owner.log).mid(LogCapacity - 3), (QStringList{"K10998ABC", "W1XX", "W2XX"}));
     QCOMPARE(fileCalls().mid(LogCapacity - 1), (QStringList{"W2XX", "W3XX", "W4XX", "W5XX"}));
     t.owner.log.rec[2].LogCall = "W1AW";

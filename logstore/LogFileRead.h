@@ -1,0 +1,21 @@
+#pragma once
+// Reading "log.txt" into the store (LoadLog, LogStore.h): the one pass
+// that replaces the store's records with the file's, under the lock, and
+// the file's state that goes with it.
+
+namespace zr {
+
+struct Station;
+
+enum class LogRead {
+    Kept,     // the store stays as it is (the file as it left it, or a change waits)
+    Read,     // the store holds the file's records, the contacts waiting behind them
+    Waits,    // another copy holds the lock: read once it is free (LogWaits.h)
+    Failed,   // no log the program can take: the operator told, the program ended
+};
+
+// What LoadLog says, but for the wait for the lock: that is left to the
+// caller.
+LogRead readLogFile(Station& station);
+
+} // namespace zr
