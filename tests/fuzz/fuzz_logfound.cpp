@@ -4,6 +4,7 @@
 // as found with the contact behind it; any other is kept in BACKUP as found
 // and the log written again from memory. Either way the store is what a
 // reading of the file gives.
+#include "logging/LogWords.h"
 #include "logstore/LogStore.h"
 #include "logstore/Station.h"
 #include "platform/fake/FakePlatform.h"
@@ -51,6 +52,7 @@ struct Fixture {
     QByteArray base;   // the three records the program read
     Fixture()
     {
+        station.tell = std::make_unique<zr::LogWords>(station);
         station.WorkDir = fake.env.current;
         station.DataDir = dir.path() + QStringLiteral("/data");
         station.exitProgram = [](int) {};

@@ -1,3 +1,4 @@
+#include "logging/LogWords.h"
 #include "logstore/Preferences.h"
 #include "logstore/PreferencesWriter.h"
 #include "tests/support/TestOwner.h"
@@ -224,6 +225,7 @@ void TestPreferences::failedSaveIsReported()
         break;
     case Save::SoonThenStationGoes: {
         auto other = std::make_unique<Station>(t.owner.platform);
+        other->tell = std::make_unique<LogWords>(*other);
         other->WorkDir = t.owner.WorkDir;
         other->prefs = station();
         SavePreferencesSoon(*other);
