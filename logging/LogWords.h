@@ -2,8 +2,9 @@
 // The operator's words for what the log store tells (logstore/LogTell.h):
 // the messages about "log.txt", its backups and the copies' note, and the
 // logging window's status-line words about the contacts waiting and a file
-// changed outside. Every file write that fails is told here, in one
-// "Unable to write file." message per file.
+// changed outside. The log store's, the preferences' and the reports'
+// writes that fail are told here, in one "Unable to write file." message
+// per file while it is up.
 
 #include "logstore/LogTell.h"
 

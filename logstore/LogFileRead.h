@@ -8,7 +8,10 @@ namespace zr {
 struct Station;
 
 enum class LogRead {
-    Kept,     // the store stays as it is (the file as it left it, or a change waits)
+    // The store stays as it is: the file is as the store left it, a change
+    // waits for the lock, the store holds records the file lost (no copy
+    // removed them; the next write puts them back).
+    Kept,
     Read,     // the store holds the file's records, the contacts waiting behind them
     Waits,    // another copy holds the lock: read once it is free (LogWaits.h)
     Failed,   // no log the program can take: the operator told, the program ended

@@ -2,7 +2,7 @@
 // The in-memory log: one LogRecord per contact, records 1..LogCount
 // (element 0 never holds a record), mirrored line for line in "log.txt"
 // (its record format: LogRecordFormat.h). What the store holds, and nothing
-// it does: the log's reads and writes (LoadLog, LogFileWrite.h,
+// it does: the log's read and writes (LogFileRead.h, LogFileWrite.h,
 // LogBringTogether.h) change it, the windows call LogStore.h.
 
 #include "logstore/CallIndex.h"
@@ -77,11 +77,11 @@ struct LogStore {
     // the store cannot hold them, and they stay in the file behind the
     // store's records written there (those of the contacts waiting come
     // after them once written, and every rewrite writes them back behind the
-    // store's records). While any are here the log is full (LogStore::outside says
-    // so); room made in the store (a deletion) takes them in first.
+    // store's records). While any are here the log is full (outside notes
+    // it); room made in the store (a deletion) takes them in first.
     std::vector<LogRecord> beyond;
     // "log.txt" as this program knows it, changed only by its reads and
-    // writes (LoadLog, LogFileWrite.h, LogBringTogether.h).
+    // writes (LogFileRead.h, LogFileWrite.h, LogBringTogether.h).
     LogFileState file;
 };
 

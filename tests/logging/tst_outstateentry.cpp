@@ -417,6 +417,40 @@ private slots:
         QVERIFY(!s.t.fake.audio.played.filter(QStringLiteral("Dupe.wav")).isEmpty());
         QCOMPARE(s.t.owner.log.LogCount, 1);
     }
+
+    // What the status line says of "log.txt" changed outside stays through
+    // the contact being entered when it came and goes with the next one: a
+    // second change taken in with the next contact is a note of its own,
+    // though its words are the same (its detail names the new copy).
+    void anOutsideNoteStaysThroughTheContactItCameWith()
+    {
+        OutStation s({worked("w9zz", "Marrow"), worked("k1abc", "lanyon")});
+        const auto corrected = [&s](const char* county) {
+            std::vector<LogRecord> records;
+            QVERIFY(readLogRecords(s.t.readStationFile(QStringLiteral("log.txt")), records));
+            records[0].LogCounty = QString::fromLatin1(county);
+            QByteArray bytes;
+            for (const LogRecord& r : records)
+                bytes += logRecordLine(r);
+            s.t.writeStationFile(QStringLiteral("log.txt"), bytes);
+        };
+        const QString words = QStringLiteral("log.txt changed outside: taken in. See BACKUP.");
+        const QString stamp = s.t.fake.clock.localNow().toString(QStringLiteral("yyyyMMddHHmm"));
+        const QLabel* status = s.label("lblDialog");
+
+        corrected("Abernell");
+        s.type(QStringLiteral("w1aw lany\r"));
+        QCOMPARE(s.status(), words);
+        QVERIFY2(status->toolTip().endsWith(stamp + "-replaced.log"), qPrintable(status->toolTip()));
+        corrected("La Cresta");
+        s.type(QStringLiteral("w2aw lany\r"));
+        QCOMPARE(s.status(), words);
+        QVERIFY2(status->toolTip().endsWith(stamp + "-replaced-2.log"), qPrintable(status->toolTip()));
+        s.type(QStringLiteral("w3aw lany\r"));
+        QCOMPARE(s.status(), QString());
+        QCOMPARE(status->toolTip(), QString());
+        QCOMPARE(s.t.owner.log.LogCount, 5);
+    }
 };
 
 QTEST_MAIN(TestOutStateEntry)
