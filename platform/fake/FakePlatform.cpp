@@ -29,9 +29,9 @@ void FakeClock::advanceMs(std::int64_t ms)
 }
 
 MsgResult FakeDialogs::message(QWidget*, const QString& text, const QString& title,
-                               MsgButtons buttons, MsgIcon, MsgOpens opens)
+                               MsgButtons buttons, MsgIcon icon, MsgOpens opens)
 {
-    shown.append({"message", text, title, opens == MsgOpens::ByItself});
+    shown.append({"message", text, title, opens == MsgOpens::ByItself, icon});
     if (!messageAnswers.isEmpty())
         return messageAnswers.dequeue();
     return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgResult::Yes

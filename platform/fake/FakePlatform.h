@@ -45,6 +45,7 @@ struct ShownDialog {
     QString text;
     QString title;
     bool byItself = false;   // a message box that opened by itself (MsgOpens::ByItself)
+    MsgIcon icon = MsgIcon::None;
 };
 
 class FakeDialogs : public Dialogs {

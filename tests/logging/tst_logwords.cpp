@@ -40,34 +40,36 @@ void TestLogWords::messages_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");   // %L: the path of log.txt
     QTest::addColumn<int>("beeps");
+    QTest::addColumn<int>("icon");   // MsgIcon
+    QTest::addColumn<bool>("byItself");   // opened by itself, not answering the operator
 
     const QString unable = QStringLiteral("Unable to write file.");
     QTest::newRow("the system's fault, contacts waiting")
         << 2 << Told([](LogTell& t, const QString& log) { t.writeFailed(log, {WriteFault::System, "No space left on device", 0}, false); })
-        << unable << "%L\n\nNo space left on device\n\n2 contacts wait to be written to log.txt." << 1;
+        << unable << "%L\n\nNo space left on device\n\n2 contacts wait to be written to log.txt." << 1 << int(MsgIcon::Critical) << true;
     QTest::newRow("a change not stored: the file kept changing")
         << 0 << Told([](LogTell& t, const QString& log) { t.writeFailed(log, {WriteFault::KeptChanging, {}, 0}, true); })
-        << unable << "The change was not stored.\n\n%L\n\nThe file kept changing while it was written." << 1;
+        << unable << "The change was not stored.\n\n%L\n\nThe file kept changing while it was written." << 1 << int(MsgIcon::Critical) << true;
     QTest::newRow("no lock on the folder")
         << 1 << Told([](LogTell& t, const QString& log) { t.writeFailed(log, {WriteFault::LockFailed, "Operation not supported", 0}, false); })
         << unable
         << "%L\n\nThe station folder could not be locked against other copies of the program (Operation not "
            "supported), so log.txt was not written.\n\n1 contact waits to be written to log.txt."
-        << 1;
+        << 1 << int(MsgIcon::Critical) << true;
     QTest::newRow("held by a copy named")
         << 0 << Told([](LogTell& t, const QString& log) { t.writeFailed(log, {WriteFault::HeldByCopy, {}, 4242}, true); })
         << unable << "The change was not stored.\n\n%L\n\nlog.txt is held by another copy of the program (process 4242)."
-        << 1;
+        << 1 << int(MsgIcon::Critical) << true;
     QTest::newRow("held by a copy not known")
         << 0 << Told([](LogTell& t, const QString& log) { t.writeFailed(log, {WriteFault::HeldByCopy, {}, -1}, false); })
-        << unable << "%L\n\nlog.txt is held by another copy of the program." << 1;
+        << unable << "%L\n\nlog.txt is held by another copy of the program." << 1 << int(MsgIcon::Critical) << true;
     // Only "log.txt" has contacts waiting for it.
     QTest::newRow("a backup with no data folder")
         << 2 << Told([](LogTell& t, const QString&) { t.writeFailed(Backup, {WriteFault::NoDataFolder, {}, 0}, false); })
-        << unable << Backup + "\n\nThere is no data folder." << 1;
+        << unable << Backup + "\n\nThere is no data folder." << 1 << int(MsgIcon::Critical) << true;
     QTest::newRow("the backup folder not made")
         << 0 << Told([](LogTell& t, const QString&) { t.writeFailed(Backup, {WriteFault::FolderNotMade, {}, 0}, false); })
-        << unable << Backup + "\n\nThe folder could not be created." << 1;
+        << unable << Backup + "\n\nThe folder could not be created." << 1 << int(MsgIcon::Critical) << true;
     QTest::newRow("the file as found not copied")
         << 0 << Told([](LogTell& t, const QString&) {
                t.foundNotKept({FoundNotKept::NotCopied, Backup, {WriteFault::FolderNotMade, {}, 0}}, true);
@@ -75,7 +77,7 @@ void TestLogWords::messages_data()
         << unable
         << "The change was not stored.\n\nThe log file had been changed outside the program, and it could not be "
            "copied to the backup folder:\n\n" + Backup + "\n\nThe folder could not be created.\n\nIt was left as it is."
-        << 1;
+        << 1 << int(MsgIcon::Critical) << true;
     QTest::newRow("the file as found not read")
         << 0 << Told([](LogTell& t, const QString& log) {
                t.foundNotKept({FoundNotKept::Unread, log, {WriteFault::System, "Permission denied", 0}}, false);
@@ -83,7 +85,7 @@ void TestLogWords::messages_data()
         << unable
         << "The log file had been changed outside the program, and it could not be read:\n\n%L\n\nPermission "
            "denied\n\nIt was left as it is."
-        << 1;
+        << 1 << int(MsgIcon::Critical) << true;
     QTest::newRow("one contact left at the close")
         << 1 << Told([](LogTell& t, const QString& log) {
                t.leftUnwritten({log, {test::contact(7)}, {}, {WriteFault::HeldByCopy, {}, -1}, Backup, {}});
@@ -91,7 +93,7 @@ void TestLogWords::messages_data()
         << unable
         << "This contact could not be written to %L:\n\nK7ABC MA 2026/09/12 14:07:00 20 CW\n\nlog.txt is held by "
            "another copy of the program.\n\nThe whole log, with them, was written to:\n" + Backup
-        << 1;
+        << 1 << int(MsgIcon::Critical) << false;
     QTest::newRow("two contacts left at the close, not backed up")
         << 2 << Told([](LogTell& t, const QString& log) {
                t.leftUnwritten({log, {test::contact(7), test::contact(8)}, {}, {WriteFault::System, "Input/output error", 0}, Backup,
@@ -101,7 +103,7 @@ void TestLogWords::messages_data()
         << "These 2 contacts could not be written to %L:\n\nK7ABC MA 2026/09/12 14:07:00 20 CW\nK8ABC MA 2026/09/12 "
            "14:08:00 20 CW\n\nInput/output error\n\nThe whole log could not be written to the backup folder "
            "either:\n" + Backup + "\nRead-only file system\n\nWrite these contacts down."
-        << 1;
+        << 1 << int(MsgIcon::Critical) << false;
     QTest::newRow("a change left at the close")
         << 0 << Told([](LogTell& t, const QString& log) {
                t.leftUnwritten({log, {}, {}, {WriteFault::KeptChanging, {}, 0}, Backup, {}});
@@ -109,7 +111,7 @@ void TestLogWords::messages_data()
         << unable
         << "A change to the log (an edit or a deletion) could not be written to %L:\n\nThe file kept changing while "
            "it was written.\n\nThe whole log, with them, was written to:\n" + Backup
-        << 1;
+        << 1 << int(MsgIcon::Critical) << false;
     QTest::newRow("the copies' note not set aside")
         << 0 << Told([](LogTell& t, const QString&) {
                t.noteSetAside({NoteAside::Blocked, "/station/.log.txt.written", {}, "Permission denied"});
@@ -119,16 +121,19 @@ void TestLogWords::messages_data()
            "their note:\n\n/station/.log.txt.written\n\nIt could not be set aside (Permission denied), so it is "
            "left as it is and not used: the other copies take every change of log.txt as one made outside the "
            "program."
-        << 0;
+        << 0 << int(MsgIcon::Warning) << true;
     QTest::newRow("a line cut short at the start")
         << 0 << Told([](LogTell& t, const QString&) { t.cutLineSetAside(3, "\"K4AB", Backup); })
         << "log.txt"
         << "log.txt ended in a line cut short (a write that did not finish). The 3 whole contacts before it are "
            "the log; this line was set aside:\n\n\"K4AB\n\nThe file as found was copied to:\n" + Backup
-        << 0;
+        << 0 << int(MsgIcon::Warning) << true;
+    QTest::newRow("no log to read")
+        << 0 << Told([](LogTell& t, const QString&) { t.logUnreadable(); }) << "File Error" << "Error opening file."
+        << 0 << int(MsgIcon::None) << true;
     QTest::newRow("rewritten from memory, nothing to keep")
         << 0 << Told([](LogTell& t, const QString&) { t.rewrittenFromMemory({}); }) << "log.txt"
-        << "The log file had been changed outside the program and was rewritten from memory." << 0;
+        << "The log file had been changed outside the program and was rewritten from memory." << 0 << int(MsgIcon::Warning) << true;
 }
 
 void TestLogWords::messages()
@@ -138,6 +143,8 @@ void TestLogWords::messages()
     QFETCH(QString, title);
     QFETCH(QString, text);
     QFETCH(int, beeps);
+    QFETCH(int, icon);
+    QFETCH(bool, byItself);
     TestOwner t;
     t.owner.log.waiting = waiting;
     const QString log = t.owner.workFile(QStringLiteral("log.txt"));
@@ -145,6 +152,8 @@ void TestLogWords::messages()
     QCOMPARE(t.fake.dialogs.titles(), QStringList{title});
     QCOMPARE(t.fake.dialogs.messages().constLast(), QString(text).replace(QStringLiteral("%L"), log));
     QCOMPARE(t.fake.beeper.count, beeps);
+    QCOMPARE(int(t.fake.dialogs.shown.constLast().icon), icon);
+    QCOMPARE(t.fake.dialogs.shown.constLast().byItself, byItself);
 }
 
 void TestLogWords::statusLine_data()
