@@ -1,10 +1,10 @@
 #pragma once
 // Keys typed on through a refused duplicate (refused as the call box was
-// left, or at Enter). A fast operator goes on with the refused contact's exchange and its
-// Enter before the refusal is seen; those keys land in the emptied call box,
-// where they must not join the next call or be logged as a contact. An
-// operator copying a weak call types it as he hears it, with pauses inside
-// it; none of its letters may be lost.
+// left, or at Enter). A fast operator goes on with the refused contact's
+// exchange and its Enter before the refusal is seen; those keys land in the
+// emptied call box, where they must not join the next call or be logged as
+// a contact. An operator copying a weak call types it as he hears it, with
+// pauses inside it; none of its letters may be lost.
 //
 // So what is typed into the call box after the refusal is judged as a whole
 // when the box is left (Space, Tab, a click elsewhere) or Enter is pressed,
@@ -59,8 +59,8 @@ public:
     static constexpr std::int64_t PauseMs = 1000;
 
     // The contact was refused at refusedMs (the time the key that left the
-    // call box, or its Enter, was typed, on the clock of the key events); exchange: the
-    // texts it was logged with (empty ones are ignored).
+    // call box, or its Enter, was typed, on the clock of the key events);
+    // exchange: the texts it was logged with (empty ones are ignored).
     void start(std::int64_t refusedMs, const QStringList& exchange);
     bool open() const { return open_; }
     // The next key, typed at typedMs, as it is about to be handled; typed:

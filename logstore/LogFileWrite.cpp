@@ -64,6 +64,26 @@ void keepReplaced(LogStore& log, int fd)
     log.file.replacedFiles.push_back(std::make_shared<LogFileState::ReplacedFile>(fd, log.file.mark->stamp.size));
 }
 
+// Puts records that another writer put in "log.txt" into the store as
+// records first, first + 1, ... (records from first on move up behind them),
+// indexed, as one change; those past the capacity, and all of them while
+// records are kept beyond it already, are kept beyond it (LogStore::beyond).
+// How many went into the store.
+int takeInRecords(LogStore& log, int first, std::vector<LogRecord>& records)
+{
+    const size_t fits = log.beyond.empty() ? std::min(records.size(), size_t(LogCapacity - log.LogCount)) : 0;
+    for (size_t j = fits; j < records.size(); ++j)
+        log.beyond.push_back(std::move(records[j]));
+    records.resize(fits);
+    const int indexed = log.calls.count();
+    insertRecords(log, first, records);
+    indexInserted(log, indexed, first, int(fits));
+    if (!log.beyond.empty())
+        noteLogFull(log);
+    ++log.changes;
+    return int(fits);
+}
+
 } // namespace
 
 LogFileState::ReplacedFile::~ReplacedFile()
@@ -113,19 +133,9 @@ bool takeInFromReplaced(LogStore& log)
             if (records.empty())
                 continue;   // no records: nothing there for the log
         }
-        const size_t fits = log.beyond.empty() ? std::min(records.size(), size_t(LogCapacity - log.LogCount)) : 0;
-        for (size_t j = fits; j < records.size(); ++j)
-            log.beyond.push_back(std::move(records[j]));
-        records.resize(fits);
-        const int first = firstWaiting(log);
-        const int indexed = log.calls.count();
-        insertRecords(log, first, records);
-        log.waiting += int(fits);
-        indexInserted(log, indexed, first, int(fits));
-        if (!log.beyond.empty())
-            noteLogFull(log);
+        // Before the contacts waiting, as contacts waiting themselves.
+        log.waiting += takeInRecords(log, firstWaiting(log), records);
         log.changedThisRun = true;
-        ++log.changes;
         any = true;
     }
     return any;
@@ -483,14 +493,8 @@ void takeInAppended(LogStore& log, Look& look, int first)
 {
     for (const LogRecord& r : look.records)
         log.file.lines.push_back(recordHash(r));
-    const size_t fits = log.beyond.empty() ? std::min(look.records.size(), size_t(LogCapacity - log.LogCount)) : 0;
-    for (size_t j = fits; j < look.records.size(); ++j)
-        log.beyond.push_back(std::move(look.records[j]));
-    look.records.resize(fits);
-    const int k = int(fits);
     const QByteArrayView appended = QByteArrayView(look.bytes).sliced(log.file.mark->stamp.size - look.from);
-    const int indexed = log.calls.count();
-    insertRecords(log, first, look.records);
+    const int k = takeInRecords(log, first, look.records);
     // The bytes read so far and the lines taken in make the file now.
     if (log.beyond.empty() && log.file.readBytes && log.file.readCount == first - 1
         && log.file.readBytes->size == log.file.mark->stamp.size) {
@@ -499,11 +503,7 @@ void takeInAppended(LogStore& log, Look& look, int first)
     } else {
         log.file.readBytes.reset();
     }
-    indexInserted(log, indexed, first, k);
     log.file.mark = look.mark;
-    if (!log.beyond.empty())
-        noteLogFull(log);
-    ++log.changes;
 }
 
 } // namespace zr

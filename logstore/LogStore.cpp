@@ -8,7 +8,6 @@
 
 namespace zr {
 
-
 // Whatever a write left waiting for another copy's lock is tried again as
 // soon as the lock is free.
 static void retryWhenFree(Station& station)
@@ -16,6 +15,14 @@ static void retryWhenFree(Station& station)
     const LogStore& log = station.log;
     if (log.file.heldBy != 0 && (log.waiting > 0 || log.changeWaits))
         logWaits(station).start();
+}
+
+// What a write returned (done), once what it left waiting is set to be
+// tried again.
+static bool retryingWhenFree(Station& station, bool done)
+{
+    retryWhenFree(station);
+    return done;
 }
 
 bool LoadLog(Station& station)
@@ -41,9 +48,7 @@ bool DeleteLogRecord(Station& station, int index)
     const bool waited = index > log.LogCount + 1 - log.waiting;
     if (waited)
         --log.waiting;
-    const bool saved = saveStore(station, waited ? 0 : index, &removed);
-    retryWhenFree(station);
-    return saved;
+    return retryingWhenFree(station, saveStore(station, waited ? 0 : index, &removed));
 }
 
 bool StartNewLog(Station& station)
@@ -71,33 +76,13 @@ bool StartNewLog(Station& station)
 }
 
 
-bool AppendLastRecord(Station& station)
-{
-    const bool logged = appendContactToLog(station);
-    retryWhenFree(station);
-    return logged;
-}
+bool AppendLastRecord(Station& station) { return retryingWhenFree(station, appendContactToLog(station)); }
 
-bool WriteWaitingContacts(Station& station)
-{
-    const bool changed = writeWaitingToLog(station);
-    retryWhenFree(station);
-    return changed;
-}
+bool WriteWaitingContacts(Station& station) { return retryingWhenFree(station, writeWaitingToLog(station)); }
 
-bool SaveLog(Station& station)
-{
-    const bool saved = saveStore(station, 0);
-    retryWhenFree(station);
-    return saved;
-}
+bool SaveLog(Station& station) { return retryingWhenFree(station, saveStore(station, 0)); }
 
-bool takeInAppendedRecords(Station& station)
-{
-    const bool changed = takeInOutsideChanges(station);
-    retryWhenFree(station);
-    return changed;
-}
+bool takeInAppendedRecords(Station& station) { return retryingWhenFree(station, takeInOutsideChanges(station)); }
 
 void CloseLog(Station& station)
 {
