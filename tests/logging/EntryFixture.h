@@ -11,6 +11,7 @@
 #include "logging/LoggingWindow.h"
 #include "logstore/LogStore.h"
 #include "logstore/RefTables.h"
+#include "ui/KeyHold.h"
 #include "tests/support/TestOwner.h"
 
 #include <QApplication>
@@ -175,5 +176,26 @@ struct OutStation : EntryStation {
         entry = w->outStateEntry();
     }
 };
+
+// What is due by now on the hold's clock has happened: a hold that is over
+// has seen so and handed its keys on (one of them may have begun another),
+// and no key is still on its way.
+inline bool holdSettled(const TestStation& s)
+{
+    const KeyHold& hold = s.entry->keyHold();
+    return QTest::qWaitFor([&] { return hold.holding() ? hold.remainingMs() > 0 : hold.idle(); }, StateWaitMs);
+}
+
+// Lets every hold run out, each as its time passes, and its keys go on.
+inline bool runOutHolds(TestStation& s)
+{
+    const KeyHold& hold = s.entry->keyHold();
+    while (holdSettled(s)) {
+        if (!hold.holding())
+            return true;
+        s.t.fake.clock.mono += hold.remainingMs();
+    }
+    return false;
+}
 
 } // namespace zr::entrytest

@@ -8,6 +8,7 @@
 #include "keying/CWFrm.h"
 #include "platform/RealPlatform.h"
 #include "tests/logging/EntryFixture.h"
+#include "tests/support/KeyScript.h"
 #include "tests/support/TypedKeys.h"
 #include "ui/KeyPath.h"
 #include "ui/Notices.h"
@@ -16,7 +17,9 @@
 #include <QMessageBox>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace zr::entrytest {
 
@@ -40,6 +43,11 @@ inline QMessageBox* newest()
 {
     return notices().isEmpty() ? nullptr : qobject_cast<QMessageBox*>(notices().back());
 }
+// Waits for the newest notice to be on the screen.
+inline bool newestShown()
+{
+    return QTest::qWaitFor([] { return newest() && KeyPath::instance()->shownMs(newest()); }, StateWaitMs);
+}
 
 struct NoticeStationBase {
     Notices board;
@@ -55,6 +63,58 @@ struct NoticeStationBase {
         cw->findChild<QRadioButton*>("Option1")->setChecked(true);   // RTS
         cw->findChild<QLineEdit*>("Text10")->setText("3");
         cw->sender().CWSetup();
+    }
+
+    // The window active, the cursor in the call box.
+    bool ready()
+    {
+        if (!QTest::qWaitForWindowActive(s.w, StateWaitMs))
+            return false;
+        s.call()->setFocus();
+        return true;
+    }
+
+    // A pause after a notice came on the screen counts from then (its time on
+    // the key path's clock); -1: from the key before.
+    std::int64_t pauseFrom = -1;
+
+    // Types a key script (tests/support/KeyScript.h) at 50 ms a key, its keys
+    // as characters. A step of the test's own words goes to act once the keys
+    // before it are typed; false from act (or words and no act) stops it.
+    bool type(const QString& script, const std::function<bool(const test::ScriptStep&)>& act = {})
+    {
+        QWindow* window = s.w->windowHandle();
+        std::uint32_t gap = 0;
+        QString run;
+        const auto typeRun = [&] {
+            if (run.isEmpty())
+                return true;
+            const bool typed = keyboard().type(window, run, 50, gap);
+            run.clear();
+            gap = 0;
+            return typed;
+        };
+        pauseFrom = -1;
+        for (const test::ScriptStep& k : test::keyScript(script)) {
+            if (k.kind == test::ScriptStep::Kind::Key) {
+                if (k.text.size() != 1 || k.modifiers != Qt::NoModifier)
+                    return false;   // typed here as characters
+                run += k.text;
+                pauseFrom = -1;
+                continue;
+            }
+            if (!typeRun())
+                return false;
+            if (k.kind == test::ScriptStep::Kind::Gap) {
+                const std::int64_t now = KeyPath::instance()->nowMs() - lateMs;
+                const std::int64_t after = pauseFrom >= 0 ? pauseFrom : now;
+                gap = std::uint32_t(std::max<std::int64_t>(0, k.ms - 50 + after - now));
+                pauseFrom = -1;
+            } else if (!act || !act(k)) {
+                return false;
+            }
+        }
+        return typeRun();
     }
 };
 

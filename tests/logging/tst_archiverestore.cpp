@@ -7,6 +7,7 @@
 #include "logging/MenuCommands.h"
 #include "logstore/LogStore.h"
 #include "tests/support/TableHelpers.h"
+#include "tests/support/LogFixtures.h"
 #include "tests/support/TestOwner.h"
 
 #include <QAction>
@@ -14,10 +15,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 using namespace zr;
 
@@ -139,11 +136,10 @@ void TestArchiveRestore::restoreChecksTheFileFirst()
     // While another copy holds the station folder's lock (its own open
     // folder), a good log is refused at once, "log.txt" untouched.
     writeFile(source, logOf({"N3AA"}));
-    const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QVERIFY(folder >= 0);
-    QCOMPARE(::flock(folder, LOCK_EX), 0);
+    test::FolderLockHeld folder(t.owner.WorkDir);
+    QVERIFY(folder.held());
     const FileResult held = restoreLogFile(t.owner, source);
-    ::close(folder);
+    folder.release();
     QVERIFY(!held);
     QVERIFY2(held.error.contains("held by another copy"), qPrintable(held.error));
     QCOMPARE(readFile(log), working);

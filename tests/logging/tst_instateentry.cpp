@@ -39,15 +39,6 @@ QColor statusBack(const TestStation& s)
     return s.w->findChild<QLabel*>(QStringLiteral("lblDialog"))->palette().color(QPalette::Window);
 }
 
-// What is due by now on the hold's clock has happened: a hold that is over
-// has seen so and handed its keys on (one of them may have begun another),
-// and no key is still on its way.
-bool holdSettled(const TestStation& s)
-{
-    const KeyHold& hold = s.entry->keyHold();
-    return QTest::qWaitFor([&] { return hold.holding() ? hold.remainingMs() > 0 : hold.idle(); }, StateWaitMs);
-}
-
 // Types a key script (tests/support/KeyScript.h) into the window as the
 // keyboard sends it, paceMs a key apart by the keys' own times and on the
 // clock the hold reads unless a pause says otherwise, the event loop running
@@ -78,18 +69,6 @@ bool typeAtPace(TestStation& s, const QString& keys, int paceMs)
     if (pause)
         wait(*pause);
     return true;
-}
-
-// Lets every hold run out, each as its time passes, and its keys go on.
-bool runOutHolds(TestStation& s)
-{
-    const KeyHold& hold = s.entry->keyHold();
-    while (holdSettled(s)) {
-        if (!hold.holding())
-            return true;
-        s.t.fake.clock.mono += hold.remainingMs();
-    }
-    return false;
 }
 
 } // namespace
@@ -484,6 +463,8 @@ private slots:
         QCOMPARE(s.appended(), appended);
         QCOMPARE(s.call()->text(), call);
         QCOMPARE(s.call()->selectedText(), call);
+        QCOMPARE(s.cntry()->text(), QString());
+        QCOMPARE(s.sec()->text(), QString());
         if (call.isEmpty() && !appended.isEmpty())
             QCOMPARE(s.status(), QString());
         QCOMPARE(s.focusName(), QStringLiteral("txtCall"));

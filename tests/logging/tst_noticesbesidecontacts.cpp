@@ -1,30 +1,22 @@
 // Messages that open by themselves while the operator logs contacts: the
 // real logging window, dialogs and notices, keys through Qt's window-system
 // entry with their own times, 50 ms apart. "log.txt" cannot grow (as on a
-// full disk), so every contact waits and every write fails again. A key of a contact is never an answer; one message of a kind is up.
+// full disk), so every contact waits and every write fails again. A key of a
+// contact is never an answer; one message of a kind is up.
 
-#include "keying/CWFrm.h"
+#include "logging/InStateEntry.h"
 #include "logging/LogWords.h"
 #include "logstore/LogStore.h"
-#include "logging/InStateEntry.h"
-#include "ui/KeyHold.h"
-#include "platform/RealPlatform.h"
 #include "tests/logging/NoticeFixture.h"
-#include "tests/support/KeyScript.h"
 #include "tests/support/LogFixtures.h"
-#include "tests/support/TypedKeys.h"
 #include "ui/KeyPath.h"
-#include "ui/Notices.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QRadioButton>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 using namespace zr;
 using namespace zr::entrytest;
@@ -37,34 +29,10 @@ const QString WriteFailed = QStringLiteral("Unable to write file.");
 struct NoticeStation : NoticeStationBase {
     NoticeStation() : NoticeStationBase({record("W1AAA", "CT", "", "Lanyon")}) {}
 
-    // Types a key script (tests/support/KeyScript.h) at 50 ms a key.
-    bool type(const QString& script)
-    {
-        std::uint32_t gap = 0;
-        QString run;
-        for (const test::ScriptStep& k : test::keyScript(script)) {
-            if (k.kind == test::ScriptStep::Kind::Gap) {
-                if (!run.isEmpty() && !keyboard().type(s.w->windowHandle(), run, 50, gap))
-                    return false;
-                run.clear();
-                gap = std::uint32_t(k.ms - 50);
-            } else if (k.kind == test::ScriptStep::Kind::Key && k.text.size() == 1 && k.modifiers == Qt::NoModifier) {
-                run += k.text;
-            } else {
-                return false;   // typed here as characters only
-            }
-        }
-        return run.isEmpty() || keyboard().type(s.w->windowHandle(), run, 50, gap);
-    }
-
     // While alive, no file of this process grows past "log.txt" as it is
     // (root is bound by it too): a contact's write fails as on a full disk.
     std::optional<test::FileSizeLimit> full;
-    bool blockLog()
-    {
-        full.emplace(rlim_t(QFileInfo(s.t.stationFile(QStringLiteral("log.txt"))).size() + 10));
-        return true;
-    }
+    void blockLog() { full.emplace(rlim_t(QFileInfo(s.t.stationFile(QStringLiteral("log.txt"))).size() + 10)); }
 
     // The contacts logged after the first record, as "CALL/SPC".
     QStringList logged() const
@@ -79,8 +47,8 @@ struct NoticeStation : NoticeStationBase {
     // blocked log raised it.
     bool raise()
     {
-        return blockLog() && type(QStringLiteral("w1bb ct\r"))
-               && QTest::qWaitFor([] { return newest() && KeyPath::instance()->shownMs(newest()); }, StateWaitMs);
+        blockLog();
+        return type(QStringLiteral("w1bb ct\r")) && newestShown();
     }
 };
 
@@ -119,8 +87,7 @@ private slots:
         QFETCH(QStringList, logged);
         QFETCH(bool, answered);
         NoticeStation n;
-        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
-        n.s.call()->setFocus();
+        QVERIFY(n.ready());
         QVERIFY(n.raise());
         QCOMPARE(notices().size(), 1);
         const QPointer<QMessageBox> first = newest();
@@ -146,20 +113,12 @@ private slots:
         // a moment: while it keeps a call, a stop and Enter are that call's,
         // never the message's answer.
         NoticeStation n;
-        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
-        n.s.call()->setFocus();
+        QVERIFY(n.ready());
         QVERIFY(n.raise());
         const QPointer<QMessageBox> first = newest();
         QVERIFY(n.type(QStringLiteral("[1000]w1bb ct\r[100]w2sg ct[1000]\r")));
-        const KeyHold& hold = n.s.entry->keyHold();
-        QVERIFY(hold.holding());
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                if (hold.holding())
-                    n.s.t.fake.clock.mono += std::max<std::int64_t>(hold.remainingMs(), 1);
-                return !hold.holding() && hold.idle();
-            },
-            StateWaitMs));
+        QVERIFY(n.s.entry->keyHold().holding());
+        QVERIFY(runOutHolds(n.s));
         QTRY_COMPARE(n.logged(), (QStringList{"W1BB/CT", "W2SG/CT"}));
         QCOMPARE(notices(), QList<QWidget*>{first.data()});
     }
@@ -171,9 +130,8 @@ private slots:
         // writing over that one, so the operator still reads that the edit
         // was undone.
         NoticeStation n;
-        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
-        n.s.call()->setFocus();
-        QVERIFY(n.blockLog());
+        QVERIFY(n.ready());
+        n.blockLog();
         n.s.t.owner.log.rec[1].LogCounty = QStringLiteral("A much longer county name, past what the disk takes");
         QVERIFY(!SaveLog(n.s.t.owner));
         QTRY_COMPARE(notices().size(), 1);
@@ -195,8 +153,7 @@ private slots:
         // of another kind (the keying port gone) opens beside it, and the
         // answer closes the newest.
         NoticeStation n;
-        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
-        n.s.call()->setFocus();
+        QVERIFY(n.ready());
         QVERIFY(n.raise());
         QVERIFY(n.type(QStringLiteral("w2bb ct\rw3bb ct\r")));
         QTRY_COMPARE(n.s.t.owner.log.waiting, 3);
@@ -208,7 +165,7 @@ private slots:
 
         n.s.t.fake.keyLines.unplug(3);
         QTRY_COMPARE(notices().size(), 2);
-        QVERIFY(QTest::qWaitFor([] { return KeyPath::instance()->shownMs(newest()).has_value(); }, StateWaitMs));
+        QVERIFY(newestShown());
         QCOMPARE(notices().first(), written);
         const int beeps = n.s.t.fake.beeper.count;   // the port's own
         QVERIFY(n.type(QStringLiteral("w4bb ct\r")));

@@ -429,10 +429,7 @@ private slots:
             std::vector<LogRecord> records;
             QVERIFY(readLogRecords(s.t.readStationFile(QStringLiteral("log.txt")), records));
             records[0].LogCounty = QString::fromLatin1(county);
-            QByteArray bytes;
-            for (const LogRecord& r : records)
-                bytes += logRecordLine(r);
-            s.t.writeStationFile(QStringLiteral("log.txt"), bytes);
+            s.t.writeStationFile(QStringLiteral("log.txt"), logBytes(QVector<LogRecord>(records.begin(), records.end())));
         };
         const QString words = QStringLiteral("log.txt changed outside: taken in. See BACKUP.");
         const QString stamp = s.t.fake.clock.localNow().toString(QStringLiteral("yyyyMMddHHmm"));

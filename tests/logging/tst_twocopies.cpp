@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+
 using namespace zr;
 using namespace zr::entrytest;
 
@@ -48,6 +50,28 @@ QStringList callsOfLog(const LogStore& log)
     for (int i = 1; i <= log.LogCount; ++i)
         calls << log.rec[size_t(i)].LogCall;
     return calls;
+}
+
+// Edits the call of the list's row (0 the newest) in the edit dialog;
+// meanwhile runs while the dialog is open. True once Done was clicked.
+bool editCall(LoggingWindow* w, int row, const QString& call, const std::function<void()>& meanwhile = {})
+{
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QsoEditDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        if (meanwhile)
+            meanwhile();
+        d->findChild<QLineEdit*>(QStringLiteral("txtEditCall"))->setText(call);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdDone")), Qt::LeftButton);
+        edited = true;
+    });
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("ListView1"));
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdEdit")), Qt::LeftButton);
+    return edited;
 }
 
 // Copy A, an out-of-state station over three contacts, and copy B started on
@@ -83,22 +107,7 @@ void TestTwoCopies::oneEditsWhileTheOtherLogs()
 
     // A edits K2AB (the list's middle row) into K2XYZ; B logs W4AAA meanwhile.
     QString whileOpen;
-    bool edited = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QsoEditDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        whileOpen = b.ask("log w4aaa lany");
-        auto* call = d->findChild<QLineEdit*>(QStringLiteral("txtEditCall"));
-        call->setText(QStringLiteral("K2XYZ"));
-        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdDone")), Qt::LeftButton);
-        edited = true;
-    });
-    auto* list = a.w->findChild<QTreeView*>(QStringLiteral("ListView1"));
-    const QPoint middle = list->visualRect(list->model()->index(1, 0)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, middle);
-    QTest::mouseClick(a.w->findChild<QPushButton*>(QStringLiteral("cmdEdit")), Qt::LeftButton);
-    QVERIFY(edited);
+    QVERIFY(editCall(a.w, 1, QStringLiteral("K2XYZ"), [&] { whileOpen = b.ask("log w4aaa lany"); }));
     QCOMPARE(whileOpen, QStringLiteral("list K1AB K2AB K3AB W4AAA | log K1AB K2AB K3AB W4AAA"));
     const QStringList afterEdit{"K1AB", "K2XYZ", "K3AB", "W4AAA"};
     QCOMPARE(callsOfFile(a.t.readStationFile(QStringLiteral("log.txt"))), afterEdit);
@@ -169,20 +178,7 @@ void TestTwoCopies::oneDeletesAndHoldsTheLog()
     QCOMPARE(listedCalls(a.w), afterDelete + QStringList{"W4BBB"});
 
     // A edits K1AB (the list's last row) into K1XYZ: the edit waits too.
-    bool edited = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QsoEditDialog*>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        d->findChild<QLineEdit*>(QStringLiteral("txtEditCall"))->setText(QStringLiteral("K1XYZ"));
-        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdDone")), Qt::LeftButton);
-        edited = true;
-    });
-    auto* list = a.w->findChild<QTreeView*>(QStringLiteral("ListView1"));
-    const QPoint last = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, last);
-    QTest::mouseClick(a.w->findChild<QPushButton*>(QStringLiteral("cmdEdit")), Qt::LeftButton);
-    QVERIFY(edited);
+    QVERIFY(editCall(a.w, 3, QStringLiteral("K1XYZ")));
     QCOMPARE(listedCalls(a.w), (QStringList{"K1XYZ", "K3AB", "W4AAA", "W4BBB"}));
     QCOMPARE(a.status(), QStringLiteral("log.txt held by copy %1: 1 contact and a change wait.").arg(b.processId()));
     QCOMPARE(file(), afterDelete + QStringList{"W4ZZZ"});

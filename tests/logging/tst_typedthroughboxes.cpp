@@ -46,59 +46,32 @@ struct NoticeStation : NoticeStationBase {
     // that no contact was asked for ("Need Country!").
     bool type(const QString& script, const QVector<LogRecord>& log)
     {
-        QWindow* window = s.w->windowHandle();
-        std::uint32_t gap = 0;
-        std::int64_t from = -1;   // the notice's time, when the pause counts from it
-        QString run;
         int cuts = 0;
-        auto typeRun = [&] {
-            if (run.isEmpty())
-                return true;
-            const bool typed = keyboard().type(window, run, 50, gap);
-            run.clear();
-            gap = 0;
-            return typed;
-        };
-        for (const test::ScriptStep& k : test::keyScript(script)) {
-            if (k.kind == test::ScriptStep::Kind::Key) {
-                if (k.text.size() != 1 || k.modifiers != Qt::NoModifier)
-                    return false;   // typed here as characters
-                run += k.text;
-                from = -1;
-                continue;
-            }
-            if (!typeRun())
-                return false;
-            if (k.kind == test::ScriptStep::Kind::Gap) {
-                const std::int64_t after = from >= 0 ? from : KeyPath::instance()->nowMs() - lateMs;
-                gap = std::uint32_t(
-                    std::max<std::int64_t>(0, k.ms - 50 + after - (KeyPath::instance()->nowMs() - lateMs)));
-                from = -1;
-            } else if (k.action == QStringLiteral("unplug")) {
+        return NoticeStationBase::type(script, [&](const test::ScriptStep& k) {
+            if (k.action == QStringLiteral("unplug")) {
                 s.t.fake.keyLines.unplug(3);
             } else if (k.action == QStringLiteral("cut")) {
                 ++cuts;
                 s.t.writeStationFile("log.txt", logBytes(log.mid(0, log.size() - cuts)));
             } else if (k.action == QStringLiteral("shown")) {
-                if (!QTest::qWaitFor([] { return newest() && KeyPath::instance()->shownMs(newest()); }, StateWaitMs))
+                if (!newestShown())
                     return false;
-                from = *KeyPath::instance()->shownMs(newest());
+                pauseFrom = *KeyPath::instance()->shownMs(newest());
             } else if (k.action == QStringLiteral("late")) {
                 lateMs += k.number;
-                from = -1;
+                pauseFrom = -1;
             } else if (k.action == QStringLiteral("up")) {
                 const int n = k.number;
                 if (!QTest::qWaitFor([n] { return notices().size() == n; }, StateWaitMs))
                     return false;
-                from = -1;
+                pauseFrom = -1;
             } else if (k.action == QStringLiteral("nothing asked")) {
-                if (s.status() == QStringLiteral("Need Country!") || s.focusName() != QStringLiteral("txtCall"))
-                    return false;
+                return s.status() != QStringLiteral("Need Country!") && s.focusName() == QStringLiteral("txtCall");
             } else {
                 return false;   // words this test does not know
             }
-        }
-        return typeRun();
+            return true;
+        });
     }
 };
 
@@ -148,8 +121,7 @@ private slots:
         const QVector<LogRecord> log{record("W1AAA", "CT", "", "Lanyon"), record("W1BBB", "NY", "", "Lanyon"),
                                      record("W1CCC", "ME", "", "Lanyon"), record("W1DDD", "VT", "", "Lanyon")};
         NoticeStation n(log);
-        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
-        n.s.call()->setFocus();
+        QVERIFY(n.ready());
         QVERIFY(n.type(script, log));
         QTRY_COMPARE(n.s.t.readStationFile("log.txt"), logBytes(log) + logged);
         QTRY_COMPARE(notices().size(), up);
@@ -175,8 +147,7 @@ private slots:
         // go to the entry.
         const QVector<LogRecord> log{record("W1AAA", "CT", "", "Lanyon")};
         NoticeStation n(log);
-        QVERIFY(QTest::qWaitForWindowActive(n.s.w, StateWaitMs));
-        n.s.call()->setFocus();
+        QVERIFY(n.ready());
         bool modal = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, [&] {

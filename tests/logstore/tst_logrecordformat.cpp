@@ -14,7 +14,6 @@ using zr::test::contact;
 
 namespace {
 
-
 // Every field, letter for letter, the number last.
 QStringList fieldsOf(const LogRecord& r)
 {

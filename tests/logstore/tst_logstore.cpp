@@ -33,7 +33,6 @@ using zr::test::FileSizeLimit;
 
 namespace {
 
-
 QByteArray logOf(int records)
 {
     QByteArray out;
@@ -150,6 +149,16 @@ void writeInPlace(const QString& path, qint64 offset, const QByteArray& bytes)
     ::close(fd);
 }
 
+// Saves bytes as log.txt the way an editor does: written as a new file,
+// then renamed over the old one.
+bool renameOver(const TestOwner& t, const QByteArray& bytes)
+{
+    t.writeStationFile("log.txt.new", bytes);
+    return std::rename(QFile::encodeName(t.stationFile("log.txt.new")).constData(),
+                       QFile::encodeName(t.stationFile("log.txt")).constData())
+           == 0;
+}
+
 // The contents of a file of the backup folder.
 QByteArray backupFile(const TestOwner& t, const QString& name)
 {
@@ -191,8 +200,7 @@ void changeOutside(const TestOwner& t, const QString& how, const QByteArray& out
     } else if (how == "deleted") {
         QVERIFY(QFile::remove(path));
     } else if (how == "renamed over") {
-        t.writeStationFile("log.txt.new", outside);
-        QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), native.constData()), 0);
+        QVERIFY(renameOver(t, outside));
     } else if (how == "in place" || how == "time put back") {
         QCOMPARE(outside.size(), qsizetype(before.st_size));
         if (how == "time put back") {
@@ -1076,9 +1084,7 @@ void TestLogStore::aCloseThatCannotWriteBacksUpTheLogNotTheFile()
     QVERIFY(loadedWith(t, logOf(200)));
     QVERIFY(logContact(t.owner, contact(201)));
     QVERIFY(logContact(t.owner, contact(202)));
-    const QString path = t.stationFile("log.txt");
-    t.writeStationFile("log.txt.new", logOf(50));
-    QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+    QVERIFY(renameOver(t, logOf(50)));
     {
         FileSizeLimit full(rlim_t(logOf(50).size() + 200));
         CloseLog(t.owner);
@@ -1101,9 +1107,7 @@ void TestLogStore::aRestoreAfterAFailedRewriteIsTheLog()
     // file, the contact still waiting behind it.
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(5)));
-    const QString path = t.stationFile("log.txt");
-    t.writeStationFile("log.txt.new", logOf(3));
-    QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+    QVERIFY(renameOver(t, logOf(3)));
     {
         FileSizeLimit full(rlim_t(logOf(3).size() + 10));
         QVERIFY(logContact(t.owner, contact(6)));
@@ -1132,9 +1136,7 @@ void TestLogStore::closeBringsBackWhatTheFileLost()
     QVERIFY(loadedWith(t, logOf(200)));
     QVERIFY(logContact(t.owner, contact(201)));
     QVERIFY(logContact(t.owner, contact(202)));
-    const QString path = t.stationFile("log.txt");
-    t.writeStationFile("log.txt.new", renamedOver);
-    QCOMPARE(std::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+    QVERIFY(renameOver(t, renamedOver));
     t.fake.dialogs.shown.clear();
     CloseLog(t.owner);
     QCOMPARE(callsOf(t.readStationFile("log.txt")), callsOf(logOf(202)));
@@ -1532,14 +1534,13 @@ void TestLogStore::sameSizeOutsideChanges()
     if (QTest::currentTestFailed())
         return;
     const bool save = then.startsWith("edit");
-    const QByteArray edited = outside;
     // The file as found wins: the correction stays, in the file and in the
     // store, and the contact or the edit is made to it.
     QCOMPARE(t.owner.log.rec[2].LogCall, changed ? QStringLiteral("K2ABD") : QStringLiteral("K2ABC"));
     if (save)
         QCOMPARE(t.readStationFile("log.txt"), imageOf(t.owner.log));
     else
-        QCOMPARE(t.readStationFile("log.txt"), edited + logRecordLine(contact(9)));
+        QCOMPARE(t.readStationFile("log.txt"), outside + logRecordLine(contact(9)));
     QVERIFY(t.fake.dialogs.shown.isEmpty());
     if (!changed) {
         QCOMPARE(backupFiles(t), QStringList());
@@ -1838,11 +1839,7 @@ void TestLogStore::handCorrectionKeptThroughAContactAndAnEdit()
     QVERIFY(loadedWith(t, logOf(3)));
     QByteArray fixed = logOf(3);
     fixed.replace("K2ABC", "K2ABD");
-    t.writeStationFile("log.txt.new", fixed);
-    // Saved as a new file renamed over the old one.
-    QCOMPARE(std::rename(QFile::encodeName(t.stationFile("log.txt.new")).constData(),
-                         QFile::encodeName(t.stationFile("log.txt")).constData()),
-             0);
+    QVERIFY(renameOver(t, fixed));   // saved as a new file renamed over the old one
     QVERIFY(logContact(t.owner, contact(4)));
     QCOMPARE(t.readStationFile("log.txt"), fixed + logRecordLine(contact(4)));
     QCOMPARE(callsOf(t.owner.log), QStringList({"K1ABC", "K2ABD", "K3ABC", "K4ABC"}));
@@ -2035,9 +2032,8 @@ void TestLogStore::copiesSerialiseTheirLookAndWrite()
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(4)));
     QSignalSpy told(&logWaits(t.owner), &LogWaits::storeChanged);
-    const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QVERIFY(folder >= 0);
-    QCOMPARE(::flock(folder, LOCK_EX), 0);
+    test::FolderLockHeld folder(t.owner.WorkDir);
+    QVERIFY(folder.held());
     QVERIFY(logContact(t.owner, contact(5)));
     QCOMPARE(t.owner.log.waiting, 1);
     QCOMPARE(waitingNote(t.owner.log), QString("log.txt held by another copy: 1 contact waits."));
@@ -2060,7 +2056,7 @@ void TestLogStore::copiesSerialiseTheirLookAndWrite()
     QVERIFY(t.fake.clock.sleeps.isEmpty());
     QCOMPARE(told.size(), 0);
 
-    ::close(folder);   // releases the lock
+    folder.release();
     if (copyDeletes) {
         const QByteArray lines = t.readStationFile("log.txt");
         QVERIFY(writeAsAnotherCopy(t, logRecordLine(contact(1)) + lines.sliced(logOf(2).size())));
@@ -2083,13 +2079,12 @@ void TestLogStore::aChangeStillWaitingAtTheCloseIsKept()
     // edit that waited goes, with the whole log, into a new backup, named.
     TestOwner t;
     QVERIFY(loadedWith(t, logOf(2)));
-    const int folder = ::open(QFile::encodeName(t.owner.WorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QVERIFY(folder >= 0);
-    QCOMPARE(::flock(folder, LOCK_EX), 0);
+    test::FolderLockHeld folder(t.owner.WorkDir);
+    QVERIFY(folder.held());
     t.owner.log.rec[2].LogCall = "W2AW";
     QVERIFY(SaveLog(t.owner));
     CloseLog(t.owner);
-    ::close(folder);
+    folder.release();
     QCOMPARE(t.readStationFile("log.txt"), logOf(2));
     QCOMPARE(t.fake.dialogs.titles(), QStringList{"Unable to write file."});
     const QString message = t.fake.dialogs.messages().first();

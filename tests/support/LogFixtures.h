@@ -1,13 +1,18 @@
 #pragma once
 // Small fixtures the log store's tests share: a contact made from a number,
-// and a file size limit that makes writes fail as on a full disk.
+// a file size limit that makes writes fail as on a full disk, and the
+// station folder's lock held as another copy holds it.
 
 #include "logstore/LogRecordFormat.h"
 
+#include <QFile>
 #include <QString>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace zr::test {
 
@@ -42,6 +47,28 @@ struct FileSizeLimit {
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
+
+// While alive (or until release), the folder's lock is held as another copy
+// of the program holds it: a lock of its own open folder.
+struct FolderLockHeld {
+    int fd = -1;
+    explicit FolderLockHeld(const QString& folder)
+        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd >= 0 && ::flock(fd, LOCK_EX) != 0)
+            release();
+    }
+    bool held() const { return fd >= 0; }
+    void release()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    ~FolderLockHeld() { release(); }
+    FolderLockHeld(const FolderLockHeld&) = delete;
+    FolderLockHeld& operator=(const FolderLockHeld&) = delete;
 };
 
 } // namespace zr::test

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -155,6 +156,8 @@ private slots:
         const std::uint32_t start = keys.nowMs();
         KeyPath* path = KeyPath::instance();
         path->setClock([&keys, start] { return 1000000 + std::int64_t(std::uint32_t(keys.nowMs() - start)); });
+        // The clock reads keys, gone with this test, however it ends.
+        const auto restoreClock = qScopeGuard([path] { path->setClock({}); });
         keys.click(window.windowHandle(), 'a');
         QWidget older, newer;
         for (QWidget* notice : {&older, &newer}) {
@@ -174,7 +177,6 @@ private slots:
         QCOMPARE(returns, 1);
         QCOMPARE(path->notices(), QList<QWidget*>{&older});
         QVERIFY(newer.isHidden());
-        path->setClock({});
     }
 
     void heldKeysGoOnWithTheirOwnTimes()
